@@ -1,0 +1,62 @@
+#pragma once
+// The ROM image: one file, whole, in memory, addressed by ROM offset (a byte position counted from the
+// first byte after an optional 512-byte copier header). The header is hidden from every caller but kept,
+// so that saving writes back a file of exactly the shape that was opened.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace korvu {
+
+inline constexpr int32_t kCopierHeaderSize = 512;       // bytes a copier put in front of the image
+inline constexpr uint8_t kHeaderlessFirstByte = 0x78;   // an image without copier header starts with SEI
+inline constexpr int64_t kMaxImageSize = 8 * 1024 * 1024;  // no SNES image is larger (header not counted)
+inline constexpr uint8_t kReadPastEnd = 0xFF;           // what a read outside the image returns
+
+class TsnesROM {
+public:
+    // Reads a whole file and checks that it can be a complete image. On failure returns null and sets
+    // `error` to one line naming the file and the reason ("rom.sfc: file is empty").
+    static std::unique_ptr<TsnesROM> Open(const std::string& fileName, std::string& error);
+    // The same checks for bytes already in memory (fileName is where Save writes).
+    static std::unique_ptr<TsnesROM> FromBytes(std::vector<uint8_t> bytes, const std::string& fileName,
+                                               std::string& error);
+    // Why these bytes cannot be an image, or "" when they can.
+    static std::string CheckImageSize(const std::vector<uint8_t>& bytes);
+
+    // Takes the bytes as they are, without the size checks (tests and tools).
+    TsnesROM(std::vector<uint8_t> bytes, std::string fileName);
+
+    // Never touches memory outside `data`: a read outside the image returns 0xFF and is counted,
+    // a write outside changes nothing.
+    uint8_t ReadByte(int32_t offset) const {
+        const int64_t at = int64_t(offset) + headerOffset;
+        if (at < 0 || at >= int64_t(data.size())) {
+            ++outOfRangeReads;
+            return kReadPastEnd;
+        }
+        return data[size_t(at)];
+    }
+    void WriteByte(int32_t offset, uint8_t value);
+    // Little-endian 16-bit value at offset, offset + 1.
+    uint16_t ReadWord(int32_t offset) const { return uint16_t(ReadByte(offset) | (ReadByte(offset + 1) << 8)); }
+
+    bool HasCopierHeader() const;
+    // Number of bytes addressable by ROM offset (file size minus copier header).
+    int32_t Size() const { return int32_t(data.size()) - headerOffset; }
+
+    // Writes every byte to `fileName` crash-safely: a temporary file in the same folder, flushed, then
+    // renamed over the target (through a symbolic link to the file it names), keeping its permissions.
+    // On failure the target is untouched, `error` names the file and the reason, and `modified` stays.
+    bool SaveToFile(const std::string& fileName, std::string* error = nullptr);
+    bool Save(std::string* error = nullptr) { return SaveToFile(fileName, error); }
+
+    std::vector<uint8_t> data;  // every byte of the file, copier header included; its size never changes
+    int32_t headerOffset = 0;   // 512 with a copier header, else 0; added to every ROM offset
+    bool modified = false;      // a byte was written since the file was read or last saved
+    std::string fileName;       // where the image was read from and where Save writes
+    mutable uint64_t outOfRangeReads = 0;  // reads that fell outside the image
+};
+
+}  // namespace korvu
