@@ -131,8 +131,12 @@ public:
     // through ApplyEdits, or nullopt when the number is out of range.
     std::optional<std::vector<QuadrantEdit>> CopyRoom(int32_t room);
 
-    // The work layout differs from the stored layout of the room on show.
+    // The work layout differs from the stored layout of the room on show: showing another room would
+    // drop these edits (the step buttons ask first).
     bool HasUnsavedEdits() const;
+    // Unsaved edits, or bytes of the image not yet written to its file (after a Save that failed):
+    // opening another file or quitting would lose them (Open, Exit and closing the window ask first).
+    bool HasUnwrittenChanges() const;
     // File > Save: pack the work layout and write the image to its file (or to `path`).
     SaveResult Save();
     SaveResult SaveAs(const std::string& path);
