@@ -1,0 +1,229 @@
+// The editing session on images from the image writer: open, room stepping, header texts, painting,
+// picking, paging, Copy Room, and saving with its failures.
+#include "gamedata/RomWriter.h"
+#include "session/RoomSession.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace korvu {
+namespace {
+
+namespace fs = std::filesystem;
+
+// An image whose rooms are told apart: room r's cells name definition r + 1 on BG1 and definition 200 + r
+// on BG2; definition d holds 16x16 tiles 4d .. 4d + 3 (tile numbers up to 1311 exist).
+RomContent DistinctRooms() {
+    RomContent content = RomContent::Empty();
+    content.tiles16.assign(1311, {0, 0, 0, 0});
+    for (int32_t d = 0; d < 400; ++d) {
+        for (int32_t q = 0; q < 4; ++q) {
+            content.tiles32[size_t(d)][size_t(q)] = uint16_t((4 * d + q) % 1311);
+        }
+    }
+    for (int32_t r = 0; r < 143; ++r) {
+        RoomContent& room = content.rooms[size_t(r)];
+        room.bg1Layout.fill(uint16_t(r + 1));
+        room.bg2Layout.fill(uint16_t(200 + r));
+        room.header[5] = uint8_t(r % 64);
+        room.header[6] = uint8_t(r);  // room 64 and up show "unknown - N" in Tag2
+        room.header[9] = uint8_t(r + 3);
+    }
+    return content;
+}
+
+class RoomSessionTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("korvu-session-" + std::to_string(::getpid()));
+        fs::create_directories(dir);
+        path = (dir / "rom.sfc").string();
+        Write(path, DistinctRooms());
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    static void Write(const std::string& file, const RomContent& content) {
+        std::string error;
+        const std::vector<uint8_t> bytes = WriteRomImage(content, false, &error);
+        ASSERT_FALSE(bytes.empty()) << error;
+        std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                     std::streamsize(bytes.size()));
+    }
+    static std::vector<uint8_t> ReadFile(const std::string& file) {
+        std::ifstream in(file, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), {}};
+    }
+    void OpenOk() {
+        const LoadResult result = session.Open(path);
+        ASSERT_TRUE(result.ok) << result.error;
+        ASSERT_TRUE(result.warnings.empty()) << result.warnings.front();
+    }
+
+    fs::path dir;
+    std::string path;
+    RoomSession session;
+};
+
+TEST_F(RoomSessionTest, OpenShowsRoom97AndResetsTheEditingState) {
+    session.state = EditingState{600, 2, 2, 3, kGrid16};
+    OpenOk();
+    EXPECT_EQ(session.globals.currentRoom, 97);
+    EXPECT_EQ(session.state.selectedTile, 0);
+    EXPECT_EQ(session.state.pickerPage, 2);  // kept
+    EXPECT_EQ(session.state.editLayer, 1);
+    EXPECT_EQ(session.state.showFlags, kShowAll);
+    EXPECT_EQ(session.state.gridMode, kGridNone);
+    EXPECT_EQ(session.romData.workLayout[0][0][1], 4 * 98 + 1);  // BG1 names definition 98
+    EXPECT_EQ(session.romData.workLayout[1][255][3], 4 * 297 + 3);
+    EXPECT_FALSE(session.HasUnsavedEdits());
+    EXPECT_EQ(session.Header().room, "97");
+}
+
+TEST_F(RoomSessionTest, FailedOpenKeepsTheOpenImage) {
+    OpenOk();
+    session.StepRoom(1);
+    const LoadResult missing = session.Open((dir / "missing.sfc").string());
+    EXPECT_FALSE(missing.ok);
+    EXPECT_NE(missing.error.find("missing.sfc"), std::string::npos) << missing.error;
+    EXPECT_TRUE(session.IsOpen());
+    EXPECT_EQ(session.globals.romFileName, path);
+    EXPECT_EQ(session.globals.currentRoom, 98);
+    EXPECT_EQ(session.romData.workLayout[0][0][0], 4 * 99);
+}
+
+TEST_F(RoomSessionTest, StepsWrapOverAllRooms) {
+    OpenOk();
+    const struct {
+        int32_t from, delta, to;
+    } cases[] = {{142, 1, 0}, {0, -1, 142}, {130, 16, 3}, {5, -16, 132}, {126, 16, 142}, {97, -16, 81}};
+    for (const auto& c : cases) {
+        session.globals.currentRoom = c.from;
+        session.StepRoom(c.delta);
+        EXPECT_EQ(session.globals.currentRoom, c.to) << c.from << " " << c.delta;
+        EXPECT_EQ(session.romData.workLayout[0][17][0], 4 * (c.to + 1));
+    }
+}
+
+TEST_F(RoomSessionTest, HeaderTexts) {
+    OpenOk();
+    const struct {
+        int32_t room;
+        const char* tag1;
+        const char* tag2;
+    } cases[] = {{0, "Nothing", "Nothing"}, {30, "Crash", "Crash"}, {31, "Crash", "Crash"},
+                 {64, "Nothing", "unknown - 64"}, {142, "SE move block to open", "unknown - 142"}};
+    for (const auto& c : cases) {
+        session.globals.currentRoom = c.room;
+        session.ShowRoom();
+        const HeaderTexts texts = session.Header();
+        EXPECT_EQ(texts.tag1, c.tag1) << c.room;
+        EXPECT_EQ(texts.tag2, c.tag2) << c.room;
+        EXPECT_EQ(texts.tail[0], std::to_string(c.room + 3));
+        EXPECT_EQ(texts.tail[4], "255");  // header byte 13 is never read
+    }
+}
+
+TEST_F(RoomSessionTest, PaintStoresTheSelectedTileInTheEditLayerAndUndoes) {
+    OpenOk();
+    const struct {
+        int32_t x, y, layer, cell, quadrant;
+    } cases[] = {{0, 0, 1, 0, 0}, {511, 511, 1, 255, 3}, {48, 20, 2, 1, 3}, {31, 16, 2, 0, 2}};
+    for (const auto& c : cases) {
+        const WorkLayout before = session.romData.workLayout;
+        session.state.editLayer = c.layer;
+        session.state.selectedTile = 777;
+        const std::vector<QuadrantEdit> undo = session.PaintAt(c.x, c.y);
+        ASSERT_EQ(undo.size(), 1u);
+        EXPECT_EQ(session.romData.workLayout[size_t(c.layer - 1)][size_t(c.cell)][size_t(c.quadrant)], 777);
+        EXPECT_TRUE(session.HasUnsavedEdits());
+        session.ApplyEdits(undo);
+        EXPECT_EQ(session.romData.workLayout, before);
+    }
+    for (const auto& outside : {std::pair{-1, 0}, {0, -1}, {512, 3}, {3, 512}}) {
+        EXPECT_TRUE(session.PaintAt(outside.first, outside.second).empty());
+    }
+    EXPECT_FALSE(session.HasUnsavedEdits());
+}
+
+TEST_F(RoomSessionTest, PickingTurnsThePickerAndPagesWrap) {
+    OpenOk();
+    session.state.selectedTile = 600;
+    session.PaintAt(100, 100);
+    EXPECT_TRUE(session.PickAt(100, 100));
+    EXPECT_EQ(session.state.selectedTile, 600);
+    EXPECT_EQ(session.state.pickerPage, 1);
+
+    EXPECT_TRUE(session.SelectPickerTileAt(223, 607));
+    EXPECT_EQ(session.state.selectedTile, 1063);
+    session.NextPage();
+    EXPECT_TRUE(session.SelectPickerTileAt(16 * 8, 16 * 17));  // page 2, place 246 = tile 1310
+    EXPECT_EQ(session.state.selectedTile, 1310);
+    EXPECT_FALSE(session.SelectPickerTileAt(16 * 9, 16 * 17));  // tile 1311 does not exist
+    EXPECT_EQ(session.state.selectedTile, 1310);
+    session.NextPage();
+    EXPECT_EQ(session.state.pickerPage, 0);
+    session.PreviousPage();
+    EXPECT_EQ(session.state.pickerPage, 2);
+}
+
+TEST_F(RoomSessionTest, CopyRoomTakesOnlyRoomNumbersInRange) {
+    OpenOk();
+    for (int32_t bad : {-1, 143, 255}) {
+        EXPECT_FALSE(session.CopyRoom(bad).has_value()) << bad;
+    }
+    for (int32_t from : {0, 142}) {
+        ASSERT_TRUE(session.CopyRoom(from).has_value());
+        EXPECT_EQ(session.romData.workLayout, session.romData.ExpandLayout(from));
+        EXPECT_EQ(session.globals.currentRoom, 97);
+    }
+    ASSERT_TRUE(session.CopyRoom(97).has_value());
+    EXPECT_FALSE(session.HasUnsavedEdits());
+}
+
+TEST_F(RoomSessionTest, SaveStoresACopiedRoomInTheRoomOnShow) {
+    OpenOk();
+    ASSERT_TRUE(session.CopyRoom(12).has_value());
+    const SaveResult saved = session.Save();
+    ASSERT_TRUE(saved.written) << saved.error;
+    EXPECT_TRUE(saved.outOfSpace.empty());
+    EXPECT_FALSE(session.HasUnwrittenChanges());
+
+    RoomSession reopened;
+    ASSERT_TRUE(reopened.Open(path).ok);
+    EXPECT_EQ(reopened.romData.ExpandLayout(97), reopened.romData.ExpandLayout(12));
+    EXPECT_EQ(reopened.romData.rooms[12].bg1Layout, session.romData.rooms[12].bg1Layout);
+}
+
+TEST_F(RoomSessionTest, FailedSaveKeepsTheChangesToWriteLater) {
+    OpenOk();
+    session.state.selectedTile = 5;
+    session.PaintAt(0, 0);
+    const std::vector<uint8_t> original = ReadFile(path);
+    const SaveResult failed = session.SaveAs((dir / "no-such-folder" / "rom.sfc").string());
+    EXPECT_FALSE(failed.written);
+    EXPECT_FALSE(failed.error.empty());
+    EXPECT_TRUE(session.HasUnwrittenChanges());
+    EXPECT_EQ(ReadFile(path), original);
+
+    const SaveResult later = session.Save();
+    ASSERT_TRUE(later.written) << later.error;
+    RoomSession reopened;
+    ASSERT_TRUE(reopened.Open(path).ok);
+    EXPECT_EQ(reopened.romData.workLayout[0][0][0], 5);
+}
+
+TEST_F(RoomSessionTest, EntranceBlocksetChangeKeepsEditsAndClamps) {
+    OpenOk();
+    session.state.selectedTile = 9;
+    session.PaintAt(40, 40);
+    for (const auto& [given, kept] : {std::pair{40, 31}, {-3, 0}, {7, 7}}) {
+        session.SetEntranceBlockset(given);
+        EXPECT_EQ(session.EntranceBlockset(), kept);
+        EXPECT_TRUE(session.HasUnsavedEdits());
+    }
+}
+
+}  // namespace
+}  // namespace korvu
