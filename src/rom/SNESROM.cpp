@@ -1,1 +1,148 @@
-// (being written)
+#include "rom/SNESROM.h"
+
+#include "rom/AtomicFile.h"
+#include "rom/RomOffsets.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace korvu {
+
+namespace {
+
+constexpr size_t kReadChunk = 64 * 1024; // bytes asked of one read call
+// No file longer than this can be an image (8 MiB of ROM plus a copier header); reading stops past it.
+constexpr int64_t kLargestFile = kMaxImageSize + kCopierHeaderSize;
+
+// The copier-header rule: the game's code starts with SEI (0x78), so any other first byte is taken
+// to be the first byte of a 512-byte header. Only content decides, never the file length.
+bool StartsWithCopierHeader(const std::vector<uint8_t>& bytes) {
+    return !bytes.empty() && bytes.front() != kHeaderlessFirstByte;
+}
+
+// Why a file of `size` bytes (with or without a copier header) cannot be an image, or "".
+std::string SizeProblem(int64_t size, bool copierHeader) {
+    const int64_t header = copierHeader ? kCopierHeaderSize : 0;
+    // The loaders read fixed tables up to the end of the room layouts; a shorter file cannot hold them.
+    const int64_t smallest = offsets::kRoomLayoutsEnd + header;
+    const int64_t largest = kMaxImageSize + header;
+    if (size == 0)
+        return "file is empty";
+    if (size < smallest)
+        return "file is too short for a ROM image (" + std::to_string(size) + " bytes; at least " +
+               std::to_string(smallest) + " needed)";
+    if (size > largest)
+        return "file is too large for a ROM image (" + std::to_string(size) + " bytes; at most " +
+               std::to_string(largest) + " allowed)";
+    return "";
+}
+
+// Reads the file whole, but never more than one byte past the largest possible image, so that a huge
+// file is refused without being loaded. `fileSize` is the file's real length.
+bool ReadWholeFile(const std::string& fileName, std::vector<uint8_t>& bytes, int64_t& fileSize,
+                   std::string& reason) {
+    // O_NONBLOCK keeps a FIFO from blocking the open; it has no effect on a regular file.
+    const int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        reason = std::string("cannot read the file (") + std::strerror(errno) + ")";
+        return false;
+    }
+    struct stat info {};
+    std::string problem;
+    if (::fstat(fd, &info) != 0)
+        problem = std::strerror(errno);
+    else if (S_ISDIR(info.st_mode))
+        problem = std::strerror(EISDIR);
+    else if (!S_ISREG(info.st_mode))
+        problem = "not a regular file";
+    if (!problem.empty()) {
+        reason = "cannot read the file (" + problem + ")";
+        ::close(fd);
+        return false;
+    }
+    bytes.clear();
+    bytes.reserve(size_t(std::min<int64_t>(std::max<int64_t>(info.st_size, 0), kLargestFile + 1)));
+    uint8_t buffer[kReadChunk];
+    while (int64_t(bytes.size()) <= kLargestFile) {
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            reason = std::string("cannot read the file (") + std::strerror(errno) + ")";
+            ::close(fd);
+            return false;
+        }
+        if (got == 0)
+            break;
+        bytes.insert(bytes.end(), buffer, buffer + got);
+    }
+    ::close(fd);
+    fileSize = std::max<int64_t>(info.st_size, int64_t(bytes.size()));
+    return true;
+}
+
+} // namespace
+
+std::string TsnesROM::CheckImageSize(const std::vector<uint8_t>& bytes) {
+    return SizeProblem(int64_t(bytes.size()), StartsWithCopierHeader(bytes));
+}
+
+std::unique_ptr<TsnesROM> TsnesROM::Open(const std::string& fileName, std::string& error) {
+    std::vector<uint8_t> bytes;
+    int64_t fileSize = 0;
+    std::string reason;
+    if (!ReadWholeFile(fileName, bytes, fileSize, reason)) {
+        error = fileName + ": " + reason;
+        return nullptr;
+    }
+    if (fileSize != int64_t(bytes.size())) { // read only in part: too large (or grew while read)
+        error = fileName + ": " + SizeProblem(fileSize, StartsWithCopierHeader(bytes));
+        return nullptr;
+    }
+    return FromBytes(std::move(bytes), fileName, error);
+}
+
+std::unique_ptr<TsnesROM> TsnesROM::FromBytes(std::vector<uint8_t> bytes, const std::string& fileName,
+                                              std::string& error) {
+    const std::string problem = CheckImageSize(bytes);
+    if (!problem.empty()) {
+        error = fileName + ": " + problem;
+        return nullptr;
+    }
+    return std::make_unique<TsnesROM>(std::move(bytes), fileName);
+}
+
+TsnesROM::TsnesROM(std::vector<uint8_t> bytes, std::string fileName)
+    : data(std::move(bytes)), fileName(std::move(fileName)) {
+    headerOffset = HasCopierHeader() ? kCopierHeaderSize : 0;
+    modified = false;
+}
+
+void TsnesROM::WriteByte(int32_t offset, uint8_t value) {
+    const int64_t at = int64_t(offset) + headerOffset;
+    if (offset < 0 || at >= int64_t(data.size()))
+        return;
+    data[size_t(at)] = value;
+    modified = true;
+}
+
+bool TsnesROM::HasCopierHeader() const {
+    return StartsWithCopierHeader(data);
+}
+
+bool TsnesROM::SaveToFile(const std::string& fileName, std::string* error) {
+    return SaveToFile(fileName, error, RealFileOps());
+}
+
+bool TsnesROM::SaveToFile(const std::string& fileName, std::string* error, const FileOps& ops) {
+    if (!AtomicWriteFile(fileName, data, error, ops))
+        return false; // the file keeps its old content, so the edits are still unsaved
+    modified = false;
+    return true;
+}
+
+} // namespace korvu

@@ -2,6 +2,7 @@
 // The ROM image: one file, whole, in memory, addressed by ROM offset (a byte position counted from the
 // first byte after an optional 512-byte copier header). The header is hidden from every caller but kept,
 // so that saving writes back a file of exactly the shape that was opened.
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -9,10 +10,12 @@
 
 namespace korvu {
 
-inline constexpr int32_t kCopierHeaderSize = 512;       // bytes a copier put in front of the image
-inline constexpr uint8_t kHeaderlessFirstByte = 0x78;   // an image without copier header starts with SEI
-inline constexpr int64_t kMaxImageSize = 8 * 1024 * 1024;  // no SNES image is larger (header not counted)
-inline constexpr uint8_t kReadPastEnd = 0xFF;           // what a read outside the image returns
+struct FileOps;
+
+inline constexpr int32_t kCopierHeaderSize = 512;         // bytes a copier put in front of the image
+inline constexpr uint8_t kHeaderlessFirstByte = 0x78;     // an image without copier header starts with SEI
+inline constexpr int64_t kMaxImageSize = 8 * 1024 * 1024; // no SNES image is larger (header not counted)
+inline constexpr uint8_t kReadPastEnd = 0xFF;             // what a read outside the image returns
 
 class TsnesROM {
 public:
@@ -29,10 +32,11 @@ public:
     TsnesROM(std::vector<uint8_t> bytes, std::string fileName);
 
     // Never touches memory outside `data`: a read outside the image returns 0xFF and is counted,
-    // a write outside changes nothing.
+    // a write outside changes nothing. A negative offset is outside the image too (it never reaches
+    // the copier header).
     uint8_t ReadByte(int32_t offset) const {
         const int64_t at = int64_t(offset) + headerOffset;
-        if (at < 0 || at >= int64_t(data.size())) {
+        if (offset < 0 || at >= int64_t(data.size())) {
             ++outOfRangeReads;
             return kReadPastEnd;
         }
@@ -40,23 +44,28 @@ public:
     }
     void WriteByte(int32_t offset, uint8_t value);
     // Little-endian 16-bit value at offset, offset + 1.
-    uint16_t ReadWord(int32_t offset) const { return uint16_t(ReadByte(offset) | (ReadByte(offset + 1) << 8)); }
+    uint16_t ReadWord(int32_t offset) const {
+        return uint16_t(ReadByte(offset) | (ReadByte(offset + 1) << 8));
+    }
 
+    // True when the first byte of the file is not 0x78 (an empty file has no header).
     bool HasCopierHeader() const;
-    // Number of bytes addressable by ROM offset (file size minus copier header).
-    int32_t Size() const { return int32_t(data.size()) - headerOffset; }
+    // Number of bytes addressable by ROM offset (file size minus copier header, never negative).
+    int32_t Size() const { return std::max(int32_t(data.size()) - headerOffset, int32_t(0)); }
 
     // Writes every byte to `fileName` crash-safely: a temporary file in the same folder, flushed, then
     // renamed over the target (through a symbolic link to the file it names), keeping its permissions.
     // On failure the target is untouched, `error` names the file and the reason, and `modified` stays.
     bool SaveToFile(const std::string& fileName, std::string* error = nullptr);
+    // The same through chosen file operations (see rom/AtomicFile.h), so tests can make a step fail.
+    bool SaveToFile(const std::string& fileName, std::string* error, const FileOps& ops);
     bool Save(std::string* error = nullptr) { return SaveToFile(fileName, error); }
 
-    std::vector<uint8_t> data;  // every byte of the file, copier header included; its size never changes
-    int32_t headerOffset = 0;   // 512 with a copier header, else 0; added to every ROM offset
-    bool modified = false;      // a byte was written since the file was read or last saved
-    std::string fileName;       // where the image was read from and where Save writes
-    mutable uint64_t outOfRangeReads = 0;  // reads that fell outside the image
+    std::vector<uint8_t> data; // every byte of the file, copier header included; its size never changes
+    int32_t headerOffset = 0;  // 512 with a copier header, else 0; added to every ROM offset
+    bool modified = false;     // a byte was written since the file was read or last saved
+    std::string fileName;      // where the image was read from and where Save writes
+    mutable uint64_t outOfRangeReads = 0; // reads that fell outside the image
 };
 
-}  // namespace korvu
+} // namespace korvu

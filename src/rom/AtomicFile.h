@@ -1,0 +1,38 @@
+#pragma once
+// Replacing a file's content so that a crash, a full disk or a refused rename never leaves it damaged:
+// the new bytes go to a temporary file in the same folder, are flushed to disk, and only then is the
+// temporary file renamed over the target, which the system does in one step.
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string>
+#include <sys/types.h>
+
+namespace korvu {
+
+// The system calls a save makes, one hook each, so that a test can make any single step fail the way a
+// full disk, a failing flush or a refused rename would. Every hook keeps the POSIX convention: -1 with
+// errno set on failure.
+struct FileOps {
+    std::function<int(char* pathTemplate)> makeTemp;                       // mkstemp
+    std::function<ssize_t(int fd, const void* bytes, size_t count)> write; // write
+    std::function<int(int fd, mode_t mode)> setMode;                       // fchmod
+    std::function<int(int fd)> sync;                                       // fsync
+    std::function<int(int fd)> close;                                      // close
+    std::function<int(const char* from, const char* to)> rename;           // rename
+    std::function<int(const char* path)> remove;                           // unlink
+    std::function<int(const std::string& directory)> syncDirectory;        // open, fsync, close a folder
+};
+
+// The hooks bound to the real system calls.
+const FileOps& RealFileOps();
+
+// Writes `bytes` as the whole new content of `path`. A symbolic link is followed to the file it names
+// (the link stays); an existing file keeps its permission bits (and, where allowed, its owner); a new
+// file gets 0666 less the umask. On failure the target is untouched, no temporary file is left, and
+// `error` (when given) reads "could not save PATH: <reason>".
+bool AtomicWriteFile(const std::string& path, std::span<const uint8_t> bytes, std::string* error,
+                     const FileOps& ops = RealFileOps());
+
+} // namespace korvu
