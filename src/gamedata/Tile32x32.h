@@ -2,6 +2,7 @@
 // A 32x32 block definition: four 16x16 tile numbers (top-left, top-right, bottom-left, bottom-right)
 // and whether some room's layout names it (only free definitions may be redefined when saving).
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 namespace korvu {

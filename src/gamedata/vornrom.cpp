@@ -1,1 +1,86 @@
-// (being written)
+#include "gamedata/vornrom.h"
+
+#include "gamedata/LoadWarnings.h"
+
+#include <algorithm>
+
+namespace korvu {
+
+LoadResult Tvornrom::Load() {
+    std::string error;
+    std::unique_ptr<TsnesROM> image = TsnesROM::Open(globals.romFileName, error);
+    if (!image) {
+        return LoadResult{false, error, {}};
+    }
+    return LoadImage(std::move(image));
+}
+
+// Replaces the image and rebuilds every field from it, so nothing of a previously opened file remains.
+LoadResult Tvornrom::LoadImage(std::unique_ptr<TsnesROM> image) {
+    if (!image) {
+        return LoadResult{false, "no image to load", {}};
+    }
+    globals.rom = std::move(image);
+    globals.tile16Count = 0;
+    workLayout = {};
+    tiles8.clear();
+    tiles16.clear();
+    tiles32.clear();
+    pitsHurt.fill(false);
+    roomBlocksets = {};
+    entranceBlocksets = {};
+    doorGfx = {};
+    rooms.clear();
+    dungeonPalettes = {};
+    warnings.clear();
+
+    constexpr int32_t kFirstComposedPalette = 1; // the palette composed right after loading
+    LoadSheets();
+    LoadSheet92Tiles();
+    LoadDungeonPalettes();
+    ComposePalette(kFirstComposedPalette);
+    LoadBlocksets();
+    LoadTiles16();
+    LoadTiles32();
+    LoadRoomLayouts();
+    LoadPitsHurt();
+    LoadTelepathicMessages();
+    LoadRoomHeaders();
+    LoadRoomObjects();
+    LoadRoomSprites();
+    LoadDoorGraphics();
+
+    CapWarnings(warnings);
+    return LoadResult{true, {}, warnings};
+}
+
+// A layout entry that names no definition (4096 or more) expands to tile 0 in all four quadrants.
+WorkLayout Tvornrom::ExpandLayout(int32_t room) const {
+    WorkLayout layout{};
+    if (room < 0 || room >= int32_t(rooms.size())) {
+        return layout;
+    }
+    const Troom& record = rooms[size_t(room)];
+    for (int32_t cell = 0; cell < kRoomCells; ++cell) {
+        for (int32_t index = 0; index < 2; ++index) {
+            const int32_t definition = record.GetLayout(index == 0 ? kLayerBG1 : kLayerBG2, cell);
+            if (definition >= 0 && definition < int32_t(tiles32.size())) {
+                layout[size_t(index)][size_t(cell)] = tiles32[size_t(definition)].subTiles;
+            }
+        }
+    }
+    return layout;
+}
+
+void Tvornrom::FillWorkLayout(int32_t room) {
+    if (room < 0 || room >= int32_t(rooms.size())) {
+        return;
+    }
+    workLayout = ExpandLayout(room);
+}
+
+int32_t Tvornrom::FreeDefinitionCount() const {
+    return int32_t(std::ranges::count_if(tiles32, [](const Ttile32x32& block) { return !block.inUse; }));
+}
+
+} // namespace korvu

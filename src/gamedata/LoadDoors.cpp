@@ -1,0 +1,46 @@
+// Door graphics: for each wall direction a table of 96 16-bit entries; entry e points at the twelve
+// tile words found at ROM offset e + 0x1CE5. The four tables overlap (each runs on into the next) and
+// every direction still reads all 96 of its entries.
+#include "gamedata/LoadWarnings.h"
+#include "gamedata/vornrom.h"
+
+namespace korvu {
+
+namespace {
+using namespace offsets;
+constexpr int32_t kDoorDirections = 4;
+} // namespace
+
+void Tvornrom::LoadDoorGraphics() {
+    if (!globals.rom) {
+        return;
+    }
+    for (int32_t direction = 0; direction < kDoorDirections; ++direction) {
+        const OutOfRangeWatch watch(*globals.rom);
+        const int32_t table = kDoorTables[direction];
+        for (int32_t type = 0; type < kDoorTypeCount; ++type) {
+            LoadDoor(table + 2 * type, direction, type);
+        }
+        if (watch.RanPastEnd()) {
+            warnings.push_back("door graphics of direction " + std::to_string(direction) + " (table at " +
+                               HexOffset(table) + ") run past the end of the image");
+        }
+    }
+}
+
+// The entry is not a LoROM address: it is added to 0x1CE5 as it is, and the sum is not cut to 16 bits.
+void Tvornrom::LoadDoor(int32_t entryOffset, int32_t direction, int32_t doorType) {
+    if (!globals.rom || direction < 0 || direction >= kDoorDirections || doorType < 0 ||
+        doorType >= kDoorTypeCount) {
+        return;
+    }
+    const TsnesROM& rom = *globals.rom;
+    const int32_t base = rom.ReadWord(entryOffset) + kDoorGfxBase;
+    std::array<int32_t, kDoorTileWords> words{};
+    for (int32_t k = 0; k < kDoorTileWords; ++k) {
+        words[size_t(k)] = rom.ReadWord(base + 2 * k);
+    }
+    doorGfx[size_t(direction)][size_t(doorType)] = Tdoor(words);
+}
+
+} // namespace korvu

@@ -1,0 +1,168 @@
+// Graphics sheets, dungeon palettes and blocksets: what decides how a room looks. Loaded once per Open;
+// the active sheet slots and palette are composed from them each time a room is shown.
+#include "gamedata/LoadWarnings.h"
+#include "gamedata/vornrom.h"
+
+namespace korvu {
+
+namespace {
+
+using namespace offsets;
+
+constexpr int32_t kSheetBytesUsed = kTilesPerSheet * kTile8x8Bytes;            // 1536 of the 2048-byte area
+constexpr int32_t kExtraSheetBytesUsed = kExtraSheetTileCount * kTile8x8Bytes; // 384
+constexpr int32_t kPaletteAddressWrap = 0x10000; // pointer + base wraps inside the palettes' bank
+constexpr int32_t kActivePalettes = 8;           // palettes in globals.palette
+constexpr int32_t kActiveColours = 8;            // colours per active palette (3-bit pixels)
+constexpr int32_t kFixedPalettes = 2;            // palettes 0 and 1 always hold globals.fixedColours
+constexpr int32_t kRoomBlocksetFirstSlot = 3;    // room blockset bytes 0-3 go to sheet slots 3-6
+
+// ROM offset of graphics sheet n's compressed block, from the three pointer byte tables.
+int32_t SheetBlockOffset(const TsnesROM& rom, int32_t sheet) {
+    return global::LoRomToPc(rom.ReadByte(kSheetLowTable + sheet), rom.ReadByte(kSheetHighTable + sheet),
+                             rom.ReadByte(kSheetBankTable + sheet));
+}
+
+// Unpacks sheet n into `area` and notes a block that breaks off before giving `needed` bytes.
+void UnpackSheet(const global& globals, int32_t sheet, int32_t needed,
+                 std::span<uint8_t, kDecompressCapacity> area, std::vector<std::string>& warnings) {
+    const TsnesROM& rom = *globals.rom;
+    const OutOfRangeWatch watch(rom);
+    const int32_t offset = SheetBlockOffset(rom, sheet);
+    const DecompressResult result = globals.Decompress(offset, area);
+    const std::string where = "graphics sheet " + std::to_string(sheet) + " at " + HexOffset(offset);
+    if (watch.RanPastEnd()) {
+        warnings.push_back(where + " runs past the end of the image");
+    } else if (result.produced < needed) {
+        warnings.push_back(where + " unpacks to only " + std::to_string(result.produced) + " of " +
+                           std::to_string(needed) + " bytes");
+    }
+}
+
+Ttile8x8 TileFromArea(std::span<const uint8_t, kDecompressCapacity> area, int32_t tile) {
+    return Ttile8x8(area.subspan(size_t(tile * kTile8x8Bytes)).first<kTile8x8Bytes>());
+}
+
+} // namespace
+
+void Tvornrom::LoadSheets() {
+    if (!globals.rom) {
+        return;
+    }
+    tiles8.assign(size_t(kTiles8Count), Ttile8x8{});
+    // One area serves every sheet, as in the game's own loader.
+    std::array<uint8_t, kDecompressCapacity> area{};
+    for (int32_t sheet = 0; sheet < kLoadedSheetCount; ++sheet) {
+        UnpackSheet(globals, sheet, kSheetBytesUsed, area, warnings);
+        for (int32_t tile = 0; tile < kTilesPerSheet; ++tile) {
+            tiles8[size_t(sheet * kTilesPerSheet + tile)] = TileFromArea(area, tile);
+        }
+    }
+}
+
+void Tvornrom::LoadSheet92Tiles() {
+    if (!globals.rom || tiles8.size() != size_t(kTiles8Count)) {
+        return;
+    }
+    std::array<uint8_t, kDecompressCapacity> area{};
+    UnpackSheet(globals, kExtraSheet, kExtraSheetBytesUsed, area, warnings);
+    for (int32_t tile = 0; tile < kExtraSheetTileCount; ++tile) {
+        tiles8[size_t(kExtraSheetTarget * kTilesPerSheet + tile)] = TileFromArea(area, tile);
+    }
+}
+
+// Palette i starts at 0xD0000 + ((0xCEA6 + pointer i) mod 0x10000): bank 0x9B. Its six rows follow one
+// another without gaps, 15 stored colours each; colour 0 of every row is transparent and not stored.
+void Tvornrom::LoadDungeonPalettes() {
+    if (!globals.rom) {
+        return;
+    }
+    const TsnesROM& rom = *globals.rom;
+    for (int32_t i = 0; i < kDungeonPaletteCount; ++i) {
+        const OutOfRangeWatch watch(rom);
+        const int32_t pointer = rom.ReadWord(kPalettePointerTable + 2 * i);
+        const int32_t address = (kPaletteBaseAddress + pointer) % kPaletteAddressWrap;
+        const int32_t start = global::LoRomToPc(address & 0xFF, address >> 8, kPaletteBank);
+        int32_t at = start;
+        for (auto& row : dungeonPalettes[size_t(i)]) {
+            row[0] = global::TransparentColour();
+            for (int32_t c = 1; c <= kPaletteRowColours; ++c, at += 2) {
+                row[size_t(c)] = global::Snes555ToColor32(rom.ReadWord(at));
+            }
+        }
+        if (watch.RanPastEnd()) {
+            warnings.push_back("dungeon palette " + std::to_string(i) + " at " + HexOffset(start) +
+                               " runs past the end of the image");
+        }
+    }
+}
+
+void Tvornrom::LoadBlocksets() {
+    if (!globals.rom) {
+        return;
+    }
+    const TsnesROM& rom = *globals.rom;
+    // Reads one blockset table and notes, once per table, reads past the end and sheets never loaded.
+    // A room blockset byte of 0 means "keep the entrance sheet", so it is never a bad sheet number.
+    const auto readTable = [&](auto& table, int32_t tableOffset, const char* name, bool zeroKeeps) {
+        const OutOfRangeWatch watch(rom);
+        const int32_t width = int32_t(table[0].size());
+        int32_t badAt = -1;
+        uint8_t badSheet = 0;
+        for (int32_t e = 0; e < kBlocksetCount; ++e) {
+            for (int32_t k = 0; k < width; ++k) {
+                const int32_t at = tableOffset + width * e + k;
+                const uint8_t sheet = rom.ReadByte(at);
+                table[size_t(e)][size_t(k)] = sheet;
+                if (sheet >= kLoadedSheetCount && !(zeroKeeps && sheet == 0) && badAt < 0) {
+                    badAt = at;
+                    badSheet = sheet;
+                }
+            }
+        }
+        const std::string where = std::string(name) + " table at " + HexOffset(tableOffset);
+        if (watch.RanPastEnd()) {
+            warnings.push_back(where + " runs past the end of the image");
+        } else if (badAt >= 0) {
+            warnings.push_back(where + ": byte at " + HexOffset(badAt) + " names sheet " +
+                               std::to_string(badSheet) + ", which is not loaded (sheets 0-43)");
+        }
+    };
+    readTable(entranceBlocksets, kEntranceBlocksetTable, "entrance blockset", false);
+    readTable(roomBlocksets, kRoomBlocksetTable, "room blockset", true);
+}
+
+void Tvornrom::ComposePalette(int32_t index) {
+    const bool known = index >= 0 && index < kDungeonPaletteCount;
+    for (int32_t p = 0; p < kActivePalettes; ++p) {
+        for (int32_t c = 0; c < kActiveColours; ++c) {
+            TColor32 colour = 0;
+            if (p < kFixedPalettes) {
+                colour = globals.fixedColours[size_t(c)];
+            } else if (known) {
+                colour = dungeonPalettes[size_t(index)][size_t(p - kFixedPalettes)][size_t(c)];
+            } else {
+                // No such dungeon palette: show its colours black rather than some other palette's.
+                colour = c == 0 ? global::TransparentColour() : global::Snes555ToColor32(0);
+            }
+            globals.palette[size_t(p * kActiveColours + c)] = colour;
+        }
+    }
+}
+
+// Slots 0-7 come from the entrance blockset; a non-zero byte k of the room blockset replaces slot 3 + k.
+void Tvornrom::ComposeSheetSlots(int32_t entranceBlockset, int32_t roomBlockset) {
+    if (entranceBlockset >= 0 && entranceBlockset < kBlocksetCount) {
+        globals.sheetSlots = entranceBlocksets[size_t(entranceBlockset)];
+    }
+    if (roomBlockset >= 0 && roomBlockset < kBlocksetCount) {
+        const auto& room = roomBlocksets[size_t(roomBlockset)];
+        for (size_t k = 0; k < room.size(); ++k) {
+            if (room[k] != 0) {
+                globals.sheetSlots[kRoomBlocksetFirstSlot + k] = room[k];
+            }
+        }
+    }
+}
+
+} // namespace korvu

@@ -1,0 +1,220 @@
+// The per-room tables: block layouts, the pits-hurt list, telepathic messages, headers with palette sets,
+// object and door lists, sprite lists. Each loader handles rooms 0-142 in increasing order.
+#include "gamedata/LoadWarnings.h"
+#include "gamedata/vornrom.h"
+
+namespace korvu {
+
+namespace {
+
+using namespace offsets;
+
+constexpr int32_t kPaletteSetBytes = 4;    // bytes per palette-set entry, selected by header byte 1
+constexpr int32_t kObjectPointerBytes = 3; // low, high, bank per room
+constexpr int32_t kSpritePointerBytes = 2; // low, high per room; the bank is fixed
+constexpr int32_t kPaletteSetShift = 1;    // palette-set byte 0 >> 1 is the room's dungeon palette
+
+// LoROM address stored low, high, bank at `at`, as a ROM offset.
+int32_t ReadLongPointer(const TsnesROM& rom, int32_t at) {
+    return global::LoRomToPc(rom.ReadByte(at), rom.ReadByte(at + 1), rom.ReadByte(at + 2));
+}
+
+std::string LayerName(int32_t layer) {
+    return layer == kLayerBG1 ? "BG1" : "BG2";
+}
+
+} // namespace
+
+// Creates the room records, reads their layouts and marks every definition a layout names as in use.
+void Tvornrom::LoadRoomLayouts() {
+    rooms.assign(size_t(kRoomCount), Troom{});
+    if (!globals.rom) {
+        return;
+    }
+    const TsnesROM& rom = *globals.rom;
+    for (int32_t r = 0; r < kRoomCount; ++r) {
+        Troom& room = rooms[size_t(r)];
+        const int32_t offset = kRoomLayouts + r * kRoomLayoutSize;
+        const OutOfRangeWatch watch(rom);
+        room.ReadLayout(rom, offset);
+
+        std::string problem; // the first thing wrong with this layout; one warning per room at most
+        for (int32_t cell = 0; cell < kRoomCells; ++cell) {
+            for (const int32_t layer : {kLayerBG1, kLayerBG2}) {
+                const int32_t definition = room.GetLayout(layer, cell);
+                if (definition < 0 || definition >= int32_t(tiles32.size())) {
+                    if (problem.empty()) {
+                        problem = "cell " + std::to_string(cell) + " of " + LayerName(layer) +
+                                  " names 32x32 definition " + std::to_string(definition) +
+                                  " (only 0-4095 exist)";
+                    }
+                    continue;
+                }
+                Ttile32x32& block = tiles32[size_t(definition)];
+                block.inUse = true;
+                for (const int32_t tile : block.subTiles) {
+                    if (tile >= globals.tile16Count && problem.empty()) {
+                        problem = "32x32 definition " + std::to_string(definition) + " names 16x16 tile " +
+                                  std::to_string(tile) + ", beyond the " +
+                                  std::to_string(globals.tile16Count) + " tiles of the table";
+                    }
+                }
+            }
+        }
+        const std::string where = RoomPrefix(r) + "layout at " + HexOffset(offset);
+        if (watch.RanPastEnd()) {
+            warnings.push_back(where + " runs past the end of the image");
+        } else if (!problem.empty()) {
+            warnings.push_back(where + ": " + problem);
+        }
+    }
+}
+
+// The list holds C div 2 + 1 room numbers of 16 bits, C being the 16-bit value at 0x394EC (the game's
+// loop counts C down by 2 to 0 inclusive). A number of 143 or more has no flag and sets nothing.
+void Tvornrom::LoadPitsHurt() {
+    pitsHurt.fill(false);
+    if (!globals.rom) {
+        return;
+    }
+    const TsnesROM& rom = *globals.rom;
+    const OutOfRangeWatch watch(rom);
+    const int32_t length = rom.ReadWord(kPitsHurtLength);
+    const int32_t list = ReadLongPointer(rom, kPitsHurtPointer);
+    int32_t badRoom = -1;
+    for (int32_t n = length, i = 0; n >= 0; n -= 2, ++i) {
+        const int32_t room = rom.ReadWord(list + 2 * i);
+        if (room < kRoomCount) {
+            pitsHurt[size_t(room)] = true;
+        } else if (badRoom < 0) {
+            badRoom = room;
+        }
+    }
+    const std::string where = "pits-hurt list at " + HexOffset(list);
+    if (watch.RanPastEnd()) {
+        warnings.push_back(where + " runs past the end of the image");
+    } else if (badRoom >= 0) {
+        warnings.push_back(where + " names room " + std::to_string(badRoom) + " (rooms 0-142)");
+    }
+}
+
+// The table's address is the operand of the first 0xBF byte (a long load instruction) found from 0x3B4FA.
+void Tvornrom::LoadTelepathicMessages() {
+    if (!globals.rom) {
+        return;
+    }
+    const TsnesROM& rom = *globals.rom;
+    int32_t found = -1;
+    for (int32_t i = 0; i < kTelepathicSearchLimit; ++i) {
+        const int32_t at = kTelepathicSearchStart + i;
+        if (at >= rom.Size()) {
+            break;
+        }
+        if (rom.ReadByte(at) == kTelepathicSearchByte) {
+            found = at;
+            break;
+        }
+    }
+    if (found < 0) {
+        warnings.push_back("telepathic message table: no 0xBF byte found within " +
+                           std::to_string(kTelepathicSearchLimit) + " bytes from " +
+                           HexOffset(kTelepathicSearchStart));
+        return;
+    }
+    const OutOfRangeWatch watch(rom);
+    const int32_t table = ReadLongPointer(rom, found + 1);
+    for (int32_t r = 0; r < int32_t(rooms.size()); ++r) {
+        rooms[size_t(r)].SetTelepathicMessage(rom.ReadWord(table + 2 * r));
+    }
+    if (watch.RanPastEnd()) {
+        warnings.push_back("telepathic message table at " + HexOffset(table) +
+                           " runs past the end of the image");
+    }
+}
+
+// Headers are found through a table of 16-bit pointers into bank 0x9F; the palette set is selected by
+// header byte 1 from a table of 4-byte entries.
+void Tvornrom::LoadRoomHeaders() {
+    if (!globals.rom) {
+        return;
+    }
+    const TsnesROM& rom = *globals.rom;
+    const int32_t headerTable = ReadLongPointer(rom, kHeaderPointerAddr);
+    const int32_t paletteSets = ReadLongPointer(rom, kPaletteSetAddr);
+    for (int32_t r = 0; r < int32_t(rooms.size()); ++r) {
+        Troom& room = rooms[size_t(r)];
+        const int32_t entry = headerTable + 2 * r;
+
+        OutOfRangeWatch headerWatch(rom);
+        const int32_t header = global::LoRomToPc(rom.ReadByte(entry), rom.ReadByte(entry + 1), kHeaderBank);
+        room.ReadHeader(rom, header, kHeaderBytesRead);
+        const std::string headerAt = RoomPrefix(r) + "header at " + HexOffset(header);
+        if (headerWatch.RanPastEnd()) {
+            warnings.push_back(headerAt + " runs past the end of the image");
+        } else if (room.GetBlockset() >= kBlocksetCount) {
+            warnings.push_back(headerAt + " names room blockset " + std::to_string(room.GetBlockset()) +
+                               " (blocksets 0-31)");
+        }
+
+        const OutOfRangeWatch setWatch(rom);
+        const int32_t set = paletteSets + kPaletteSetBytes * room.GetPalette();
+        room.ReadPaletteSet(rom, set);
+        const int32_t palette = room.GetPaletteSetByte(0) >> kPaletteSetShift;
+        const std::string setAt = RoomPrefix(r) + "palette set at " + HexOffset(set);
+        if (setWatch.RanPastEnd()) {
+            warnings.push_back(setAt + " runs past the end of the image");
+        } else if (palette >= kDungeonPaletteCount) {
+            warnings.push_back(setAt + " selects dungeon palette " + std::to_string(palette) +
+                               " (palettes 0-20)");
+        }
+    }
+}
+
+void Tvornrom::LoadRoomObjects() {
+    if (!globals.rom) {
+        return;
+    }
+    const TsnesROM& rom = *globals.rom;
+    for (int32_t r = 0; r < int32_t(rooms.size()); ++r) {
+        Troom& room = rooms[size_t(r)];
+        const OutOfRangeWatch watch(rom);
+        const int32_t offset = ReadLongPointer(rom, kObjectPointerTable + kObjectPointerBytes * r);
+        const ParseProblems problems = room.ReadObjects(rom, offset);
+        const std::string where = RoomPrefix(r) + "object data at " + HexOffset(offset);
+        if (problems.ranPastEnd || watch.RanPastEnd()) {
+            warnings.push_back(where + " runs past the end of the image");
+        } else if (problems.tooLong) {
+            warnings.push_back(where + " has no end marker within its bank");
+        }
+        for (const int32_t word : room.doors) {
+            const int32_t type = DoorWord{uint32_t(word)}.Type();
+            if (type >= kDoorTypeCount) {
+                warnings.push_back(RoomPrefix(r) + "door list in object data at " + HexOffset(offset) +
+                                   " names door type " + std::to_string(type) + " (graphics exist for 0-95)");
+                break;
+            }
+        }
+    }
+}
+
+void Tvornrom::LoadRoomSprites() {
+    if (!globals.rom) {
+        return;
+    }
+    const TsnesROM& rom = *globals.rom;
+    for (int32_t r = 0; r < int32_t(rooms.size()); ++r) {
+        Troom& room = rooms[size_t(r)];
+        const OutOfRangeWatch watch(rom);
+        const int32_t entry = kSpritePointerTable + kSpritePointerBytes * r;
+        const int32_t offset = global::LoRomToPc(rom.ReadByte(entry), rom.ReadByte(entry + 1), kSpriteBank);
+        const ParseProblems problems = room.ReadSprites(rom, offset);
+        const std::string where = RoomPrefix(r) + "sprite list at " + HexOffset(offset);
+        if (problems.ranPastEnd || watch.RanPastEnd()) {
+            warnings.push_back(where + " runs past the end of the image");
+        } else if (problems.tooLong) {
+            warnings.push_back(where + " has no end marker within its bank");
+        }
+    }
+}
+
+} // namespace korvu

@@ -1,0 +1,60 @@
+// The 16x16 tile table and the 32x32 block table.
+#include "gamedata/LoadWarnings.h"
+#include "gamedata/vornrom.h"
+
+#include <algorithm>
+#include <ranges>
+
+namespace korvu {
+
+namespace {
+using namespace offsets;
+constexpr int32_t kTableEntryBytes = 8; // four 16-bit values per 16x16 tile and per 32x32 definition
+} // namespace
+
+// The 16x16 table has no count: it ends at the first entry that starts with the marker bytes, and the
+// editor reads at most 1311 entries (the marker is not looked for after that).
+void Tvornrom::LoadTiles16() {
+    tiles16.clear();
+    globals.tile16Count = 0;
+    if (!globals.rom) {
+        return;
+    }
+    const TsnesROM& rom = *globals.rom;
+    const OutOfRangeWatch watch(rom);
+    tiles16.reserve(size_t(kTiles16MaxCount));
+    for (int32_t position = kTiles16Table; int32_t(tiles16.size()) < kTiles16MaxCount;
+         position += kTableEntryBytes) {
+        const bool marker = std::ranges::all_of(std::views::iota(0, 4), [&](int32_t i) {
+            return rom.ReadByte(position + i) == kTiles16EndMarker[i];
+        });
+        if (marker) {
+            break;
+        }
+        tiles16.emplace_back(rom.ReadWord(position), rom.ReadWord(position + 2), rom.ReadWord(position + 4),
+                             rom.ReadWord(position + 6));
+    }
+    globals.tile16Count = int32_t(tiles16.size());
+    if (watch.RanPastEnd()) {
+        warnings.push_back("16x16 tile table at " + HexOffset(kTiles16Table) +
+                           " runs past the end of the image");
+    }
+}
+
+void Tvornrom::LoadTiles32() {
+    tiles32.assign(size_t(kTiles32Count), Ttile32x32{});
+    if (!globals.rom) {
+        return;
+    }
+    const TsnesROM& rom = *globals.rom;
+    const OutOfRangeWatch watch(rom);
+    for (int32_t i = 0; i < kTiles32Count; ++i) {
+        tiles32[size_t(i)].ReadFromRom(rom, kTiles32Table + kTableEntryBytes * i);
+    }
+    if (watch.RanPastEnd()) {
+        warnings.push_back("32x32 block table at " + HexOffset(kTiles32Table) +
+                           " runs past the end of the image");
+    }
+}
+
+} // namespace korvu

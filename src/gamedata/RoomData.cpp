@@ -1,0 +1,181 @@
+#include "gamedata/RoomData.h"
+
+#include "gamedata/LoadWarnings.h"
+#include "rom/RomOffsets.h"
+#include "rom/SNESROM.h"
+
+#include <algorithm>
+
+namespace korvu {
+
+namespace {
+
+constexpr int32_t kLayoutLayerBytes = 2 * kRoomCells; // one layer of a stored layout: 256 16-bit entries
+// The game reads a room's object and sprite data through a 16-bit index inside one LoROM bank, whose ROM
+// half is 32 KiB, so no real list is longer; a parse that gets this far has lost its terminator.
+constexpr int64_t kRoomDataLimit = 0x8000;
+constexpr int32_t kObjectEntryBytes = 4; // b0 b1 (position), b2 b3 (type)
+constexpr int32_t kDoorEntryBytes = 2;
+constexpr int32_t kSpriteEntryBytes = 3;  // row byte, column byte, sprite number
+constexpr int32_t kLayoutNumberShift = 2; // object data byte 0 holds the layout number above two low bits
+
+// Walks one room's object or sprite data, keeping the read position inside the image and inside the
+// room's own bound. Reads past the image's end are counted by the image itself.
+class RoomDataCursor {
+public:
+    RoomDataCursor(const TsnesROM& rom, int32_t start) : rom(rom), start(start), position(start) {}
+
+    // False, noting why, once the next entry would start outside the image or past the room's bound.
+    bool CanRead(ParseProblems& problems) const {
+        if (position < 0 || position >= rom.Size()) {
+            problems.ranPastEnd = true;
+            return false;
+        }
+        if (position - start >= kRoomDataLimit) {
+            problems.tooLong = true;
+            return false;
+        }
+        return true;
+    }
+    uint8_t Byte(int32_t at) const { return rom.ReadByte(int32_t(position + at)); }
+    void Advance(int32_t bytes) { position += bytes; }
+
+private:
+    const TsnesROM& rom;
+    int64_t start;
+    int64_t position;
+};
+
+// One object list: 4-byte entries until the two bytes `end0`, 0xFF at an entry's start. Appends P then T
+// of each entry. False when the parse has to stop (no terminator before the image end or the bound).
+bool ReadObjectList(RoomDataCursor& cursor, uint8_t end0, std::vector<int32_t>& list,
+                    ParseProblems& problems) {
+    while (cursor.CanRead(problems)) {
+        const uint8_t b0 = cursor.Byte(0);
+        const uint8_t b1 = cursor.Byte(1);
+        if (b0 == end0 && b1 == offsets::kListEnd) {
+            cursor.Advance(2);
+            return true;
+        }
+        const uint8_t b2 = cursor.Byte(2);
+        const uint8_t b3 = cursor.Byte(3);
+        list.push_back(2 * b0 + 128 * b1);    // byte offset of the top-left 8x8 tile in a 64-wide map
+        list.push_back((b2 + 256 * b3) >> 1); // object type
+        cursor.Advance(kObjectEntryBytes);
+    }
+    return false;
+}
+
+} // namespace
+
+int32_t Troom::GetLayout(int32_t layer, int32_t cell) const {
+    if (cell < 0 || cell >= kRoomCells) {
+        return 0;
+    }
+    if (layer == kLayerBG1) {
+        return bg1Layout[size_t(cell)];
+    }
+    if (layer == kLayerBG2) {
+        return bg2Layout[size_t(cell)];
+    }
+    return 0;
+}
+
+void Troom::SetLayout(int32_t layer, int32_t cell, int32_t value) {
+    if (cell < 0 || cell >= kRoomCells) {
+        return;
+    }
+    if (layer == kLayerBG1) {
+        bg1Layout[size_t(cell)] = value;
+    } else if (layer == kLayerBG2) {
+        bg2Layout[size_t(cell)] = value;
+    }
+}
+
+// The stored layout holds BG2 first, then BG1.
+void Troom::ReadLayout(const TsnesROM& rom, int32_t offset) {
+    for (int32_t cell = 0; cell < kRoomCells; ++cell) {
+        bg2Layout[size_t(cell)] = rom.ReadWord(offset + 2 * cell);
+        bg1Layout[size_t(cell)] = rom.ReadWord(offset + kLayoutLayerBytes + 2 * cell);
+    }
+}
+
+void Troom::WriteLayout(TsnesROM& rom, int32_t offset) const {
+    const auto writeWord = [&rom](int32_t at, int32_t value) {
+        rom.WriteByte(at, uint8_t(value & 0xFF));
+        rom.WriteByte(at + 1, uint8_t((value >> 8) & 0xFF));
+    };
+    for (int32_t cell = 0; cell < kRoomCells; ++cell) {
+        writeWord(offset + 2 * cell, bg2Layout[size_t(cell)]);
+    }
+    for (int32_t cell = 0; cell < kRoomCells; ++cell) {
+        writeWord(offset + kLayoutLayerBytes + 2 * cell, bg1Layout[size_t(cell)]);
+    }
+}
+
+void Troom::ReadHeader(const TsnesROM& rom, int32_t offset, int32_t count) {
+    const int32_t read = std::clamp(count, 0, kHeaderBytes);
+    for (int32_t i = 0; i < kHeaderBytes; ++i) {
+        header[size_t(i)] = i < read ? rom.ReadByte(offset + i) : 0xFF;
+    }
+}
+
+void Troom::ReadPaletteSet(const TsnesROM& rom, int32_t offset) {
+    for (int32_t i = 0; i < int32_t(paletteSet.size()); ++i) {
+        paletteSet[size_t(i)] = rom.ReadByte(offset + i);
+    }
+}
+
+// Byte 0 holds the layout number; then object lists 1 and 2 (ended by FF FF), list 3 (ended by F0 FF
+// only, so an entry starting FF FF belongs to it) and the door list of 2-byte words (ended by FF FF).
+ParseProblems Troom::ReadObjects(const TsnesROM& rom, int32_t offset) {
+    ParseProblems problems;
+    const OutOfRangeWatch watch(rom);
+    objects1.clear();
+    objects2.clear();
+    objects3.clear();
+    doors.clear();
+
+    RoomDataCursor cursor(rom, offset);
+    layoutNumber = rom.ReadByte(offset) >> kLayoutNumberShift;
+    cursor.Advance(1);
+    const bool complete = ReadObjectList(cursor, offsets::kListEnd, objects1, problems) &&
+                          ReadObjectList(cursor, offsets::kListEnd, objects2, problems) &&
+                          ReadObjectList(cursor, offsets::kThirdListEnd0, objects3, problems);
+    if (complete) {
+        while (cursor.CanRead(problems)) {
+            const uint8_t b0 = cursor.Byte(0);
+            const uint8_t b1 = cursor.Byte(1);
+            if (b0 == offsets::kListEnd && b1 == offsets::kListEnd) {
+                break;
+            }
+            doors.push_back(b0 + 256 * b1);
+            cursor.Advance(kDoorEntryBytes);
+        }
+    }
+    problems.ranPastEnd = problems.ranPastEnd || watch.RanPastEnd();
+    return problems;
+}
+
+// One byte is skipped; then entries s0 s1 s2 until one whose s0 is 0xFF. The record keeps them reversed:
+// sprite number s2, column byte s1, row byte s0.
+ParseProblems Troom::ReadSprites(const TsnesROM& rom, int32_t offset) {
+    ParseProblems problems;
+    const OutOfRangeWatch watch(rom);
+    sprites.clear();
+
+    RoomDataCursor cursor(rom, offset);
+    cursor.Advance(1);
+    while (cursor.CanRead(problems)) {
+        const uint8_t s0 = cursor.Byte(0);
+        if (s0 == offsets::kSpriteListEnd) {
+            break;
+        }
+        sprites.push_back(SpriteEntry{cursor.Byte(2), cursor.Byte(1), s0});
+        cursor.Advance(kSpriteEntryBytes);
+    }
+    problems.ranPastEnd = problems.ranPastEnd || watch.RanPastEnd();
+    return problems;
+}
+
+} // namespace korvu
