@@ -1,2 +1,35 @@
-// (being written)
-int main() { return 0; }
+// The editor's entry: the main window, the room-number dialog kept hidden, and the message loop.
+// One optional argument, a ROM image path, is opened as File > Open would open it.
+#include "ui/PromptNumberDialog.h"
+#include "ui/main.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QTimer>
+
+int main(int argc, char* argv[]) {
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("KORVU"));
+    QApplication::setApplicationVersion(QStringLiteral(KORVU_VERSION));
+
+    QCommandLineParser arguments;
+    arguments.setApplicationDescription(QStringLiteral("Editor for the dungeon rooms of a SNES ROM image."));
+    arguments.addHelpOption();
+    arguments.addVersionOption();
+    arguments.addPositionalArgument(QStringLiteral("rom"), QStringLiteral("ROM image to open."),
+                                    QStringLiteral("[rom]"));
+    arguments.process(application);
+    const QStringList paths = arguments.positionalArguments();
+    if (paths.size() > 1)
+        arguments.showHelp(2);
+
+    korvu::Tfrm_main frm_main;
+    korvu::TPromptNumDlg PromptNumDlg(&frm_main); // created hidden; Copy Room makes its own each time
+    PromptNumDlg.hide();
+    frm_main.show();
+    if (!paths.isEmpty()) {
+        // Once the window is on screen, so that a failure message has it as its parent.
+        QTimer::singleShot(0, &frm_main, [&frm_main, path = paths.front()] { frm_main.OpenFile(path); });
+    }
+    return QApplication::exec();
+}

@@ -1,0 +1,39 @@
+#include "ui/MessageBoxPrompter.h"
+
+#include <QFileDialog>
+#include <QMessageBox>
+
+namespace korvu {
+
+void MessageBoxPrompter::information(QWidget* parent, const QString& title, const QString& text) {
+    QMessageBox::information(parent, title, text);
+}
+
+void MessageBoxPrompter::warning(QWidget* parent, const QString& title, const QString& text,
+                                 const QString& details) {
+    QMessageBox box(QMessageBox::Warning, title, text, QMessageBox::Ok, parent);
+    if (!details.isEmpty())
+        box.setDetailedText(details);
+    box.exec();
+}
+
+Prompter::Answer MessageBoxPrompter::askSaveChanges(QWidget* parent, const QString& text) {
+    const auto button = QMessageBox::question(parent, QStringLiteral("KORVU"), text,
+                                              QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel,
+                                              QMessageBox::Save);
+    switch (button) {
+    case QMessageBox::Save:
+        return Answer::Save;
+    case QMessageBox::Discard:
+        return Answer::Discard;
+    default:
+        return Answer::Cancel; // also Esc and the close button
+    }
+}
+
+QString MessageBoxPrompter::getOpenFileName(QWidget* parent) {
+    // Any file: ROM images come with many extensions, and the loader checks the content.
+    return QFileDialog::getOpenFileName(parent, QStringLiteral("Open"));
+}
+
+} // namespace korvu

@@ -1,0 +1,15 @@
+#pragma once
+// The Prompter the editor uses: QMessageBox and QFileDialog, each shown modally over the window.
+#include "ui/Prompter.h"
+
+namespace korvu {
+
+class MessageBoxPrompter final : public Prompter {
+public:
+    void information(QWidget* parent, const QString& title, const QString& text) override;
+    void warning(QWidget* parent, const QString& title, const QString& text, const QString& details) override;
+    Answer askSaveChanges(QWidget* parent, const QString& text) override;
+    QString getOpenFileName(QWidget* parent) override;
+};
+
+} // namespace korvu
