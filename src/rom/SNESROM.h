@@ -3,6 +3,7 @@
 // first byte after an optional 512-byte copier header). The header is hidden from every caller but kept,
 // so that saving writes back a file of exactly the shape that was opened.
 #include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -43,8 +44,12 @@ public:
         return data[size_t(at)];
     }
     void WriteByte(int32_t offset, uint8_t value);
-    // Little-endian 16-bit value at offset, offset + 1.
-    uint16_t ReadWord(int32_t offset) const { return uint16_t(ReadByte(offset) | (ReadByte(offset + 1) << 8)); }
+    // Little-endian 16-bit value at offset, offset + 1 (the second byte of offset INT32_MAX lies past
+    // the end, so the step is taken without overflow).
+    uint16_t ReadWord(int32_t offset) const {
+        const int32_t second = offset == INT32_MAX ? offset : offset + 1;
+        return uint16_t(ReadByte(offset) | (ReadByte(second) << 8));
+    }
 
     // True when the first byte of the file is not 0x78 (an empty file has no header).
     bool HasCopierHeader() const;
