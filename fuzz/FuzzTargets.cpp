@@ -38,7 +38,8 @@ void RunDecompress(const uint8_t* data, size_t size) {
 
 void RunLoadFile(const uint8_t* data, size_t size) {
     std::string error;
-    std::unique_ptr<TsnesROM> image = TsnesROM::FromBytes(std::vector<uint8_t>(data, data + size), "fuzz.sfc", error);
+    std::unique_ptr<TsnesROM> image =
+        TsnesROM::FromBytes(std::vector<uint8_t>(data, data + size), "fuzz.sfc", error);
     if (!image) {
         return;
     }
@@ -65,4 +66,4 @@ void RunPatchedDemo(const uint8_t* data, size_t size) {
     }
 }
 
-}  // namespace korvu::fuzz
+} // namespace korvu::fuzz

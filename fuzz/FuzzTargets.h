@@ -23,4 +23,4 @@ void RunLoadFile(const uint8_t* data, size_t size);
 // Needs a QGuiApplication.
 void RunPatchedDemo(const uint8_t* data, size_t size);
 
-}  // namespace korvu::fuzz
+} // namespace korvu::fuzz

@@ -31,7 +31,7 @@ void AddPatch(std::vector<uint8_t>& patches, int32_t offset, uint8_t value) {
     patches.push_back(value);
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv) {
     if (argc != 2) {

@@ -11,11 +11,11 @@ namespace {
 constexpr int32_t kRoomCount = offsets::kRoomCount;
 
 bool ValidRef(const QuadrantRef& where) {
-    return (where.layer == kLayerBG1 || where.layer == kLayerBG2) && where.cell >= 0 && where.cell < kRoomCells &&
-           where.quadrant >= 0 && where.quadrant < 4;
+    return (where.layer == kLayerBG1 || where.layer == kLayerBG2) && where.cell >= 0 &&
+           where.cell < kRoomCells && where.quadrant >= 0 && where.quadrant < 4;
 }
 
-}  // namespace
+} // namespace
 
 std::optional<QuadrantRef> QuadrantAt(int32_t x, int32_t y, int32_t layer) {
     if (x < 0 || y < 0 || x >= kRoomPixels || y >= kRoomPixels) {
@@ -221,4 +221,4 @@ SaveResult RoomSession::SaveAs(const std::string& path) {
     return result;
 }
 
-}  // namespace korvu
+} // namespace korvu

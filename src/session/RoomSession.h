@@ -25,9 +25,9 @@ inline constexpr int32_t kRoomColumns = 16;
 // The tile picker: 14 x 38 places of 16x16 pixels a page, three pages reachable with the page buttons.
 inline constexpr int32_t kPickerColumns = 14;
 inline constexpr int32_t kPickerRows = 38;
-inline constexpr int32_t kPickerPageTiles = kPickerColumns * kPickerRows;  // 532
-inline constexpr int32_t kPickerWidth = kPickerColumns * 16;               // 224
-inline constexpr int32_t kPickerHeight = kPickerRows * 16;                 // 608
+inline constexpr int32_t kPickerPageTiles = kPickerColumns * kPickerRows; // 532
+inline constexpr int32_t kPickerWidth = kPickerColumns * 16;              // 224
+inline constexpr int32_t kPickerHeight = kPickerRows * 16;                // 608
 inline constexpr int32_t kPickerPages = 3;
 
 // Bits of showFlags.
@@ -36,7 +36,7 @@ inline constexpr uint32_t kShowBG2 = 2;
 inline constexpr uint32_t kShowBG1 = 4;
 inline constexpr uint32_t kShowObjects = 8;
 inline constexpr uint32_t kShowDoors = 16;
-inline constexpr uint32_t kShowAll = 255;  // what Open sets (bits 5-7 are never read)
+inline constexpr uint32_t kShowAll = 255; // what Open sets (bits 5-7 are never read)
 
 // Grid modes. Note the order: mode 1 is the coarse 32-pixel grid.
 inline constexpr int32_t kGridNone = 0;
@@ -48,10 +48,10 @@ inline constexpr int32_t kMaxEntranceBlockset = 31;
 
 // The five fields of editing state the window owns and both views read.
 struct EditingState {
-    int32_t selectedTile = 0;  // 16x16 tile that painting stores
-    int32_t pickerPage = 0;    // picker page on show (0-2; higher after some right-button picks)
-    int32_t editLayer = 1;     // 1 BG1, 2 BG2
-    uint32_t showFlags = 0;    // what the room view draws
+    int32_t selectedTile = 0; // 16x16 tile that painting stores
+    int32_t pickerPage = 0;   // picker page on show (0-2; higher after some right-button picks)
+    int32_t editLayer = 1;    // 1 BG1, 2 BG2
+    uint32_t showFlags = 0;   // what the room view draws
     int32_t gridMode = kGridNone;
 };
 
@@ -79,14 +79,14 @@ std::string TagText(uint8_t tag);
 struct HeaderTexts {
     std::string tag1, tag2;
     std::string room, layout, palette, blockset, telepathicMessage;
-    std::array<std::string, 5> tail;  // S0-S4: header bytes 9-13
+    std::array<std::string, 5> tail; // S0-S4: header bytes 9-13
     bool pitsHurt = false;
 };
 
 struct SaveResult {
     bool written = false;                   // the file was written
     std::string error;                      // why not, naming the file, when !written
-    std::vector<OutOfSpaceCell> outOfSpace;  // cells that kept their old definition
+    std::vector<OutOfSpaceCell> outOfSpace; // cells that kept their old definition
 };
 
 class RoomSession {
@@ -125,8 +125,8 @@ public:
     bool PickAt(int32_t x, int32_t y);
     // A press on the picker: selects the tile there if it exists.
     bool SelectPickerTileAt(int32_t x, int32_t y);
-    void NextPage();      // wraps 2 -> 0 (any page above 2 -> 0)
-    void PreviousPage();  // wraps 0 -> 2
+    void NextPage();     // wraps 2 -> 0 (any page above 2 -> 0)
+    void PreviousPage(); // wraps 0 -> 2
     // Copy Room: the work layout from room's stored layout, when room is 0-142. Returns the undo edits
     // through ApplyEdits, or nullopt when the number is out of range.
     std::optional<std::vector<QuadrantEdit>> CopyRoom(int32_t room);
@@ -149,4 +149,4 @@ private:
     int32_t entranceBlockset = kDefaultEntranceBlockset;
 };
 
-}  // namespace korvu
+} // namespace korvu

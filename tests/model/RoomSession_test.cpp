@@ -28,7 +28,7 @@ RomContent DistinctRooms() {
         room.bg1Layout.fill(uint16_t(r + 1));
         room.bg2Layout.fill(uint16_t(200 + r));
         room.header[5] = uint8_t(r % 64);
-        room.header[6] = uint8_t(r);  // room 64 and up show "unknown - N" in Tag2
+        room.header[6] = uint8_t(r); // room 64 and up show "unknown - N" in Tag2
         room.header[9] = uint8_t(r + 3);
     }
     return content;
@@ -48,8 +48,8 @@ protected:
         std::string error;
         const std::vector<uint8_t> bytes = WriteRomImage(content, false, &error);
         ASSERT_FALSE(bytes.empty()) << error;
-        std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                     std::streamsize(bytes.size()));
+        std::ofstream(file, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
     }
     static std::vector<uint8_t> ReadFile(const std::string& file) {
         std::ifstream in(file, std::ios::binary);
@@ -71,11 +71,11 @@ TEST_F(RoomSessionTest, OpenShowsRoom97AndResetsTheEditingState) {
     OpenOk();
     EXPECT_EQ(session.globals.currentRoom, 97);
     EXPECT_EQ(session.state.selectedTile, 0);
-    EXPECT_EQ(session.state.pickerPage, 2);  // kept
+    EXPECT_EQ(session.state.pickerPage, 2); // kept
     EXPECT_EQ(session.state.editLayer, 1);
     EXPECT_EQ(session.state.showFlags, kShowAll);
     EXPECT_EQ(session.state.gridMode, kGridNone);
-    EXPECT_EQ(session.romData.workLayout[0][0][1], 4 * 98 + 1);  // BG1 names definition 98
+    EXPECT_EQ(session.romData.workLayout[0][0][1], 4 * 98 + 1); // BG1 names definition 98
     EXPECT_EQ(session.romData.workLayout[1][255][3], 4 * 297 + 3);
     EXPECT_FALSE(session.HasUnsavedEdits());
     EXPECT_EQ(session.Header().room, "97");
@@ -112,8 +112,11 @@ TEST_F(RoomSessionTest, HeaderTexts) {
         int32_t room;
         const char* tag1;
         const char* tag2;
-    } cases[] = {{0, "Nothing", "Nothing"}, {30, "Crash", "Crash"}, {31, "Crash", "Crash"},
-                 {64, "Nothing", "unknown - 64"}, {142, "SE move block to open", "unknown - 142"}};
+    } cases[] = {{0, "Nothing", "Nothing"},
+                 {30, "Crash", "Crash"},
+                 {31, "Crash", "Crash"},
+                 {64, "Nothing", "unknown - 64"},
+                 {142, "SE move block to open", "unknown - 142"}};
     for (const auto& c : cases) {
         session.globals.currentRoom = c.room;
         session.ShowRoom();
@@ -121,7 +124,7 @@ TEST_F(RoomSessionTest, HeaderTexts) {
         EXPECT_EQ(texts.tag1, c.tag1) << c.room;
         EXPECT_EQ(texts.tag2, c.tag2) << c.room;
         EXPECT_EQ(texts.tail[0], std::to_string(c.room + 3));
-        EXPECT_EQ(texts.tail[4], "255");  // header byte 13 is never read
+        EXPECT_EQ(texts.tail[4], "255"); // header byte 13 is never read
     }
 }
 
@@ -158,9 +161,9 @@ TEST_F(RoomSessionTest, PickingTurnsThePickerAndPagesWrap) {
     EXPECT_TRUE(session.SelectPickerTileAt(223, 607));
     EXPECT_EQ(session.state.selectedTile, 1063);
     session.NextPage();
-    EXPECT_TRUE(session.SelectPickerTileAt(16 * 8, 16 * 17));  // page 2, place 246 = tile 1310
+    EXPECT_TRUE(session.SelectPickerTileAt(16 * 8, 16 * 17)); // page 2, place 246 = tile 1310
     EXPECT_EQ(session.state.selectedTile, 1310);
-    EXPECT_FALSE(session.SelectPickerTileAt(16 * 9, 16 * 17));  // tile 1311 does not exist
+    EXPECT_FALSE(session.SelectPickerTileAt(16 * 9, 16 * 17)); // tile 1311 does not exist
     EXPECT_EQ(session.state.selectedTile, 1310);
     session.NextPage();
     EXPECT_EQ(session.state.pickerPage, 0);
@@ -225,5 +228,5 @@ TEST_F(RoomSessionTest, EntranceBlocksetChangeKeepsEditsAndClamps) {
     }
 }
 
-}  // namespace
-}  // namespace korvu
+} // namespace
+} // namespace korvu
