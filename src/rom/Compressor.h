@@ -17,11 +17,13 @@ enum class CompressCommand : uint8_t {
 };
 
 // Compresses `input` (at most 2048 bytes) into a block ending with 0xFF, choosing the shortest
-// encoding it finds among all command kinds.
+// encoding it finds among all command kinds. Longer input cannot be read back through the 2048-byte
+// output area, so it gives an empty vector (every real block holds at least its 0xFF).
 std::vector<uint8_t> Compress(std::span<const uint8_t> input);
 
 // Encodes one command, for tests that need a block made of a chosen command: header (plain when
-// count <= 32, else extended) followed by `arguments` (the literal bytes for Copy).
+// count <= 32, else extended) followed by `arguments` (the literal bytes for Copy). Empty when count is
+// outside 1-1024 or the command is not one of the five above.
 std::vector<uint8_t> EncodeCommand(CompressCommand command, int32_t count, std::span<const uint8_t> arguments);
 
 }  // namespace korvu
