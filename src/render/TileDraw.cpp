@@ -1,1 +1,59 @@
-// (being written)
+#include "render/TileDraw.h"
+
+#include "render/Canvas.h"
+#include "render/TileBlit.h"
+
+namespace korvu {
+
+namespace {
+
+constexpr uint32_t kOpaqueAlpha = 0xFF000000; // the alpha byte of a colour shown opaque
+
+} // namespace
+
+QImage NewBitmap(int width, int height) {
+    QImage bitmap(width, height, QImage::Format_ARGB32);
+    bitmap.fill(kBackgroundColour);
+    return bitmap;
+}
+
+// Qt takes the top byte of a Format_RGB32 pixel to be 0xFF, but some of its paths copy it as it is; the
+// drawers leave it 0 in the background, the grid and the frames. So the shown copy gets the colour part of
+// every pixel unchanged and the alpha byte set: nothing is blended, premultiplied or lost.
+QImage Opaque(const QImage& bitmap) {
+    if (bitmap.isNull()) {
+        return {};
+    }
+    if (bitmap.format() != QImage::Format_ARGB32 && bitmap.format() != QImage::Format_RGB32) {
+        return bitmap.convertToFormat(QImage::Format_RGB32);
+    }
+    QImage shown(bitmap.size(), QImage::Format_RGB32);
+    for (int y = 0; y < bitmap.height(); ++y) {
+        const auto* source = reinterpret_cast<const uint32_t*>(bitmap.constScanLine(y));
+        auto* target = reinterpret_cast<uint32_t*>(shown.scanLine(y));
+        for (int x = 0; x < bitmap.width(); ++x) {
+            target[x] = source[x] | kOpaqueAlpha;
+        }
+    }
+    return shown;
+}
+
+void Draw(QImage& bitmap, const global& globals, const Ttile8x8& tile, uint32_t hFlip, uint32_t vFlip, int x,
+          int y, int palette) {
+    const size_t first = size_t(palette & (kPaletteColours - 1)) * kPaletteColours;
+    BlitTile8(Canvas::Of(bitmap), &globals.palette[first], tile, hFlip != 0, vFlip != 0, x, y);
+}
+
+void DrawTileWord(QImage& bitmap, const Tvornrom& romData, int32_t word, int x, int y) {
+    TilePainter(bitmap, romData).TileWordAt(uint32_t(word), x, y);
+}
+
+void Draw(QImage& bitmap, const Tvornrom& romData, const Ttile16x16& tile, int x, int y) {
+    TilePainter(bitmap, romData).Tile16At(tile, x, y);
+}
+
+void Draw(QImage& bitmap, const Tvornrom& romData, const Tdoor& door, int direction, int x, int y) {
+    TilePainter(bitmap, romData).DoorAt(door, direction, x, y);
+}
+
+} // namespace korvu

@@ -1,0 +1,73 @@
+#include "render/Canvas.h"
+
+#include <algorithm>
+
+namespace korvu {
+
+namespace {
+
+constexpr int kBytesPerPixel = 4;
+
+bool IsPixelFormat32(QImage::Format format) {
+    return format == QImage::Format_ARGB32 || format == QImage::Format_RGB32 ||
+           format == QImage::Format_ARGB32_Premultiplied;
+}
+
+} // namespace
+
+Canvas Canvas::Of(QImage& bitmap) {
+    Canvas canvas;
+    if (bitmap.isNull() || !IsPixelFormat32(bitmap.format())) {
+        return canvas;
+    }
+    canvas.pixels = reinterpret_cast<uint32_t*>(bitmap.bits());
+    canvas.width = bitmap.width();
+    canvas.height = bitmap.height();
+    canvas.stride = ptrdiff_t(bitmap.bytesPerLine() / kBytesPerPixel);
+    return canvas;
+}
+
+void Canvas::HorizontalLine(int x, int y, int length, TColor32 colour) const {
+    if (y < 0 || y >= height || length <= 0) {
+        return;
+    }
+    const int64_t first = std::max<int64_t>(x, 0);
+    const int64_t end = std::min<int64_t>(int64_t(x) + length, width);
+    if (first < end) {
+        std::fill(Row(y) + first, Row(y) + end, colour);
+    }
+}
+
+void Canvas::VerticalLine(int x, int y, int length, TColor32 colour) const {
+    if (x < 0 || x >= width || length <= 0) {
+        return;
+    }
+    const int64_t first = std::max<int64_t>(y, 0);
+    const int64_t end = std::min<int64_t>(int64_t(y) + length, height);
+    for (int64_t row = first; row < end; ++row) {
+        Row(int(row))[x] = colour;
+    }
+}
+
+void Canvas::MarkerFrame(int x, int y, TColor32 colour) const {
+    // The four sides of 16 pixels each; all of one colour, so the order of the stores does not matter.
+    const int side = kMarkerFrameSide - 1;
+    HorizontalLine(x, y, side, colour);
+    VerticalLine(x, y, side, colour);
+    HorizontalLine(x, y + side, side, colour);
+    VerticalLine(x + side, y, side, colour);
+}
+
+void Canvas::Grid(int step) const {
+    if (step <= 0) {
+        return;
+    }
+    for (int x = 0; x < width; x += step) {
+        VerticalLine(x, 0, height, kGridColour);
+    }
+    for (int y = 0; y < height; y += step) {
+        HorizontalLine(0, y, width, kGridColour);
+    }
+}
+
+} // namespace korvu

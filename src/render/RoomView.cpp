@@ -1,0 +1,181 @@
+#include "render/RoomView.h"
+
+#include "gamedata/door.h"
+#include "render/Canvas.h"
+#include "render/ObjectTiles.h"
+#include "render/SpriteNameText.h"
+#include "render/TileBlit.h"
+
+namespace korvu {
+
+namespace {
+
+// Layers as the work layout indexes them.
+constexpr size_t kWorkLayerBG1 = 0;
+constexpr size_t kWorkLayerBG2 = 1;
+
+// Object positions: the position counts 4-pixel columns in a 128-column row and 8-pixel rows, that is
+// position / 2 is an 8x8 cell of a 64-cell-wide grid.
+constexpr int32_t kObjectPositionColumns = 128;
+constexpr int32_t kObjectColumnPixels = 4;
+constexpr int32_t kObjectRowPixels = 8;
+
+// Door types with special handling.
+constexpr int32_t kInvisibleDoorType = 9; // draws nothing, nor its second door
+constexpr int32_t kAliasedDoorType = 23;  // has no graphic of its own and shows graphic 41
+constexpr int32_t kAliasedDoorGraphic = 41;
+// A door in the far half of the top or left wall (slots 6 and up) also shows on the opposite wall of the
+// near half: the bottom respectively right wall, at the slot's place among the first six.
+constexpr int32_t kTopWall = 0;
+constexpr int32_t kLeftWall = 2;
+constexpr int32_t kSlotsPerHalf = 6;
+
+// Sprites: the low five bits of the column and row bytes count 16-pixel steps.
+constexpr int32_t kSpriteCoordinateMask = 0x1F;
+constexpr int32_t kSpriteStepPixels = 16;
+constexpr int kSpriteNameOffset = 16; // the name starts at the frame's right side
+
+constexpr int kRoomGrid32Step = 32;
+constexpr int kRoomGrid16Step = 16;
+
+void DrawLayer(const TilePainter& painter, size_t layer) {
+    const auto& cells = painter.romData.workLayout[layer];
+    for (int row = 0; row < kRoomColumns; ++row) {
+        for (int column = 0; column < kRoomColumns; ++column) {
+            const auto& quadrants = cells[size_t(row * kRoomColumns + column)];
+            for (int k = 0; k < 4; ++k) {
+                painter.Tile16NumberAt(quadrants[size_t(k)], kCellPixels * column + kQuadrantPixels * (k & 1),
+                                       kCellPixels * row + kQuadrantPixels * (k >> 1));
+            }
+        }
+    }
+}
+
+void DrawObjects(const TilePainter& painter, const std::vector<int32_t>& objects) {
+    for (size_t i = 0; i + 1 < objects.size(); i += 2) {
+        const int32_t position = objects[i];
+        const int32_t type = objects[i + 1];
+        const int x0 = (position % kObjectPositionColumns) * kObjectColumnPixels;
+        const int y0 = (position / kObjectPositionColumns) * kObjectRowPixels;
+        const ObjectEntry& entry = ObjectEntryFor(type);
+        for (int j = 0; j < kObjectEntryWords; ++j) {
+            const int32_t word = entry[size_t(j)];
+            if (word == kObjectEntryEnd) {
+                break;
+            }
+            if (word != kObjectEntrySkip) {
+                painter.TileWordAt(uint32_t(word), x0 + ObjectWordDx(j), y0 + ObjectWordDy(j));
+            }
+        }
+        if (!IsKnownObjectType(type)) {
+            const int side = kUnknownObjectMarkerSide;
+            painter.canvas.HorizontalLine(x0, y0, side, kUnknownObjectColour);
+            painter.canvas.HorizontalLine(x0, y0 + side - 1, side, kUnknownObjectColour);
+            painter.canvas.VerticalLine(x0, y0, side, kUnknownObjectColour);
+            painter.canvas.VerticalLine(x0 + side - 1, y0, side, kUnknownObjectColour);
+        }
+    }
+}
+
+// Door graphic g of `direction` at the door position of `slot`; graphics exist for types 0-95 only.
+void DrawDoorGraphic(const TilePainter& painter, int32_t graphic, int32_t direction, int32_t slot) {
+    if (graphic < 0 || graphic >= offsets::kDoorTypeCount) {
+        return;
+    }
+    const auto [x, y] = global::DoorPosition(direction, slot);
+    painter.DoorAt(painter.romData.doorGfx[size_t(direction)][size_t(graphic)], direction, x, y);
+}
+
+void DrawDoorList(const TilePainter& painter, const std::vector<int32_t>& doors) {
+    for (const int32_t value : doors) {
+        const DoorWord door{uint32_t(value)};
+        const int32_t type = door.Type();
+        if (type == kInvisibleDoorType) {
+            continue;
+        }
+        const int32_t graphic = type == kAliasedDoorType ? kAliasedDoorGraphic : type;
+        const int32_t direction = door.Direction();
+        const int32_t slot = door.Slot();
+        DrawDoorGraphic(painter, graphic, direction, slot);
+        if ((direction == kTopWall || direction == kLeftWall) && slot >= kSlotsPerHalf) {
+            DrawDoorGraphic(painter, graphic, direction + 1, slot % kSlotsPerHalf);
+        }
+    }
+}
+
+void DrawSprite(const Canvas& canvas, int32_t spriteNumber, int32_t columnByte, int32_t rowByte) {
+    const int x = (columnByte & kSpriteCoordinateMask) * kSpriteStepPixels;
+    const int y = (rowByte & kSpriteCoordinateMask) * kSpriteStepPixels;
+    canvas.MarkerFrame(x, y, kSpriteFrameColour);
+    DrawSpriteName(canvas, spriteNumber, x + kSpriteNameOffset, y);
+}
+
+const Troom* RoomRecord(const Tvornrom& romData, int32_t room) {
+    return room >= 0 && size_t(room) < romData.rooms.size() ? &romData.rooms[size_t(room)] : nullptr;
+}
+
+} // namespace
+
+void DrawRoom(QImage& bitmap, const Tvornrom& romData, int32_t room, uint32_t showFlags) {
+    const TilePainter painter(bitmap, romData);
+    // Layers come from the work layout and are there even without a room record; the rest is the record's.
+    const Troom* record = RoomRecord(romData, room);
+    const bool objects = (showFlags & kShowObjects) != 0;
+    if ((showFlags & kShowBG2) != 0) {
+        DrawLayer(painter, kWorkLayerBG2);
+        if (objects && record != nullptr) {
+            DrawObjects(painter, record->objects2);
+        }
+    }
+    if ((showFlags & kShowBG1) != 0) {
+        DrawLayer(painter, kWorkLayerBG1);
+        if (objects && record != nullptr) {
+            DrawObjects(painter, record->objects1);
+        }
+    }
+    if (record == nullptr) {
+        return;
+    }
+    if (objects) {
+        DrawObjects(painter, record->objects3);
+    }
+    if ((showFlags & kShowDoors) != 0) {
+        DrawDoorList(painter, record->doors);
+    }
+    if ((showFlags & kShowSprites) != 0) {
+        for (const SpriteEntry& sprite : record->sprites) {
+            DrawSprite(painter.canvas, sprite.number, sprite.column, sprite.row);
+        }
+    }
+}
+
+void DrawObjectList(QImage& bitmap, const Tvornrom& romData, const std::vector<int32_t>& objects) {
+    DrawObjects(TilePainter(bitmap, romData), objects);
+}
+
+void DrawDoors(QImage& bitmap, const Tvornrom& romData, int32_t room) {
+    if (const Troom* record = RoomRecord(romData, room)) {
+        DrawDoorList(TilePainter(bitmap, romData), record->doors);
+    }
+}
+
+void DrawSpriteMarker(QImage& bitmap, int32_t spriteNumber, int32_t columnByte, int32_t rowByte) {
+    DrawSprite(Canvas::Of(bitmap), spriteNumber, columnByte, rowByte);
+}
+
+void DrawRoomGrid(QImage& bitmap, int32_t gridMode) {
+    if (gridMode == kGrid16) {
+        Canvas::Of(bitmap).Grid(kRoomGrid16Step);
+    } else if (gridMode == kGrid32) {
+        Canvas::Of(bitmap).Grid(kRoomGrid32Step);
+    }
+}
+
+QImage RenderRoomView(const RoomSession& session) {
+    QImage bitmap = NewBitmap(kRoomPixels, kRoomPixels);
+    DrawRoom(bitmap, session.romData, session.globals.currentRoom, session.state.showFlags);
+    DrawRoomGrid(bitmap, session.state.gridMode);
+    return bitmap;
+}
+
+} // namespace korvu
