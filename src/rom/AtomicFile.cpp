@@ -52,7 +52,7 @@ struct Target {
 };
 
 // Fills `target`, or returns false with errno set (or `reason` filled for a non-file target).
-bool ResolveTarget(const std::string& path, Target& target, std::string& reason) {
+bool ResolveTarget(const std::string& path, const FileOps& ops, Target& target, std::string& reason) {
     struct stat info {};
     if (::stat(path.c_str(), &info) == 0) {
         if (S_ISDIR(info.st_mode)) {
@@ -65,6 +65,8 @@ bool ResolveTarget(const std::string& path, Target& target, std::string& reason)
         }
         char resolved[PATH_MAX];
         if (::realpath(path.c_str(), resolved) == nullptr)
+            return false;
+        if (ops.checkWritable(resolved) != 0)
             return false;
         target.path = resolved;
         target.mode = info.st_mode & kPermissionBits;
@@ -110,14 +112,15 @@ bool WriteAll(int fd, std::span<const uint8_t> bytes, const FileOps& ops) {
 
 const FileOps& RealFileOps() {
     static const FileOps ops{
-        [](char* pathTemplate) { return ::mkostemp(pathTemplate, O_CLOEXEC); },
-        [](int fd, const void* bytes, size_t count) { return ::write(fd, bytes, count); },
-        [](int fd, mode_t mode) { return ::fchmod(fd, mode); },
-        [](int fd) { return ::fsync(fd); },
-        [](int fd) { return ::close(fd); },
-        [](const char* from, const char* to) { return ::rename(from, to); },
-        [](const char* path) { return ::unlink(path); },
-        SyncDirectory,
+        .checkWritable = [](const char* path) { return ::access(path, W_OK); },
+        .makeTemp = [](char* pathTemplate) { return ::mkostemp(pathTemplate, O_CLOEXEC); },
+        .write = [](int fd, const void* bytes, size_t count) { return ::write(fd, bytes, count); },
+        .setMode = [](int fd, mode_t mode) { return ::fchmod(fd, mode); },
+        .sync = [](int fd) { return ::fsync(fd); },
+        .close = [](int fd) { return ::close(fd); },
+        .rename = [](const char* from, const char* to) { return ::rename(from, to); },
+        .remove = [](const char* path) { return ::unlink(path); },
+        .syncDirectory = SyncDirectory,
     };
     return ops;
 }
@@ -134,7 +137,7 @@ bool AtomicWriteFile(const std::string& path, std::span<const uint8_t> bytes, st
 
     Target target;
     std::string reason;
-    if (!ResolveTarget(path, target, reason))
+    if (!ResolveTarget(path, ops, target, reason))
         return fail(reason.empty() ? std::strerror(errno) : reason);
 
     // mkstemp rewrites its argument in place, so it gets a writable, NUL-terminated buffer.

@@ -15,6 +15,7 @@ namespace korvu {
 // full disk, a failing flush or a refused rename would. Every hook keeps the POSIX convention: -1 with
 // errno set on failure.
 struct FileOps {
+    std::function<int(const char* path)> checkWritable;                    // access(path, W_OK)
     std::function<int(char* pathTemplate)> makeTemp;                       // mkstemp
     std::function<ssize_t(int fd, const void* bytes, size_t count)> write; // write
     std::function<int(int fd, mode_t mode)> setMode;                       // fchmod
@@ -30,8 +31,9 @@ const FileOps& RealFileOps();
 
 // Writes `bytes` as the whole new content of `path`. A symbolic link is followed to the file it names
 // (the link stays); an existing file keeps its permission bits (and, where allowed, its owner); a new
-// file gets 0666 less the umask. On failure the target is untouched, no temporary file is left, and
-// `error` (when given) reads "could not save PATH: <reason>".
+// file gets 0666 less the umask. A file this process may not write is refused, as writing it in place
+// would be, although the rename alone could replace it. On failure the target is untouched, no temporary file
+// is left, and `error` (when given) reads "could not save PATH: <reason>".
 bool AtomicWriteFile(const std::string& path, std::span<const uint8_t> bytes, std::string* error,
                      const FileOps& ops = RealFileOps());
 

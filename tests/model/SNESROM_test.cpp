@@ -261,6 +261,8 @@ FileOps FailingAt(const std::string& step, int error) {
         errno = error;
         return -1;
     };
+    if (step == "checkWritable")
+        ops.checkWritable = [fail](const char*) { return fail(); };
     if (step == "makeTemp")
         ops.makeTemp = [fail](char*) { return fail(); };
     if (step == "write") {
@@ -296,6 +298,7 @@ TEST(TsnesROM, AFailedSaveLeavesTheFileAndTheEditsAlone) {
         std::string reason;
     };
     const Case cases[] = {
+        {"checkWritable", EACCES, "Permission denied"}, // a read-only file stays as it is
         {"makeTemp", EACCES, "Permission denied"},
         {"write", ENOSPC, "No space left on device"},
         {"write makes no progress", 0, "No space left on device"},
