@@ -1,0 +1,78 @@
+#include "gamedata/RomImageBuffer.h"
+
+#include <cstdio>
+
+namespace korvu {
+
+namespace {
+
+constexpr int32_t kLoRomBankBits = 15;     // log2 of kLoRomBankSize
+constexpr uint32_t kLoRomUpperHalf = 0x80; // ROM appears at 0x8000-0xFFFF of its bank (high byte bit 7)
+constexpr uint32_t kLoRomHighMask = 0x7F;  // offset bits 8-14, the high byte within the bank
+constexpr int32_t kLoRomLimit = 0x200000;  // banks 0x00-0x3F address this much ROM
+
+std::string Hex(int32_t value) {
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%X", unsigned(value));
+    return text;
+}
+
+} // namespace
+
+LoRomAddress PcToLoRom(int32_t offset) {
+    return LoRomAddress{uint8_t(offset & 0xFF),
+                        uint8_t(((uint32_t(offset) >> 8) & kLoRomHighMask) | kLoRomUpperHalf),
+                        uint8_t(offset >> kLoRomBankBits)};
+}
+
+RomImageBuffer::RomImageBuffer(int32_t size) : bytes(size_t(size), 0), written(size_t(size), false) {}
+
+void RomImageBuffer::Byte(int32_t offset, uint8_t value) {
+    if (offset < 0 || size_t(offset) >= bytes.size()) {
+        if (fault.empty())
+            fault = "write at " + Hex(offset) + " lies outside the image";
+        return;
+    }
+    if (written[size_t(offset)] && fault.empty())
+        fault = "two tables overlap at " + Hex(offset);
+    written[size_t(offset)] = true;
+    bytes[size_t(offset)] = value;
+}
+
+void RomImageBuffer::Word(int32_t offset, uint16_t value) {
+    Byte(offset, uint8_t(value & 0xFF));
+    Byte(offset + 1, uint8_t(value >> 8));
+}
+
+void RomImageBuffer::Bytes(int32_t offset, std::span<const uint8_t> data) {
+    for (size_t i = 0; i < data.size(); ++i)
+        Byte(offset + int32_t(i), data[i]);
+}
+
+void RomImageBuffer::LoRomPointer(int32_t at, int32_t target) {
+    if (target < 0 || target >= kLoRomLimit) {
+        if (fault.empty())
+            fault = "pointer target " + Hex(target) + " has no LoROM address";
+        return;
+    }
+    const LoRomAddress address = PcToLoRom(target);
+    Byte(at, address.low);
+    Byte(at + 1, address.high);
+    Byte(at + 2, address.bank);
+}
+
+std::optional<int32_t> RomRegion::Take(int32_t size, int32_t window) {
+    if (window > 0 && size > 0 && next / window != (next + size - 1) / window)
+        next = (next / window + 1) * window;
+    if (size < 0 || size > end - next || (window > 0 && size > window)) {
+        if (overflow.empty())
+            overflow = "too much " + name + " for its " + std::to_string(end - begin) + " bytes at " +
+                       Hex(begin) + "-" + Hex(end - 1);
+        return std::nullopt;
+    }
+    const int32_t at = next;
+    next += size;
+    return at;
+}
+
+} // namespace korvu
