@@ -1,0 +1,54 @@
+#pragma once
+// Small images for the game-data tests: zero bytes (the first one 0x78, so no copier header is assumed)
+// with helpers that place the few bytes a test looks at, and a container that loads from such an image.
+#include "gamedata/vornrom.h"
+#include "rom/SNESROM.h"
+
+#include <cstdint>
+#include <initializer_list>
+#include <memory>
+#include <span>
+#include <vector>
+
+namespace korvu::testing {
+
+inline constexpr int32_t kFullTableImageSize = 0x180000; // reaches past the last room layout (0x17BC00)
+
+// The LoROM address (low, high, bank) of a ROM offset below 0x200000.
+inline std::array<uint8_t, 3> LoRomAddress(int32_t offset) {
+    return {uint8_t(offset & 0xFF), uint8_t(((offset >> 8) & 0x7F) | 0x80), uint8_t(offset >> 15)};
+}
+
+struct TestImage {
+    explicit TestImage(int32_t size = kFullTableImageSize) : bytes(size_t(size), 0) { bytes[0] = 0x78; }
+
+    void Put(int32_t at, std::initializer_list<uint8_t> values) {
+        Put(at, std::span(values.begin(), values.size()));
+    }
+    void Put(int32_t at, std::span<const uint8_t> values) {
+        for (const uint8_t value : values) {
+            bytes.at(size_t(at++)) = value;
+        }
+    }
+    void PutWord(int32_t at, uint32_t value) {
+        Put(at, {uint8_t(value & 0xFF), uint8_t((value >> 8) & 0xFF)});
+    }
+    // Low, high, bank of the LoROM address of `target`.
+    void PutLongPointer(int32_t at, int32_t target) { Put(at, LoRomAddress(target)); }
+
+    std::unique_ptr<TsnesROM> Image() const { return std::make_unique<TsnesROM>(bytes, "test.sfc"); }
+
+    std::vector<uint8_t> bytes;
+};
+
+// globals and romData as the editor holds them, the image already in place (no load step run).
+struct Container {
+    explicit Container(const TestImage& image) {
+        globals.Init();
+        globals.rom = image.Image();
+    }
+    global globals;
+    Tvornrom data{globals};
+};
+
+} // namespace korvu::testing

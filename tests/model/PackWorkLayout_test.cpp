@@ -1,0 +1,252 @@
+// Re-packing the work layout into 32x32 definitions: reuse of the lowest equal definition, take-over of
+// the lowest free one, the cell order, out of space, what is written; and the fast packing against the
+// plain linear search on randomized tables.
+#include "GameDataImage.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+namespace korvu {
+namespace {
+
+using testing::Container;
+using testing::TestImage;
+
+constexpr int32_t kTable = 0x150000;
+constexpr int32_t kLayouts = 0x158000;
+
+// Definition d holds 16x16 tiles 4d .. 4d + 3 (all distinct); every room names definition 2 * room + 1 on
+// BG1 and 2 * room + 2 on BG2 in every cell. So definitions 1-286 are in use, 0 and 287-4095 free.
+TestImage DistinctImage() {
+    TestImage image;
+    for (int32_t d = 0; d < 4096; ++d) {
+        for (int32_t q = 0; q < 4; ++q) {
+            image.PutWord(kTable + 8 * d + 2 * q, uint32_t(4 * d + q));
+        }
+    }
+    for (int32_t r = 0; r < 143; ++r) {
+        for (int32_t cell = 0; cell < 256; ++cell) {
+            image.PutWord(kLayouts + 0x400 * r + 2 * cell, uint32_t(2 * r + 2));
+            image.PutWord(kLayouts + 0x400 * r + 512 + 2 * cell, uint32_t(2 * r + 1));
+        }
+    }
+    return image;
+}
+
+struct Packing : ::testing::Test {
+    explicit Packing(const TestImage& image = DistinctImage()) : container(image) {
+        container.data.LoadTiles32();
+        container.data.LoadRoomLayouts();
+        container.globals.currentRoom = 30;
+        container.data.FillWorkLayout(30);
+    }
+    Container container;
+    Tvornrom& data = container.data;
+    const std::vector<uint8_t>& Bytes() const { return container.globals.rom->data; }
+    void Paint(int32_t layer, int32_t cell, std::array<int32_t, 4> tiles) {
+        data.workLayout[size_t(layer - 1)][size_t(cell)] = tiles;
+    }
+};
+
+TEST_F(Packing, UneditedRoomWithoutDuplicatesComesBackByteIdentical) {
+    const std::vector<uint8_t> before = Bytes();
+    EXPECT_TRUE(data.PackWorkLayout().empty());
+    EXPECT_EQ(Bytes(), before);
+    EXPECT_TRUE(container.globals.rom->modified); // written, if unchanged
+}
+
+TEST_F(Packing, EqualDefinitionsCollapseToTheLowestNumber) {
+    data.tiles32[7].SetSubTiles(4 * 61, 4 * 61 + 1, 4 * 61 + 2,
+                                4 * 61 + 3); // definition 7 equals room 30's BG1
+    EXPECT_TRUE(data.PackWorkLayout().empty());
+    EXPECT_EQ(data.rooms[30].GetLayout(1, 0), 7);
+    EXPECT_EQ(data.rooms[30].GetLayout(1, 255), 7);
+    EXPECT_EQ(data.rooms[30].GetLayout(2, 0), 62);
+    EXPECT_TRUE(data.tiles32[7].inUse); // matched, in use or not
+    EXPECT_EQ(container.globals.rom->ReadWord(kLayouts + 30 * 0x400 + 512), 7);
+}
+
+TEST_F(Packing, NewCombinationTakesOverOneFreeDefinitionForEveryEqualCell) {
+    const std::array<int32_t, 4> fresh = {20000, 20001, 20002, 20003};
+    Paint(1, 3, fresh);
+    Paint(1, 40, fresh);
+    Paint(2, 40, fresh);
+    Paint(2, 41, {1, 2, 3, 5});
+    const int32_t freeBefore = data.FreeDefinitionCount();
+    EXPECT_TRUE(data.PackWorkLayout().empty());
+    // Definition 0 is the lowest free one: it is taken at cell 3 BG1, and 287 at cell 41 BG2.
+    EXPECT_EQ(data.rooms[30].GetLayout(1, 3), 0);
+    EXPECT_EQ(data.rooms[30].GetLayout(1, 40), 0);
+    EXPECT_EQ(data.rooms[30].GetLayout(2, 40), 0);
+    EXPECT_EQ(data.rooms[30].GetLayout(2, 41), 287);
+    EXPECT_EQ(data.tiles32[0].subTiles, fresh);
+    EXPECT_EQ(data.FreeDefinitionCount(), freeBefore - 2);
+    Ttile32x32 stored;
+    stored.ReadFromRom(*container.globals.rom, kTable + 8 * 287);
+    EXPECT_EQ(stored.subTiles, (std::array<int32_t, 4>{1, 2, 3, 5}));
+}
+
+TEST_F(Packing, CellOrderDecidesWhichCellTakesOver) {
+    // Cell 5 BG2 comes before cell 6 BG1: the two new combinations get 0 and 287 in that order.
+    Paint(1, 6, {1, 1, 1, 1});
+    Paint(2, 5, {2, 2, 2, 2});
+    data.PackWorkLayout();
+    EXPECT_EQ(data.rooms[30].GetLayout(2, 5), 0);
+    EXPECT_EQ(data.rooms[30].GetLayout(1, 6), 287);
+}
+
+TEST_F(Packing, MatchedFreeDefinitionIsReservedAgainstLaterTakeOver) {
+    // Definition 0 (tiles 0-3) is free; a cell matching it reuses it, so the next new cell takes 287.
+    Paint(2, 0, {0, 1, 2, 3});
+    Paint(1, 1, {7, 7, 7, 7});
+    data.PackWorkLayout();
+    EXPECT_EQ(data.rooms[30].GetLayout(2, 0), 0);
+    EXPECT_EQ(data.rooms[30].GetLayout(1, 1), 287);
+    EXPECT_EQ(data.tiles32[0].subTiles, (std::array<int32_t, 4>{0, 1, 2, 3}));
+    EXPECT_TRUE(data.tiles32[0].inUse);
+}
+
+TEST_F(Packing, OutOfSpaceKeepsTheOldNumberAndStillWritesEverything) {
+    for (Ttile32x32& block : data.tiles32) {
+        block.inUse = true;
+    }
+    Paint(1, 10, {5, 5, 5, 5});                             // no equal definition, none free
+    Paint(2, 11, {4 * 9, 4 * 9 + 1, 4 * 9 + 2, 4 * 9 + 3}); // equals definition 9
+    Paint(2, 12, {5, 5, 5, 5});
+    const std::vector<OutOfSpaceCell> full = data.PackWorkLayout();
+    ASSERT_EQ(full.size(), 2u);
+    EXPECT_EQ(full[0].layer, 1);
+    EXPECT_EQ(full[0].cell, 10);
+    EXPECT_EQ(full[1].layer, 2);
+    EXPECT_EQ(full[1].cell, 12);
+    EXPECT_EQ(data.rooms[30].GetLayout(1, 10), 61); // kept
+    EXPECT_EQ(data.rooms[30].GetLayout(2, 12), 62);
+    EXPECT_EQ(data.rooms[30].GetLayout(2, 11), 9);
+    EXPECT_EQ(container.globals.rom->ReadWord(kLayouts + 30 * 0x400 + 2 * 11), 9);
+}
+
+TEST_F(Packing, CopiedLayoutIsStoredForTheRoomOnShowOnly) {
+    const std::array<int32_t, 256> room12 = data.rooms[12].bg1Layout;
+    data.FillWorkLayout(12);
+    const std::vector<uint8_t> before = Bytes();
+    data.PackWorkLayout();
+    EXPECT_EQ(data.rooms[30].bg1Layout, room12);
+    EXPECT_EQ(data.rooms[12].bg1Layout, room12);
+    for (size_t i = 0; i < before.size(); ++i) {
+        const bool layout30 = i >= size_t(kLayouts + 30 * 0x400) && i < size_t(kLayouts + 31 * 0x400);
+        if (!layout30 && before[i] != Bytes()[i]) {
+            ADD_FAILURE() << "byte " << i << " changed";
+            break;
+        }
+    }
+}
+
+// The packing as a plain search over all definitions for every cell.
+struct ReferenceResult {
+    std::vector<Ttile32x32> definitions;
+    Troom room;
+    std::vector<OutOfSpaceCell> full;
+};
+
+ReferenceResult ReferencePack(std::vector<Ttile32x32> definitions, Troom room, const WorkLayout& work) {
+    std::vector<OutOfSpaceCell> full;
+    for (int32_t cell = 0; cell < 256; ++cell) {
+        for (const int32_t layer : {1, 2}) {
+            const auto& q = work[size_t(layer - 1)][size_t(cell)];
+            int32_t match = -1;
+            for (int32_t j = 0; j < 4096 && match < 0; ++j) {
+                const Ttile32x32& d = definitions[size_t(j)];
+                if (d.GetSubTile(0) == q[0] && d.GetSubTile(1) == q[1] && d.GetSubTile(2) == q[2] &&
+                    d.GetSubTile(3) == q[3]) {
+                    match = j;
+                }
+            }
+            if (match >= 0) {
+                room.SetLayout(layer, cell, match);
+                definitions[size_t(match)].inUse = true;
+                continue;
+            }
+            int32_t freeOne = -1;
+            for (int32_t j = 0; j < 4096 && freeOne < 0; ++j) {
+                if (!definitions[size_t(j)].inUse) {
+                    freeOne = j;
+                }
+            }
+            if (freeOne < 0) {
+                full.push_back({layer, cell});
+                continue;
+            }
+            definitions[size_t(freeOne)].SetSubTiles(q[0], q[1], q[2], q[3]);
+            definitions[size_t(freeOne)].inUse = true;
+            room.SetLayout(layer, cell, freeOne);
+        }
+    }
+    return {std::move(definitions), std::move(room), std::move(full)};
+}
+
+TEST(PackWorkLayout, MatchesThePlainSearchOnRandomTables) {
+    struct Case {
+        uint32_t seed;
+        double inUse;     // share of definitions in use before packing
+        int32_t alphabet; // 16x16 numbers drawn from 0 .. alphabet - 1: small means many duplicates
+    };
+    const Case cases[] = {{1, 0.0, 3}, {2, 0.5, 3}, {3, 0.97, 4}, {4, 1.0, 3}, {5, 0.999, 6}, {6, 0.3, 5000}};
+    const TestImage image;
+    for (const Case& c : cases) {
+        std::mt19937 random(c.seed);
+        Container container(image);
+        Tvornrom& data = container.data;
+        data.tiles32.assign(4096, Ttile32x32{});
+        data.rooms.assign(143, Troom{});
+        std::uniform_int_distribution<int32_t> tile(0, c.alphabet - 1);
+        std::uniform_int_distribution<int32_t> anyDefinition(0, 4095);
+        std::bernoulli_distribution inUse(c.inUse);
+        for (Ttile32x32& block : data.tiles32) {
+            block.SetSubTiles(tile(random), tile(random), tile(random), tile(random));
+            block.inUse = inUse(random);
+        }
+        container.globals.currentRoom = int32_t(c.seed * 20);
+        Troom& room = data.rooms[size_t(container.globals.currentRoom)];
+        std::uniform_int_distribution<int32_t> large(4096, 65535);
+        for (int32_t cell = 0; cell < 256; ++cell) {
+            room.SetLayout(1, cell, anyDefinition(random));
+            room.SetLayout(2, cell, anyDefinition(random));
+            for (int32_t layer = 0; layer < 2; ++layer) {
+                for (int32_t q = 0; q < 4; ++q) {
+                    // Mostly the alphabet; now and then a 16x16 number of 4096 and up.
+                    data.workLayout[size_t(layer)][size_t(cell)][size_t(q)] =
+                        random() % 16 == 0 ? large(random) : tile(random);
+                }
+            }
+        }
+        const ReferenceResult expected = ReferencePack(data.tiles32, room, data.workLayout);
+        const std::vector<OutOfSpaceCell> full = data.PackWorkLayout();
+
+        ASSERT_EQ(full.size(), expected.full.size()) << c.seed;
+        for (size_t i = 0; i < full.size(); ++i) {
+            EXPECT_EQ(full[i].layer, expected.full[i].layer) << c.seed;
+            EXPECT_EQ(full[i].cell, expected.full[i].cell) << c.seed;
+        }
+        EXPECT_EQ(room.bg1Layout, expected.room.bg1Layout) << c.seed;
+        EXPECT_EQ(room.bg2Layout, expected.room.bg2Layout) << c.seed;
+        for (int32_t j = 0; j < 4096; ++j) {
+            ASSERT_EQ(data.tiles32[size_t(j)].subTiles, expected.definitions[size_t(j)].subTiles)
+                << c.seed << "/" << j;
+            ASSERT_EQ(data.tiles32[size_t(j)].inUse, expected.definitions[size_t(j)].inUse)
+                << c.seed << "/" << j;
+            Ttile32x32 stored;
+            stored.ReadFromRom(*container.globals.rom, kTable + 8 * j);
+            for (int32_t q = 0; q < 4; ++q) {
+                ASSERT_EQ(stored.GetSubTile(q), expected.definitions[size_t(j)].GetSubTile(q) & 0xFFFF);
+            }
+        }
+        Troom stored;
+        stored.ReadLayout(*container.globals.rom, kLayouts + 0x400 * container.globals.currentRoom);
+        EXPECT_EQ(stored.bg1Layout, expected.room.bg1Layout) << c.seed;
+        EXPECT_EQ(stored.bg2Layout, expected.room.bg2Layout) << c.seed;
+    }
+}
+
+} // namespace
+} // namespace korvu

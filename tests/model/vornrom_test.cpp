@@ -1,0 +1,137 @@
+// The container: opening, reloading (nothing of the previous file stays), the warning cap, and the
+// work-layout fill.
+#include "GameDataImage.h"
+
+#include <gtest/gtest.h>
+
+namespace korvu {
+namespace {
+
+using testing::Container;
+using testing::TestImage;
+
+// An image with `tiles` 16x16 tiles and the given rooms on the pits-hurt list.
+TestImage ImageWithTilesAndPits(int32_t tiles, const std::vector<uint16_t>& pits) {
+    TestImage image;
+    for (int32_t i = 0; i < tiles; ++i) {
+        image.PutWord(0x60000 + 8 * i, uint32_t(i + 1));
+    }
+    image.Put(0x60000 + 8 * tiles, {0x64, 0x1D, 0xC2, 0x30});
+    image.PutWord(0x394EC, uint32_t(2 * (pits.size() - 1)));
+    image.PutLongPointer(0x394F1, 0x40000);
+    for (size_t i = 0; i < pits.size(); ++i) {
+        image.PutWord(0x40000 + 2 * int32_t(i), pits[i]);
+    }
+    return image;
+}
+
+TEST(Vornrom, OpeningAgainLeavesNothingOfThePreviousFile) {
+    global globals;
+    globals.Init();
+    Tvornrom data(globals);
+    ASSERT_TRUE(data.LoadImage(ImageWithTilesAndPits(10, {5, 9}).Image()).ok);
+    EXPECT_EQ(globals.tile16Count, 10);
+    EXPECT_TRUE(data.pitsHurt[5]);
+    data.workLayout[0][0][0] = 1234;
+
+    const LoadResult second = data.LoadImage(ImageWithTilesAndPits(3, {6}).Image());
+    ASSERT_TRUE(second.ok);
+    EXPECT_EQ(globals.tile16Count, 3);
+    EXPECT_EQ(data.tiles16.size(), 3u);
+    EXPECT_EQ(data.Tile16(3), nullptr);
+    EXPECT_EQ(data.Tile16(2)->tileWords[0], 3);
+    EXPECT_FALSE(data.pitsHurt[5]);
+    EXPECT_TRUE(data.pitsHurt[6]);
+    EXPECT_EQ(data.rooms.size(), 143u);
+    EXPECT_EQ(data.tiles8.size(), size_t(44 * 64));
+    EXPECT_EQ(data.workLayout[0][0][0], 0);
+    EXPECT_EQ(globals.currentRoom, 97); // kept across opens
+    EXPECT_TRUE(data.IsLoaded());
+    // The load composes dungeon palette 1 right after reading the palettes.
+    EXPECT_EQ(globals.palette[0], globals.fixedColours[0]);
+}
+
+TEST(Vornrom, AFileThatCannotBeOpenedReplacesNothing) {
+    global globals;
+    globals.Init();
+    Tvornrom data(globals);
+    ASSERT_TRUE(data.LoadImage(ImageWithTilesAndPits(4, {5}).Image()).ok);
+    const TsnesROM* image = globals.rom.get();
+
+    globals.romFileName = "/nonexistent/korvu/rom.sfc";
+    const LoadResult result = data.Load();
+    EXPECT_FALSE(result.ok);
+    EXPECT_NE(result.error.find("/nonexistent/korvu/rom.sfc"), std::string::npos);
+    EXPECT_EQ(globals.rom.get(), image);
+    EXPECT_EQ(globals.tile16Count, 4);
+    EXPECT_TRUE(data.pitsHurt[5]);
+    EXPECT_TRUE(data.IsLoaded());
+
+    EXPECT_FALSE(data.LoadImage(nullptr).ok);
+    EXPECT_EQ(globals.rom.get(), image);
+}
+
+TEST(Vornrom, WarningsAreCapped) {
+    global globals;
+    globals.Init();
+    Tvornrom data(globals);
+    TestImage tiny(0x100); // every table lies past the end
+    const LoadResult result = data.LoadImage(tiny.Image());
+    ASSERT_TRUE(result.ok);
+    ASSERT_EQ(result.warnings.size(), 201u);
+    EXPECT_EQ(result.warnings.front(), "graphics sheet 0 at 0x1FFFFF runs past the end of the image");
+    EXPECT_EQ(result.warnings.back().rfind("... and ", 0), 0u) << result.warnings.back();
+    EXPECT_EQ(data.warnings, result.warnings);
+}
+
+// A loaded container without an image: 4096 definitions, definition d holding 10d .. 10d + 3; 143 rooms.
+struct Layouts : ::testing::Test {
+    Layouts() {
+        globals.Init();
+        data.tiles32.assign(4096, Ttile32x32{});
+        for (int32_t d = 0; d < 4096; ++d) {
+            data.tiles32[size_t(d)].SetSubTiles(10 * d, 10 * d + 1, 10 * d + 2, 10 * d + 3);
+        }
+        data.rooms.assign(143, Troom{});
+    }
+    global globals;
+    Tvornrom data{globals};
+};
+
+TEST_F(Layouts, FillWorkLayoutExpandsEachLayerFromItsOwnEntries) {
+    Troom& room = data.rooms[30];
+    room.bg1Layout.fill(7);
+    for (int32_t cell = 0; cell < 256; ++cell) {
+        room.bg2Layout[size_t(cell)] = cell;
+    }
+    room.bg2Layout[100] = 4096; // names no definition
+    room.bg1Layout[200] = 0xFFFF;
+    data.FillWorkLayout(30);
+    for (const int32_t cell : {0, 100, 255}) {
+        EXPECT_EQ(data.workLayout[0][size_t(cell)], (std::array<int32_t, 4>{70, 71, 72, 73})) << cell;
+    }
+    EXPECT_EQ(data.workLayout[1][5], (std::array<int32_t, 4>{50, 51, 52, 53}));
+    EXPECT_EQ(data.workLayout[1][100], (std::array<int32_t, 4>{}));
+    EXPECT_EQ(data.workLayout[0][200], (std::array<int32_t, 4>{}));
+    EXPECT_EQ(data.ExpandLayout(30), data.workLayout);
+}
+
+TEST_F(Layouts, FillingFromAnotherRoomChangesNoRecordOrFlag) {
+    globals.currentRoom = 30;
+    data.rooms[12].bg1Layout.fill(3);
+    const std::vector<Troom> before = data.rooms;
+    data.FillWorkLayout(12);
+    EXPECT_EQ(data.workLayout[0][9], (std::array<int32_t, 4>{30, 31, 32, 33}));
+    EXPECT_EQ(data.rooms[30].bg1Layout, before[30].bg1Layout);
+    EXPECT_EQ(data.rooms[12].bg1Layout, before[12].bg1Layout);
+    EXPECT_EQ(data.FreeDefinitionCount(), 4096);
+    EXPECT_EQ(globals.currentRoom, 30);
+
+    const WorkLayout filled = data.workLayout;
+    data.FillWorkLayout(143); // no such room
+    EXPECT_EQ(data.workLayout, filled);
+    EXPECT_EQ(data.ExpandLayout(-1), WorkLayout{});
+}
+
+} // namespace
+} // namespace korvu
