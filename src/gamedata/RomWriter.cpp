@@ -270,10 +270,10 @@ public:
               &ImageWriter::WriteRoomSprites, &ImageWriter::WriteTelepathicMessages,
               &ImageWriter::WritePitsHurt, &ImageWriter::WriteDoorGraphics, &ImageWriter::WriteSheets}) {
             (this->*step)();
-            if (!Failed().empty()) {
+            if (error.empty())
                 error = Failed();
+            if (!error.empty())
                 return false;
-            }
         }
         return true;
     }
@@ -324,7 +324,12 @@ private:
             std::vector<uint8_t> raw = EncodeSheet(*sheet);
             auto it = placed.find(raw);
             if (it == placed.end()) {
-                const auto at = Place(sheets, Compress(raw));
+                const std::vector<uint8_t> block = Compress(raw);
+                if (block.empty()) { // the compressor refuses only input beyond its output area
+                    error = "sheet " + std::to_string(n) + " could not be compressed";
+                    return;
+                }
+                const auto at = Place(sheets, block);
                 if (!at)
                     return;
                 it = placed.emplace(std::move(raw), *at).first;

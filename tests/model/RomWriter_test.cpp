@@ -30,6 +30,20 @@ private:
     uint32_t state;
 };
 
+// The tile whose 24 planar bytes count up from `first`, which only the increment command packs well.
+std::array<uint8_t, 64> CountingTile(uint8_t first) {
+    std::array<uint8_t, 24> planar{};
+    for (size_t i = 0; i < planar.size(); ++i)
+        planar[i] = uint8_t(first + i);
+    std::array<uint8_t, 64> pixels{};
+    for (size_t y = 0; y < 8; ++y)
+        for (size_t x = 0; x < 8; ++x)
+            pixels[y * 8 + x] =
+                uint8_t((planar[2 * y] >> (7 - x) & 1) | (planar[2 * y + 1] >> (7 - x) & 1) << 1 |
+                        (planar[16 + y] >> (7 - x) & 1) << 2);
+    return pixels;
+}
+
 // Every table as full as a real image has it, with values that exercise every encoding: sheets of
 // noise, runs, steps and repeats (every kind of compressed command), a 16x16 table of exactly 1311 tiles
 // (no end marker), long object, door and sprite lists with positions up to the largest, all 143 rooms on
@@ -55,6 +69,8 @@ RomContent BusyContent() {
                     break;
                 }
             }
+            if (t % 8 == 5)
+                sheet[t] = CountingTile(uint8_t(random.Next()));
         }
     };
     for (auto& sheet : content.sheets)
