@@ -6,7 +6,7 @@ namespace korvu {
 
 namespace {
 
-constexpr int32_t kLoRomBankBits = 15;     // log2 of kLoRomBankSize
+constexpr int32_t kLoRomBankBits = 15;     // each LoROM bank maps 0x8000 bytes of ROM
 constexpr uint32_t kLoRomUpperHalf = 0x80; // ROM appears at 0x8000-0xFFFF of its bank (high byte bit 7)
 constexpr uint32_t kLoRomHighMask = 0x7F;  // offset bits 8-14, the high byte within the bank
 constexpr int32_t kLoRomLimit = 0x200000;  // banks 0x00-0x3F address this much ROM
