@@ -132,7 +132,7 @@ TEST_F(RoomSessionTest, PaintStoresTheSelectedTileInTheEditLayerAndUndoes) {
     OpenOk();
     const struct {
         int32_t x, y, layer, cell, quadrant;
-    } cases[] = {{0, 0, 1, 0, 0}, {511, 511, 1, 255, 3}, {48, 20, 2, 1, 3}, {31, 16, 2, 0, 2}};
+    } cases[] = {{0, 0, 1, 0, 0}, {511, 511, 1, 255, 3}, {48, 20, 2, 1, 3}, {15, 16, 2, 0, 2}};
     for (const auto& c : cases) {
         const WorkLayout before = session.romData.workLayout;
         session.state.editLayer = c.layer;
