@@ -50,7 +50,7 @@ void Tvornrom::LoadSheets() {
         return;
     }
     tiles8.assign(size_t(kTiles8Count), Ttile8x8{});
-    // One area serves every sheet, as in the game's own loader.
+    // One area serves every sheet, so a block that ends early leaves the previous sheet's bytes behind it.
     std::array<uint8_t, kDecompressCapacity> area{};
     for (int32_t sheet = 0; sheet < kLoadedSheetCount; ++sheet) {
         UnpackSheet(globals, sheet, kSheetBytesUsed, area, warnings);

@@ -2,9 +2,6 @@
 #include "gamedata/LoadWarnings.h"
 #include "gamedata/vornrom.h"
 
-#include <algorithm>
-#include <ranges>
-
 namespace korvu {
 
 namespace {
@@ -25,9 +22,11 @@ void Tvornrom::LoadTiles16() {
     tiles16.reserve(size_t(kTiles16MaxCount));
     for (int32_t position = kTiles16Table; int32_t(tiles16.size()) < kTiles16MaxCount;
          position += kTableEntryBytes) {
-        const bool marker = std::ranges::all_of(std::views::iota(0, 4), [&](int32_t i) {
-            return rom.ReadByte(position + i) == kTiles16EndMarker[i];
-        });
+        // A plain loop: clang 14 (the fuzz build) cannot use libstdc++ 12's iota_view.
+        bool marker = true;
+        for (int32_t i = 0; i < 4 && marker; ++i) {
+            marker = rom.ReadByte(position + i) == kTiles16EndMarker[size_t(i)];
+        }
         if (marker) {
             break;
         }
