@@ -1,0 +1,83 @@
+#include "cli/CliExit.h"
+#include "cli/Commands.h"
+#include "cli/Console.h"
+
+#include <QCommandLineParser>
+
+#include <array>
+
+namespace korvu::cli {
+
+namespace {
+
+const std::array<Command, 6> kCommands = {{
+    {"info", "ROM [--room N]", "Print the image and its rooms as one JSON object.", RunInfo},
+    {"render", "ROM --room N -o OUT.png [options]", "Draw a room as the editor's room view shows it.",
+     RunRender},
+    {"picker", "ROM --room N -o OUT.png [options]", "Draw the tile picker as the editor shows it.",
+     RunPicker},
+    {"edit", "ROM --room N [--copy-from R] [--paint L:X:Y:T ...] [-o OUT]",
+     "Copy and paint a room's layout, then save as File > Save does.", RunEdit},
+    {"export", "ROM -o DIR [options]", "Draw every room to DIR/room-000.png ... room-142.png.", RunExport},
+    {"make-demo", "OUT [--copier-header]", "Write the built-in demo image.", RunMakeDemo},
+}};
+
+QString ToolUsage() {
+    QString text =
+        QStringLiteral("Usage: korvu-cli <command> [options]\n"
+                       "Draws, inspects and edits the dungeon rooms of a ROM image, with the editor's "
+                       "own code.\n\nCommands:\n");
+    for (const Command& command : kCommands) {
+        text += QStringLiteral("  %1 %2\n      %3\n")
+                    .arg(QLatin1StringView(command.name), QLatin1StringView(command.synopsis),
+                         QLatin1StringView(command.summary));
+    }
+    text +=
+        QStringLiteral("\nOptions:\n  -h, --help     Show this help; 'korvu-cli <command> --help' shows a "
+                       "command's options.\n  -v, --version  Show the version.\n");
+    return text;
+}
+
+int ToolUsageError(const QString& message) {
+    Complain(message);
+    WriteErr(ToolUsage());
+    return kExitUsage;
+}
+
+} // namespace
+
+std::span<const Command> AllCommands() {
+    return kCommands;
+}
+
+int RunCli(const QStringList& arguments) {
+    QCommandLineParser parser;
+    // Everything from the command name on belongs to the command.
+    parser.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsPositionalArguments);
+    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
+                                  QStringLiteral("Show this help."));
+    const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},
+                                     QStringLiteral("Show the version."));
+    parser.addOption(help);
+    parser.addOption(version);
+    if (!parser.parse(QStringList{QStringLiteral("korvu-cli")} + arguments))
+        return ToolUsageError(parser.errorText());
+    if (parser.isSet(help)) {
+        WriteOut(ToolUsage());
+        return kExitOk;
+    }
+    if (parser.isSet(version)) {
+        WriteOut(QStringLiteral("korvu-cli " KORVU_VERSION "\n"));
+        return kExitOk;
+    }
+    const QStringList rest = parser.positionalArguments();
+    if (rest.isEmpty())
+        return ToolUsageError(QStringLiteral("no command given"));
+    for (const Command& command : kCommands) {
+        if (rest.front() == QLatin1StringView(command.name))
+            return command.run(rest.mid(1));
+    }
+    return ToolUsageError(QStringLiteral("unknown command '%1'").arg(rest.front()));
+}
+
+} // namespace korvu::cli

@@ -1,0 +1,20 @@
+#pragma once
+// The editing session as korvu-cli drives it: opening the image exactly as File > Open does, then showing
+// a room, Copy Room and painting exactly as the editor's window does, through RoomSession.
+#include "cli/RoomOptions.h"
+#include "session/RoomSession.h"
+
+#include <QString>
+
+namespace korvu::cli {
+
+// The load sequence on `path`. On failure prints the one-line reason (naming the file) on stderr and
+// returns false. What the load found wrong with the image's content goes to stderr as warnings.
+bool OpenImage(RoomSession& session, const QString& path);
+
+// The entrance blockset, the room shown (header, sheet slots and palette composed, work layout filled),
+// then Copy Room and the paints in order, and the view state (show flags, grid, picker page and
+// selected tile) the options give.
+void PrepareRoom(RoomSession& session, const RoomOptions& options);
+
+} // namespace korvu::cli

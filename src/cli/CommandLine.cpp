@@ -1,0 +1,125 @@
+#include "cli/CommandLine.h"
+
+#include "cli/CliExit.h"
+#include "cli/Console.h"
+
+#include <QRegularExpression>
+
+#include <limits>
+
+namespace korvu::cli {
+
+namespace {
+
+const QString kHelpOption = QStringLiteral("help");
+
+} // namespace
+
+std::optional<int32_t> ParseInteger(const QString& text) {
+    static const QRegularExpression kDecimal(QStringLiteral("^-?[0-9]{1,10}$"));
+    if (!kDecimal.match(text).hasMatch())
+        return std::nullopt;
+    bool ok = false;
+    const qlonglong value = text.toLongLong(&ok, 10);
+    if (!ok || value < std::numeric_limits<int32_t>::min() || value > std::numeric_limits<int32_t>::max())
+        return std::nullopt;
+    return int32_t(value);
+}
+
+CommandLine::CommandLine(const QString& usage, const QString& description)
+    : usage(usage), description(description) {
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsCompactedShortOptions);
+    AddOption(QCommandLineOption({QStringLiteral("h"), kHelpOption}, QStringLiteral("Show this help.")));
+}
+
+void CommandLine::AddOption(const QCommandLineOption& option) {
+    parser.addOption(option);
+    defined += option.names();
+    if (!option.valueName().isEmpty() && option.names().front() != QStringLiteral("paint"))
+        singleValue += option.names().front();
+}
+
+void CommandLine::AddPositional(const QString& name, const QString& text) {
+    positionalName = name;
+    parser.addPositionalArgument(name, text);
+}
+
+bool CommandLine::Parse(const QStringList& arguments, int& status) {
+    // QCommandLineParser takes the program name first.
+    if (!parser.parse(QStringList{QStringLiteral("korvu-cli")} + arguments)) {
+        status = UsageError(parser.errorText());
+        return false;
+    }
+    if (parser.isSet(kHelpOption)) {
+        WriteOut(HelpText());
+        status = kExitOk;
+        return false;
+    }
+    // Every option but --paint may be given once.
+    for (const QString& name : singleValue) {
+        if (parser.values(name).size() > 1) {
+            status = UsageError(QStringLiteral("option --%1 given more than once").arg(name));
+            return false;
+        }
+    }
+    const QStringList positionals = parser.positionalArguments();
+    if (positionals.isEmpty()) {
+        status = UsageError(QStringLiteral("missing %1").arg(positionalName));
+        return false;
+    }
+    if (positionals.size() > 1) {
+        status = UsageError(QStringLiteral("unexpected argument '%1'").arg(positionals[1]));
+        return false;
+    }
+    positional = positionals.front();
+    return true;
+}
+
+std::optional<int32_t> CommandLine::Integer(const QString& name, int32_t low, int32_t high,
+                                            std::optional<int32_t> fallback) {
+    if (!IsSet(name))
+        return fallback;
+    const QString text = parser.value(name);
+    const std::optional<int32_t> value = ParseInteger(text);
+    if (!value || *value < low || *value > high) {
+        UsageError(QStringLiteral("--%1 takes a number from %2 to %3, not '%4'")
+                       .arg(name)
+                       .arg(low)
+                       .arg(high)
+                       .arg(text));
+        return std::nullopt;
+    }
+    return value;
+}
+
+bool CommandLine::Require(const QString& name) {
+    if (IsSet(name))
+        return true;
+    UsageError(QStringLiteral("missing option --%1").arg(name));
+    return false;
+}
+
+std::optional<int32_t> CommandLine::RequiredInteger(const QString& name, int32_t low, int32_t high) {
+    if (!Require(name))
+        return std::nullopt;
+    return Integer(name, low, high, std::nullopt);
+}
+
+int CommandLine::UsageError(const QString& message) const {
+    Complain(message);
+    WriteErr(QStringLiteral("Usage: korvu-cli ") + usage + QStringLiteral("\nTry 'korvu-cli ") +
+             usage.section(u' ', 0, 0) + QStringLiteral(" --help' for more.\n"));
+    return kExitUsage;
+}
+
+QString CommandLine::HelpText() const {
+    // Qt's help text starts with a usage line naming the executable; ours names the subcommand.
+    QString options = parser.helpText();
+    const qsizetype at = options.indexOf(QStringLiteral("Options:"));
+    if (at >= 0)
+        options = options.mid(at);
+    return QStringLiteral("Usage: korvu-cli ") + usage + u'\n' + description + QStringLiteral("\n\n") +
+           options;
+}
+
+} // namespace korvu::cli

@@ -1,0 +1,29 @@
+#pragma once
+// korvu-cli's subcommands. Each takes the arguments after its name and returns the exit status.
+#include <QString>
+#include <QStringList>
+
+#include <span>
+
+namespace korvu::cli {
+
+int RunInfo(const QStringList& arguments);
+int RunRender(const QStringList& arguments);
+int RunPicker(const QStringList& arguments);
+int RunEdit(const QStringList& arguments);
+int RunExport(const QStringList& arguments);
+int RunMakeDemo(const QStringList& arguments);
+
+struct Command {
+    const char* name;
+    const char* synopsis; // what follows the name in the tool's usage
+    const char* summary;
+    int (*run)(const QStringList& arguments);
+};
+
+std::span<const Command> AllCommands();
+
+// The whole tool: `arguments` are those after the program name.
+int RunCli(const QStringList& arguments);
+
+} // namespace korvu::cli

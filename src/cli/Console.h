@@ -1,0 +1,13 @@
+#pragma once
+// Where korvu-cli writes: data on stdout, diagnostics on stderr, as UTF-8.
+#include <QString>
+
+namespace korvu::cli {
+
+void WriteOut(const QString& text);
+void WriteErr(const QString& text);
+// "korvu-cli: <message>" on stderr, one line.
+void Complain(const QString& message);
+bool ErrIsTerminal();
+
+} // namespace korvu::cli

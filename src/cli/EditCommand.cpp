@@ -1,0 +1,51 @@
+#include "cli/CliExit.h"
+#include "cli/CliSession.h"
+#include "cli/Commands.h"
+#include "cli/Console.h"
+
+namespace korvu::cli {
+
+namespace {
+
+// What File > Save shows for each cell that kept its old definition.
+const QString kOutOfSpace = QStringLiteral("Out of space for 32x32 tiles!");
+
+} // namespace
+
+int RunEdit(const QStringList& arguments) {
+    CommandLine line(
+        QStringLiteral("edit ROM --room N [--entrance-blockset E] [--copy-from R] "
+                       "[--paint L:X:Y:T ...] [-o OUT]"),
+        QStringLiteral("Shows room N, applies the copy and the paints, then saves as File > Save does: "
+                       "the layout is packed into 32x32 definitions and the whole image written, "
+                       "back to ROM or to OUT. Exit status 3 when some cell found no free "
+                       "definition (the image is still written)."));
+    line.AddPositional(QStringLiteral("ROM"), QStringLiteral("The ROM image."));
+    for (const QCommandLineOption& option :
+         {option::Room(), option::EntranceBlockset(), option::CopyFrom(), option::Paint()})
+        line.AddOption(option);
+    line.AddOption(option::Output(QStringLiteral("OUT"),
+                                  QStringLiteral("Write the image here and leave ROM untouched.")));
+    int status = kExitOk;
+    if (!line.Parse(arguments, status))
+        return status;
+    RoomOptions options;
+    if (!ReadRoomOptions(line, true, options))
+        return kExitUsage;
+    RoomSession session;
+    if (!OpenImage(session, line.Positional()))
+        return kExitFailure;
+    PrepareRoom(session, options);
+    const QString output = QStringLiteral("output");
+    const SaveResult saved =
+        line.IsSet(output) ? session.SaveAs(line.Value(output).toStdString()) : session.Save();
+    for (size_t i = 0; i < saved.outOfSpace.size(); ++i)
+        WriteErr(kOutOfSpace + u'\n');
+    if (!saved.written) {
+        Complain(QString::fromStdString(saved.error));
+        return kExitFailure;
+    }
+    return saved.outOfSpace.empty() ? kExitOk : kExitOutOfSpace;
+}
+
+} // namespace korvu::cli

@@ -1,0 +1,34 @@
+#include "cli/CliExit.h"
+#include "cli/CliSession.h"
+#include "cli/Commands.h"
+#include "cli/Console.h"
+#include "cli/RoomJson.h"
+
+#include <QJsonDocument>
+
+namespace korvu::cli {
+
+int RunInfo(const QStringList& arguments) {
+    CommandLine line(
+        QStringLiteral("info ROM [--room N]"),
+        QStringLiteral("Prints the image and its rooms as one JSON object on stdout: file, size, "
+                       "copierHeader, tile16Count and rooms (all 143, or only room N)."));
+    line.AddPositional(QStringLiteral("ROM"), QStringLiteral("The ROM image."));
+    line.AddOption(option::Room());
+    int status = kExitOk;
+    if (!line.Parse(arguments, status))
+        return status;
+    RoomOptions options;
+    if (!ReadRoomOptions(line, false, options))
+        return kExitUsage;
+    RoomSession session;
+    if (!OpenImage(session, line.Positional()))
+        return kExitFailure;
+    const std::optional<int32_t> room =
+        line.IsSet(QStringLiteral("room")) ? std::optional(options.room) : std::nullopt;
+    const QJsonDocument document(ImageJson(session, line.Positional(), room));
+    WriteOut(QString::fromUtf8(document.toJson(QJsonDocument::Compact)) + u'\n');
+    return kExitOk;
+}
+
+} // namespace korvu::cli

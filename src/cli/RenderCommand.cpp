@@ -1,0 +1,39 @@
+#include "cli/CliExit.h"
+#include "cli/CliSession.h"
+#include "cli/Commands.h"
+#include "cli/Console.h"
+#include "render/ExportRooms.h"
+#include "render/RoomView.h"
+
+namespace korvu::cli {
+
+int RunRender(const QStringList& arguments) {
+    CommandLine line(
+        QStringLiteral("render ROM --room N -o OUT.png [--entrance-blockset E] [--show LIST] "
+                       "[--grid G] [--copy-from R] [--paint L:X:Y:T ...]"),
+        QStringLiteral("Shows room N as the editor does, applies the copy and the paints, draws the "
+                       "room view and writes it as a 512x512 PNG."));
+    line.AddPositional(QStringLiteral("ROM"), QStringLiteral("The ROM image."));
+    for (const QCommandLineOption& option : {option::Room(), option::EntranceBlockset(), option::Show(),
+                                             option::Grid(), option::CopyFrom(), option::Paint()})
+        line.AddOption(option);
+    line.AddOption(option::Output(QStringLiteral("OUT.png"), QStringLiteral("The PNG file to write.")));
+    int status = kExitOk;
+    if (!line.Parse(arguments, status))
+        return status;
+    RoomOptions options;
+    if (!ReadRoomOptions(line, true, options) || !line.Require(QStringLiteral("output")))
+        return kExitUsage;
+    RoomSession session;
+    if (!OpenImage(session, line.Positional()))
+        return kExitFailure;
+    PrepareRoom(session, options);
+    std::string error;
+    if (!WritePng(RenderRoomView(session), line.Value(QStringLiteral("output")).toStdString(), &error)) {
+        Complain(QString::fromStdString(error));
+        return kExitFailure;
+    }
+    return kExitOk;
+}
+
+} // namespace korvu::cli

@@ -1,0 +1,58 @@
+#include "cli/RoomJson.h"
+
+#include "rom/RomOffsets.h"
+
+#include <QJsonArray>
+
+namespace korvu::cli {
+
+namespace {
+
+template <class Container> QJsonArray Numbers(const Container& values) {
+    QJsonArray array;
+    for (const auto& value : values)
+        array.append(qint64(value));
+    return array;
+}
+
+} // namespace
+
+QJsonObject RoomJson(const Tvornrom& romData, int32_t room) {
+    const Troom& record = romData.rooms[size_t(room)];
+    QJsonArray sprites;
+    for (const SpriteEntry& sprite : record.sprites)
+        sprites.append(QJsonArray{int(sprite.number), int(sprite.column), int(sprite.row)});
+    QJsonObject json;
+    json.insert(QStringLiteral("room"), room);
+    json.insert(QStringLiteral("header"), Numbers(record.header));
+    json.insert(QStringLiteral("layoutNumber"), record.GetLayoutNumber());
+    json.insert(QStringLiteral("telepathicMessage"), record.GetTelepathicMessage());
+    json.insert(QStringLiteral("paletteSet"), Numbers(record.paletteSet));
+    json.insert(QStringLiteral("pitsHurt"), romData.pitsHurt[size_t(room)]);
+    json.insert(QStringLiteral("tag1"), QString::fromStdString(TagText(record.GetTag1())));
+    json.insert(QStringLiteral("tag2"), QString::fromStdString(TagText(record.GetTag2())));
+    json.insert(QStringLiteral("bg1Layout"), Numbers(record.bg1Layout));
+    json.insert(QStringLiteral("bg2Layout"), Numbers(record.bg2Layout));
+    json.insert(QStringLiteral("objects1"), Numbers(record.objects1));
+    json.insert(QStringLiteral("objects2"), Numbers(record.objects2));
+    json.insert(QStringLiteral("objects3"), Numbers(record.objects3));
+    json.insert(QStringLiteral("doors"), Numbers(record.doors));
+    json.insert(QStringLiteral("sprites"), sprites);
+    return json;
+}
+
+QJsonObject ImageJson(const RoomSession& session, const QString& file, std::optional<int32_t> room) {
+    QJsonArray rooms;
+    for (int32_t r = 0; r < offsets::kRoomCount; ++r)
+        if (!room || *room == r)
+            rooms.append(RoomJson(session.romData, r));
+    QJsonObject json;
+    json.insert(QStringLiteral("file"), file);
+    json.insert(QStringLiteral("size"), qint64(session.globals.rom->data.size()));
+    json.insert(QStringLiteral("copierHeader"), session.globals.rom->HasCopierHeader());
+    json.insert(QStringLiteral("tile16Count"), session.globals.tile16Count);
+    json.insert(QStringLiteral("rooms"), rooms);
+    return json;
+}
+
+} // namespace korvu::cli

@@ -1,0 +1,19 @@
+#pragma once
+// The JSON that `korvu-cli info` prints: the image and its rooms as the editor reads them.
+#include "session/RoomSession.h"
+
+#include <QJsonObject>
+#include <QString>
+
+#include <optional>
+
+namespace korvu::cli {
+
+// {"room", "header", "layoutNumber", "telepathicMessage", "paletteSet", "pitsHurt", "tag1", "tag2",
+//  "bg1Layout", "bg2Layout", "objects1", "objects2", "objects3", "doors", "sprites"}
+QJsonObject RoomJson(const Tvornrom& romData, int32_t room);
+
+// {"file", "size", "copierHeader", "tile16Count", "rooms"}: every room, or only `room`.
+QJsonObject ImageJson(const RoomSession& session, const QString& file, std::optional<int32_t> room);
+
+} // namespace korvu::cli

@@ -1,0 +1,54 @@
+#pragma once
+// The options korvu-cli's subcommands share (--room, --entrance-blockset, --show, --grid, --copy-from,
+// --paint, --page, --selected, -o), and their values as the editor's state holds them.
+#include "cli/CommandLine.h"
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace korvu::cli {
+
+// --paint L:X:Y:T: a left-button press at room-view pixel (X, Y) with edit layer L and selected tile T.
+struct PaintSpec {
+    int32_t layer = 1;
+    int32_t x = 0;
+    int32_t y = 0;
+    int32_t tile = 0;
+};
+
+struct RoomOptions {
+    int32_t room = 0;
+    int32_t entranceBlockset = 15;
+    uint32_t showFlags = 255;
+    int32_t gridMode = 0;
+    std::optional<int32_t> copyFrom;
+    std::vector<PaintSpec> paints;
+    int32_t page = 0;
+    int32_t selectedTile = 0;
+};
+
+// The options, to add to a command line.
+namespace option {
+QCommandLineOption Room();
+QCommandLineOption EntranceBlockset();
+QCommandLineOption Show();
+QCommandLineOption Grid();
+QCommandLineOption CopyFrom();
+QCommandLineOption Paint();
+QCommandLineOption Page();
+QCommandLineOption Selected();
+QCommandLineOption Output(const QString& valueName, const QString& description);
+} // namespace option
+
+// Reads the options the command line has. --room is required when `roomRequired`. False after a usage
+// error, which has been reported.
+bool ReadRoomOptions(CommandLine& line, bool roomRequired, RoomOptions& options);
+
+// "bg1,doors" -> the showFlags bits; "all" and "none" stand alone. Nullopt when malformed.
+std::optional<uint32_t> ParseShowList(const QString& text);
+// "none", "32", "16" -> grid mode 0, 1, 2.
+std::optional<int32_t> ParseGrid(const QString& text);
+std::optional<PaintSpec> ParsePaint(const QString& text);
+
+} // namespace korvu::cli

@@ -1,0 +1,49 @@
+#pragma once
+// Export of room pictures to PNG files: every room 0-142 drawn as the room view draws it, written as
+// room-000.png ... room-142.png. Used by korvu-cli's export and by the editor's File > Export All Rooms.
+//
+// Each room is drawn from its own editing session loaded from the same image bytes, so rooms render in
+// parallel on a few worker threads; the caller's thread only waits and reports progress.
+#include "session/RoomSession.h"
+
+#include <QImage>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace korvu {
+
+struct ExportOptions {
+    int32_t entranceBlockset = kDefaultEntranceBlockset;
+    uint32_t showFlags = kShowAll;
+    int32_t gridMode = kGridNone;
+    int32_t workers = 0; // threads; 0 = one per processor core (at most kMaxExportWorkers)
+};
+
+struct ExportResult {
+    bool ok = false;        // every room was written
+    bool cancelled = false; // the progress callback asked to stop
+    int32_t written = 0;    // PNG files written
+    std::string error;      // the first failure, naming the file, when !ok and !cancelled
+};
+
+inline constexpr int32_t kMaxExportWorkers = 8;
+
+// Called on the caller's thread after each room with the number of rooms done and the total; returning
+// false stops the export after the rooms being drawn.
+using ExportProgress = std::function<bool(int32_t done, int32_t total)>;
+
+// "room-007.png": the file name of a room's picture.
+std::string RoomPngName(int32_t room);
+
+// Writes a bitmap as an opaque RGB PNG (the alpha byte is not shown and is dropped). The file appears
+// whole or not at all; on failure `error` names the file and the reason.
+bool WritePng(const QImage& bitmap, const std::string& path, std::string* error);
+
+// Draws every room of `image` (an image that opens without error) under `options` and writes the PNGs
+// into `directory`, which is created when missing.
+ExportResult ExportRooms(const TsnesROM& image, const std::string& directory, const ExportOptions& options,
+                         const ExportProgress& progress = {});
+
+} // namespace korvu
