@@ -1,0 +1,149 @@
+#pragma once
+// What the window tests share: a small image from the image writer with rooms that can be told apart,
+// written to a temporary folder, and a main window whose message boxes and file dialog are answered by a
+// RecordingPrompter.
+#include "gamedata/RomWriter.h"
+#include "ui/ImageView.h"
+#include "ui/PromptNumberDialog.h"
+#include "ui/RecordingPrompter.h"
+#include "ui/main.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+
+namespace korvu::test {
+
+// Header bytes of the room the window shows first.
+inline constexpr int kTag1Of97 = 30; // "Crash"
+inline constexpr int kTag2Of97 = 64; // past the name table: "unknown - 64"
+inline constexpr int kTag1Of98 = 31; // "Crash" too
+
+// Rooms told apart: room r's BG1 cells name definition r + 1 and its BG2 cells definition 200 + r;
+// definition d holds 16x16 tiles 4d .. 4d + 3. Every sheet, 16x16 tile and palette has visible pixels,
+// and each entrance blockset shows other sheets, so the pictures change with what the window does.
+inline RomContent DistinctRooms() {
+    RomContent content = RomContent::Empty();
+    for (size_t s = 0; s < content.sheets.size(); ++s)
+        for (size_t t = 0; t < 64; ++t)
+            for (size_t p = 0; p < 64; ++p)
+                content.sheets[s][t][p] = uint8_t((s + t + p) % 7 + 1);
+    for (auto& palette : content.dungeonPalettes)
+        for (size_t row = 0; row < palette.size(); ++row)
+            for (size_t c = 0; c < palette[row].size(); ++c)
+                palette[row][c] = uint16_t((row * 0x0421 + c * 0x0C63 + 0x1084) & 0x7FFF);
+    for (size_t b = 0; b < content.entranceBlocksets.size(); ++b)
+        for (size_t slot = 0; slot < 8; ++slot)
+            content.entranceBlocksets[b][slot] = uint8_t((b + slot) % 44);
+    content.tiles16.resize(1311);
+    for (size_t i = 0; i < content.tiles16.size(); ++i)
+        for (size_t q = 0; q < 4; ++q) // tile (i + q) % 64 of sheet slot i % 8, palette i % 8
+            content.tiles16[i][q] = uint16_t(((i + q) % 64) | ((i % 8) << 6) | ((i % 8) << 10));
+    for (size_t d = 0; d < 400; ++d)
+        for (size_t q = 0; q < 4; ++q)
+            content.tiles32[d][q] = uint16_t((4 * d + q) % 1311);
+    for (size_t r = 0; r < content.rooms.size(); ++r) {
+        RoomContent& room = content.rooms[r];
+        room.bg1Layout.fill(uint16_t(r + 1));
+        room.bg2Layout.fill(uint16_t(200 + r));
+        room.header[1] = uint8_t(r % 7);        // palette
+        room.header[2] = uint8_t(r % 5);        // blockset
+        room.header[5] = uint8_t(r % 30);       // tag 1
+        room.header[6] = uint8_t((r + 1) % 30); // tag 2
+        for (size_t i = 9; i <= 12; ++i)
+            room.header[i] = uint8_t(r + i);
+        room.objectByte0 = uint8_t((r % 8) << 2); // layout number r % 8
+        room.telepathicMessage = uint16_t(r * 3);
+    }
+    content.rooms[97].header[5] = kTag1Of97;
+    content.rooms[97].header[6] = kTag2Of97;
+    content.rooms[98].header[5] = kTag1Of98;
+    content.pitsHurtRooms = {97};
+    return content;
+}
+
+inline std::vector<uint8_t> ImageBytes(const RomContent& content) {
+    std::string error;
+    std::vector<uint8_t> bytes = WriteRomImage(content, false, &error);
+    if (bytes.empty())
+        qFatal("the image writer refused the test content: %s", error.c_str());
+    return bytes;
+}
+
+inline bool WriteFile(const QString& path, const std::vector<uint8_t>& bytes) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(reinterpret_cast<const char*>(bytes.data()),
+                                                         qint64(bytes.size())) == qint64(bytes.size());
+}
+
+inline std::vector<uint8_t> ReadFile(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray all = file.readAll();
+    return {all.begin(), all.end()};
+}
+
+// A session opened on `bytes` as the window would open them, for expected results.
+inline std::unique_ptr<RoomSession> ModelOf(const std::vector<uint8_t>& bytes, const QString& path) {
+    auto model = std::make_unique<RoomSession>();
+    const LoadResult result = model->OpenImage(std::make_unique<TsnesROM>(bytes, path.toStdString()));
+    if (!result.ok)
+        qFatal("model could not open the test image: %s", result.error.c_str());
+    return model;
+}
+
+// Runs `act` on the room-number dialog once it is shown modally (by the next exec()).
+inline void WhenRoomDialogShows(std::function<void(TPromptNumDlg&)> act) {
+    QTimer::singleShot(0, qApp, [act = std::move(act)] {
+        auto* dialog = qobject_cast<TPromptNumDlg*>(QApplication::activeModalWidget());
+        if (dialog == nullptr)
+            qFatal("the room-number dialog is not on show");
+        act(*dialog);
+        if (dialog->isVisible())
+            dialog->done(-1); // fail the test rather than hang in the modal loop
+    });
+}
+
+// Types `text` into the room-number dialog and presses OK.
+inline void AnswerRoomDialog(const QString& text) {
+    WhenRoomDialogShows([text](TPromptNumDlg& dialog) {
+        QTest::keyClicks(dialog.Edit1, text);
+        QTest::mouseClick(dialog.OKBtn, Qt::LeftButton);
+    });
+}
+
+// The fixture's image, written once per test program: the writer compresses every sheet.
+inline const std::vector<uint8_t>& DistinctRoomsImage() {
+    static const std::vector<uint8_t> bytes = ImageBytes(DistinctRooms());
+    return bytes;
+}
+
+struct WindowFixture {
+    WindowFixture() : contentBytes(DistinctRoomsImage()) {
+        path = dir.filePath(QStringLiteral("rom.sfc"));
+        WriteFile(path, contentBytes);
+        auto recording = std::make_unique<RecordingPrompter>();
+        prompter = recording.get();
+        window = std::make_unique<Tfrm_main>(std::move(recording));
+    }
+
+    bool open() { return window->OpenFile(path); }
+    RoomSession& session() { return window->Session(); }
+    int room() { return session().globals.currentRoom; }
+
+    QTemporaryDir dir;
+    QString path;
+    std::vector<uint8_t> contentBytes;
+    RecordingPrompter* prompter = nullptr;
+    std::unique_ptr<Tfrm_main> window;
+};
+
+} // namespace korvu::test

@@ -1,0 +1,296 @@
+// Mouse editing in the main window: painting with left press and drag (also drags that leave the view,
+// through Qt's implicit grab), the right-button pick, picker selection and paging, and the edit layer,
+// grid and show controls reaching both views.
+#include "render/RoomView.h"
+#include "render/TilePicker.h"
+#include "ui/WindowFixture.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QWindow>
+
+#include <set>
+#include <tuple>
+
+using namespace korvu;
+using namespace korvu::test;
+
+namespace {
+
+using Ref = std::tuple<int, int, int>; // layer (1, 2), cell, quadrant
+
+// The quadrants where the work layout differs from the stored layout of the room on show.
+std::set<Ref> ChangedQuadrants(const RoomSession& session) {
+    const WorkLayout stored = session.romData.ExpandLayout(session.globals.currentRoom);
+    std::set<Ref> changed;
+    for (int layer = 0; layer < 2; ++layer)
+        for (int cell = 0; cell < kRoomCells; ++cell)
+            for (int q = 0; q < 4; ++q)
+                if (session.romData.workLayout[size_t(layer)][size_t(cell)][size_t(q)] !=
+                    stored[size_t(layer)][size_t(cell)][size_t(q)])
+                    changed.insert({layer + 1, cell, q});
+    return changed;
+}
+
+} // namespace
+
+class tst_Tfrm_mainEditing : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<WindowFixture> f;
+
+    Tfrm_main& w() { return *f->window; }
+    EditingState& state() { return f->session().state; }
+    int tileAt(int layer, int cell, int quadrant) { return f->session().TileAt({layer, cell, quadrant}); }
+    void verifyViewsShowSession() {
+        QCOMPARE(w().RoomLayout->bitmap(), RenderRoomView(f->session()));
+        QCOMPARE(w().tileSelect->bitmap(), RenderTilePicker(f->session()));
+    }
+    // Mouse events as the platform delivers them to the window, so that Qt routes them (and its implicit
+    // grab applies) as for a real mouse. Positions are in RoomLayout's pixels.
+    QPoint inWindow(QPoint viewPixel) { return w().RoomLayout->mapTo(&w(), viewPixel); }
+    void press(Qt::MouseButton button, QPoint at) {
+        QTest::mousePress(w().windowHandle(), button, {}, inWindow(at));
+    }
+    void move(QPoint to) { QTest::mouseMove(w().windowHandle(), inWindow(to)); }
+    void release(Qt::MouseButton button, QPoint at) {
+        QTest::mouseRelease(w().windowHandle(), button, {}, inWindow(at));
+    }
+    void selectTile(int tile) { // through the picker, on page 1
+        QTest::mouseClick(w().tileSelect, Qt::LeftButton, {},
+                          QPoint((tile % 14) * 16 + 3, (tile / 14) * 16 + 3));
+        QCOMPARE(state().selectedTile, tile);
+    }
+
+private slots:
+    void init() {
+        f = std::make_unique<WindowFixture>();
+        QVERIFY(f->open());
+        w().show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w()));
+    }
+    void cleanup() { f.reset(); }
+
+    void leftPressPaintsTheQuadrantUnderIt_data() {
+        QTest::addColumn<QPoint>("at");
+        QTest::addColumn<int>("cell");
+        QTest::addColumn<int>("quadrant");
+        QTest::newRow("top-left pixel") << QPoint(0, 0) << 0 << 0;
+        QTest::newRow("bottom-right pixel") << QPoint(511, 511) << 255 << 3;
+        QTest::newRow("48, 20") << QPoint(48, 20) << 1 << 3;
+        QTest::newRow("row 3, column 5, top-right") << QPoint(5 * 32 + 20, 3 * 32 + 2) << 53 << 1;
+    }
+    void leftPressPaintsTheQuadrantUnderIt() {
+        QFETCH(QPoint, at);
+        QFETCH(int, cell);
+        QFETCH(int, quadrant);
+        selectTile(5);
+        press(Qt::LeftButton, at);
+        release(Qt::LeftButton, at);
+        QCOMPARE(ChangedQuadrants(f->session()), std::set<Ref>({{1, cell, quadrant}}));
+        QCOMPARE(tileAt(1, cell, quadrant), 5);
+        verifyViewsShowSession();
+    }
+
+    void firstPaintAfterOpenStoresTile0() {
+        QCOMPARE(state().selectedTile, 0);
+        QTest::mouseClick(w().RoomLayout, Qt::LeftButton, {}, QPoint(40, 40));
+        QCOMPARE(tileAt(1, 17, 0), 0);
+        QCOMPARE(ChangedQuadrants(f->session()).size(), size_t(1));
+    }
+
+    void dragPaintsInsideAndNothingOutside_data() {
+        QTest::addColumn<QPoint>("outside");
+        QTest::newRow("past the right edge") << QPoint(530, 40);
+        QTest::newRow("past the bottom edge") << QPoint(40, 600);
+        QTest::newRow("past the left edge") << QPoint(-20, 40);
+        QTest::newRow("past the top edge") << QPoint(40, -30);
+    }
+    void dragPaintsInsideAndNothingOutside() {
+        QFETCH(QPoint, outside);
+        selectTile(7);
+        press(Qt::LeftButton, {5, 40});
+        move({40, 40});
+        move(outside);
+        move(outside + QPoint(3, 3));
+        move({100, 40}); // back inside with the button still held
+        release(Qt::LeftButton, {100, 40});
+        move({200, 200}); // no button held: paints nothing
+        QCOMPARE(ChangedQuadrants(f->session()), std::set<Ref>({{1, 16, 0}, {1, 17, 0}, {1, 19, 0}}));
+        verifyViewsShowSession();
+    }
+
+    void otherButtonsPaintNothingOnTheRoomView() {
+        selectTile(7);
+        const QImage before = w().RoomLayout->bitmap();
+        press(Qt::MiddleButton, {40, 40});
+        move({80, 40});
+        release(Qt::MiddleButton, {80, 40});
+        press(Qt::RightButton, {40, 40});
+        move({80, 40});
+        release(Qt::RightButton, {80, 40});
+        QVERIFY(ChangedQuadrants(f->session()).empty());
+        QCOMPARE(w().RoomLayout->bitmap(), before);
+        // The middle button still selects in the picker.
+        QTest::mouseClick(w().tileSelect, Qt::MiddleButton, {}, QPoint(2 * 16, 0));
+        QCOMPARE(state().selectedTile, 2);
+    }
+
+    void rightButtonPicksFromTheEditLayerAndTurnsThePage_data() {
+        QTest::addColumn<int>("layer");
+        QTest::addColumn<int>("tile");
+        QTest::addColumn<int>("page");
+        QTest::newRow("BG1, page 2") << 1 << 600 << 1;
+        QTest::newRow("BG2, page 3") << 2 << 1100 << 2;
+        QTest::newRow("BG1, page 1") << 1 << 3 << 0;
+        QTest::newRow("past the table: page 4") << 1 << 1600 << 3;
+    }
+    void rightButtonPicksFromTheEditLayerAndTurnsThePage() {
+        QFETCH(int, layer);
+        QFETCH(int, tile);
+        QFETCH(int, page);
+        const std::vector<QuadrantEdit> put = {{{layer, 2, 1}, tile}};
+        f->session().ApplyEdits(put);
+        const QImage roomBefore = w().RoomLayout->bitmap(); // not redrawn after ApplyEdits above
+        if (layer == 2)
+            QTest::mouseClick(w().EditBG2, Qt::LeftButton);
+        press(Qt::RightButton, {64 + 20, 3});
+        release(Qt::RightButton, {64 + 20, 3});
+        QCOMPARE(state().selectedTile, tile);
+        QCOMPARE(state().pickerPage, page);
+        QCOMPARE(w().PageNumberBox->text(), QString::number(page + 1));
+        QCOMPARE(w().tileSelect->bitmap(), RenderTilePicker(f->session()));
+        QCOMPARE(w().RoomLayout->bitmap(), roomBefore); // the room view is not redrawn
+    }
+
+    void pickerPressSelectsAnExistingTile_data() {
+        QTest::addColumn<int>("page");
+        QTest::addColumn<QPoint>("at");
+        QTest::addColumn<int>("selected"); // -1: the selection stays
+        QTest::newRow("page 1, last place") << 0 << QPoint(223, 607) << 531;
+        QTest::newRow("page 2, last place") << 1 << QPoint(223, 607) << 1063;
+        QTest::newRow("page 3, first place") << 2 << QPoint(1, 1) << 1064;
+        QTest::newRow("page 3, last tile") << 2 << QPoint(8 * 16, 17 * 16) << 1310;
+        QTest::newRow("page 3, past the last tile") << 2 << QPoint(9 * 16, 17 * 16) << -1;
+        QTest::newRow("page 3, last place") << 2 << QPoint(223, 607) << -1;
+    }
+    void pickerPressSelectsAnExistingTile() {
+        QFETCH(int, page);
+        QFETCH(QPoint, at);
+        QFETCH(int, selected);
+        QCOMPARE(f->session().globals.tile16Count, 1311);
+        selectTile(9);
+        for (int i = 0; i < page; ++i)
+            QTest::mouseClick(w().NextPageButton, Qt::LeftButton);
+        const QImage pickerBefore = w().tileSelect->bitmap();
+        QTest::mouseClick(w().tileSelect, Qt::LeftButton, {}, at);
+        QCOMPARE(state().selectedTile, selected < 0 ? 9 : selected);
+        QCOMPARE(w().tileSelect->bitmap(), RenderTilePicker(f->session()));
+        if (selected >= 0)
+            QVERIFY(w().tileSelect->bitmap() != pickerBefore); // the frame moved onto the page
+    }
+
+    void pageButtonsWrap() {
+        const auto page = [this] { return w().PageNumberBox->text(); };
+        QTest::mouseClick(w().PreviousPageButton, Qt::LeftButton);
+        QCOMPARE(page(), QStringLiteral("3"));
+        QCOMPARE(state().pickerPage, 2);
+        verifyViewsShowSession();
+        QTest::mouseClick(w().NextPageButton, Qt::LeftButton);
+        QCOMPARE(page(), QStringLiteral("1"));
+        QCOMPARE(state().pickerPage, 0);
+        verifyViewsShowSession();
+
+        // After a pick past the table the page box shows page 4; "->" goes back to page 1, "<-" steps down.
+        const std::vector<QuadrantEdit> put = {{{1, 0, 0}, 1600}};
+        f->session().ApplyEdits(put);
+        QTest::mouseClick(w().RoomLayout, Qt::RightButton, {}, QPoint(1, 1));
+        QCOMPARE(page(), QStringLiteral("4"));
+        QTest::mouseClick(w().PreviousPageButton, Qt::LeftButton);
+        QCOMPARE(page(), QStringLiteral("3"));
+        QTest::mouseClick(w().RoomLayout, Qt::RightButton, {}, QPoint(1, 1));
+        QTest::mouseClick(w().NextPageButton, Qt::LeftButton);
+        QCOMPARE(page(), QStringLiteral("1"));
+    }
+
+    void editLayerChoosesTheLayerPainted() {
+        QTest::mouseClick(w().EditBG2, Qt::LeftButton);
+        QCOMPARE(state().editLayer, 2);
+        QVERIFY(w().EditBG2->isChecked() && !w().EditBG1->isChecked());
+        selectTile(11);
+        QTest::mouseClick(w().RoomLayout, Qt::LeftButton, {}, QPoint(33, 0));
+        QCOMPARE(ChangedQuadrants(f->session()), std::set<Ref>({{2, 1, 0}}));
+
+        // Hiding BG2 hides the change but keeps it.
+        QTest::mouseClick(w().showBG2check, Qt::LeftButton);
+        QCOMPARE(state().showFlags, kShowAll & ~kShowBG2);
+        QCOMPARE(tileAt(2, 1, 0), 11);
+        verifyViewsShowSession();
+
+        QTest::mouseClick(w().EditBG1, Qt::LeftButton);
+        QCOMPARE(state().editLayer, 1);
+        QTest::mouseClick(w().RoomLayout, Qt::LeftButton, {}, QPoint(33, 0));
+        QCOMPARE(ChangedQuadrants(f->session()), std::set<Ref>({{1, 1, 0}, {2, 1, 0}}));
+    }
+
+    void gridButtonsReachBothViews_data() {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<int>("gridMode");
+        QTest::newRow("16x16") << "Line1Check" << kGrid16;
+        QTest::newRow("32x32") << "Line2Check" << kGrid32;
+    }
+    void gridButtonsReachBothViews() {
+        QFETCH(QString, button);
+        QFETCH(int, gridMode);
+        const QImage roomBefore = w().RoomLayout->bitmap();
+        const QImage pickerBefore = w().tileSelect->bitmap();
+        QTest::mouseClick(w().findChild<QRadioButton*>(button), Qt::LeftButton);
+        QCOMPARE(state().gridMode, gridMode);
+        verifyViewsShowSession();
+        QVERIFY(w().RoomLayout->bitmap() != roomBefore);
+        QVERIFY(w().tileSelect->bitmap() != pickerBefore);
+        QTest::mouseClick(w().NoLineCheck, Qt::LeftButton);
+        QCOMPARE(state().gridMode, kGridNone);
+        QCOMPARE(w().RoomLayout->bitmap(), roomBefore);
+        QCOMPARE(w().tileSelect->bitmap(), pickerBefore);
+    }
+
+    void showBoxesChangeOnlyTheirBit_data() {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<uint>("bit");
+        QTest::newRow("Sprites") << "ShowSpritesCheck" << uint(kShowSprites);
+        QTest::newRow("BG2") << "showBG2check" << uint(kShowBG2);
+        QTest::newRow("BG1") << "ShowBG1Check" << uint(kShowBG1);
+        QTest::newRow("Object") << "ShowObjectsCheck" << uint(kShowObjects);
+        QTest::newRow("Doors") << "ShowDoorsCheck" << uint(kShowDoors);
+    }
+    void showBoxesChangeOnlyTheirBit() {
+        QFETCH(QString, box);
+        QFETCH(uint, bit);
+        QCheckBox* check = w().findChild<QCheckBox*>(box);
+        const QImage pickerBefore = w().tileSelect->bitmap();
+        QTest::mouseClick(check, Qt::LeftButton);
+        QCOMPARE(state().showFlags, kShowAll & ~bit);
+        verifyViewsShowSession();
+        QCOMPARE(w().tileSelect->bitmap(), pickerBefore);
+        QTest::mouseClick(check, Qt::LeftButton);
+        QCOMPARE(state().showFlags, kShowAll);
+        verifyViewsShowSession();
+    }
+
+    void steppingAwayAndBackDropsDiscardedPaint() {
+        selectTile(5);
+        QTest::mouseClick(w().RoomLayout, Qt::LeftButton, {}, QPoint(1, 1));
+        f->prompter->answers = {Prompter::Answer::Discard};
+        QTest::mouseClick(w().Right_Button, Qt::LeftButton);
+        QTest::mouseClick(w().Left_Button, Qt::LeftButton);
+        QCOMPARE(f->room(), 97);
+        QVERIFY(ChangedQuadrants(f->session()).empty());
+        QCOMPARE(f->prompter->questions, QStringList({"Save changes to room 97?"}));
+    }
+};
+
+QTEST_MAIN(tst_Tfrm_mainEditing)
+#include "tst_Tfrm_mainEditing.moc"

@@ -1,0 +1,287 @@
+// The main window's file commands and Copy Room: Save checked against the model's bytes, the
+// out-of-space message, a failed Save and a later one, Copy Room through the real room-number dialog,
+// the unsaved-edits question with each answer, and About.
+#include "render/RoomView.h"
+#include "ui/WindowFixture.h"
+
+#include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+
+using namespace korvu;
+using namespace korvu::test;
+
+namespace {
+
+// Every one of the 4096 definitions is named by some room (rooms r and r + 8 name the same 512), and no
+// two hold the same four tiles: a new combination finds no room in the table.
+RomContent FullTable() {
+    RomContent content = DistinctRooms();
+    for (size_t d = 0; d < content.tiles32.size(); ++d)
+        content.tiles32[d] = {uint16_t(d % 1311), uint16_t(d / 1311), 0, 0};
+    for (size_t r = 0; r < content.rooms.size(); ++r)
+        for (size_t c = 0; c < size_t(kRoomCells); ++c) {
+            content.rooms[r].bg1Layout[c] = uint16_t(((r % 8) * 512 + c) % 4096);
+            content.rooms[r].bg2Layout[c] = uint16_t(((r % 8) * 512 + 256 + c) % 4096);
+        }
+    return content;
+}
+
+enum class Action { Step, Open, Exit, Close };
+
+} // namespace
+
+Q_DECLARE_METATYPE(Action)
+Q_DECLARE_METATYPE(Prompter::Answer)
+
+class tst_Tfrm_mainFiles : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<WindowFixture> f;
+
+    Tfrm_main& w() { return *f->window; }
+    void paint(int tile, QPoint at) {
+        f->session().state.selectedTile = tile;
+        QTest::mouseClick(w().RoomLayout, Qt::LeftButton, {}, at);
+    }
+    // The image bytes the model writes for the fixture's image after the same paints and a pack.
+    std::vector<uint8_t> expectedAfter(const std::vector<std::pair<int, QPoint>>& paints) {
+        auto model = ModelOf(f->contentBytes, f->path);
+        for (const auto& [tile, at] : paints) {
+            model->state.selectedTile = tile;
+            model->PaintAt(at.x(), at.y());
+        }
+        model->romData.PackWorkLayout();
+        return model->globals.rom->data;
+    }
+    void runAction(Action action) {
+        switch (action) {
+        case Action::Step:
+            QTest::mouseClick(w().Right_Button, Qt::LeftButton);
+            break;
+        case Action::Open:
+            w().Open1->trigger();
+            break;
+        case Action::Exit:
+            w().Exit1->trigger();
+            break;
+        case Action::Close:
+            w().close();
+            break;
+        }
+    }
+
+private slots:
+    void init() {
+        f = std::make_unique<WindowFixture>();
+        QVERIFY(f->open());
+        w().show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w()));
+    }
+    void cleanup() { f.reset(); }
+
+    void saveWritesThePackedLayout() {
+        paint(5, {1, 1});
+        paint(700, {100, 100});
+        w().Saveall1->trigger();
+        QVERIFY2(f->prompter->messages.empty(), qPrintable(f->prompter->texts().join('\n')));
+        QVERIFY(ReadFile(f->path) == expectedAfter({{5, {1, 1}}, {700, {100, 100}}}));
+        QVERIFY(!f->session().HasUnwrittenChanges());
+        QCOMPARE(f->session().TileAt({1, 51, 0}), 700); // the work layout stays as it was
+
+        // The room shows its saved layout when shown again, without a question.
+        QTest::mouseClick(w().Right_Button, Qt::LeftButton);
+        QTest::mouseClick(w().Left_Button, Qt::LeftButton);
+        QVERIFY(f->prompter->questions.isEmpty());
+        QCOMPARE(f->session().TileAt({1, 0, 0}), 5);
+        QCOMPARE(f->session().TileAt({1, 51, 0}), 700);
+    }
+
+    void saveOfAnUnchangedRoomStillWritesTheFile() {
+        QVERIFY(QFile::remove(f->path));
+        w().Saveall1->trigger();
+        QVERIFY(ReadFile(f->path) == expectedAfter({}));
+    }
+
+    void outOfSpaceIsToldAndTheFileStillWritten() {
+        const QString full = f->dir.filePath(QStringLiteral("full.sfc"));
+        const std::vector<uint8_t> bytes = ImageBytes(FullTable());
+        QVERIFY(WriteFile(full, bytes));
+        QVERIFY(w().OpenFile(full));
+        paint(1000, {20, 20});  // cell 0, quadrant 3: a new combination
+        paint(1000, {84, 116}); // cell 50, quadrant 3: another
+        w().Saveall1->trigger();
+
+        QCOMPARE(f->prompter->messages.size(), size_t(1));
+        const RecordingPrompter::Message& shown = f->prompter->messages.front();
+        QCOMPARE(shown.text, QStringLiteral("Out of space for 32x32 tiles!"));
+        QVERIFY2(shown.details.contains(QStringLiteral("BG1 cell 0 ")), qPrintable(shown.details));
+        QVERIFY2(shown.details.contains(QStringLiteral("BG1 cell 50 ")), qPrintable(shown.details));
+
+        auto model = ModelOf(bytes, full);
+        model->state.selectedTile = 1000;
+        model->PaintAt(20, 20);
+        model->PaintAt(84, 116);
+        model->romData.PackWorkLayout();
+        QVERIFY(ReadFile(full) == model->globals.rom->data);
+        QVERIFY(f->session().HasUnsavedEdits()); // the cells kept their old blocks
+        QCOMPARE(f->session().TileAt({1, 0, 3}), 1000);
+    }
+
+    void failedSaveKeepsTheEditsForALaterSave() {
+        const QString folder = f->dir.filePath(QStringLiteral("sub"));
+        QVERIFY(QDir().mkpath(folder));
+        const QString inFolder = folder + QStringLiteral("/rom.sfc");
+        QVERIFY(WriteFile(inFolder, f->contentBytes));
+        QVERIFY(w().OpenFile(inFolder));
+        paint(5, {1, 1});
+        QVERIFY(QDir(folder).removeRecursively());
+
+        w().Saveall1->trigger();
+        QCOMPARE(f->prompter->messages.size(), size_t(1));
+        const QString message = f->prompter->messages.front().text;
+        QVERIFY2(message.startsWith(QStringLiteral("Could not save")), qPrintable(message));
+        QVERIFY2(message.contains(QStringLiteral("rom.sfc")), qPrintable(message));
+        QCOMPARE(f->session().TileAt({1, 0, 0}), 5);
+        QVERIFY(f->session().HasUnwrittenChanges());
+
+        // Exit asks; Save fails again, so the window stays open with the edits.
+        f->prompter->answers = {Prompter::Answer::Save};
+        w().Exit1->trigger();
+        QVERIFY(w().isVisible());
+        QCOMPARE(f->prompter->messages.size(), size_t(2));
+
+        QVERIFY(QDir().mkpath(folder));
+        w().Saveall1->trigger();
+        QCOMPARE(f->prompter->messages.size(), size_t(2));
+        f->path = inFolder;
+        QVERIFY(ReadFile(inFolder) == expectedAfter({{5, {1, 1}}}));
+        QVERIFY(!f->session().HasUnwrittenChanges());
+    }
+
+    void copyRoomThroughTheDialog_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("copied"); // -1: nothing copied
+        QTest::newRow("0") << "0" << 0;
+        QTest::newRow("142") << "142" << 142;
+        QTest::newRow("the room on show restores its stored layout") << "97" << 97;
+        QTest::newRow("143") << "143" << -1;
+        QTest::newRow("-1") << "-1" << -1;
+        QTest::newRow("text") << "twelve" << -1;
+        QTest::newRow("empty") << "" << -1;
+    }
+    void copyRoomThroughTheDialog() {
+        QFETCH(QString, typed);
+        QFETCH(int, copied);
+        paint(5, {1, 1});
+        QTest::mouseClick(w().NextPageButton, Qt::LeftButton);
+        const WorkLayout before = f->session().romData.workLayout;
+        const EditingState stateBefore = f->session().state;
+        const QImage pickerBefore = w().tileSelect->bitmap();
+
+        AnswerRoomDialog(typed);
+        w().CopyRoom1->trigger();
+
+        const RoomSession& s = f->session();
+        QCOMPARE(s.romData.workLayout, copied < 0 ? before : s.romData.ExpandLayout(copied));
+        QCOMPARE(f->room(), 97);
+        QCOMPARE(w().RoomNumBox->text(), QStringLiteral("97"));
+        QCOMPARE(s.state.selectedTile, stateBefore.selectedTile);
+        QCOMPARE(s.state.pickerPage, stateBefore.pickerPage);
+        QCOMPARE(s.state.editLayer, stateBefore.editLayer);
+        QCOMPARE(w().tileSelect->bitmap(), pickerBefore);
+        QCOMPARE(w().RoomLayout->bitmap(), RenderRoomView(s));
+        QVERIFY(f->prompter->messages.empty());
+    }
+
+    void copyRoomCancelledCopiesNothingAndEachDialogStartsEmpty() {
+        const WorkLayout before = f->session().romData.workLayout;
+        WhenRoomDialogShows([](TPromptNumDlg& dialog) {
+            QTest::keyClicks(dialog.Edit1, QStringLiteral("12"));
+            QTest::mouseClick(dialog.CancelBtn, Qt::LeftButton);
+        });
+        w().CopyRoom1->trigger();
+        QCOMPARE(f->session().romData.workLayout, before);
+
+        QString shownText = QStringLiteral("not seen");
+        WhenRoomDialogShows([&shownText](TPromptNumDlg& dialog) {
+            shownText = dialog.Edit1->text();
+            QTest::keyClick(dialog.Edit1, Qt::Key_Escape);
+        });
+        w().CopyRoom1->trigger();
+        QCOMPARE(shownText, QString());
+        QCOMPARE(f->session().romData.workLayout, before);
+    }
+
+    void copyRoomThenSaveStoresTheCopyInTheRoomOnShow() {
+        AnswerRoomDialog(QStringLiteral("12"));
+        w().CopyRoom1->trigger();
+        w().Saveall1->trigger();
+        QVERIFY(f->prompter->messages.empty());
+
+        const auto original = ModelOf(f->contentBytes, f->path);
+        const auto saved = ModelOf(ReadFile(f->path), f->path);
+        QCOMPARE(saved->romData.ExpandLayout(97), original->romData.ExpandLayout(12));
+        QCOMPARE(saved->romData.rooms[12].bg1Layout, original->romData.rooms[12].bg1Layout);
+        QCOMPARE(saved->romData.rooms[12].bg2Layout, original->romData.rooms[12].bg2Layout);
+    }
+
+    void unsavedEditsAreAskedAbout_data() {
+        QTest::addColumn<Action>("action");
+        QTest::addColumn<Prompter::Answer>("answer");
+        const std::pair<const char*, Action> actions[] = {
+            {"step", Action::Step}, {"open", Action::Open}, {"exit", Action::Exit}, {"close", Action::Close}};
+        const std::pair<const char*, Prompter::Answer> answers[] = {{"save", Prompter::Answer::Save},
+                                                                    {"discard", Prompter::Answer::Discard},
+                                                                    {"cancel", Prompter::Answer::Cancel}};
+        for (const auto& [actionName, action] : actions)
+            for (const auto& [answerName, answer] : answers)
+                QTest::addRow("%s, %s", actionName, answerName) << action << answer;
+    }
+    void unsavedEditsAreAskedAbout() {
+        QFETCH(Action, action);
+        QFETCH(Prompter::Answer, answer);
+        paint(5, {1, 1});
+        f->prompter->answers = {answer};
+        f->prompter->openPaths << f->path;
+        runAction(action);
+
+        QCOMPARE(f->prompter->questions, QStringList({"Save changes to room 97?"}));
+        const bool wentOn = answer != Prompter::Answer::Cancel;
+        if (answer == Prompter::Answer::Save)
+            QVERIFY(ReadFile(f->path) == expectedAfter({{5, {1, 1}}}));
+        else
+            QVERIFY(ReadFile(f->path) == f->contentBytes);
+        QCOMPARE(f->prompter->fileDialogs, action == Action::Open && wentOn ? 1 : 0);
+        const bool closing = action == Action::Exit || action == Action::Close;
+        QCOMPARE(w().isVisible(), !(closing && wentOn));
+        QCOMPARE(f->room(), action == Action::Step && wentOn ? 98 : 97);
+        if (!wentOn) {
+            QCOMPARE(f->session().TileAt({1, 0, 0}), 5);
+            QVERIFY(f->session().HasUnsavedEdits());
+        }
+        QVERIFY(f->prompter->messages.empty());
+    }
+
+    void withoutEditsNothingIsAsked() {
+        f->prompter->openPaths << f->path;
+        QTest::mouseClick(w().Right_Button, Qt::LeftButton);
+        QCOMPARE(f->room(), 98);
+        w().Open1->trigger();
+        QCOMPARE(f->prompter->fileDialogs, 1);
+        w().Exit1->trigger();
+        QVERIFY(!w().isVisible());
+        QVERIFY(f->prompter->questions.isEmpty());
+    }
+
+    void aboutNamesTheProgramAndVersion() {
+        w().About1->trigger();
+        QCOMPARE(f->prompter->messages.size(), size_t(1));
+        const QString text = f->prompter->messages.front().text;
+        QVERIFY2(text.contains(QStringLiteral("KORVU")), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral(KORVU_VERSION)), qPrintable(text));
+    }
+};
+
+QTEST_MAIN(tst_Tfrm_mainFiles)
+#include "tst_Tfrm_mainFiles.moc"
