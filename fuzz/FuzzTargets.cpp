@@ -1,6 +1,7 @@
 #include "FuzzTargets.h"
 
 #include "gamedata/DemoRom.h"
+#include "render/Canvas.h"
 #include "render/RoomView.h"
 #include "render/TilePicker.h"
 #include "session/RoomSession.h"
@@ -9,6 +10,18 @@
 #include <cstdlib>
 
 namespace korvu::fuzz {
+
+namespace {
+
+// What RunPatchedDemo paints into each room: tile numbers in steps of 9 up to 1400, so that some lie past
+// the 16x16 table (1311 entries at most), at a place that moves 40 pixels to the right from room to room.
+constexpr int32_t kPaintedTileStep = 9;
+constexpr int32_t kPaintedTileRange = 1400;
+constexpr int32_t kPaintStep = 40;
+// What the decompressor's output area holds before the call, so that a stray write shows.
+constexpr uint8_t kUntouchedByte = 0xA5;
+
+} // namespace
 
 const std::vector<uint8_t>& DemoImage() {
     static const std::vector<uint8_t> image = MakeDemoImage(false);
@@ -29,10 +42,18 @@ void RunDecompress(const uint8_t* data, size_t size) {
     globals.Init();
     globals.rom = std::make_unique<TsnesROM>(std::vector<uint8_t>(data, data + size), "fuzz");
     globals.rom->headerOffset = 0;
-    std::array<uint8_t, kDecompressCapacity> output{};
+    // The output area starts filled with a pattern: the decompressor writes only the bytes it produces,
+    // so everything past them must still hold the pattern afterwards.
+    std::array<uint8_t, kDecompressCapacity> output;
+    output.fill(kUntouchedByte);
     const DecompressResult result = globals.Decompress(0, output);
     if (result.produced < 0 || result.produced > kDecompressCapacity) {
         std::abort();
+    }
+    for (size_t at = size_t(result.produced); at < output.size(); ++at) {
+        if (output[at] != kUntouchedByte) {
+            std::abort();
+        }
     }
 }
 
@@ -41,10 +62,16 @@ void RunLoadFile(const uint8_t* data, size_t size) {
     std::unique_ptr<TsnesROM> image =
         TsnesROM::FromBytes(std::vector<uint8_t>(data, data + size), "fuzz.sfc", error);
     if (!image) {
+        // A refusal always says why, naming the file.
+        if (error.rfind("fuzz.sfc: ", 0) != 0) {
+            std::abort();
+        }
         return;
     }
     RoomSession session;
-    session.OpenImage(std::move(image));
+    if (session.OpenImage(std::move(image)).ok) {
+        (void)session.Header();
+    }
 }
 
 void RunPatchedDemo(const uint8_t* data, size_t size) {
@@ -53,15 +80,35 @@ void RunPatchedDemo(const uint8_t* data, size_t size) {
     if (!session.IsOpen()) {
         return;
     }
-    session.state.gridMode = kGrid16;
+    // The window's redraw, once, as it runs after Open: fresh bitmaps of the room on show.
+    QImage view = RenderRoomView(session);
+    QImage picker = RenderTilePicker(session);
+    if (view.isNull() || picker.isNull()) {
+        std::abort();
+    }
+    // Every room after that is drawn by the same steps into the same two bitmaps, cleared as a fresh one
+    // is: a fresh 1.5 MB pair per room cost more than the drawing itself. The grid mode, the picker page
+    // and the painted tile change with the room, so all three grids, all pages (and a tile number past the
+    // table) are drawn, and the packing has a new combination to place in most rooms.
     for (int32_t room = 0; room < offsets::kRoomCount; ++room) {
         session.globals.currentRoom = room;
         session.ShowRoom();
-        const QImage view = RenderRoomView(session);
-        const QImage picker = RenderTilePicker(session);
-        if (view.isNull() || picker.isNull()) {
-            std::abort();
-        }
+        session.state.gridMode = room % 3;
+        session.state.editLayer = 1 + room % 2;
+        session.state.pickerPage = room % kPickerPages;
+        session.state.selectedTile = (room * kPaintedTileStep) % kPaintedTileRange;
+        session.PaintAt(room * kPaintStep % kRoomPixels, room * kPaintStep / kRoomPixels * kCellPixels);
+
+        view.fill(kBackgroundColour);
+        DrawRoom(view, session.romData, room, session.state.showFlags);
+        DrawRoomGrid(view, session.state.gridMode);
+
+        picker.fill(kBackgroundColour);
+        const int32_t first = session.state.pickerPage * kPickerPageTiles;
+        DrawTilePage(picker, session.romData, first, first + kPickerPageTiles);
+        DrawPickerGrid(picker, session.state.gridMode);
+        DrawSelectionFrame(picker, session.state.selectedTile, session.state.pickerPage);
+
         session.romData.PackWorkLayout();
     }
 }
