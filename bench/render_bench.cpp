@@ -132,13 +132,6 @@ void BM_RedrawRoomView(benchmark::State& state) {
     }
 }
 
-// The same with the plain tile loop, as on a processor without AVX2.
-void BM_RedrawRoomViewPlainKernel(benchmark::State& state) {
-    const TileKernel previous = SelectTileKernel(TileKernel::Plain);
-    BM_RedrawRoomView(state);
-    SelectTileKernel(previous);
-}
-
 void BM_RedrawTilePicker(benchmark::State& state) {
     const RoomSession& session = Session();
     for (auto _ : state) {
@@ -149,9 +142,38 @@ void BM_RedrawTilePicker(benchmark::State& state) {
 
 BENCHMARK(BM_MemsetRoomBitmap)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RedrawRoomView)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_RedrawRoomViewPlainKernel)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MemsetPickerBitmap)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RedrawTilePicker)->Unit(benchmark::kMicrosecond);
+
+const char* KernelName(TileKernel kernel) {
+    switch (kernel) {
+    case TileKernel::Plain:
+        return "Plain";
+    case TileKernel::Avx2:
+        return "Avx2";
+    case TileKernel::Avx512:
+        return "Avx512";
+    }
+    return "?";
+}
+
+// The room redraw once more with each of the other tile loops this processor has (BM_RedrawRoomView uses
+// the best one), to show what a processor without it would see.
+void RegisterOtherKernels() {
+    const TileKernel best = SelectTileKernel(TileKernel::Plain);
+    SelectTileKernel(best);
+    for (const TileKernel kernel : {TileKernel::Plain, TileKernel::Avx2, TileKernel::Avx512}) {
+        if (kernel == best || !TileKernelSupported(kernel)) {
+            continue;
+        }
+        const std::string name = std::string("BM_RedrawRoomView/") + KernelName(kernel);
+        benchmark::RegisterBenchmark(name.c_str(), [kernel, best](benchmark::State& state) {
+            SelectTileKernel(kernel);
+            BM_RedrawRoomView(state);
+            SelectTileKernel(best);
+        })->Unit(benchmark::kMicrosecond);
+    }
+}
 
 // The console table, then each redraw against the memset of its bitmap.
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -159,22 +181,37 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
-                const double time =
-                    run.GetAdjustedRealTime() * benchmark::GetTimeUnitMultiplier(run.time_unit);
-                auto [place, added] = seconds.emplace(run.run_name.function_name, time);
-                if (!added && time < place->second) {
-                    place->second = time; // the best of several repetitions
+            if (run.error_occurred) {
+                continue;
+            }
+            // Processor time: the machines this runs on are shared, and waiting for a core is not drawing.
+            const double time = run.GetAdjustedCPUTime() * benchmark::GetTimeUnitMultiplier(run.time_unit);
+            const std::string name = run.run_name.str();
+            if (run.run_type == Run::RT_Aggregate) {
+                if (run.aggregate_name == "median") {
+                    medians[name] = time;
                 }
+                continue;
+            }
+            auto [place, added] = seconds.emplace(name, time);
+            if (!added && time < place->second) {
+                place->second = time; // the best of several repetitions
             }
         }
     }
 
     void Finalize() override {
         ConsoleReporter::Finalize();
-        std::printf("\n%-32s %-24s %8s %8s\n", "redraw", "against", "ratio", "target");
-        Ratio("BM_RedrawRoomView", "BM_MemsetRoomBitmap");
-        Ratio("BM_RedrawRoomViewPlainKernel", "BM_MemsetRoomBitmap");
+        // With repetitions, the medians; with aggregates only, nothing else is reported.
+        for (const auto& [name, time] : medians) {
+            seconds[name] = time;
+        }
+        std::printf("\n%-32s %-24s %8s %8s   (processor time)\n", "redraw", "against", "ratio", "target");
+        for (const auto& [name, time] : seconds) {
+            if (name.rfind("BM_RedrawRoomView", 0) == 0) {
+                Ratio(name, "BM_MemsetRoomBitmap");
+            }
+        }
         Ratio("BM_RedrawTilePicker", "BM_MemsetPickerBitmap");
     }
 
@@ -192,6 +229,7 @@ private:
 
     static constexpr double kTargetRatio = 10.0;
     std::map<std::string, double> seconds; // per benchmark: seconds per iteration
+    std::map<std::string, double> medians;
 };
 
 } // namespace
@@ -207,6 +245,7 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
         return 1;
     }
+    korvu::RegisterOtherKernels();
     korvu::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();

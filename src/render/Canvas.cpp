@@ -62,11 +62,18 @@ void Canvas::Grid(int step) const {
     if (step <= 0) {
         return;
     }
-    for (int x = 0; x < width; x += step) {
-        VerticalLine(x, 0, height, kGridColour);
-    }
-    for (int y = 0; y < height; y += step) {
-        HorizontalLine(0, y, width, kGridColour);
+    // Row by row, not line by line: a vertical line steps through memory a whole row at a time, and 32
+    // such passes over a 512x512 bitmap miss the cache on every pixel. All lines have one colour, so the
+    // order of the stores does not show.
+    for (int y = 0; y < height; ++y) {
+        if (y % step == 0) {
+            HorizontalLine(0, y, width, kGridColour);
+            continue;
+        }
+        uint32_t* row = Row(y);
+        for (int x = 0; x < width; x += step) {
+            row[x] = kGridColour;
+        }
     }
 }
 

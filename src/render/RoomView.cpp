@@ -38,7 +38,7 @@ constexpr int kSpriteNameOffset = 16; // the name starts at the frame's right si
 constexpr int kRoomGrid32Step = 32;
 constexpr int kRoomGrid16Step = 16;
 
-void DrawLayer(const TilePainter& painter, size_t layer) {
+void DrawLayer(TilePainter& painter, size_t layer) {
     const auto& cells = painter.romData.workLayout[layer];
     for (int row = 0; row < kRoomColumns; ++row) {
         for (int column = 0; column < kRoomColumns; ++column) {
@@ -51,7 +51,7 @@ void DrawLayer(const TilePainter& painter, size_t layer) {
     }
 }
 
-void DrawObjects(const TilePainter& painter, const std::vector<int32_t>& objects) {
+void DrawObjects(TilePainter& painter, const std::vector<int32_t>& objects) {
     for (size_t i = 0; i + 1 < objects.size(); i += 2) {
         const int32_t position = objects[i];
         const int32_t type = objects[i + 1];
@@ -69,16 +69,17 @@ void DrawObjects(const TilePainter& painter, const std::vector<int32_t>& objects
         }
         if (!IsKnownObjectType(type)) {
             const int side = kUnknownObjectMarkerSide;
-            painter.canvas.HorizontalLine(x0, y0, side, kUnknownObjectColour);
-            painter.canvas.HorizontalLine(x0, y0 + side - 1, side, kUnknownObjectColour);
-            painter.canvas.VerticalLine(x0, y0, side, kUnknownObjectColour);
-            painter.canvas.VerticalLine(x0 + side - 1, y0, side, kUnknownObjectColour);
+            const Canvas& pixels = painter.Pixels();
+            pixels.HorizontalLine(x0, y0, side, kUnknownObjectColour);
+            pixels.HorizontalLine(x0, y0 + side - 1, side, kUnknownObjectColour);
+            pixels.VerticalLine(x0, y0, side, kUnknownObjectColour);
+            pixels.VerticalLine(x0 + side - 1, y0, side, kUnknownObjectColour);
         }
     }
 }
 
 // Door graphic g of `direction` at the door position of `slot`; graphics exist for types 0-95 only.
-void DrawDoorGraphic(const TilePainter& painter, int32_t graphic, int32_t direction, int32_t slot) {
+void DrawDoorGraphic(TilePainter& painter, int32_t graphic, int32_t direction, int32_t slot) {
     if (graphic < 0 || graphic >= offsets::kDoorTypeCount) {
         return;
     }
@@ -86,7 +87,7 @@ void DrawDoorGraphic(const TilePainter& painter, int32_t graphic, int32_t direct
     painter.DoorAt(painter.romData.doorGfx[size_t(direction)][size_t(graphic)], direction, x, y);
 }
 
-void DrawDoorList(const TilePainter& painter, const std::vector<int32_t>& doors) {
+void DrawDoorList(TilePainter& painter, const std::vector<int32_t>& doors) {
     for (const int32_t value : doors) {
         const DoorWord door{uint32_t(value)};
         const int32_t type = door.Type();
@@ -117,7 +118,7 @@ const Troom* RoomRecord(const Tvornrom& romData, int32_t room) {
 } // namespace
 
 void DrawRoom(QImage& bitmap, const Tvornrom& romData, int32_t room, uint32_t showFlags) {
-    const TilePainter painter(bitmap, romData);
+    TilePainter painter(bitmap, romData);
     // Layers come from the work layout and are there even without a room record; the rest is the record's.
     const Troom* record = RoomRecord(romData, room);
     const bool objects = (showFlags & kShowObjects) != 0;
@@ -143,19 +144,22 @@ void DrawRoom(QImage& bitmap, const Tvornrom& romData, int32_t room, uint32_t sh
         DrawDoorList(painter, record->doors);
     }
     if ((showFlags & kShowSprites) != 0) {
+        const Canvas& pixels = painter.Pixels();
         for (const SpriteEntry& sprite : record->sprites) {
-            DrawSprite(painter.canvas, sprite.number, sprite.column, sprite.row);
+            DrawSprite(pixels, sprite.number, sprite.column, sprite.row);
         }
     }
 }
 
 void DrawObjectList(QImage& bitmap, const Tvornrom& romData, const std::vector<int32_t>& objects) {
-    DrawObjects(TilePainter(bitmap, romData), objects);
+    TilePainter painter(bitmap, romData);
+    DrawObjects(painter, objects);
 }
 
 void DrawDoors(QImage& bitmap, const Tvornrom& romData, int32_t room) {
     if (const Troom* record = RoomRecord(romData, room)) {
-        DrawDoorList(TilePainter(bitmap, romData), record->doors);
+        TilePainter painter(bitmap, romData);
+        DrawDoorList(painter, record->doors);
     }
 }
 

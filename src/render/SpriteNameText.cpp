@@ -68,10 +68,9 @@ public:
     // The mask of sprite `number`'s name, made on first use with the current application font.
     const NameMask& Get(int32_t number) {
         const QFont font = QGuiApplication::font();
-        const QString key = font.key();
-        if (key != fontKey) {
+        if (!madeWith || font != *madeWith) {
             masks.fill(std::nullopt);
-            fontKey = key;
+            madeWith = font;
         }
         std::optional<NameMask>& mask = masks[size_t(number)];
         if (!mask) {
@@ -83,7 +82,7 @@ public:
     std::mutex mutex;
 
 private:
-    QString fontKey;
+    std::optional<QFont> madeWith; // the font the masks were made with
     std::array<std::optional<NameMask>, 256> masks;
 };
 

@@ -4,7 +4,7 @@
 #include <atomic>
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-#define KORVU_HAVE_AVX2_KERNEL 1
+#define KORVU_HAVE_VECTOR_KERNELS 1
 #include <immintrin.h>
 #endif
 
@@ -23,81 +23,154 @@ constexpr int kDoorAlongRows = 4;
 constexpr int kTopWall = 0;
 constexpr int kBottomWall = 1;
 
-// Draws a tile that lies wholly inside the bitmap; dst is its top-left pixel.
-using InsideKernel = void (*)(uint32_t* dst, ptrdiff_t stride, const uint8_t* src, const TColor32* palette8,
-                              bool hFlip, bool vFlip);
-
-void BlitInsideScalar(uint32_t* dst, ptrdiff_t stride, const uint8_t* src, const TColor32* palette8,
-                      bool hFlip, bool vFlip) {
-    for (int r = 0; r < kTilePixels; ++r) {
-        const uint8_t* source = src + (vFlip ? kLastTilePixel - r : r) * kTilePixels;
-        uint32_t* row = dst + r * stride;
-        for (int c = 0; c < kTilePixels; ++c) {
-            const uint8_t value = source[hFlip ? kLastTilePixel - c : c] & kPixelValueMask;
-            if (value != 0) {
-                row[c] = palette8[value];
+void BatchPlain(const TileBlit* blits, size_t count, ptrdiff_t stride) {
+    for (const TileBlit* blit = blits; blit != blits + count; ++blit) {
+        const bool hFlip = (blit->flips & TileBlit::kHFlip) != 0;
+        const bool vFlip = (blit->flips & TileBlit::kVFlip) != 0;
+        for (int r = 0; r < kTilePixels; ++r) {
+            const uint8_t* source = blit->pixels + (vFlip ? kLastTilePixel - r : r) * kTilePixels;
+            uint32_t* row = blit->dst + r * stride;
+            for (int c = 0; c < kTilePixels; ++c) {
+                const uint8_t value = source[hFlip ? kLastTilePixel - c : c] & kPixelValueMask;
+                if (value != 0) {
+                    row[c] = blit->palette8[value];
+                }
             }
         }
     }
 }
 
-#ifdef KORVU_HAVE_AVX2_KERNEL
-// A row of eight pixels is one vector: the eight values widened to lanes, mirrored by a lane permutation
-// for hFlip, looked up in the eight palette colours by a second permutation, and stored over the old row
-// wherever the value is not 0. A full room redraw draws half a million tile pixels, so this is the loop
-// that decides how fast painting feels.
-__attribute__((target("avx2"))) void BlitInsideAvx2(uint32_t* dst, ptrdiff_t stride, const uint8_t* src,
-                                                    const TColor32* palette8, bool hFlip, bool vFlip) {
-    const __m256i colours = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(palette8));
+#ifdef KORVU_HAVE_VECTOR_KERNELS
+// Every stroke of painting redraws the whole room, half a million tile pixels, so these loops decide how
+// fast painting feels. A row of eight values is widened to one lane per pixel, put in mirrored order for
+// hFlip, and looked up in the eight palette colours with one lane permutation; lanes of value 0 keep what
+// the bitmap had.
+
+// AVX2: one row per step; the old row is loaded and blended where the value is 0.
+__attribute__((target("avx2"))) void BatchAvx2(const TileBlit* blits, size_t count, ptrdiff_t stride) {
     const __m256i valueMask = _mm256_set1_epi32(kPixelValueMask);
     const __m256i mirror = _mm256_setr_epi32(7, 6, 5, 4, 3, 2, 1, 0);
     const __m256i zero = _mm256_setzero_si256();
-    for (int r = 0; r < kTilePixels; ++r) {
-        const uint8_t* source = src + (vFlip ? kLastTilePixel - r : r) * kTilePixels;
-        __m256i values = _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(source)));
-        values = _mm256_and_si256(values, valueMask);
-        if (hFlip) {
-            values = _mm256_permutevar8x32_epi32(values, mirror);
+    for (const TileBlit* blit = blits; blit != blits + count; ++blit) {
+        const __m256i colours = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(blit->palette8));
+        const bool hFlip = (blit->flips & TileBlit::kHFlip) != 0;
+        const bool vFlip = (blit->flips & TileBlit::kVFlip) != 0;
+        for (int r = 0; r < kTilePixels; ++r) {
+            const uint8_t* source = blit->pixels + (vFlip ? kLastTilePixel - r : r) * kTilePixels;
+            __m256i values = _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(source)));
+            values = _mm256_and_si256(values, valueMask);
+            if (hFlip) {
+                values = _mm256_permutevar8x32_epi32(values, mirror);
+            }
+            const __m256i transparent = _mm256_cmpeq_epi32(values, zero);
+            const __m256i drawn = _mm256_permutevar8x32_epi32(colours, values);
+            auto* row = reinterpret_cast<__m256i*>(blit->dst + r * stride);
+            _mm256_storeu_si256(row, _mm256_blendv_epi8(drawn, _mm256_loadu_si256(row), transparent));
         }
-        const __m256i transparent = _mm256_cmpeq_epi32(values, zero);
-        const __m256i drawn = _mm256_permutevar8x32_epi32(colours, values);
-        auto* row = reinterpret_cast<__m256i*>(dst + r * stride);
-        _mm256_storeu_si256(row, _mm256_blendv_epi8(drawn, _mm256_loadu_si256(row), transparent));
+    }
+}
+
+// AVX-512: two rows per step (16 lanes), stored with a mask so value-0 pixels are never touched. The two
+// source rows are adjacent; one lane order per flip case mirrors within the rows (hFlip) and swaps them
+// (vFlip, which reads the pair from the other end of the tile).
+__attribute__((target("avx512f,avx512vl"))) void BatchAvx512(const TileBlit* blits, size_t count,
+                                                             ptrdiff_t stride) {
+    const __m512i valueMask = _mm512_set1_epi32(kPixelValueMask);
+    const __m512i orders[4] = {
+        _mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15), // as stored
+        _mm512_setr_epi32(7, 6, 5, 4, 3, 2, 1, 0, 15, 14, 13, 12, 11, 10, 9, 8), // hFlip
+        _mm512_setr_epi32(8, 9, 10, 11, 12, 13, 14, 15, 0, 1, 2, 3, 4, 5, 6, 7), // vFlip
+        _mm512_setr_epi32(15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0), // both
+    };
+    for (const TileBlit* blit = blits; blit != blits + count; ++blit) {
+        const __m512i colours =
+            _mm512_zextsi256_si512(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(blit->palette8)));
+        const __m512i order = orders[blit->flips & 3];
+        const bool vFlip = (blit->flips & TileBlit::kVFlip) != 0;
+        for (int r = 0; r < kTilePixels; r += 2) {
+            const uint8_t* source = blit->pixels + (vFlip ? kLastTilePixel - 1 - r : r) * kTilePixels;
+            __m512i values = _mm512_cvtepu8_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(source)));
+            values = _mm512_permutexvar_epi32(order, _mm512_and_si512(values, valueMask));
+            const __mmask16 drawn = _mm512_test_epi32_mask(values, values);
+            const __m512i pixels = _mm512_permutexvar_epi32(values, colours);
+            uint32_t* row = blit->dst + r * stride;
+            _mm256_mask_storeu_epi32(row, __mmask8(drawn), _mm512_castsi512_si256(pixels));
+            _mm256_mask_storeu_epi32(row + stride, __mmask8(drawn >> 8),
+                                     _mm512_extracti64x4_epi64(pixels, 1));
+        }
     }
 }
 #endif
 
-bool HasVectorKernel() {
-#ifdef KORVU_HAVE_AVX2_KERNEL
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx2") != 0;
-#else
-    return false;
-#endif
-}
-
-InsideKernel KernelFor(TileKernel kernel) {
-#ifdef KORVU_HAVE_AVX2_KERNEL
-    if (kernel == TileKernel::Vector && HasVectorKernel()) {
-        return BlitInsideAvx2;
+TileBatchKernel KernelFor(TileKernel kernel) {
+#ifdef KORVU_HAVE_VECTOR_KERNELS
+    switch (kernel) {
+    case TileKernel::Avx512:
+        return BatchAvx512;
+    case TileKernel::Avx2:
+        return BatchAvx2;
+    case TileKernel::Plain:
+        break;
     }
 #endif
     (void)kernel;
-    return BlitInsideScalar;
+    return BatchPlain;
 }
 
-std::atomic<InsideKernel>& CurrentKernel() {
-    static std::atomic<InsideKernel> kernel{KernelFor(TileKernel::Vector)};
-    return kernel;
+TileKernel BestKernel() {
+    for (const TileKernel kernel : {TileKernel::Avx512, TileKernel::Avx2}) {
+        if (TileKernelSupported(kernel)) {
+            return kernel;
+        }
+    }
+    return TileKernel::Plain;
 }
 
-InsideKernel Kernel() {
-    return CurrentKernel().load(std::memory_order_relaxed);
+struct KernelChoice {
+    std::atomic<TileKernel> kind;
+    std::atomic<TileBatchKernel> function;
+};
+
+KernelChoice& Choice() {
+    static KernelChoice choice{BestKernel(), KernelFor(BestKernel())};
+    return choice;
 }
 
-// A tile that crosses an edge: only the part inside the bitmap is drawn, row by row.
-void BlitClipped(const Canvas& canvas, const TColor32* palette8, const Ttile8x8& tile, bool hFlip, bool vFlip,
-                 int x, int y) {
+} // namespace
+
+bool TileKernelSupported(TileKernel kernel) {
+#ifdef KORVU_HAVE_VECTOR_KERNELS
+    __builtin_cpu_init();
+    switch (kernel) {
+    case TileKernel::Avx512:
+        return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vl");
+    case TileKernel::Avx2:
+        return __builtin_cpu_supports("avx2");
+    case TileKernel::Plain:
+        return true;
+    }
+    return false;
+#else
+    return kernel == TileKernel::Plain;
+#endif
+}
+
+TileKernel SelectTileKernel(TileKernel kernel) {
+    KernelChoice& choice = Choice();
+    const TileKernel previous = choice.kind.load();
+    if (TileKernelSupported(kernel)) {
+        choice.kind.store(kernel);
+        choice.function.store(KernelFor(kernel));
+    }
+    return previous;
+}
+
+TileBatchKernel ActiveTileKernel() {
+    return Choice().function.load(std::memory_order_relaxed);
+}
+
+void BlitTile8Clipped(const Canvas& canvas, const TColor32* palette8, const Ttile8x8& tile, bool hFlip,
+                      bool vFlip, int x, int y) {
     const int64_t firstColumn = std::max<int64_t>(0, -int64_t(x));
     const int64_t endColumn = std::min<int64_t>(kTilePixels, int64_t(canvas.width) - x);
     const int64_t firstRow = std::max<int64_t>(0, -int64_t(y));
@@ -114,23 +187,38 @@ void BlitClipped(const Canvas& canvas, const TColor32* palette8, const Ttile8x8&
     }
 }
 
-} // namespace
-
-TileKernel SelectTileKernel(TileKernel kernel) {
-    const InsideKernel previous = CurrentKernel().exchange(KernelFor(kernel));
-    return previous == BlitInsideScalar ? TileKernel::Plain : TileKernel::Vector;
-}
-
 void BlitTile8(const Canvas& canvas, const TColor32* palette8, const Ttile8x8& tile, bool hFlip, bool vFlip,
                int x, int y) {
-    if (x >= 0 && y >= 0 && x <= canvas.width - kTilePixels && y <= canvas.height - kTilePixels) {
-        Kernel()(canvas.Row(y) + x, canvas.stride, tile.pixels.data(), palette8, hFlip, vFlip);
+    if (TileInside(canvas, x, y)) {
+        const TileBlit blit{canvas.Row(y) + x, tile.pixels.data(), palette8,
+                            (hFlip ? TileBlit::kHFlip : 0) | (vFlip ? TileBlit::kVFlip : 0)};
+        ActiveTileKernel()(&blit, 1, canvas.stride);
     } else {
-        BlitClipped(canvas, palette8, tile, hFlip, vFlip, x, y);
+        BlitTile8Clipped(canvas, palette8, tile, hFlip, vFlip, x, y);
     }
 }
 
-void TilePainter::DoorAt(const Tdoor& door, int direction, int x, int y) const {
+TilePainter::TilePainter(const Canvas& canvas, const Tvornrom& romData)
+    : romData(romData), canvas(canvas), kernel(ActiveTileKernel()) {
+    for (size_t slot = 0; slot < kSheetSlots; ++slot) {
+        const int64_t sheet = romData.globals.sheetSlots[slot];
+        const int64_t first = sheet * kTilesPerSheet;
+        if (sheet < offsets::kLoadedSheetCount && first < int64_t(romData.tiles8.size())) {
+            slotTiles[slot] = &romData.tiles8[size_t(first)];
+            slotTileCount[slot] =
+                int32_t(std::min<int64_t>(kTilesPerSheet, int64_t(romData.tiles8.size()) - first));
+        }
+    }
+}
+
+void TilePainter::Flush() {
+    if (queued != 0) {
+        kernel(queue.data(), queued, canvas.stride);
+        queued = 0;
+    }
+}
+
+void TilePainter::DoorAt(const Tdoor& door, int direction, int x, int y) {
     const bool across = direction == kTopWall || direction == kBottomWall;
     const int columns = across ? kDoorAcrossColumns : kDoorAlongColumns;
     const int rows = across ? kDoorAcrossRows : kDoorAlongRows;

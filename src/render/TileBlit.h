@@ -1,48 +1,93 @@
 #pragma once
 // Tile drawing on a Canvas, shared by the public primitives (TileDraw), the room view and the tile picker.
-// A TilePainter is made once per drawing call; it reads globals.palette and globals.sheetSlots as they are
-// while it draws. Names that point at nothing (a sheet that is not loaded, a 16x16 tile beyond the table,
-// a door graphic that does not exist) draw nothing.
+//
+// A TilePainter is made for one drawing call. Tiles that lie wholly inside the bitmap are queued and drawn
+// in batches by one vector loop, in the order they were asked for; a tile that crosses an edge first draws
+// what is queued and is then drawn on its own, clipped. Drawing other than tiles goes through Pixels(),
+// which first draws what is queued, so everything keeps the order of the calls. The painter reads
+// globals.palette and globals.sheetSlots as they are during the call. Names that point at nothing (a sheet
+// that is not loaded, a 16x16 tile beyond the table) draw nothing.
 #include "gamedata/TileWord.h"
 #include "gamedata/vornrom.h"
 #include "render/Canvas.h"
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 
 namespace korvu {
 
 inline constexpr int kTilePixels = 8;     // an 8x8 tile
 inline constexpr int kPaletteColours = 8; // colours per palette; pixel value 0 is transparent
+inline constexpr int kSheetSlots = 8;     // sheet slots of a tile word
 
-// The loop that draws a tile lying wholly inside the bitmap: a vector one where the processor has it
-// (AVX2), the plain one elsewhere. Both store the same pixels; the tests switch between them to check
-// both. Returns the previous choice; asking for Vector where it is missing keeps Plain.
-enum class TileKernel { Plain, Vector };
+// A tile that lies wholly inside the bitmap, ready for a batch loop.
+struct TileBlit {
+    static constexpr uint32_t kHFlip = 1;
+    static constexpr uint32_t kVFlip = 2;
+
+    uint32_t* dst;            // the tile's top-left pixel
+    const uint8_t* pixels;    // the tile's 64 values, row by row
+    const TColor32* palette8; // the 8 colours of its palette
+    uint32_t flips;           // kHFlip | kVFlip
+};
+
+// The loops that draw a batch: plain C++, and vector loops for processors that have AVX2 or AVX-512. All
+// store the same pixels; the best one the processor has is used, and the tests switch between them to
+// check each. SelectTileKernel returns the previous choice; one the processor lacks is not selected.
+enum class TileKernel { Plain, Avx2, Avx512 };
+bool TileKernelSupported(TileKernel kernel);
 TileKernel SelectTileKernel(TileKernel kernel);
 
-// One 8x8 tile with its top-left at (x, y), coloured from `palette8` (the 8 colours of one palette).
+using TileBatchKernel = void (*)(const TileBlit* blits, size_t count, ptrdiff_t stride);
+TileBatchKernel ActiveTileKernel();
+
+// Whether an 8x8 tile with its top-left at (x, y) lies wholly inside the bitmap.
+inline bool TileInside(const Canvas& canvas, int x, int y) {
+    return x >= 0 && y >= 0 && x <= canvas.width - kTilePixels && y <= canvas.height - kTilePixels;
+}
+// One 8x8 tile on its own, clipped to the bitmap.
 void BlitTile8(const Canvas& canvas, const TColor32* palette8, const Ttile8x8& tile, bool hFlip, bool vFlip,
                int x, int y);
+// Draws the part of a tile that lies inside the bitmap, pixel by pixel.
+void BlitTile8Clipped(const Canvas& canvas, const TColor32* palette8, const Ttile8x8& tile, bool hFlip,
+                      bool vFlip, int x, int y);
 
 class TilePainter {
 public:
-    TilePainter(const Canvas& canvas, const Tvornrom& romData) : canvas(canvas), romData(romData) {}
-    TilePainter(QImage& bitmap, const Tvornrom& romData) : canvas(Canvas::Of(bitmap)), romData(romData) {}
+    TilePainter(const Canvas& canvas, const Tvornrom& romData);
+    TilePainter(QImage& bitmap, const Tvornrom& romData) : TilePainter(Canvas::Of(bitmap), romData) {}
+    ~TilePainter() { Flush(); }
+    TilePainter(const TilePainter&) = delete;
+    TilePainter& operator=(const TilePainter&) = delete;
+
+    // One 8x8 tile with its top-left at (x, y), coloured from `palette8` (the 8 colours of one palette).
+    void Tile8At(const Ttile8x8& tile, const TColor32* palette8, bool hFlip, bool vFlip, int x, int y) {
+        if (TileInside(canvas, x, y)) {
+            if (queued == queue.size()) {
+                Flush();
+            }
+            queue[queued++] = {canvas.Row(y) + x, tile.pixels.data(), palette8,
+                               (hFlip ? TileBlit::kHFlip : 0) | (vFlip ? TileBlit::kVFlip : 0)};
+        } else {
+            Flush();
+            BlitTile8Clipped(canvas, palette8, tile, hFlip, vFlip, x, y);
+        }
+    }
 
     // A tile word resolved through the sheet slots to a decoded tile, with its palette and flips.
-    void TileWordAt(uint32_t word, int x, int y) const {
+    void TileWordAt(uint32_t word, int x, int y) {
         const TileWord tileWord{word};
-        const int32_t sheet = romData.globals.sheetSlots[size_t(tileWord.Slot())];
-        const Ttile8x8* tile =
-            sheet < offsets::kLoadedSheetCount ? romData.Tile8(sheet, tileWord.Tile()) : nullptr;
-        if (tile != nullptr) {
-            BlitTile8(canvas, &romData.globals.palette[size_t(tileWord.Palette() * kPaletteColours)], *tile,
-                      tileWord.HFlip() != 0, tileWord.VFlip() != 0, x, y);
+        const size_t slot = size_t(tileWord.Slot());
+        if (tileWord.Tile() < slotTileCount[slot]) {
+            Tile8At(slotTiles[slot][tileWord.Tile()],
+                    &romData.globals.palette[size_t(tileWord.Palette() * kPaletteColours)],
+                    tileWord.HFlip() != 0, tileWord.VFlip() != 0, x, y);
         }
     }
 
     // Words 0-3 at top-left, top-right, bottom-left, bottom-right.
-    void Tile16At(const Ttile16x16& tile, int x, int y) const {
+    void Tile16At(const Ttile16x16& tile, int x, int y) {
         for (int k = 0; k < 4; ++k) {
             TileWordAt(uint32_t(tile.tileWords[size_t(k)]), x + kTilePixels * (k & 1),
                        y + kTilePixels * (k >> 1));
@@ -50,7 +95,7 @@ public:
     }
 
     // The 16x16 tile with number `index`, if the table has one: below tile16Count and present.
-    void Tile16NumberAt(int32_t index, int x, int y) const {
+    void Tile16NumberAt(int32_t index, int x, int y) {
         if (index < romData.globals.tile16Count) {
             if (const Ttile16x16* tile = romData.Tile16(index)) {
                 Tile16At(*tile, x, y);
@@ -60,10 +105,31 @@ public:
 
     // A door graphic: 4 columns by 3 rows for the top and bottom walls (directions 0 and 1), 3 by 4 for the
     // others; its words fill column by column, top to bottom.
-    void DoorAt(const Tdoor& door, int direction, int x, int y) const;
+    void DoorAt(const Tdoor& door, int direction, int x, int y);
 
-    const Canvas canvas;
+    // Draws what is queued.
+    void Flush();
+    // The bitmap, for drawing other than tiles over what was drawn so far.
+    const Canvas& Pixels() {
+        Flush();
+        return canvas;
+    }
+    int Width() const { return canvas.width; }
+    int Height() const { return canvas.height; }
+
     const Tvornrom& romData;
+
+private:
+    static constexpr size_t kQueueLength = 128;
+
+    Canvas canvas;
+    TileBatchKernel kernel;
+    // The decoded tiles of the sheet in each slot, and how many of them there are (0 for a sheet that is not
+    // loaded).
+    std::array<const Ttile8x8*, kSheetSlots> slotTiles{};
+    std::array<int32_t, kSheetSlots> slotTileCount{};
+    std::array<TileBlit, kQueueLength> queue;
+    size_t queued = 0;
 };
 
 } // namespace korvu

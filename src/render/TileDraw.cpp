@@ -3,6 +3,8 @@
 #include "render/Canvas.h"
 #include "render/TileBlit.h"
 
+#include <cstring>
+
 namespace korvu {
 
 namespace {
@@ -13,7 +15,11 @@ constexpr uint32_t kOpaqueAlpha = 0xFF000000; // the alpha byte of a colour show
 
 QImage NewBitmap(int width, int height) {
     QImage bitmap(width, height, QImage::Format_ARGB32);
-    bitmap.fill(kBackgroundColour);
+    // The background is all bits 0, so the plain memset does (QImage::fill stores pixel by pixel).
+    static_assert(kBackgroundColour == 0);
+    if (!bitmap.isNull()) {
+        std::memset(bitmap.bits(), 0, size_t(bitmap.sizeInBytes()));
+    }
     return bitmap;
 }
 

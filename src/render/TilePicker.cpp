@@ -24,14 +24,14 @@ int32_t PageStart(int32_t page) {
 } // namespace
 
 void DrawTilePage(QImage& bitmap, const Tvornrom& romData, int32_t first, int32_t end) {
-    const TilePainter painter(bitmap, romData);
+    TilePainter painter(bitmap, romData);
     // Negative indices name no tile; places below the bitmap never show, and stopping there keeps the
     // coordinates small whatever the range.
     const int64_t stop = std::min<int64_t>(end, romData.globals.tile16Count);
     for (int64_t i = std::max<int64_t>(first, 0); i < stop; ++i) {
         const int64_t place = i - first;
         const int64_t row = place / kPickerColumns;
-        if (row * kPlacePixels >= painter.canvas.height) {
+        if (row * kPlacePixels >= painter.Height()) {
             break;
         }
         if (const Ttile16x16* tile = romData.Tile16(int32_t(i))) {

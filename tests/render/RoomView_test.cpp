@@ -195,6 +195,24 @@ TEST_F(RoomViewTest, ObjectsDrawInListOrderWithTheirEntrysTileWords) {
     EXPECT_EQ(PixelAt(single, 0, 0), kBlack);
 }
 
+TEST_F(RoomViewTest, ObjectsKeepListOrderAcrossThePicturesEdgeAndPlaceholders) {
+    // Tiles inside the picture are drawn in batches, cut tiles and placeholders at once: the list order
+    // must hold all the same. Type 0 draws palette 3, type 1 palette 6; (504, 4) lies under all of them.
+    FillAllTiles(1);
+    const TColor32 type0 = PaletteColour(3, 1), type1 = PaletteColour(6, 1);
+    const std::vector<std::pair<std::vector<int32_t>, TColor32>> cases = {
+        {{126, 0, 124, 1}, type1},    // cut at the right edge, then whole
+        {{124, 1, 126, 0}, type0},    // whole, then cut
+        {{124, 1, 126, 24}, kYellow}, // whole, then a placeholder whose outline passes there
+        {{126, 24, 124, 1}, type1},
+    };
+    for (const auto& [objects, expected] : cases) {
+        QImage bitmap = NewBitmap(512, 512);
+        DrawObjectList(bitmap, romData, objects);
+        EXPECT_EQ(PixelAt(bitmap, 504, 4), expected) << objects[0] << "," << objects[1];
+    }
+}
+
 TEST_F(RoomViewTest, ObjectTableEntriesEndWhereTheGameSaysTheyDo) {
     const std::set<int32_t> endAtWord4 = {0, 1, 9, 10, 13, 14, 15, 16, 17, 18, 20, 21, 22};
     for (int32_t type = 0; type < kObjectTypeCount; ++type) {

@@ -14,19 +14,33 @@ namespace {
 
 constexpr TColor32 kOldColour = 0x12345678; // what a test bitmap holds before drawing
 
-// Every case runs with both loops that draw whole tiles (see SelectTileKernel).
+// Every case runs with each loop that draws whole tiles (see SelectTileKernel) this processor has.
 class TileDrawTest : public testing::TestWithParam<TileKernel>, public RenderFixture {
 protected:
-    void SetUp() override { previous = SelectTileKernel(GetParam()); }
+    void SetUp() override {
+        if (!TileKernelSupported(GetParam())) {
+            GTEST_SKIP() << "this processor lacks the instructions of this loop";
+        }
+        previous = SelectTileKernel(GetParam());
+    }
     void TearDown() override { SelectTileKernel(previous); }
 
 private:
-    TileKernel previous = TileKernel::Vector;
+    TileKernel previous = TileKernel::Plain;
 };
 
-INSTANTIATE_TEST_SUITE_P(Kernels, TileDrawTest, testing::Values(TileKernel::Plain, TileKernel::Vector),
+INSTANTIATE_TEST_SUITE_P(Kernels, TileDrawTest,
+                         testing::Values(TileKernel::Plain, TileKernel::Avx2, TileKernel::Avx512),
                          [](const testing::TestParamInfo<TileKernel>& info) {
-                             return info.param == TileKernel::Plain ? "Plain" : "Vector";
+                             switch (info.param) {
+                             case TileKernel::Plain:
+                                 return "Plain";
+                             case TileKernel::Avx2:
+                                 return "Avx2";
+                             case TileKernel::Avx512:
+                                 return "Avx512";
+                             }
+                             return "Unknown";
                          });
 
 TEST_P(TileDrawTest, NewBitmapIsBlackArgb32OfTheGivenSize) {
