@@ -31,10 +31,10 @@ void BatchPlain(const TileBlit* blits, size_t count, ptrdiff_t stride) {
             const uint8_t* source = blit->pixels + (vFlip ? kLastTilePixel - r : r) * kTilePixels;
             uint32_t* row = blit->dst + r * stride;
             for (int c = 0; c < kTilePixels; ++c) {
+                // Without a branch: which pixels are 0 follows no pattern a processor could predict.
                 const uint8_t value = source[hFlip ? kLastTilePixel - c : c] & kPixelValueMask;
-                if (value != 0) {
-                    row[c] = blit->palette8[value];
-                }
+                const uint32_t drawn = uint32_t(value == 0) - 1u;  // all ones where the value is not 0
+                row[c] = (blit->palette8[value] & drawn) | (row[c] & ~drawn);
             }
         }
     }
