@@ -1,0 +1,97 @@
+// korvu-cli info: one JSON object on stdout with the image's facts and every room (or one) as the
+// editor reads them.
+#include "CliImages.h"
+#include "CliRunner.h"
+
+#include "rom/RomOffsets.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <gtest/gtest.h>
+
+namespace korvu::clitest {
+namespace {
+
+QJsonObject ParseObject(const CliRun& run) {
+    QJsonParseError error{};
+    const QJsonDocument document = QJsonDocument::fromJson(run.out.toUtf8(), &error);
+    EXPECT_EQ(error.error, QJsonParseError::NoError) << error.errorString().toStdString();
+    EXPECT_TRUE(document.isObject());
+    return document.object();
+}
+
+std::vector<int64_t> Numbers(const QJsonValue& value) {
+    std::vector<int64_t> numbers;
+    for (const QJsonValue& item : value.toArray())
+        numbers.push_back(item.toInteger(-1));
+    return numbers;
+}
+
+template <class Container> std::vector<int64_t> Numbers(const Container& values) {
+    return std::vector<int64_t>(values.begin(), values.end());
+}
+
+TEST(CliInfo, OneRoomWithEveryField) {
+    Scratch scratch;
+    const std::vector<uint8_t> bytes = Write(KnownContent());
+    const QString rom = scratch.Write("known.sfc", bytes);
+    const CliRun run = RunCli({"info", rom, "--room", QString::number(kKnownRoom)});
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.err.isEmpty());
+    const QJsonObject json = ParseObject(run);
+    EXPECT_EQ(json["file"].toString(), rom);
+    EXPECT_EQ(json["size"].toInteger(), qint64(bytes.size()));
+    EXPECT_EQ(json["copierHeader"], QJsonValue(false));
+    EXPECT_EQ(json["tile16Count"].toInt(), 12);
+    const QJsonArray rooms = json["rooms"].toArray();
+    ASSERT_EQ(rooms.size(), 1);
+    const QJsonObject room = rooms[0].toObject();
+    const RomContent content = KnownContent();
+    const RoomContent& known = content.rooms[kKnownRoom];
+    EXPECT_EQ(room["room"].toInt(), kKnownRoom);
+    EXPECT_EQ(Numbers(room["header"]),
+              (std::vector<int64_t>{1, 2, 3, 4, 5, 51, 70, 8, 9, 10, 11, 12, 13, 255}));
+    EXPECT_EQ(room["layoutNumber"].toInt(), 7);
+    EXPECT_EQ(room["telepathicMessage"].toInt(), 4321);
+    EXPECT_EQ(Numbers(room["paletteSet"]), (std::vector<int64_t>{6, 1, 2, 3}));
+    EXPECT_EQ(room["pitsHurt"], QJsonValue(true));
+    EXPECT_EQ(room["tag1"].toString(), "Light Torches to open");
+    EXPECT_EQ(room["tag2"].toString(), "unknown - 70");
+    EXPECT_EQ(Numbers(room["bg1Layout"]), Numbers(known.bg1Layout));
+    EXPECT_EQ(Numbers(room["bg2Layout"]), Numbers(known.bg2Layout));
+    EXPECT_EQ(Numbers(room["objects1"]), Numbers(known.objects1));
+    EXPECT_EQ(Numbers(room["objects2"]), std::vector<int64_t>{});
+    EXPECT_EQ(Numbers(room["objects3"]), Numbers(known.objects3));
+    EXPECT_EQ(Numbers(room["doors"]), (std::vector<int64_t>{0x0421, 0x2E12}));
+    const QJsonArray sprites = room["sprites"].toArray();
+    ASSERT_EQ(sprites.size(), 2);
+    EXPECT_EQ(Numbers(sprites[0]), (std::vector<int64_t>{0x41, 3, 5}));
+    EXPECT_EQ(Numbers(sprites[1]), (std::vector<int64_t>{0xE4, 0x3F, 0x20}));
+}
+
+TEST(CliInfo, AllRoomsInOrderAndTheCopierHeader) {
+    Scratch scratch;
+    const std::vector<uint8_t> bytes = Write(KnownContent(), true);
+    const QString rom = scratch.Write("headed.sfc", bytes);
+    const CliRun run = RunCli({"info", rom});
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    const QJsonObject json = ParseObject(run);
+    EXPECT_EQ(json["size"].toInteger(), qint64(kDemoImageSize + kCopierHeaderSize));
+    EXPECT_EQ(json["copierHeader"], QJsonValue(true));
+    const QJsonArray rooms = json["rooms"].toArray();
+    ASSERT_EQ(rooms.size(), offsets::kRoomCount);
+    for (int r = 0; r < offsets::kRoomCount; ++r) {
+        const QJsonObject room = rooms[r].toObject();
+        EXPECT_EQ(room["room"].toInt(), r);
+        EXPECT_EQ(room["pitsHurt"], QJsonValue(r == 3 || r == kKnownRoom));
+        EXPECT_EQ(Numbers(room["header"]).size(), 14u);
+        EXPECT_EQ(Numbers(room["bg1Layout"]).size(), 256u);
+        EXPECT_EQ(Numbers(room["bg2Layout"]).size(), 256u);
+    }
+    EXPECT_EQ(rooms[0].toObject()["tag1"].toString(), "Nothing");
+}
+
+} // namespace
+} // namespace korvu::clitest

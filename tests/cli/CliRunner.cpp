@@ -1,0 +1,66 @@
+#include "CliRunner.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+namespace korvu::clitest {
+
+namespace {
+
+constexpr int kRunTimeoutMs = 600000; // a whole export under sanitizers stays well below this
+
+} // namespace
+
+CliRun RunCli(const QStringList& arguments) {
+    QProcess process;
+    process.setProgram(QStringLiteral(KORVU_CLI_PATH));
+    process.setArguments(arguments);
+    process.setStandardInputFile(QProcess::nullDevice());
+    process.start();
+    CliRun run;
+    if (!process.waitForStarted() || !process.waitForFinished(kRunTimeoutMs)) {
+        ADD_FAILURE() << "korvu-cli did not run: " << process.errorString().toStdString();
+        process.kill();
+        process.waitForFinished();
+        return run;
+    }
+    run.crashed = process.exitStatus() == QProcess::CrashExit;
+    run.status = process.exitCode();
+    run.out = QString::fromUtf8(process.readAllStandardOutput());
+    run.err = QString::fromUtf8(process.readAllStandardError());
+    return run;
+}
+
+int LineCount(const QString& text) {
+    if (text.isEmpty())
+        return 0;
+    return int(text.count(u'\n')) + (text.endsWith(u'\n') ? 0 : 1);
+}
+
+Scratch::Scratch() {
+    EXPECT_TRUE(dir.isValid());
+}
+
+QString Scratch::Write(const QString& name, const std::vector<uint8_t>& bytes) const {
+    const QString path = Path(name);
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size()));
+    return path;
+}
+
+QByteArray Scratch::Read(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.readAll();
+}
+
+bool Scratch::Exists(const QString& path) {
+    return QFileInfo::exists(path);
+}
+
+} // namespace korvu::clitest

@@ -1,0 +1,39 @@
+#pragma once
+// Running the built korvu-cli and the files it works on.
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <cstdint>
+#include <vector>
+
+namespace korvu::clitest {
+
+struct CliRun {
+    int status = -1;
+    bool crashed = false; // killed by a signal (a sanitizer abort included)
+    QString out;
+    QString err;
+};
+
+// korvu-cli with `arguments`, stdin closed, stdout and stderr captured (not a terminal).
+CliRun RunCli(const QStringList& arguments);
+
+// The number of lines of a text (a final line without newline counts).
+int LineCount(const QString& text);
+
+// A temporary folder for one test, removed with it.
+class Scratch {
+public:
+    Scratch();
+    QString Path(const QString& name) const { return dir.filePath(name); }
+    QString Write(const QString& name, const std::vector<uint8_t>& bytes) const;
+    static QByteArray Read(const QString& path);
+    static bool Exists(const QString& path);
+
+private:
+    QTemporaryDir dir;
+};
+
+} // namespace korvu::clitest
