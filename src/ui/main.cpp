@@ -23,6 +23,7 @@ namespace korvu {
 namespace {
 
 constexpr QSize kClientSize{908, 667}; // the form's client area, menu bar not counted
+constexpr int kFormFontPixels = 11;    // character height the form's positions were chosen for
 constexpr int kWarningsListed = 10;    // load warnings shown in the box itself; all go to details
 const QString kTitle = QStringLiteral("KORVU");
 
@@ -52,6 +53,12 @@ Tfrm_main::Tfrm_main(std::unique_ptr<Prompter> answers, QWidget* parent)
     setWindowTitle(kTitle);
     auto* client = new QWidget(this);
     client->setFixedSize(kClientSize);
+    // The form was laid out for a narrow font 11 pixels high; the toolkit's family at that size, a little
+    // condensed, keeps the captions clear of the boxes beside them.
+    QFont formFont = client->font();
+    formFont.setPixelSize(kFormFontPixels);
+    formFont.setStretch(QFont::SemiCondensed);
+    client->setFont(formFont);
     setCentralWidget(client);
 
     createMenus();
