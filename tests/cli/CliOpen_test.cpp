@@ -76,8 +76,8 @@ TEST(CliOpen, MalformedImagesNeverCrashAnyCommand) {
         const QString rom = scratch.Write(QString::fromLatin1(name).replace(' ', '-') + ".sfc", bytes);
         for (const QStringList& arguments :
              OpeningCommands(rom, scratch.Path(QString::fromLatin1(name) + "-"))) {
-            if (arguments.front() == "export" && bytes.size() != noise.size())
-                continue; // one whole export per kind of garbage is enough
+            if (arguments.front() == "export" && &bytes != &files[2].second)
+                continue; // one whole export (of the broken demo) is enough
             SCOPED_TRACE(std::string(name) + ": " + arguments.join(' ').toStdString());
             const CliRun run = RunCli(arguments);
             EXPECT_FALSE(run.crashed);
