@@ -1,6 +1,7 @@
 #pragma once
 // Door graphics (twelve tile words laid out column by column) and the door word of a room's door list.
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 namespace korvu {
