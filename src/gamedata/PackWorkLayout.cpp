@@ -18,13 +18,16 @@ namespace {
 using Content = std::array<int32_t, 4>;
 constexpr int32_t kDefinitionBytes = 8; // four 16-bit 16x16 tile numbers per stored definition
 
+// 64-bit FNV-1a over the four numbers.
 struct ContentHash {
+    static constexpr uint64_t kOffsetBasis = 0xCBF29CE484222325ull; // FNV-1a starting value
+    static constexpr uint64_t kPrime = 0x100000001B3ull;            // FNV-1a multiplier
     size_t operator()(const Content& content) const {
-        uint64_t hash = 0xCBF29CE484222325ull; // 64-bit FNV-1a over the four numbers
+        uint64_t hash = kOffsetBasis;
         for (const int32_t value : content) {
-            hash = (hash ^ uint32_t(value)) * 0x100000001B3ull;
+            hash = (hash ^ uint32_t(value)) * kPrime;
         }
-        return size_t(hash ^ (hash >> 29));
+        return size_t(hash);
     }
 };
 
