@@ -1,10 +1,12 @@
 #include "rom/AtomicFile.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -16,7 +18,10 @@ namespace {
 
 constexpr mode_t kNewFileMode = 0666;          // a new file: read and write for all, less the umask
 constexpr mode_t kPermissionBits = 07777;      // the mode bits fchmod sets (permissions, setuid/gid, sticky)
-constexpr const char* kTempSuffix = ".XXXXXX"; // mkstemp replaces the X's with a unique name
+constexpr const char* kTempMarker = ".korvu-"; // FILE.korvu-XXXXXX: a temporary file of a save of FILE
+constexpr const char* kTempUnique = "XXXXXX";  // mkstemp replaces the X's with a unique name
+constexpr size_t kTempUniqueLength = 6;
+constexpr int kMaxLinkHops = 40; // symbolic links followed at most, as the system does (ELOOP)
 constexpr size_t kMaxWriteChunk = size_t(1) << 20; // bytes handed to one write call at most
 
 int SyncDirectory(const std::string& directory) {
@@ -51,6 +56,42 @@ struct Target {
     gid_t group = 0;
 };
 
+std::string FolderOf(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    if (slash == 0)
+        return "/";
+    return path.substr(0, slash);
+}
+
+// The path a new file named `path` gets: `path` itself, or, when `path` is a symbolic link to a file that
+// does not exist, the end of the link chain. Writing there keeps the link, as writing through it would;
+// replacing the link by a file of its own would cut the user's link. False with errno set on a broken
+// chain (a loop, an unreadable link).
+bool FollowDanglingLink(const std::string& path, std::string& resolved) {
+    resolved = path;
+    for (int hop = 0; hop < kMaxLinkHops; ++hop) {
+        struct stat info {};
+        if (::lstat(resolved.c_str(), &info) != 0)
+            return errno == ENOENT; // the end of the chain does not exist: it is the new file
+        if (!S_ISLNK(info.st_mode))
+            return true;
+        std::vector<char> link(size_t(info.st_size > 0 ? info.st_size : PATH_MAX) + 1);
+        const ssize_t length = ::readlink(resolved.c_str(), link.data(), link.size());
+        if (length < 0)
+            return false;
+        if (size_t(length) >= link.size()) { // the link changed while it was read
+            errno = ENAMETOOLONG;
+            return false;
+        }
+        const std::string next(link.data(), size_t(length));
+        resolved = !next.empty() && next.front() == '/' ? next : FolderOf(resolved) + "/" + next;
+    }
+    errno = ELOOP;
+    return false;
+}
+
 // Fills `target`, or returns false with errno set (or `reason` filled for a non-file target).
 bool ResolveTarget(const std::string& path, const FileOps& ops, Target& target, std::string& reason) {
     struct stat info {};
@@ -74,19 +115,52 @@ bool ResolveTarget(const std::string& path, const FileOps& ops, Target& target, 
         target.owner = info.st_uid;
         target.group = info.st_gid;
     } else if (errno == ENOENT) {
-        target.path = path;
+        // A new file, possibly named through a symbolic link whose file does not exist (yet).
+        if (!FollowDanglingLink(path, target.path))
+            return false;
         target.mode = kNewFileMode & ~CurrentUmask();
     } else {
         return false;
     }
-    const size_t slash = target.path.rfind('/');
-    if (slash == std::string::npos)
-        target.directory = ".";
-    else if (slash == 0)
-        target.directory = "/";
-    else
-        target.directory = target.path.substr(0, slash);
+    target.directory = FolderOf(target.path);
     return true;
+}
+
+// True for a name mkstemp made from `prefix` (the file's name and the temporary marker).
+bool IsTempName(const std::string& name, const std::string& prefix) {
+    if (name.size() != prefix.size() + kTempUniqueLength || name.compare(0, prefix.size(), prefix) != 0)
+        return false;
+    return std::all_of(name.begin() + std::ptrdiff_t(prefix.size()), name.end(),
+                       [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
+}
+
+// A save that was killed (power cut, SIGKILL) between creating its temporary file and renaming it leaves
+// that file behind, partly written or never renamed; the target itself is whole. Each save removes such
+// leftovers before it makes its own, so a folder never holds more than the one temporary file of the save
+// that is running or was the last killed. Only regular files in the target's folder named exactly
+// FILE.korvu-XXXXXX are removed; links and folders of that pattern, and every other name, are left alone.
+// A save of the same file running at this moment in another process would lose its temporary file and
+// report its failure, with its target whole.
+void RemoveStaleTempFiles(const Target& target, const FileOps& ops) {
+    const size_t slash = target.path.rfind('/');
+    const std::string base = slash == std::string::npos ? target.path : target.path.substr(slash + 1);
+    const std::string prefix = base + kTempMarker;
+    DIR* folder = ::opendir(target.directory.c_str());
+    if (folder == nullptr)
+        return;
+    std::vector<std::string> stale;
+    while (const dirent* entry = ::readdir(folder)) {
+        const std::string name = entry->d_name;
+        if (!IsTempName(name, prefix))
+            continue;
+        const std::string full = target.directory + "/" + name;
+        struct stat info {};
+        if (::lstat(full.c_str(), &info) == 0 && S_ISREG(info.st_mode))
+            stale.push_back(full);
+    }
+    ::closedir(folder);
+    for (const std::string& file : stale)
+        ops.remove(file.c_str());
 }
 
 bool WriteAll(int fd, std::span<const uint8_t> bytes, const FileOps& ops) {
@@ -140,8 +214,9 @@ bool AtomicWriteFile(const std::string& path, std::span<const uint8_t> bytes, st
     if (!ResolveTarget(path, ops, target, reason))
         return fail(reason.empty() ? std::strerror(errno) : reason);
 
+    RemoveStaleTempFiles(target, ops);
     // mkstemp rewrites its argument in place, so it gets a writable, NUL-terminated buffer.
-    const std::string templateText = target.path + kTempSuffix;
+    const std::string templateText = target.path + kTempMarker + kTempUnique;
     std::vector<char> tempName(templateText.begin(), templateText.end());
     tempName.push_back('\0');
     int fd = ops.makeTemp(tempName.data());

@@ -1,5 +1,6 @@
 #include "session/RoomSession.h"
 
+#include "rom/AtomicFile.h"
 #include "rom/RomOffsets.h"
 
 #include <algorithm>
@@ -211,13 +212,17 @@ SaveResult RoomSession::Save() {
 }
 
 SaveResult RoomSession::SaveAs(const std::string& path) {
+    return SaveAs(path, RealFileOps());
+}
+
+SaveResult RoomSession::SaveAs(const std::string& path, const FileOps& ops) {
     SaveResult result;
     if (!IsOpen()) {
         result.error = "no ROM image is open";
         return result;
     }
     result.outOfSpace = romData.PackWorkLayout();
-    result.written = globals.rom->SaveToFile(path, &result.error);
+    result.written = globals.rom->SaveToFile(path, &result.error, ops);
     return result;
 }
 

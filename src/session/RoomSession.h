@@ -140,6 +140,8 @@ public:
     // File > Save: pack the work layout and write the image to its file (or to `path`).
     SaveResult Save();
     SaveResult SaveAs(const std::string& path);
+    // The same through chosen file operations (rom/AtomicFile.h), so tests can make a step fail.
+    SaveResult SaveAs(const std::string& path, const FileOps& ops);
 
     global globals;
     Tvornrom romData{globals};

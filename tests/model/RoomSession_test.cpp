@@ -1,12 +1,17 @@
 // The editing session on images from the image writer: open, room stepping, header texts, painting,
 // picking, paging, Copy Room, and saving with its failures.
 #include "gamedata/RomWriter.h"
+#include "rom/AtomicFile.h"
 #include "session/RoomSession.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <sys/resource.h>
 
 namespace korvu {
 namespace {
@@ -215,6 +220,79 @@ TEST_F(RoomSessionTest, FailedSaveKeepsTheChangesToWriteLater) {
     RoomSession reopened;
     ASSERT_TRUE(reopened.Open(path).ok);
     EXPECT_EQ(reopened.romData.workLayout[0][0][0], 5);
+}
+
+// A save that fails part-way: the file keeps every byte, the edits stay in memory, and the next save
+// writes them. The full disk is real (a file-size limit makes write fail after part of the image); the
+// folder that takes no new file and the refused rename are seams, since root may write anywhere.
+TEST_F(RoomSessionTest, ASaveFailingPartWayKeepsTheFileAndTheEdits) {
+    struct Case {
+        std::string name;
+        std::function<SaveResult(RoomSession&, const std::string&)> save;
+        std::string reason;
+    };
+    const auto failing = [](std::function<void(FileOps&)> change) {
+        return [change](RoomSession& s, const std::string& file) {
+            FileOps ops = RealFileOps();
+            change(ops);
+            return s.SaveAs(file, ops);
+        };
+    };
+    const Case cases[] = {
+        {"disk full",
+         [](RoomSession& s, const std::string& file) {
+             constexpr rlim_t kLimit = 1 << 20; // half the image
+             rlimit old{};
+             ::getrlimit(RLIMIT_FSIZE, &old);
+             rlimit small = old;
+             small.rlim_cur = kLimit;
+             const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN); // write reports EFBIG instead
+             EXPECT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+             SaveResult result = s.SaveAs(file);
+             ::setrlimit(RLIMIT_FSIZE, &old);
+             std::signal(SIGXFSZ, oldHandler);
+             return result;
+         },
+         "File too large"},
+        {"folder not writable", failing([](FileOps& ops) {
+             ops.makeTemp = [](char*) {
+                 errno = EACCES;
+                 return -1;
+             };
+         }),
+         "Permission denied"},
+        {"rename refused", failing([](FileOps& ops) {
+             ops.rename = [](const char*, const char*) {
+                 errno = EPERM;
+                 return -1;
+             };
+         }),
+         "Operation not permitted"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Write(path, DistinctRooms());
+        OpenOk();
+        session.state.selectedTile = 5;
+        session.PaintAt(0, 0);
+        const std::vector<uint8_t> original = ReadFile(path);
+
+        const SaveResult failed = c.save(session, path);
+        EXPECT_FALSE(failed.written);
+        EXPECT_EQ(failed.error, "could not save " + path + ": " + c.reason);
+        EXPECT_EQ(ReadFile(path), original);
+        EXPECT_EQ(fs::directory_iterator(dir)->path().filename(), "rom.sfc"); // and nothing beside it
+        EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
+        EXPECT_EQ(session.romData.workLayout[0][0][0], 5);
+        EXPECT_TRUE(session.HasUnwrittenChanges());
+
+        const SaveResult later = session.Save();
+        ASSERT_TRUE(later.written) << later.error;
+        EXPECT_FALSE(session.HasUnwrittenChanges());
+        RoomSession reopened;
+        ASSERT_TRUE(reopened.Open(path).ok);
+        EXPECT_EQ(reopened.romData.workLayout[0][0][0], 5);
+    }
 }
 
 TEST_F(RoomSessionTest, EntranceBlocksetChangeKeepsEditsAndClamps) {
