@@ -145,28 +145,17 @@ BENCHMARK(BM_RedrawRoomView)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MemsetPickerBitmap)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RedrawTilePicker)->Unit(benchmark::kMicrosecond);
 
-const char* KernelName(TileKernel kernel) {
-    switch (kernel) {
-    case TileKernel::Plain:
-        return "Plain";
-    case TileKernel::Avx2:
-        return "Avx2";
-    case TileKernel::Avx512:
-        return "Avx512";
-    }
-    return "?";
-}
-
 // The room redraw once more with each of the other tile loops this processor has (BM_RedrawRoomView uses
 // the best one), to show what a processor without it would see.
 void RegisterOtherKernels() {
     const TileKernel best = SelectTileKernel(TileKernel::Plain);
     SelectTileKernel(best);
-    for (const TileKernel kernel : {TileKernel::Plain, TileKernel::Avx2, TileKernel::Avx512}) {
+    for (const TileKernel kernel : {TileKernel::Plain, TileKernel::Avx2}) {
         if (kernel == best || !TileKernelSupported(kernel)) {
             continue;
         }
-        const std::string name = std::string("BM_RedrawRoomView/") + KernelName(kernel);
+        const std::string name =
+            std::string("BM_RedrawRoomView/") + (kernel == TileKernel::Plain ? "Plain" : "Avx2");
         benchmark::RegisterBenchmark(name.c_str(), [kernel, best](benchmark::State& state) {
             SelectTileKernel(kernel);
             BM_RedrawRoomView(state);

@@ -22,7 +22,7 @@ constexpr int32_t kObjectRowPixels = 8;
 
 // Door types with special handling.
 constexpr int32_t kInvisibleDoorType = 9; // draws nothing, nor its second door
-constexpr int32_t kAliasedDoorType = 23;  // has no graphic of its own and shows graphic 41
+constexpr int32_t kAliasedDoorType = 23;  // is drawn with door graphic 41, not graphic 23
 constexpr int32_t kAliasedDoorGraphic = 41;
 // A door in the far half of the top or left wall (slots 6 and up) also shows on the opposite wall of the
 // near half: the bottom respectively right wall, at the slot's place among the first six.

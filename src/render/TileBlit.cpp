@@ -33,7 +33,7 @@ void BatchPlain(const TileBlit* blits, size_t count, ptrdiff_t stride) {
             for (int c = 0; c < kTilePixels; ++c) {
                 // Without a branch: which pixels are 0 follows no pattern a processor could predict.
                 const uint8_t value = source[hFlip ? kLastTilePixel - c : c] & kPixelValueMask;
-                const uint32_t drawn = uint32_t(value == 0) - 1u;  // all ones where the value is not 0
+                const uint32_t drawn = uint32_t(value == 0) - 1u; // all ones where the value is not 0
                 row[c] = (blit->palette8[value] & drawn) | (row[c] & ~drawn);
             }
         }
@@ -41,12 +41,10 @@ void BatchPlain(const TileBlit* blits, size_t count, ptrdiff_t stride) {
 }
 
 #ifdef KORVU_HAVE_VECTOR_KERNELS
-// Every stroke of painting redraws the whole room, half a million tile pixels, so these loops decide how
+// Every stroke of painting redraws the whole room, half a million tile pixels, so this loop decides how
 // fast painting feels. A row of eight values is widened to one lane per pixel, put in mirrored order for
-// hFlip, and looked up in the eight palette colours with one lane permutation; lanes of value 0 keep what
-// the bitmap had.
-
-// AVX2: one row per step; the old row is loaded and blended where the value is 0.
+// hFlip, and looked up in the eight palette colours with one lane permutation; the old row is loaded and
+// kept in the lanes of value 0.
 __attribute__((target("avx2"))) void BatchAvx2(const TileBlit* blits, size_t count, ptrdiff_t stride) {
     const __m256i valueMask = _mm256_set1_epi32(kPixelValueMask);
     const __m256i mirror = _mm256_setr_epi32(7, 6, 5, 4, 3, 2, 1, 0);
@@ -69,48 +67,12 @@ __attribute__((target("avx2"))) void BatchAvx2(const TileBlit* blits, size_t cou
         }
     }
 }
-
-// AVX-512: two rows per step (16 lanes), stored with a mask so value-0 pixels are never touched. The two
-// source rows are adjacent; one lane order per flip case mirrors within the rows (hFlip) and swaps them
-// (vFlip, which reads the pair from the other end of the tile).
-__attribute__((target("avx512f,avx512vl"))) void BatchAvx512(const TileBlit* blits, size_t count,
-                                                             ptrdiff_t stride) {
-    const __m512i valueMask = _mm512_set1_epi32(kPixelValueMask);
-    const __m512i orders[4] = {
-        _mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15), // as stored
-        _mm512_setr_epi32(7, 6, 5, 4, 3, 2, 1, 0, 15, 14, 13, 12, 11, 10, 9, 8), // hFlip
-        _mm512_setr_epi32(8, 9, 10, 11, 12, 13, 14, 15, 0, 1, 2, 3, 4, 5, 6, 7), // vFlip
-        _mm512_setr_epi32(15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0), // both
-    };
-    for (const TileBlit* blit = blits; blit != blits + count; ++blit) {
-        const __m512i colours =
-            _mm512_zextsi256_si512(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(blit->palette8)));
-        const __m512i order = orders[blit->flips & 3];
-        const bool vFlip = (blit->flips & TileBlit::kVFlip) != 0;
-        for (int r = 0; r < kTilePixels; r += 2) {
-            const uint8_t* source = blit->pixels + (vFlip ? kLastTilePixel - 1 - r : r) * kTilePixels;
-            __m512i values = _mm512_cvtepu8_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(source)));
-            values = _mm512_permutexvar_epi32(order, _mm512_and_si512(values, valueMask));
-            const __mmask16 drawn = _mm512_test_epi32_mask(values, values);
-            const __m512i pixels = _mm512_permutexvar_epi32(values, colours);
-            uint32_t* row = blit->dst + r * stride;
-            _mm256_mask_storeu_epi32(row, __mmask8(drawn), _mm512_castsi512_si256(pixels));
-            _mm256_mask_storeu_epi32(row + stride, __mmask8(drawn >> 8),
-                                     _mm512_extracti64x4_epi64(pixels, 1));
-        }
-    }
-}
 #endif
 
 TileBatchKernel KernelFor(TileKernel kernel) {
 #ifdef KORVU_HAVE_VECTOR_KERNELS
-    switch (kernel) {
-    case TileKernel::Avx512:
-        return BatchAvx512;
-    case TileKernel::Avx2:
+    if (kernel == TileKernel::Avx2) {
         return BatchAvx2;
-    case TileKernel::Plain:
-        break;
     }
 #endif
     (void)kernel;
@@ -118,12 +80,7 @@ TileBatchKernel KernelFor(TileKernel kernel) {
 }
 
 TileKernel BestKernel() {
-    for (const TileKernel kernel : {TileKernel::Avx512, TileKernel::Avx2}) {
-        if (TileKernelSupported(kernel)) {
-            return kernel;
-        }
-    }
-    return TileKernel::Plain;
+    return TileKernelSupported(TileKernel::Avx2) ? TileKernel::Avx2 : TileKernel::Plain;
 }
 
 struct KernelChoice {
@@ -141,15 +98,7 @@ KernelChoice& Choice() {
 bool TileKernelSupported(TileKernel kernel) {
 #ifdef KORVU_HAVE_VECTOR_KERNELS
     __builtin_cpu_init();
-    switch (kernel) {
-    case TileKernel::Avx512:
-        return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vl");
-    case TileKernel::Avx2:
-        return __builtin_cpu_supports("avx2");
-    case TileKernel::Plain:
-        return true;
-    }
-    return false;
+    return kernel == TileKernel::Plain || __builtin_cpu_supports("avx2");
 #else
     return kernel == TileKernel::Plain;
 #endif

@@ -32,10 +32,10 @@ struct TileBlit {
     uint32_t flips;           // kHFlip | kVFlip
 };
 
-// The loops that draw a batch: plain C++, and vector loops for processors that have AVX2 or AVX-512. All
-// store the same pixels; the best one the processor has is used, and the tests switch between them to
+// The loops that draw a batch: plain C++, and a vector loop for processors that have AVX2. Both store the
+// same pixels; the vector one is used where the processor has it, and the tests switch between them to
 // check each. SelectTileKernel returns the previous choice; one the processor lacks is not selected.
-enum class TileKernel { Plain, Avx2, Avx512 };
+enum class TileKernel { Plain, Avx2 };
 bool TileKernelSupported(TileKernel kernel);
 TileKernel SelectTileKernel(TileKernel kernel);
 

@@ -29,18 +29,9 @@ private:
     TileKernel previous = TileKernel::Plain;
 };
 
-INSTANTIATE_TEST_SUITE_P(Kernels, TileDrawTest,
-                         testing::Values(TileKernel::Plain, TileKernel::Avx2, TileKernel::Avx512),
+INSTANTIATE_TEST_SUITE_P(Kernels, TileDrawTest, testing::Values(TileKernel::Plain, TileKernel::Avx2),
                          [](const testing::TestParamInfo<TileKernel>& info) {
-                             switch (info.param) {
-                             case TileKernel::Plain:
-                                 return "Plain";
-                             case TileKernel::Avx2:
-                                 return "Avx2";
-                             case TileKernel::Avx512:
-                                 return "Avx512";
-                             }
-                             return "Unknown";
+                             return info.param == TileKernel::Plain ? "Plain" : "Avx2";
                          });
 
 TEST_P(TileDrawTest, NewBitmapIsBlackArgb32OfTheGivenSize) {
