@@ -6,6 +6,7 @@
 #include "render/TilePicker.h"
 #include "session/RoomSession.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 
@@ -109,7 +110,20 @@ void RunPatchedDemo(const uint8_t* data, size_t size) {
         DrawPickerGrid(picker, session.state.gridMode);
         DrawSelectionFrame(picker, session.state.selectedTile, session.state.pickerPage);
 
-        session.romData.PackWorkLayout();
+        // Packing must store what is shown: every cell that found a definition expands to its edit again.
+        const std::vector<OutOfSpaceCell> full = session.romData.PackWorkLayout();
+        const WorkLayout stored = session.romData.ExpandLayout(room);
+        for (int32_t layer = 0; layer < 2; ++layer) {
+            for (int32_t cell = 0; cell < kRoomCells; ++cell) {
+                const bool skipped = std::any_of(full.begin(), full.end(), [&](const OutOfSpaceCell& c) {
+                    return c.layer == layer + 1 && c.cell == cell;
+                });
+                if (!skipped && stored[size_t(layer)][size_t(cell)] !=
+                                    session.romData.workLayout[size_t(layer)][size_t(cell)]) {
+                    std::abort();
+                }
+            }
+        }
     }
 }
 
