@@ -1,0 +1,59 @@
+#pragma once
+// Brushes of the room editor beyond a single tile: a stamp (a rectangle of 16x16 tile numbers taken from
+// one layer) painted with its top-left at a quadrant, and a flood fill of a 4-connected region of equal
+// tile numbers. Each computes QuadrantEdits only; applying them goes through RoomSession::ApplyEdits like
+// every other edit, so the editor and korvu-cli can share them and undo covers them.
+//
+// A layer of the room is a 32 x 32 grid of 16x16 quadrants; a QuadrantPos addresses it by column and
+// row (x and y of the room-view pixel divided by 16), which QuadrantRef's cell and quadrant do in the
+// order the work layout stores them.
+#include "session/RoomSession.h"
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace korvu {
+
+inline constexpr int32_t kQuadrantColumns = kRoomPixels / kQuadrantPixels; // 32 quadrants across a room
+
+// A quadrant by its column and row, 0-31 each.
+struct QuadrantPos {
+    int32_t column = 0;
+    int32_t row = 0;
+    bool operator==(const QuadrantPos&) const = default;
+};
+
+// The quadrant under a room-view pixel, or nothing outside 0-511.
+std::optional<QuadrantPos> QuadrantPosAt(int32_t x, int32_t y);
+// The work-layout address of a quadrant position in `layer` (1 BG1, 2 BG2).
+QuadrantRef RefOf(QuadrantPos pos, int32_t layer);
+
+// A rectangle of 16x16 tile numbers, row by row from the top-left. A one-tile brush is a 1 x 1 stamp.
+struct Stamp {
+    int32_t columns = 0;
+    int32_t rows = 0;
+    std::vector<int32_t> tiles; // columns * rows numbers
+
+    static Stamp OneTile(int32_t tile) { return Stamp{1, 1, {tile}}; }
+    bool IsOneTile() const { return columns == 1 && rows == 1; }
+    // The tile at (column, row) of the stamp repeated in both directions (any integers).
+    int32_t TileAt(int32_t column, int32_t row) const;
+    bool operator==(const Stamp&) const = default;
+};
+
+// The quadrants of `layer` in the rectangle spanned by two corners (given in any order), as a stamp.
+// Corners outside the room are brought to its edge.
+Stamp CaptureStamp(const RoomSession& session, int32_t layer, QuadrantPos corner, QuadrantPos otherCorner);
+
+// Paints `stamp` with its top-left at `topLeft` in `layer`: one edit per stamp tile that falls inside the
+// room (the rest is clipped at the room's right and bottom edges).
+std::vector<QuadrantEdit> StampEdits(const Stamp& stamp, int32_t layer, QuadrantPos topLeft);
+
+// Flood fill: every quadrant of `layer` 4-connected to `start` through quadrants holding the same tile
+// number as `start` gets the brush tile laid out from `start`, so a stamp fills the region as a pattern
+// whose top-left sits at `start`. Only quadrants whose number changes are returned.
+std::vector<QuadrantEdit> FillEdits(const RoomSession& session, int32_t layer, QuadrantPos start,
+                                    const Stamp& brush);
+
+} // namespace korvu

@@ -1,0 +1,21 @@
+#pragma once
+// How many 32x32 block definitions are free (no room's layout names them), now and once the room on
+// show is saved: saving takes over a free definition for every cell whose four 16x16 tiles no definition
+// holds yet, and when none is left the cell keeps its old block ("Out of space for 32x32 tiles!"). The
+// editor shows the forecast so that a user sees that message coming.
+#include "session/RoomSession.h"
+
+#include <cstdint>
+
+namespace korvu {
+
+struct FreeBlocks {
+    int32_t now = 0;        // definitions not in use
+    int32_t afterSave = 0;  // not in use once the work layout is packed
+    int32_t outOfSpace = 0; // cells that packing would leave with their old definition
+};
+
+// The result PackWorkLayout would give for the work layout, without changing anything.
+FreeBlocks ForecastFreeBlocks(const Tvornrom& romData);
+
+} // namespace korvu

@@ -1,0 +1,222 @@
+// Stamps and flood fill of the room editor, and the edit records that make each of them one undo step:
+// quadrant addressing, capture and painting of stamps with clipping, fills of 4-connected regions with a
+// tile or a stamp pattern, and undo/redo of recorded edits.
+#include "TestImages.h"
+#include "session/Brush.h"
+#include "session/EditRecord.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <tuple>
+#include <vector>
+
+namespace korvu {
+namespace {
+
+class BrushTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        // Written once: the image writer compresses every sheet.
+        static const std::vector<uint8_t> bytes = ImageFrom(SmallContent())->data;
+        const LoadResult result = session.OpenImage(std::make_unique<TsnesROM>(bytes, "small.sfc"));
+        ASSERT_TRUE(result.ok) << result.error;
+    }
+    // Draws `rows` (one character per quadrant, the character's code is the tile number) into the
+    // top-left of `layer`; every other quadrant of the layer gets '.'.
+    void DrawLayer(int32_t layer, const std::vector<std::string>& rows) {
+        std::vector<QuadrantEdit> edits;
+        for (int32_t row = 0; row < kQuadrantColumns; ++row) {
+            for (int32_t column = 0; column < kQuadrantColumns; ++column) {
+                char c = '.';
+                if (size_t(row) < rows.size() && size_t(column) < rows[size_t(row)].size()) {
+                    c = rows[size_t(row)][size_t(column)];
+                }
+                edits.push_back({RefOf({column, row}, layer), int32_t(c)});
+            }
+        }
+        session.ApplyEdits(edits);
+    }
+    // The top-left `columns` x `rows` quadrants of `layer` as characters.
+    std::vector<std::string> LayerText(int32_t layer, int32_t columns, int32_t rows) const {
+        std::vector<std::string> text;
+        for (int32_t row = 0; row < rows; ++row) {
+            std::string line;
+            for (int32_t column = 0; column < columns; ++column) {
+                line += char(session.TileAt(RefOf({column, row}, layer)));
+            }
+            text.push_back(line);
+        }
+        return text;
+    }
+
+    RoomSession session;
+};
+
+TEST(QuadrantPos, AgreesWithTheSessionsQuadrantAtEveryPixel) {
+    for (int32_t y = -1; y <= kRoomPixels; y += 5) {
+        for (int32_t x = -1; x <= kRoomPixels; x += 3) {
+            const std::optional<QuadrantRef> expected = QuadrantAt(x, y, kLayerBG2);
+            const std::optional<QuadrantPos> pos = QuadrantPosAt(x, y);
+            ASSERT_EQ(pos.has_value(), expected.has_value()) << x << "," << y;
+            if (pos) {
+                ASSERT_EQ(RefOf(*pos, kLayerBG2), *expected) << x << "," << y;
+            }
+        }
+    }
+    struct Case {
+        int32_t x, y;
+        QuadrantRef ref;
+    };
+    for (const Case& c : {Case{0, 0, {1, 0, 0}}, Case{511, 511, {1, 255, 3}}, Case{48, 20, {1, 1, 3}}}) {
+        EXPECT_EQ(RefOf(*QuadrantPosAt(c.x, c.y), kLayerBG1), c.ref) << c.x << "," << c.y;
+    }
+}
+
+TEST(Stamp, TileAtRepeatsTheStampInBothDirections) {
+    const Stamp stamp{3, 2, {1, 2, 3, 4, 5, 6}};
+    EXPECT_EQ(stamp.TileAt(0, 0), 1);
+    EXPECT_EQ(stamp.TileAt(2, 1), 6);
+    EXPECT_EQ(stamp.TileAt(3, 0), 1);
+    EXPECT_EQ(stamp.TileAt(-1, 0), 3);
+    EXPECT_EQ(stamp.TileAt(-1, -1), 6);
+    EXPECT_EQ(Stamp::OneTile(9).TileAt(-5, 7), 9);
+    EXPECT_EQ(Stamp{}.TileAt(0, 0), 0); // an empty stamp has nothing to give
+}
+
+TEST_F(BrushTest, CaptureTakesTheRectangleRowByRowWhicheverCornersAreGiven) {
+    DrawLayer(kLayerBG2, {"abcd", "efgh", "ijkl"});
+    DrawLayer(kLayerBG1, {"zzzz", "zzzz", "zzzz"});
+    const Stamp expected{3, 2, {'f', 'g', 'h', 'j', 'k', 'l'}};
+    EXPECT_EQ(CaptureStamp(session, kLayerBG2, {1, 1}, {3, 2}), expected);
+    EXPECT_EQ(CaptureStamp(session, kLayerBG2, {3, 2}, {1, 1}), expected);
+    EXPECT_EQ(CaptureStamp(session, kLayerBG2, {1, 2}, {3, 1}), expected);
+    EXPECT_EQ(CaptureStamp(session, kLayerBG2, {2, 2}, {2, 2}), Stamp::OneTile('k'));
+    // Corners past the room are brought to its edge.
+    const Stamp whole = CaptureStamp(session, kLayerBG2, {-4, -9}, {40, 99});
+    EXPECT_EQ(whole.columns, kQuadrantColumns);
+    EXPECT_EQ(whole.rows, kQuadrantColumns);
+    EXPECT_EQ(whole.tiles.front(), 'a');
+    EXPECT_EQ(whole.tiles.back(), '.');
+}
+
+TEST_F(BrushTest, StampPaintsFromItsTopLeftAndIsClippedAtTheRoomsEdges) {
+    const Stamp stamp{2, 2, {'1', '2', '3', '4'}};
+    struct Case {
+        QuadrantPos topLeft;
+        size_t edits;
+    };
+    for (const Case& c : {Case{{0, 0}, 4}, Case{{31, 5}, 2}, Case{{4, 31}, 2}, Case{{31, 31}, 1}}) {
+        const std::vector<QuadrantEdit> edits = StampEdits(stamp, kLayerBG1, c.topLeft);
+        ASSERT_EQ(edits.size(), c.edits) << c.topLeft.column << "," << c.topLeft.row;
+        EXPECT_EQ(edits.front(), (QuadrantEdit{RefOf(c.topLeft, kLayerBG1), '1'}));
+    }
+    DrawLayer(kLayerBG1, {});
+    session.ApplyEdits(StampEdits(stamp, kLayerBG1, {1, 1}));
+    EXPECT_EQ(LayerText(kLayerBG1, 4, 4), (std::vector<std::string>{"....", ".12.", ".34.", "...."}));
+    EXPECT_EQ(CaptureStamp(session, kLayerBG1, {1, 1}, {2, 2}), stamp);
+}
+
+struct FillCase {
+    const char* name;
+    std::vector<std::string> before;
+    QuadrantPos start;
+    Stamp brush;
+    std::vector<std::string> after;
+};
+
+class FillTest : public BrushTest, public ::testing::WithParamInterface<FillCase> {};
+
+TEST_P(FillTest, ReplacesTheConnectedRegionOfEqualTiles) {
+    const FillCase& c = GetParam();
+    // The rest of the layer holds 'x', unconnected to the drawn area only where the drawing walls it off.
+    std::vector<std::string> rows = c.before;
+    for (std::string& row : rows) {
+        row.resize(size_t(kQuadrantColumns), 'x');
+    }
+    rows.resize(size_t(kQuadrantColumns), std::string(size_t(kQuadrantColumns), 'x'));
+    DrawLayer(kLayerBG2, rows);
+    DrawLayer(kLayerBG1, {}); // the other layer is never looked at
+    const WorkLayout before = session.romData.workLayout;
+    const std::vector<QuadrantEdit> edits = FillEdits(session, kLayerBG2, c.start, c.brush);
+    std::set<std::tuple<int32_t, int32_t, int32_t>> distinct;
+    for (const QuadrantEdit& edit : edits) {
+        EXPECT_TRUE(distinct.insert({edit.where.layer, edit.where.cell, edit.where.quadrant}).second)
+            << "a quadrant is edited twice";
+        EXPECT_NE(session.TileAt(edit.where), edit.tile) << "an edit that changes nothing";
+    }
+    session.ApplyEdits(edits);
+    const int32_t width = int32_t(c.after.front().size());
+    EXPECT_EQ(LayerText(kLayerBG2, width, int32_t(c.after.size())), c.after);
+    EXPECT_EQ(session.romData.workLayout[0], before[0]);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Brush, FillTest,
+    ::testing::Values(
+        FillCase{"EnclosedRegion",
+                 {"#####", "#aa##", "#a#a#", "#####"},
+                 {1, 1},
+                 Stamp::OneTile('o'),
+                 {"#####", "#oo##", "#o#a#", "#####"}},
+        FillCase{"DiagonalIsNotConnected", {"a#", "#a"}, {0, 0}, Stamp::OneTile('o'), {"o#", "#a"}},
+        FillCase{"RegionReachesTheRoomEdges", {"x#"}, {0, 0}, Stamp::OneTile('o'), {"o#", "oo"}},
+        FillCase{"SameTileChangesNothing", {"##", "#a"}, {1, 1}, Stamp::OneTile('a'), {"##", "#a"}},
+        FillCase{"StampPatternIsAlignedToTheStart",
+                 {"######", "#aaaa#", "#aaaa#", "######"},
+                 {2, 1},
+                 Stamp{2, 1, {'1', '2'}},
+                 {"######", "#2121#", "#2121#", "######"}},
+        FillCase{"PatternTileEqualToTheRegionStaysAndTheRegionIsStillWhole",
+                 {"#####", "#aaa#", "#####"},
+                 {1, 1},
+                 Stamp{2, 1, {'a', 'b'}},
+                 {"#####", "#aba#", "#####"}}),
+    [](const ::testing::TestParamInfo<FillCase>& info) { return std::string(info.param.name); });
+
+TEST_F(BrushTest, FillOutsideTheRoomDoesNothing) {
+    EXPECT_TRUE(FillEdits(session, kLayerBG1, {32, 0}, Stamp::OneTile(1)).empty());
+    EXPECT_TRUE(FillEdits(session, kLayerBG1, {0, -1}, Stamp::OneTile(1)).empty());
+}
+
+TEST_F(BrushTest, RecordedEditsUndoAndRedoAsOneStep) {
+    DrawLayer(kLayerBG1, {"abc"});
+    const WorkLayout original = session.romData.workLayout;
+
+    // A stroke: three changes, the second one painting over the first quadrant again, one a no-op.
+    EditRecord stroke;
+    const std::vector<QuadrantEdit> first = {{RefOf({0, 0}, 1), 'X'}, {RefOf({1, 0}, 1), 'Y'}};
+    const std::vector<QuadrantEdit> second = {{RefOf({0, 0}, 1), 'Z'}};
+    const std::vector<QuadrantEdit> unchanged = {{RefOf({2, 0}, 1), 'c'}};
+    stroke.Append(ApplyRecorded(session, first));
+    stroke.Append(ApplyRecorded(session, second));
+    stroke.Append(ApplyRecorded(session, unchanged));
+    const WorkLayout painted = session.romData.workLayout;
+    EXPECT_EQ(LayerText(kLayerBG1, 3, 1), (std::vector<std::string>{"ZYc"}));
+    EXPECT_EQ(stroke.redo.size(), 3u);
+
+    session.ApplyEdits(stroke.undo);
+    EXPECT_EQ(session.romData.workLayout, original);
+    session.ApplyEdits(stroke.redo);
+    EXPECT_EQ(session.romData.workLayout, painted);
+    session.ApplyEdits(stroke.undo);
+    EXPECT_EQ(session.romData.workLayout, original);
+
+    EXPECT_TRUE(ApplyRecorded(session, unchanged).Empty());
+}
+
+TEST_F(BrushTest, RecordOfACopyRoomUndoesAndRedoesIt) {
+    const WorkLayout original = session.romData.workLayout;
+    const EditRecord copy = RecordOfApplied(session, *session.CopyRoom(kSmallLayoutRoom));
+    const WorkLayout copied = session.romData.workLayout;
+    ASSERT_NE(copied, original);
+    EXPECT_EQ(copied, session.romData.ExpandLayout(kSmallLayoutRoom));
+    session.ApplyEdits(copy.undo);
+    EXPECT_EQ(session.romData.workLayout, original);
+    session.ApplyEdits(copy.redo);
+    EXPECT_EQ(session.romData.workLayout, copied);
+}
+
+} // namespace
+} // namespace korvu

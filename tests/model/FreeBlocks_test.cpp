@@ -1,0 +1,87 @@
+// The forecast of free 32x32 definitions that the editor's status bar shows: it must give what packing
+// the work layout really gives, also where the order of take-overs matters and when the table is full.
+#include "GameDataImage.h"
+#include "session/FreeBlocks.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+namespace korvu {
+namespace {
+
+using testing::Container;
+using testing::TestImage;
+
+TEST(ForecastFreeBlocks, MatchesWhatPackingLeavesOnRandomTables) {
+    struct Case {
+        uint32_t seed;
+        double inUse;     // share of definitions in use before packing
+        int32_t alphabet; // 16x16 numbers drawn from 0 .. alphabet - 1: small means many duplicates
+    };
+    // From an empty table to a full one; small alphabets make cells equal to definitions that an earlier
+    // cell took over, where the order of the walk decides.
+    const Case cases[] = {{1, 0.0, 3}, {2, 0.5, 3}, {3, 0.97, 4}, {4, 1.0, 3}, {5, 0.999, 6}, {6, 0.3, 5000}};
+    const TestImage image;
+    for (const Case& c : cases) {
+        std::mt19937 random(c.seed);
+        Container container(image);
+        Tvornrom& data = container.data;
+        data.tiles32.assign(4096, Ttile32x32{});
+        data.rooms.assign(143, Troom{});
+        std::uniform_int_distribution<int32_t> tile(0, c.alphabet - 1);
+        std::bernoulli_distribution inUse(c.inUse);
+        for (Ttile32x32& block : data.tiles32) {
+            block.SetSubTiles(tile(random), tile(random), tile(random), tile(random));
+            block.inUse = inUse(random);
+        }
+        container.globals.currentRoom = int32_t(c.seed * 20);
+        for (auto& layer : data.workLayout) {
+            for (auto& cell : layer) {
+                for (int32_t& quadrant : cell) {
+                    quadrant = tile(random);
+                }
+            }
+        }
+        const FreeBlocks forecast = ForecastFreeBlocks(data);
+        EXPECT_EQ(forecast.now, data.FreeDefinitionCount()) << c.seed;
+        const auto full = data.PackWorkLayout();
+        EXPECT_EQ(forecast.afterSave, data.FreeDefinitionCount()) << c.seed;
+        EXPECT_EQ(forecast.outOfSpace, int32_t(full.size())) << c.seed;
+    }
+}
+
+TEST(ForecastFreeBlocks, ContentOfADefinitionTakenOverEarlierNeedsAnotherOne) {
+    // Definition j holds (j, j, j, j); only 0, 1 and 2 are free. Cell 0 BG1 takes over definition 0 for a
+    // new content, so cell 0 BG2, which holds definition 0's old content, must take over definition 1.
+    Container container{TestImage{}};
+    Tvornrom& data = container.data;
+    data.tiles32.assign(4096, Ttile32x32{});
+    data.rooms.assign(143, Troom{});
+    for (int32_t j = 0; j < 4096; ++j) {
+        data.tiles32[size_t(j)].SetSubTiles(j, j, j, j);
+        data.tiles32[size_t(j)].inUse = j > 2;
+    }
+    for (auto& layer : data.workLayout) {
+        layer.fill({5, 5, 5, 5});
+    }
+    data.workLayout[0][0] = {9000, 9000, 9000, 9000};
+    data.workLayout[1][0] = {0, 0, 0, 0};
+    const FreeBlocks forecast = ForecastFreeBlocks(data);
+    EXPECT_EQ(forecast.now, 3);
+    EXPECT_EQ(forecast.afterSave, 1);
+    data.PackWorkLayout();
+    EXPECT_EQ(data.FreeDefinitionCount(), forecast.afterSave);
+}
+
+TEST(ForecastFreeBlocks, NothingLoadedForecastsNothing) {
+    global globals;
+    const Tvornrom empty(globals);
+    const FreeBlocks forecast = ForecastFreeBlocks(empty);
+    EXPECT_EQ(forecast.now, 0);
+    EXPECT_EQ(forecast.afterSave, 0);
+    EXPECT_EQ(forecast.outOfSpace, 0);
+}
+
+} // namespace
+} // namespace korvu
