@@ -49,6 +49,9 @@ public:
         for (int32_t room = next++; room < kRoomCount && !stop; room = next++) {
             session.globals.currentRoom = room;
             session.ShowRoom();
+            if (room == options.editedRoom) {
+                session.romData.workLayout = options.editedLayout;
+            }
             std::string error;
             const std::string path = ToUtf8(QDir(FromUtf8(directory)).filePath(FromUtf8(RoomPngName(room))));
             if (!WritePng(RenderRoomView(session), path, &error)) {

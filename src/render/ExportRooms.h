@@ -19,6 +19,10 @@ struct ExportOptions {
     uint32_t showFlags = kShowAll;
     int32_t gridMode = kGridNone;
     int32_t workers = 0; // threads; 0 = one per processor core (at most kMaxExportWorkers)
+    // The editor's unsaved edits: room `editedRoom` (when 0-142) is drawn from `editedLayout` instead of
+    // its stored layout, as the room view shows it.
+    int32_t editedRoom = -1;
+    WorkLayout editedLayout{};
 };
 
 struct ExportResult {

@@ -2,6 +2,7 @@
 // Small factories for the controls of a fixed-position form: each control gets its object name, caption
 // or text, position and size (pixels of a 96 dpi screen) and its starting enabled state in one call.
 #include <QRect>
+#include <QSize>
 #include <QString>
 
 class QCheckBox;
@@ -13,6 +14,9 @@ class QRadioButton;
 class QWidget;
 
 namespace korvu {
+
+// The form's client area at 1x, menu bar and status bar not counted: the window's smallest size.
+inline constexpr QSize kFormSize{908, 667};
 
 QPushButton* MakeButton(QWidget* parent, const char* name, const QString& caption, QRect geometry,
                         bool enabled);

@@ -1,5 +1,7 @@
 #include "ui/MessageBoxPrompter.h"
 
+#include "ui/DialogProgress.h"
+
 #include <QFileDialog>
 #include <QMessageBox>
 
@@ -34,6 +36,20 @@ Prompter::Answer MessageBoxPrompter::askSaveChanges(QWidget* parent, const QStri
 QString MessageBoxPrompter::getOpenFileName(QWidget* parent) {
     // Any file: ROM images come with many extensions, and the loader checks the content.
     return QFileDialog::getOpenFileName(parent, QStringLiteral("Open"));
+}
+
+QString MessageBoxPrompter::getSaveFileName(QWidget* parent, const QString& title, const QString& suggested,
+                                            const QString& filter) {
+    return QFileDialog::getSaveFileName(parent, title, suggested, filter);
+}
+
+QString MessageBoxPrompter::getExistingDirectory(QWidget* parent, const QString& title,
+                                                 const QString& start) {
+    return QFileDialog::getExistingDirectory(parent, title, start);
+}
+
+std::unique_ptr<Progress> MessageBoxPrompter::startProgress(QWidget* parent, const QString& text) {
+    return std::make_unique<DialogProgress>(parent, text);
 }
 
 } // namespace korvu

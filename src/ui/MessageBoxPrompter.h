@@ -1,5 +1,6 @@
 #pragma once
-// The Prompter the editor uses: QMessageBox and QFileDialog, each shown modally over the window.
+// The Prompter the editor uses: QMessageBox, QFileDialog and QProgressDialog, each shown modally over the
+// window.
 #include "ui/Prompter.h"
 
 namespace korvu {
@@ -10,6 +11,10 @@ public:
     void warning(QWidget* parent, const QString& title, const QString& text, const QString& details) override;
     Answer askSaveChanges(QWidget* parent, const QString& text) override;
     QString getOpenFileName(QWidget* parent) override;
+    QString getSaveFileName(QWidget* parent, const QString& title, const QString& suggested,
+                            const QString& filter) override;
+    QString getExistingDirectory(QWidget* parent, const QString& title, const QString& start) override;
+    std::unique_ptr<Progress> startProgress(QWidget* parent, const QString& text) override;
 };
 
 } // namespace korvu

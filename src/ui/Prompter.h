@@ -1,12 +1,23 @@
 #pragma once
 // What the editor window asks of the user outside its own controls: message boxes, the save-changes
-// question and the file-open dialog. The window talks to this seam only, so the window tests can answer
-// for the user and see what would have been shown, without a modal loop.
+// question, the file and folder dialogs and the progress of a long task. The window talks to this seam
+// only, so the window tests can answer for the user and see what would have been shown, without a modal
+// loop.
 #include <QString>
+
+#include <memory>
 
 class QWidget;
 
 namespace korvu {
+
+// A long task's progress, shown with a Cancel button while the object lives.
+class Progress {
+public:
+    virtual ~Progress() = default;
+    // Shows that `done` of `total` steps are done; false once the user has asked to cancel.
+    virtual bool report(int done, int total) = 0;
+};
 
 class Prompter {
 public:
@@ -22,6 +33,13 @@ public:
     virtual Answer askSaveChanges(QWidget* parent, const QString& text) = 0;
     // A path chosen to open, or an empty string when the user cancelled.
     virtual QString getOpenFileName(QWidget* parent) = 0;
+    // A path chosen to write, starting at `suggested`; empty when cancelled. `filter` as QFileDialog's.
+    virtual QString getSaveFileName(QWidget* parent, const QString& title, const QString& suggested,
+                                    const QString& filter) = 0;
+    // An existing folder chosen, starting at `start`; empty when cancelled.
+    virtual QString getExistingDirectory(QWidget* parent, const QString& title, const QString& start) = 0;
+    // Progress of a task the window runs on its own thread: `text` says what is being done.
+    virtual std::unique_ptr<Progress> startProgress(QWidget* parent, const QString& text) = 0;
 };
 
 } // namespace korvu

@@ -2,39 +2,41 @@
 
 #include "render/RoomView.h"
 #include "render/TilePicker.h"
+#include "rom/AtomicFile.h"
+#include "ui/EditorSettings.h"
+#include "ui/FormControls.h"
 #include "ui/ImageView.h"
 #include "ui/MessageBoxPrompter.h"
+#include "ui/PreferencesDialog.h"
 #include "ui/PromptNumberDialog.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
+#include <QTimer>
+#include <QUndoStack>
 
 namespace korvu {
 
 namespace {
 
-constexpr QSize kClientSize{908, 667}; // the form's client area, menu bar not counted
-constexpr int kFormFontPixels = 11;    // character height the form's positions were chosen for
-constexpr int kWarningsListed = 10;    // load warnings shown in the box itself; all go to details
+constexpr int kFormFontPixels = 11; // character height the form's positions were chosen for
+constexpr int kWarningsListed = 10; // load warnings shown in the box itself; all go to details
 const QString kTitle = QStringLiteral("KORVU");
+const QString kBackupSuffix = QStringLiteral(".bak"); // rom.sfc keeps its backup in rom.sfc.bak
 
 QString FromStd(const std::string& text) {
     return QString::fromStdString(text);
-}
-
-// A display-only box shows the start of its text, also when the text is longer than the box.
-void ShowText(QLineEdit* box, const std::string& text) {
-    box->setText(FromStd(text));
-    box->setCursorPosition(0);
 }
 
 QString OutOfSpaceDetails(const std::vector<OutOfSpaceCell>& cells) {
@@ -45,14 +47,25 @@ QString OutOfSpaceDetails(const std::vector<OutOfSpaceCell>& cells) {
     return lines.join(QLatin1Char('\n'));
 }
 
+// The one local file a drag carries, or an empty string.
+QString DroppedFile(const QMimeData* data) {
+    if (data == nullptr || !data->hasUrls() || data->urls().size() != 1)
+        return {};
+    const QUrl url = data->urls().front();
+    return url.isLocalFile() ? url.toLocalFile() : QString();
+}
+
 } // namespace
 
 Tfrm_main::Tfrm_main(std::unique_ptr<Prompter> answers, QWidget* parent)
-    : QMainWindow(parent), prompter(answers ? std::move(answers) : std::make_unique<MessageBoxPrompter>()) {
+    : QMainWindow(parent), prompter(answers ? std::move(answers) : std::make_unique<MessageBoxPrompter>()),
+      undo(new QUndoStack(this)) {
     setObjectName(QStringLiteral("frm_main"));
     setWindowTitle(kTitle);
+    setAcceptDrops(true);
     auto* client = new QWidget(this);
-    client->setFixedSize(kClientSize);
+    client->setMinimumSize(kFormSize);
+    client->resize(kFormSize);
     // The form was laid out for a narrow font 11 pixels high; the toolkit's family at that size, a little
     // condensed, keeps the captions clear of the boxes beside them.
     QFont formFont = client->font();
@@ -71,16 +84,27 @@ Tfrm_main::Tfrm_main(std::unique_ptr<Prompter> answers, QWidget* parent)
     createHeaderPanel(client);
     createViews(client);
     createPickerPaging(client);
+    createStatusBar();
     connectHandlers();
+    connectViews();
+    rebuildRecentMenu();
 
+    client->installEventFilter(this); // the views grow with the window
+    resize(sizeHint());
     move(0, 0);
 }
 
-Tfrm_main::~Tfrm_main() = default;
+Tfrm_main::~Tfrm_main() {
+    // The children outlive this object's own part while QWidget destroys them: the client must not call
+    // the event filter, and the undo stack, clearing itself, must not reach the window.
+    centralWidget()->removeEventFilter(this);
+    undo->disconnect();
+}
 
 // --- File and Help -------------------------------------------------------------------------------------
 
 void Tfrm_main::Open1Click() {
+    finishGesture();
     if (!mayDiscardEdits(Discarding::Image))
         return;
     const QString path = prompter->getOpenFileName(this);
@@ -90,6 +114,7 @@ void Tfrm_main::Open1Click() {
 }
 
 bool Tfrm_main::OpenFile(const QString& path) {
+    finishGesture();
     const LoadResult result = session.Open(QFile::encodeName(path).toStdString());
     if (!result.ok) {
         QString text = FromStd(result.error);
@@ -101,14 +126,84 @@ bool Tfrm_main::OpenFile(const QString& path) {
     enableAfterOpen();
     attachMouseHandlers();
     resetChoiceControls();
+    startEditingFile(path);
     fillHeaderPanel();
     RedrawTilePicker();
     RedrawRoomView();
+    updateTitle();
+    updateFreeBlocks();
     showLoadWarnings(path, result.warnings);
     return true;
 }
 
+bool Tfrm_main::OpenFileAsking(const QString& path) {
+    finishGesture();
+    if (!mayDiscardEdits(Discarding::Image))
+        return false;
+    return OpenFile(path);
+}
+
+void Tfrm_main::startEditingFile(const QString& path) {
+    undo->clear();
+    setStamp(std::nullopt); // Open selects tile 0: a one-tile brush
+    // Kept until the first save, which copies it beside the file before overwriting it.
+    openedBytes = session.globals.rom->data;
+    backupPending = true;
+    EditorSettings().addRecentFile(path);
+    rebuildRecentMenu();
+}
+
+void Tfrm_main::rebuildRecentMenu() {
+    for (QAction* item : OpenRecent1->actions())
+        if (item != ClearRecent1 && !item->isSeparator())
+            item->deleteLater();
+    OpenRecent1->clear();
+    const QStringList files = EditorSettings().recentFiles();
+    for (qsizetype i = 0; i < files.size(); ++i) {
+        const QString path = files[i];
+        QAction* item =
+            OpenRecent1->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(QDir::toNativeSeparators(path)));
+        item->setData(path);
+        connect(item, &QAction::triggered, this, [this, path] { openRecentFile(path); });
+    }
+    OpenRecent1->addSeparator();
+    OpenRecent1->addAction(ClearRecent1);
+    ClearRecent1->setEnabled(!files.isEmpty());
+}
+
+void Tfrm_main::openRecentFile(const QString& path) {
+    if (!QFileInfo::exists(path)) {
+        // A file that is gone cannot come back through this menu: it leaves the list.
+        prompter->warning(this, kTitle, path + QStringLiteral(": the file no longer exists"));
+        EditorSettings().removeRecentFile(path);
+        rebuildRecentMenu();
+        return;
+    }
+    OpenFileAsking(path);
+}
+
+void Tfrm_main::ClearRecent1Click() {
+    EditorSettings().clearRecentFiles();
+    rebuildRecentMenu();
+}
+
+void Tfrm_main::dragEnterEvent(QDragEnterEvent* event) {
+    if (!DroppedFile(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void Tfrm_main::dropEvent(QDropEvent* event) {
+    const QString path = DroppedFile(event->mimeData());
+    if (path.isEmpty())
+        return;
+    event->acceptProposedAction();
+    // Opened once the drop has finished: the unsaved-edits question and the load's messages are modal,
+    // and a modal loop inside the drop would keep the dragging application waiting.
+    QTimer::singleShot(0, this, [this, path] { OpenFileAsking(path); });
+}
+
 void Tfrm_main::Saveall1Click() {
+    finishGesture();
     saveRoom();
 }
 
@@ -125,34 +220,57 @@ void Tfrm_main::About1Click() {
             .arg(QStringLiteral(KORVU_VERSION)));
 }
 
-void Tfrm_main::CopyRoom1Click() {
-    // A new dialog every time, so its edit box starts empty.
-    TPromptNumDlg dialog(this);
-    if (dialog.exec() != QDialog::Accepted)
-        return;
-    if (session.CopyRoom(dialog.roomNumber))
-        RedrawRoomView();
+void Tfrm_main::Preferences1Click() {
+    PreferencesDialog dialog(this);
+    dialog.exec();
 }
 
 void Tfrm_main::closeEvent(QCloseEvent* event) {
+    finishGesture();
     if (mayDiscardEdits(Discarding::Image))
         event->accept();
     else
         event->ignore();
 }
 
+bool Tfrm_main::keepBackupBeforeFirstSave() {
+    if (!backupPending || !EditorSettings().keepBackup())
+        return true;
+    const std::string backup = session.globals.rom->fileName + kBackupSuffix.toStdString();
+    std::string error;
+    if (!AtomicWriteFile(backup, openedBytes, &error)) {
+        prompter->warning(
+            this, kTitle,
+            QStringLiteral("Could not keep a backup of the file as it was opened, so it was not "
+                           "saved. Your edits are kept.\n\n%1\n\nTo save without a backup, "
+                           "turn it off in Edit > Preferences.")
+                .arg(FromStd(error)));
+        return false;
+    }
+    backupPending = false;
+    openedBytes = {};
+    return true;
+}
+
 bool Tfrm_main::saveRoom() {
+    if (!session.IsOpen() || !keepBackupBeforeFirstSave())
+        return false;
     const SaveResult result = session.Save();
     if (!result.outOfSpace.empty())
         prompter->warning(this, kTitle, QStringLiteral("Out of space for 32x32 tiles!"),
                           OutOfSpaceDetails(result.outOfSpace));
+    updateTitle();
+    updateFreeBlocks();
     if (!result.written) {
         // The edits stay in the work layout; a later Save can still write them.
         prompter->warning(this, kTitle, QStringLiteral("Could not save\n\n") + FromStd(result.error));
         return false;
     }
     // Cells that found no free block kept their old ones: those edits are still only in the work layout.
-    return !session.HasUnsavedEdits();
+    if (session.HasUnsavedEdits())
+        return false;
+    undo->setClean();
+    return true;
 }
 
 bool Tfrm_main::mayDiscardEdits(Discarding what) {
@@ -187,6 +305,10 @@ void Tfrm_main::enableAfterOpen() {
     Saveall1->setEnabled(true);
     for (QRadioButton* grid : {NoLineCheck, Line1Check, Line2Check})
         grid->setEnabled(true);
+    // What the menus add to the form's controls, all of it needing an image.
+    for (QAction* action : {ExportRoom1, ExportAll1, EditLayerBG1, EditLayerBG2, CycleGrid1, GoToRoom1,
+                            StepUp1, StepDown1, StepLeft1, StepRight1})
+        action->setEnabled(true);
 }
 
 void Tfrm_main::attachMouseHandlers() {
@@ -196,6 +318,7 @@ void Tfrm_main::attachMouseHandlers() {
     connect(tileSelect, &ImageView::mousePressed, this, &Tfrm_main::tileSelectMouseDown);
     connect(RoomLayout, &ImageView::mouseMoved, this, &Tfrm_main::RoomLayoutMouseMove);
     connect(RoomLayout, &ImageView::mousePressed, this, &Tfrm_main::RoomLayoutMouseDown);
+    connect(RoomLayout, &ImageView::mouseReleased, this, &Tfrm_main::RoomLayoutMouseUp);
 }
 
 void Tfrm_main::resetChoiceControls() {
@@ -224,191 +347,6 @@ void Tfrm_main::showLoadWarnings(const QString& path, const std::vector<std::str
     const QString text = QStringLiteral("%1 was opened, but parts of it could not be read as expected:\n\n%2")
                              .arg(QFileInfo(path).fileName(), listed.join(QLatin1Char('\n')));
     prompter->warning(this, kTitle, text, all.join(QLatin1Char('\n')));
-}
-
-// --- Room navigation and header panel ------------------------------------------------------------------
-
-void Tfrm_main::ShowRoom() {
-    session.ShowRoom();
-    fillHeaderPanel();
-    RedrawTilePicker();
-    RedrawRoomView();
-}
-
-void Tfrm_main::fillHeaderPanel() {
-    const HeaderTexts header = session.Header();
-    ShowText(RoomHeaderTag1, header.tag1);
-    ShowText(RoomHeaderTag2, header.tag2);
-    ShowText(RoomNumBox, header.room);
-    ShowText(layoutBox, header.layout);
-    ShowText(PaletteBox, header.palette);
-    ShowText(blocksetBox, header.blockset);
-    PitsHurtCheck->setChecked(header.pitsHurt);
-    ShowText(TelepathicMsgBox, header.telepathicMessage);
-    QLineEdit* const tailBoxes[] = {S0, S1, S2, S3, S4};
-    for (size_t i = 0; i < header.tail.size(); ++i)
-        ShowText(tailBoxes[i], header.tail[i]);
-}
-
-void Tfrm_main::stepRoom(int32_t delta) {
-    if (!mayDiscardEdits(Discarding::WorkLayout))
-        return;
-    session.globals.currentRoom += delta; // ShowRoom wraps it over all 143 rooms
-    ShowRoom();
-}
-
-void Tfrm_main::Up_ButtonClick() {
-    stepRoom(-kRoomColumns);
-}
-void Tfrm_main::down_buttonClick() {
-    stepRoom(kRoomColumns);
-}
-void Tfrm_main::Left_ButtonClick() {
-    stepRoom(-1);
-}
-void Tfrm_main::Right_ButtonClick() {
-    stepRoom(1);
-}
-
-void Tfrm_main::EntranceBlocksetBoxChange() {
-    if (!session.IsOpen())
-        return;
-    bool isNumber = false;
-    const int value = EntranceBlocksetBox->text().toInt(&isNumber, 10);
-    QString corrected;
-    if (!isNumber)
-        corrected = QString::number(kDefaultEntranceBlockset);
-    else if (value > kMaxEntranceBlockset)
-        corrected = QString::number(kMaxEntranceBlockset);
-    else if (value < 0)
-        corrected = QStringLiteral("0");
-    if (!corrected.isNull()) {
-        // Writing the corrected text changes the box again, and that run shows the room.
-        EntranceBlocksetBox->setText(corrected);
-        return;
-    }
-    // Only the graphics follow the new blockset: the work layout, and so any edits, stay.
-    session.SetEntranceBlockset(value);
-    RedrawTilePicker();
-    RedrawRoomView();
-}
-
-// --- Drawing ----------------------------------------------------------------------------------------------
-
-void Tfrm_main::RedrawRoomView() {
-    RoomLayout->setBitmap(RenderRoomView(session));
-}
-
-void Tfrm_main::RedrawTilePicker() {
-    tileSelect->setBitmap(RenderTilePicker(session));
-}
-
-// --- Mouse editing and picker paging ---------------------------------------------------------------------
-
-void Tfrm_main::RoomLayoutMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers, int x, int y) {
-    if (button == Qt::LeftButton) {
-        PaintCell(x, y);
-    } else if (button == Qt::RightButton) {
-        // The picker turns to the page holding the picked tile and frames it; the room view stays.
-        if (session.PickAt(x, y)) {
-            showPageNumber();
-            RedrawTilePicker();
-        }
-    }
-}
-
-void Tfrm_main::RoomLayoutMouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers, int x, int y) {
-    if (buttons & Qt::LeftButton)
-        PaintCell(x, y);
-}
-
-void Tfrm_main::tileSelectMouseDown(Qt::MouseButton, Qt::KeyboardModifiers, int x, int y) {
-    SelectPickerTile(x, y);
-}
-
-void Tfrm_main::PaintCell(int x, int y) {
-    // Points outside the view (a drag that left it) paint nothing; an unchanged quadrant needs no redraw.
-    if (!session.PaintAt(x, y).empty())
-        RedrawRoomView();
-}
-
-void Tfrm_main::SelectPickerTile(int x, int y) {
-    if (session.SelectPickerTileAt(x, y))
-        RedrawTilePicker();
-}
-
-void Tfrm_main::showPageNumber() {
-    PageNumberBox->setText(QString::number(session.state.pickerPage + 1));
-}
-
-void Tfrm_main::PreviousPageButtonClick() {
-    session.PreviousPage();
-    showPageNumber();
-    RedrawTilePicker();
-}
-
-void Tfrm_main::NextPageButtonClick() {
-    session.NextPage();
-    showPageNumber();
-    RedrawTilePicker();
-}
-
-void Tfrm_main::EditBG1Click() {
-    EditBG1->setChecked(true);
-    EditBG2->setChecked(false);
-    session.state.editLayer = kLayerBG1;
-}
-
-void Tfrm_main::EditBG2Click() {
-    EditBG1->setChecked(false);
-    EditBG2->setChecked(true);
-    session.state.editLayer = kLayerBG2;
-}
-
-void Tfrm_main::setGridMode(int32_t mode) {
-    session.state.gridMode = mode;
-    RedrawTilePicker();
-    RedrawRoomView();
-}
-
-// Each grid button acts when it becomes the selected one; the one losing the selection does nothing.
-void Tfrm_main::NoLineCheckClick() {
-    if (NoLineCheck->isChecked())
-        setGridMode(kGridNone);
-}
-
-void Tfrm_main::Line1CheckClick() {
-    if (Line1Check->isChecked())
-        setGridMode(kGrid16);
-}
-
-void Tfrm_main::Line2CheckClick() {
-    if (Line2Check->isChecked())
-        setGridMode(kGrid32);
-}
-
-void Tfrm_main::setShowFlag(uint32_t bit, bool shown) {
-    if (shown)
-        session.state.showFlags |= bit;
-    else
-        session.state.showFlags &= ~bit;
-    RedrawRoomView();
-}
-
-void Tfrm_main::ShowSpritesCheckClick() {
-    setShowFlag(kShowSprites, ShowSpritesCheck->isChecked());
-}
-void Tfrm_main::showBG2checkClick() {
-    setShowFlag(kShowBG2, showBG2check->isChecked());
-}
-void Tfrm_main::ShowBG1CheckClick() {
-    setShowFlag(kShowBG1, ShowBG1Check->isChecked());
-}
-void Tfrm_main::ShowObjectsCheckClick() {
-    setShowFlag(kShowObjects, ShowObjectsCheck->isChecked());
-}
-void Tfrm_main::ShowDoorsCheckClick() {
-    setShowFlag(kShowDoors, ShowDoorsCheck->isChecked());
 }
 
 } // namespace korvu

@@ -1,14 +1,20 @@
 #pragma once
 // The editor's main window: the room stepping buttons and header panel, the room view and the tile
-// picker, the edit-layer, grid and show choices, and the File, Extra Functions and Help menus. The window
-// does widget work only; opening, showing a room, painting, picking, copying and saving go through the
-// RoomSession it owns, which holds `globals`, `romData` and the five fields of editing state.
-#include "session/RoomSession.h"
+// picker, the edit-layer, grid and show choices, and the File, Edit, View, Room, Extra Functions and Help
+// menus. Beyond the form's own controls it has undo and redo, zoom, stamps and fill, a status bar, keyboard
+// shortcuts, recent files, drag and drop, PNG export and a backup at the first save. The window does widget
+// work only; opening, showing a room, painting, picking, copying and saving go through the RoomSession it
+// owns, which holds `globals`, `romData` and the five fields of editing state.
+#include "session/Brush.h"
+#include "session/EditRecord.h"
 #include "ui/Prompter.h"
 
 #include <QMainWindow>
 
+#include <cstdint>
 #include <memory>
+#include <optional>
+#include <vector>
 
 class QAction;
 class QCheckBox;
@@ -19,6 +25,8 @@ class QLineEdit;
 class QMenu;
 class QPushButton;
 class QRadioButton;
+class QScrollArea;
+class QUndoStack;
 
 namespace korvu {
 
@@ -35,6 +43,8 @@ public:
     // File > Open after the file dialog: loads `path` and shows the room, or tells why it could not.
     // Returns whether the image was loaded.
     bool OpenFile(const QString& path);
+    // Open Recent and a dropped file: asks about unsaved edits first, then OpenFile.
+    bool OpenFileAsking(const QString& path);
 
     RoomSession& Session() { return session; }
     const RoomSession& Session() const { return session; }
@@ -42,11 +52,20 @@ public:
     // Brings the whole window in line with globals.currentRoom (wrapped into 0-142): header panel, sheet
     // slots and palette, work layout from the stored layout, picker and room view.
     void ShowRoom();
+    // Paints the brush (the selected tile, or the stamp) with its top-left at the quadrant under (x, y).
+    // Part of the stroke under way, or one undo step of its own when no stroke is.
     void PaintCell(int x, int y);
     void SelectPickerTile(int x, int y);
     // Each redraw builds a fresh bitmap through the drawing library and hands it to its view.
     void RedrawRoomView();
     void RedrawTilePicker();
+
+    // Both views magnified 1x to 4x.
+    void setZoom(int zoom);
+    int zoom() const { return zoomLevel; }
+    // The stamp the left button paints, or nothing when it paints the selected tile.
+    const std::optional<Stamp>& stamp() const { return stampBrush; }
+    QUndoStack* undoStack() const { return undo; }
 
     // Controls, named as in the form layout.
     QPushButton* Up_Button = nullptr;
@@ -89,16 +108,47 @@ public:
     QLineEdit* PageNumberBox = nullptr;
     QPushButton* NextPageButton = nullptr;
 
+    // The two views scroll inside these when zoomed or when the window is smaller than they are.
+    QScrollArea* RoomLayoutScroll = nullptr;
+    QScrollArea* tileSelectScroll = nullptr;
+
     // Menu MainMenu1.
     QMenu* F1 = nullptr;
     QAction* Open1 = nullptr;
+    QMenu* OpenRecent1 = nullptr;
+    QAction* ClearRecent1 = nullptr;
     QAction* Saveall1 = nullptr;
+    QAction* ExportRoom1 = nullptr;
+    QAction* ExportAll1 = nullptr;
     QAction* N2 = nullptr;
     QAction* Exit1 = nullptr;
+    QMenu* EditMenu1 = nullptr;
+    QAction* Undo1 = nullptr;
+    QAction* Redo1 = nullptr;
+    QAction* EditLayerBG1 = nullptr;
+    QAction* EditLayerBG2 = nullptr;
+    QAction* Preferences1 = nullptr;
+    QMenu* View1 = nullptr;
+    QAction* ZoomIn1 = nullptr;
+    QAction* ZoomOut1 = nullptr;
+    QAction* ActualSize1 = nullptr;
+    QAction* CycleGrid1 = nullptr;
+    QMenu* Room1 = nullptr;
+    QAction* GoToRoom1 = nullptr;
+    QAction* StepUp1 = nullptr;
+    QAction* StepDown1 = nullptr;
+    QAction* StepLeft1 = nullptr;
+    QAction* StepRight1 = nullptr;
     QMenu* E1 = nullptr;
     QAction* CopyRoom1 = nullptr;
     QMenu* Help1 = nullptr;
     QAction* About1 = nullptr;
+
+    // Status bar: what lies under the pointer, the brush, the free 32x32 definitions, the zoom.
+    QLabel* PointStatus = nullptr;
+    QLabel* BrushStatus = nullptr;
+    QLabel* FreeBlocksStatus = nullptr;
+    QLabel* ZoomStatus = nullptr;
 
 public slots:
     void Open1Click();
@@ -106,6 +156,17 @@ public slots:
     void Exit1Click();
     void About1Click();
     void CopyRoom1Click();
+    void ClearRecent1Click();
+    void ExportRoom1Click();
+    void ExportAll1Click();
+    void Undo1Click();
+    void Redo1Click();
+    void Preferences1Click();
+    void ZoomIn1Click();
+    void ZoomOut1Click();
+    void ActualSize1Click();
+    void CycleGrid1Click();
+    void GoToRoom1Click();
 
     void Up_ButtonClick();
     void down_buttonClick();
@@ -128,14 +189,24 @@ public slots:
 
     void RoomLayoutMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, int x, int y);
     void RoomLayoutMouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers, int x, int y);
+    void RoomLayoutMouseUp(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, int x, int y);
     void tileSelectMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, int x, int y);
+    void tileSelectMouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers, int x, int y);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // The form, part by part (definitions in mainLayout.cpp).
     void createMenus();
+    void createFileMenu();
+    void createEditMenu();
+    void createViewMenu();
+    void createRoomMenu();
+    void createStatusBar();
     void createNavigationButtons(QWidget* client);
     void createRoomNumberBoxes(QWidget* client);
     void createShowPanel(QWidget* client);
@@ -146,6 +217,9 @@ private:
     void createViews(QWidget* client);
     void createPickerPaging(QWidget* client);
     void connectHandlers();
+    void connectViews();
+    // Grows the views with the window beyond the form's size (the form's places at the form's size).
+    void layoutViews();
 
     // After a successful Open: the controls that work only with an image, and the mouse on the views.
     void enableAfterOpen();
@@ -153,15 +227,44 @@ private:
     // The check boxes and radio buttons as the reset editing state has them.
     void resetChoiceControls();
     void showLoadWarnings(const QString& path, const std::vector<std::string>& warnings);
+    // A fresh editing history and one-tile brush, the file remembered for Open Recent and the backup.
+    void startEditingFile(const QString& path);
+    void rebuildRecentMenu();
+    void openRecentFile(const QString& path);
 
     void fillHeaderPanel();
     void showPageNumber();
     void stepRoom(int32_t delta);
     void setShowFlag(uint32_t bit, bool shown);
     void setGridMode(int32_t mode);
+    void setEditLayer(int32_t layer);
 
-    // File > Save with its messages. True when every edit reached the file.
+    // Editing gestures on the room view. A stroke collects its edits while the left button is held and
+    // becomes one undo step at the release; a fill is one step at the press; a right-button drag frames
+    // the quadrants it covers and makes them the stamp at the release.
+    enum class Gesture { None, Stroke, Fill, Capture };
+    void beginStroke();
+    void finishGesture();
+    void fillAt(int x, int y);
+    void moveCapture(int x, int y);
+    void finishCapture(int x, int y);
+    void setStamp(std::optional<Stamp> stamp);
+    // Pushes an applied change as one undo step (nothing when it changed nothing).
+    void pushEdit(EditRecord record, const QString& text);
+    // After any change of the work layout: room view, title mark and the free-definition forecast.
+    void editsChanged();
+
+    // Title, status bar and the actions that need an image.
+    void updateTitle();
+    void updateFreeBlocks();
+    void updateBrushStatus();
+    void zoomAround(int zoom, QScrollArea* scroll, QPointF bitmapPoint);
+
+    // File > Save with its messages, after the backup. True when every edit reached the file.
     bool saveRoom();
+    // The file as it was opened, copied beside it as NAME.bak before the first save overwrites it (when
+    // the preference is on). False, after saying why, when the copy could not be written.
+    bool keepBackupBeforeFirstSave();
     // Asks before unsaved edits would be dropped. True when the caller may go on.
     enum class Discarding { WorkLayout, Image };
     bool mayDiscardEdits(Discarding what);
@@ -169,6 +272,18 @@ private:
     RoomSession session;
     std::unique_ptr<Prompter> prompter;
     bool mouseHandlersAttached = false;
+
+    QUndoStack* undo = nullptr;
+    Gesture gesture = Gesture::None;
+    EditRecord stroke;                      // the stroke under way
+    std::optional<QuadrantPos> lastStampAt; // where the stroke last put the stamp
+    QuadrantPos captureStart;               // the right-button press of a capture
+    std::optional<Stamp> stampBrush;
+    int zoomLevel = 1;
+
+    QLabel* pageLabel = nullptr;      // "Page", moved with the picker
+    std::vector<uint8_t> openedBytes; // the file as opened, until the backup is written
+    bool backupPending = false;
 };
 
 } // namespace korvu

@@ -1,11 +1,14 @@
 // The main window's form: every control at its place (pixels of a 96 dpi screen) with its caption,
-// starting text and state, and the menu. Handlers are wired in connectHandlers().
+// starting text and state, the menus with their shortcuts and the status bar. Handlers are wired in
+// connectHandlers() and connectViews().
 #include "ui/FormControls.h"
 #include "ui/ImageView.h"
+#include "ui/StatusTexts.h"
 #include "ui/main.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -13,6 +16,9 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QStatusBar>
+#include <QUndoStack>
 
 namespace korvu {
 
@@ -20,24 +26,50 @@ namespace {
 
 constexpr int kSideLabelPixels = 13; // the room-number labels use a larger font than the form
 
+// The places of the views and the picker's paging controls at the form's size.
+constexpr QRect kRoomViewPlace{120, 144, kRoomPixels, kRoomPixels};
+constexpr QRect kPickerPlace{663, 48, kPickerWidth, kPickerHeight};
+constexpr QPoint kPreviousPagePlace{664, 8};
+constexpr QPoint kPageLabelPlace{752, 16};
+constexpr QPoint kPageNumberPlace{784, 12};
+constexpr QPoint kNextPagePlace{856, 8};
+constexpr int kPickerShareOfExtraWidth = 3; // a wider window gives a third of its extra width to the picker
+
+// An action with an object name and shortcuts, disabled until an image is open when `needsImage`.
+QAction* AddAction(QMenu* menu, const char* name, const QString& text, const QList<QKeySequence>& keys,
+                   bool needsImage) {
+    QAction* action = menu->addAction(text);
+    action->setObjectName(QString::fromLatin1(name));
+    action->setShortcuts(keys);
+    action->setEnabled(!needsImage);
+    return action;
+}
+
+// A view in a frameless scroll area with the views' black background: at 1x the area is exactly the
+// view's size, so no scroll bar shows and the view stands where the form puts it.
+QScrollArea* MakeViewScroll(QWidget* parent, const char* name, ImageView* view, QRect place) {
+    auto* scroll = new QScrollArea(parent);
+    scroll->setObjectName(QString::fromLatin1(name));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setBackgroundRole(QPalette::Dark);
+    QPalette black = scroll->palette();
+    black.setColor(QPalette::Dark, Qt::black);
+    scroll->setPalette(black);
+    scroll->setWidget(view);
+    scroll->setGeometry(place);
+    return scroll;
+}
+
 } // namespace
 
 void Tfrm_main::createMenus() {
+    menuBar()->setObjectName(QStringLiteral("MainMenu1"));
+    createFileMenu();
+    createEditMenu();
+    createViewMenu();
+    createRoomMenu();
+
     QMenuBar* bar = menuBar();
-    bar->setObjectName(QStringLiteral("MainMenu1"));
-
-    F1 = bar->addMenu(QStringLiteral("File"));
-    F1->setObjectName(QStringLiteral("F1"));
-    Open1 = F1->addAction(QStringLiteral("Open"));
-    Open1->setObjectName(QStringLiteral("Open1"));
-    Saveall1 = F1->addAction(QStringLiteral("Save"));
-    Saveall1->setObjectName(QStringLiteral("Saveall1"));
-    Saveall1->setEnabled(false);
-    N2 = F1->addSeparator();
-    N2->setObjectName(QStringLiteral("N2"));
-    Exit1 = F1->addAction(QStringLiteral("Exit"));
-    Exit1->setObjectName(QStringLiteral("Exit1"));
-
     E1 = bar->addMenu(QStringLiteral("Extra Functions"));
     E1->setObjectName(QStringLiteral("E1"));
     E1->menuAction()->setEnabled(false);
@@ -48,6 +80,96 @@ void Tfrm_main::createMenus() {
     Help1->setObjectName(QStringLiteral("Help1"));
     About1 = Help1->addAction(QStringLiteral("About"));
     About1->setObjectName(QStringLiteral("About1"));
+}
+
+void Tfrm_main::createFileMenu() {
+    F1 = menuBar()->addMenu(QStringLiteral("File"));
+    F1->setObjectName(QStringLiteral("F1"));
+    Open1 =
+        AddAction(F1, "Open1", QStringLiteral("Open"), QKeySequence::keyBindings(QKeySequence::Open), false);
+    OpenRecent1 = F1->addMenu(QStringLiteral("Open Recent"));
+    OpenRecent1->setObjectName(QStringLiteral("OpenRecent1"));
+    ClearRecent1 = new QAction(QStringLiteral("Clear Recent Files"), this);
+    ClearRecent1->setObjectName(QStringLiteral("ClearRecent1"));
+    Saveall1 = AddAction(F1, "Saveall1", QStringLiteral("Save"),
+                         QKeySequence::keyBindings(QKeySequence::Save), true);
+    F1->addSeparator();
+    ExportRoom1 = AddAction(F1, "ExportRoom1", QStringLiteral("Export Room as PNG..."), {}, true);
+    ExportAll1 = AddAction(F1, "ExportAll1", QStringLiteral("Export All Rooms..."), {}, true);
+    N2 = F1->addSeparator();
+    N2->setObjectName(QStringLiteral("N2"));
+    Exit1 = AddAction(F1, "Exit1", QStringLiteral("Exit"), {QKeySequence(Qt::CTRL | Qt::Key_Q)}, false);
+}
+
+void Tfrm_main::createEditMenu() {
+    EditMenu1 = menuBar()->addMenu(QStringLiteral("Edit"));
+    EditMenu1->setObjectName(QStringLiteral("EditMenu1"));
+    Undo1 = AddAction(EditMenu1, "Undo1", QStringLiteral("Undo"),
+                      QKeySequence::keyBindings(QKeySequence::Undo), true);
+    // Both common redo keys, whichever the platform calls standard.
+    QList<QKeySequence> redoKeys = QKeySequence::keyBindings(QKeySequence::Redo);
+    for (const QKeySequence& key :
+         {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)})
+        if (!redoKeys.contains(key))
+            redoKeys << key;
+    Redo1 = AddAction(EditMenu1, "Redo1", QStringLiteral("Redo"), redoKeys, true);
+    EditMenu1->addSeparator();
+    // Plain digits: a line edit with the focus takes them as typing before they can act as shortcuts.
+    EditLayerBG1 = AddAction(EditMenu1, "EditLayerBG1", QStringLiteral("Edit Layer BG1"), {Qt::Key_1}, true);
+    EditLayerBG2 = AddAction(EditMenu1, "EditLayerBG2", QStringLiteral("Edit Layer BG2"), {Qt::Key_2}, true);
+    EditMenu1->addSeparator();
+    Preferences1 = AddAction(EditMenu1, "Preferences1", QStringLiteral("Preferences..."),
+                             QKeySequence::keyBindings(QKeySequence::Preferences), false);
+}
+
+void Tfrm_main::createViewMenu() {
+    View1 = menuBar()->addMenu(QStringLiteral("View"));
+    View1->setObjectName(QStringLiteral("View1"));
+    ZoomIn1 = AddAction(View1, "ZoomIn1", QStringLiteral("Zoom In"),
+                        QKeySequence::keyBindings(QKeySequence::ZoomIn), false);
+    ZoomOut1 = AddAction(View1, "ZoomOut1", QStringLiteral("Zoom Out"),
+                         QKeySequence::keyBindings(QKeySequence::ZoomOut), false);
+    ZoomOut1->setEnabled(false); // at 1x already
+    ActualSize1 = AddAction(View1, "ActualSize1", QStringLiteral("Actual Size"),
+                            {QKeySequence(Qt::CTRL | Qt::Key_0)}, false);
+    View1->addSeparator();
+    CycleGrid1 = AddAction(View1, "CycleGrid1", QStringLiteral("Cycle Grid"),
+                           {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_G)}, true);
+}
+
+void Tfrm_main::createRoomMenu() {
+    Room1 = menuBar()->addMenu(QStringLiteral("Room"));
+    Room1->setObjectName(QStringLiteral("Room1"));
+    GoToRoom1 = AddAction(Room1, "GoToRoom1", QStringLiteral("Go to Room..."),
+                          {QKeySequence(Qt::CTRL | Qt::Key_G)}, true);
+    Room1->addSeparator();
+    // The step buttons U, D, L, R.
+    StepUp1 = AddAction(Room1, "StepUp1", QStringLiteral("Up"), {QKeySequence(Qt::ALT | Qt::Key_Up)}, true);
+    StepDown1 =
+        AddAction(Room1, "StepDown1", QStringLiteral("Down"), {QKeySequence(Qt::ALT | Qt::Key_Down)}, true);
+    StepLeft1 =
+        AddAction(Room1, "StepLeft1", QStringLiteral("Left"), {QKeySequence(Qt::ALT | Qt::Key_Left)}, true);
+    StepRight1 = AddAction(Room1, "StepRight1", QStringLiteral("Right"),
+                           {QKeySequence(Qt::ALT | Qt::Key_Right)}, true);
+}
+
+void Tfrm_main::createStatusBar() {
+    QStatusBar* bar = statusBar();
+    bar->setObjectName(QStringLiteral("StatusBar1"));
+    const auto label = [this](const char* name) {
+        auto* made = new QLabel(this);
+        made->setObjectName(QString::fromLatin1(name));
+        return made;
+    };
+    PointStatus = label("PointStatus");
+    BrushStatus = label("BrushStatus");
+    FreeBlocksStatus = label("FreeBlocksStatus");
+    ZoomStatus = label("ZoomStatus");
+    ZoomStatus->setText(ZoomText(zoomLevel));
+    bar->addWidget(PointStatus, 1);
+    bar->addPermanentWidget(BrushStatus);
+    bar->addPermanentWidget(FreeBlocksStatus);
+    bar->addPermanentWidget(ZoomStatus);
 }
 
 void Tfrm_main::createNavigationButtons(QWidget* client) {
@@ -132,28 +254,79 @@ void Tfrm_main::createHeaderPanel(QWidget* client) {
 }
 
 void Tfrm_main::createViews(QWidget* client) {
-    RoomLayout = new ImageView(client);
+    RoomLayout = new ImageView;
     RoomLayout->setObjectName(QStringLiteral("RoomLayout"));
-    RoomLayout->setGeometry(120, 144, kRoomPixels, kRoomPixels);
-    tileSelect = new ImageView(client);
+    RoomLayout->setBitmapSize(kRoomViewPlace.size());
+    RoomLayoutScroll = MakeViewScroll(client, "RoomLayoutScroll", RoomLayout, kRoomViewPlace);
+    tileSelect = new ImageView;
     tileSelect->setObjectName(QStringLiteral("tileSelect"));
-    tileSelect->setGeometry(663, 48, kPickerWidth, kPickerHeight);
+    tileSelect->setBitmapSize(kPickerPlace.size());
+    tileSelectScroll = MakeViewScroll(client, "tileSelectScroll", tileSelect, kPickerPlace);
 }
 
 void Tfrm_main::createPickerPaging(QWidget* client) {
-    PreviousPageButton =
-        MakeButton(client, "PreviousPageButton", QStringLiteral("<-"), {664, 8, 25, 25}, true);
-    MakeLabel(client, "Label19", QStringLiteral("Page"), {752, 16});
-    PageNumberBox = MakeEdit(client, "PageNumberBox", QStringLiteral("1"), {784, 12, 17, 21});
-    NextPageButton = MakeButton(client, "NextPageButton", QStringLiteral("->"), {856, 8, 25, 25}, true);
+    PreviousPageButton = MakeButton(client, "PreviousPageButton", QStringLiteral("<-"),
+                                    {kPreviousPagePlace, QSize(25, 25)}, true);
+    pageLabel = MakeLabel(client, "Label19", QStringLiteral("Page"), kPageLabelPlace);
+    PageNumberBox = MakeEdit(client, "PageNumberBox", QStringLiteral("1"), {kPageNumberPlace, QSize(17, 21)});
+    NextPageButton =
+        MakeButton(client, "NextPageButton", QStringLiteral("->"), {kNextPagePlace, QSize(25, 25)}, true);
+}
+
+void Tfrm_main::layoutViews() {
+    // At the form's size everything stands where the form puts it. Extra width goes to the room view and,
+    // a third of it, to the picker, which moves right with its paging controls; extra height to both.
+    const QSize extra = (centralWidget()->size() - kFormSize).expandedTo(QSize(0, 0));
+    const int pickerExtra = extra.width() / kPickerShareOfExtraWidth;
+    const int roomExtra = extra.width() - pickerExtra;
+    RoomLayoutScroll->setGeometry(kRoomViewPlace.adjusted(0, 0, roomExtra, extra.height()));
+    tileSelectScroll->setGeometry(
+        kPickerPlace.translated(roomExtra, 0).adjusted(0, 0, pickerExtra, extra.height()));
+    const QPoint shift(roomExtra, 0);
+    PreviousPageButton->move(kPreviousPagePlace + shift);
+    pageLabel->move(kPageLabelPlace + shift);
+    PageNumberBox->move(kPageNumberPlace + shift);
+    NextPageButton->move(kNextPagePlace + shift);
+}
+
+bool Tfrm_main::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == centralWidget() && event->type() == QEvent::Resize)
+        layoutViews();
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void Tfrm_main::connectHandlers() {
     connect(Open1, &QAction::triggered, this, &Tfrm_main::Open1Click);
+    connect(ClearRecent1, &QAction::triggered, this, &Tfrm_main::ClearRecent1Click);
     connect(Saveall1, &QAction::triggered, this, &Tfrm_main::Saveall1Click);
+    connect(ExportRoom1, &QAction::triggered, this, &Tfrm_main::ExportRoom1Click);
+    connect(ExportAll1, &QAction::triggered, this, &Tfrm_main::ExportAll1Click);
     connect(Exit1, &QAction::triggered, this, &Tfrm_main::Exit1Click);
+    connect(Undo1, &QAction::triggered, this, &Tfrm_main::Undo1Click);
+    connect(Redo1, &QAction::triggered, this, &Tfrm_main::Redo1Click);
+    connect(EditLayerBG1, &QAction::triggered, this, &Tfrm_main::EditBG1Click);
+    connect(EditLayerBG2, &QAction::triggered, this, &Tfrm_main::EditBG2Click);
+    connect(Preferences1, &QAction::triggered, this, &Tfrm_main::Preferences1Click);
+    connect(ZoomIn1, &QAction::triggered, this, &Tfrm_main::ZoomIn1Click);
+    connect(ZoomOut1, &QAction::triggered, this, &Tfrm_main::ZoomOut1Click);
+    connect(ActualSize1, &QAction::triggered, this, &Tfrm_main::ActualSize1Click);
+    connect(CycleGrid1, &QAction::triggered, this, &Tfrm_main::CycleGrid1Click);
+    connect(GoToRoom1, &QAction::triggered, this, &Tfrm_main::GoToRoom1Click);
+    connect(StepUp1, &QAction::triggered, this, &Tfrm_main::Up_ButtonClick);
+    connect(StepDown1, &QAction::triggered, this, &Tfrm_main::down_buttonClick);
+    connect(StepLeft1, &QAction::triggered, this, &Tfrm_main::Left_ButtonClick);
+    connect(StepRight1, &QAction::triggered, this, &Tfrm_main::Right_ButtonClick);
     connect(CopyRoom1, &QAction::triggered, this, &Tfrm_main::CopyRoom1Click);
     connect(About1, &QAction::triggered, this, &Tfrm_main::About1Click);
+    // The undo actions follow the stack: enabled when there is a step, named after it.
+    connect(undo, &QUndoStack::canUndoChanged, Undo1, &QAction::setEnabled);
+    connect(undo, &QUndoStack::canRedoChanged, Redo1, &QAction::setEnabled);
+    connect(undo, &QUndoStack::undoTextChanged, Undo1, [action = Undo1](const QString& step) {
+        action->setText(step.isEmpty() ? QStringLiteral("Undo") : QStringLiteral("Undo ") + step);
+    });
+    connect(undo, &QUndoStack::redoTextChanged, Redo1, [action = Redo1](const QString& step) {
+        action->setText(step.isEmpty() ? QStringLiteral("Redo") : QStringLiteral("Redo ") + step);
+    });
 
     connect(Up_Button, &QPushButton::clicked, this, &Tfrm_main::Up_ButtonClick);
     connect(down_button, &QPushButton::clicked, this, &Tfrm_main::down_buttonClick);
@@ -175,6 +348,18 @@ void Tfrm_main::connectHandlers() {
     connect(ShowBG1Check, &QCheckBox::toggled, this, &Tfrm_main::ShowBG1CheckClick);
     connect(ShowObjectsCheck, &QCheckBox::toggled, this, &Tfrm_main::ShowObjectsCheckClick);
     connect(ShowDoorsCheck, &QCheckBox::toggled, this, &Tfrm_main::ShowDoorsCheckClick);
+}
+
+void Tfrm_main::connectViews() {
+    // The status bar follows the pointer over both views from the start; editing waits for an image
+    // (attachMouseHandlers). Ctrl + wheel zooms around the pointer.
+    connect(tileSelect, &ImageView::mouseMoved, this, &Tfrm_main::tileSelectMouseMove);
+    for (ImageView* view : {RoomLayout, tileSelect})
+        connect(view, &ImageView::mouseLeft, PointStatus, &QLabel::clear);
+    connect(RoomLayout, &ImageView::zoomWheel, this,
+            [this](int steps, QPointF at) { zoomAround(zoomLevel + steps, RoomLayoutScroll, at); });
+    connect(tileSelect, &ImageView::zoomWheel, this,
+            [this](int steps, QPointF at) { zoomAround(zoomLevel + steps, tileSelectScroll, at); });
 }
 
 } // namespace korvu

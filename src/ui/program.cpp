@@ -9,6 +9,8 @@
 
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
+    // Where QSettings keeps the recent files and the preferences.
+    QApplication::setOrganizationName(QStringLiteral("KORVU"));
     QApplication::setApplicationName(QStringLiteral("KORVU"));
     QApplication::setApplicationVersion(QStringLiteral(KORVU_VERSION));
 

@@ -1,11 +1,13 @@
 #pragma once
 // A Prompter that answers for the user and records what the window would have shown: messages, the
-// save-changes questions and the file dialogs, in order.
+// save-changes questions, the file and folder dialogs and the progress reports, in order.
 #include "ui/Prompter.h"
 
 #include <QStringList>
 
 #include <deque>
+#include <memory>
+#include <utility>
 #include <vector>
 
 namespace korvu::test {
@@ -37,6 +39,30 @@ public:
         ++fileDialogs;
         return openPaths.isEmpty() ? QString() : openPaths.takeFirst();
     }
+    QString getSaveFileName(QWidget*, const QString&, const QString& suggested, const QString&) override {
+        suggestedPaths << suggested;
+        return savePaths.isEmpty() ? QString() : savePaths.takeFirst();
+    }
+    QString getExistingDirectory(QWidget*, const QString&, const QString&) override {
+        ++folderDialogs;
+        return folders.isEmpty() ? QString() : folders.takeFirst();
+    }
+    // Records every report; the user presses Cancel once `cancelAfter` reports have come (0: never).
+    class RecordingProgress final : public Progress {
+    public:
+        explicit RecordingProgress(RecordingPrompter& owner) : owner(owner) {}
+        bool report(int done, int total) override {
+            owner.reports.push_back({done, total});
+            return owner.cancelAfter == 0 || int(owner.reports.size()) < owner.cancelAfter;
+        }
+
+    private:
+        RecordingPrompter& owner;
+    };
+    std::unique_ptr<Progress> startProgress(QWidget*, const QString& text) override {
+        progressTexts << text;
+        return std::make_unique<RecordingProgress>(*this);
+    }
 
     // The texts of all messages, for a quick look in a failure report.
     QStringList texts() const {
@@ -51,6 +77,13 @@ public:
     std::deque<Answer> answers; // given to the questions in order; Cancel when none is left
     QStringList openPaths;      // chosen in the file dialogs in order; cancelled when none is left
     int fileDialogs = 0;
+    QStringList savePaths;      // chosen in the save dialogs in order; cancelled when none is left
+    QStringList suggestedPaths; // what the save dialogs offered
+    QStringList folders;        // chosen in the folder dialogs in order; cancelled when none is left
+    int folderDialogs = 0;
+    QStringList progressTexts;
+    std::vector<std::pair<int, int>> reports; // done, total
+    int cancelAfter = 0;
 };
 
 } // namespace korvu::test

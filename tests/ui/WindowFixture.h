@@ -1,7 +1,8 @@
 #pragma once
 // What the window tests share: a small image from the image writer with rooms that can be told apart,
 // written to a temporary folder, and a main window whose message boxes and file dialog are answered by a
-// RecordingPrompter.
+// RecordingPrompter. The window's settings (recent files, preferences) live in a folder of the test's
+// own and start empty for every window, so tests never touch the user's settings nor each other's.
 #include "gamedata/RomWriter.h"
 #include "ui/ImageView.h"
 #include "ui/PromptNumberDialog.h"
@@ -12,6 +13,8 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSettings>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -126,8 +129,26 @@ inline const std::vector<uint8_t>& DistinctRoomsImage() {
     return bytes;
 }
 
+// Points QSettings at a temporary folder under test names (once per test program) and empties them.
+inline void FreshSettings() {
+    static QTemporaryDir settingsDir;
+    static const bool redirected = [] {
+        QStandardPaths::setTestModeEnabled(true);
+        QCoreApplication::setOrganizationName(QStringLiteral("KORVU-tests"));
+        QCoreApplication::setApplicationName(QStringLiteral("KORVU-window-tests"));
+        for (const QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat})
+            QSettings::setPath(format, QSettings::UserScope, settingsDir.path());
+        return true;
+    }();
+    Q_UNUSED(redirected);
+    QSettings settings;
+    settings.clear();
+    settings.sync();
+}
+
 struct WindowFixture {
     WindowFixture() : contentBytes(DistinctRoomsImage()) {
+        FreshSettings();
         path = dir.filePath(QStringLiteral("rom.sfc"));
         WriteFile(path, contentBytes);
         auto recording = std::make_unique<RecordingPrompter>();

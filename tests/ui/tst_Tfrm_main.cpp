@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -78,15 +79,29 @@ private slots:
         QStringList fileItems;
         for (QAction* item : w.F1->actions())
             fileItems << (item->isSeparator() ? QStringLiteral("-") : item->text());
-        QCOMPARE(fileItems, QStringList({"Open", "Save", "-", "Exit"}));
+        QCOMPARE(fileItems, QStringList({"Open", "Open Recent", "Save", "-", "Export Room as PNG...",
+                                         "Export All Rooms...", "-", "Exit"}));
+        QStringList menus;
+        for (QAction* menu : w.menuBar()->actions())
+            menus << menu->text();
+        QCOMPARE(menus, QStringList({"File", "Edit", "View", "Room", "Extra Functions", "Help"}));
         QVERIFY(w.Open1->isEnabled());
         QVERIFY(!w.Saveall1->isEnabled());
         QVERIFY(!w.E1->menuAction()->isEnabled());
         QCOMPARE(w.CopyRoom1->text(), QStringLiteral("Copy Room"));
         QCOMPARE(w.Help1->title(), QStringLiteral("Help"));
+        const std::initializer_list<QAction*> needImage = {
+            w.ExportRoom1, w.ExportAll1, w.GoToRoom1,  w.StepUp1,      w.StepDown1,
+            w.StepLeft1,   w.StepRight1, w.CycleGrid1, w.EditLayerBG1, w.EditLayerBG2};
+        for (QAction* action : needImage)
+            QVERIFY2(!action->isEnabled(), qPrintable(action->objectName()));
         QVERIFY(f->open());
         QVERIFY(w.Saveall1->isEnabled());
         QVERIFY(w.E1->menuAction()->isEnabled());
+        for (QAction* action : needImage)
+            QVERIFY2(action->isEnabled(), qPrintable(action->objectName()));
+        QVERIFY(!w.Undo1->isEnabled()); // nothing done yet
+        QVERIFY(!w.Redo1->isEnabled());
     }
 
     void beforeOpenPageButtonsWorkAndViewsIgnoreTheMouse() {

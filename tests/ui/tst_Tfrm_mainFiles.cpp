@@ -2,6 +2,7 @@
 // out-of-space message, a failed Save and a later one, Copy Room through the real room-number dialog,
 // the unsaved-edits question with each answer, and About.
 #include "render/RoomView.h"
+#include "ui/EditorSettings.h"
 #include "ui/WindowFixture.h"
 
 #include <QDir>
@@ -129,6 +130,7 @@ private slots:
     }
 
     void failedSaveKeepsTheEditsForALaterSave() {
+        EditorSettings().setKeepBackup(false); // the save itself is to fail here, not the backup before it
         const QString folder = f->dir.filePath(QStringLiteral("sub"));
         QVERIFY(QDir().mkpath(folder));
         const QString inFolder = folder + QStringLiteral("/rom.sfc");

@@ -1,0 +1,55 @@
+#include "ui/EditorSettings.h"
+
+#include <QFileInfo>
+#include <QSettings>
+
+namespace korvu {
+
+namespace {
+
+const QString kRecentFilesKey = QStringLiteral("recentFiles");
+const QString kKeepBackupKey = QStringLiteral("keepBackup");
+
+QString Absolute(const QString& path) {
+    return QFileInfo(path).absoluteFilePath();
+}
+
+void StoreRecentFiles(const QStringList& files) {
+    QSettings().setValue(kRecentFilesKey, files);
+}
+
+} // namespace
+
+QStringList EditorSettings::recentFiles() const {
+    QStringList files = QSettings().value(kRecentFilesKey).toStringList();
+    files.removeAll(QString());
+    return files.mid(0, kMaxRecentFiles);
+}
+
+void EditorSettings::addRecentFile(const QString& path) {
+    const QString absolute = Absolute(path);
+    QStringList files = recentFiles();
+    files.removeAll(absolute);
+    files.prepend(absolute);
+    StoreRecentFiles(files.mid(0, kMaxRecentFiles));
+}
+
+void EditorSettings::removeRecentFile(const QString& path) {
+    QStringList files = recentFiles();
+    files.removeAll(Absolute(path));
+    StoreRecentFiles(files);
+}
+
+void EditorSettings::clearRecentFiles() {
+    StoreRecentFiles({});
+}
+
+bool EditorSettings::keepBackup() const {
+    return QSettings().value(kKeepBackupKey, true).toBool();
+}
+
+void EditorSettings::setKeepBackup(bool keep) {
+    QSettings().setValue(kKeepBackupKey, keep);
+}
+
+} // namespace korvu

@@ -1,0 +1,24 @@
+#pragma once
+// What the editor keeps between runs, with QSettings under the application's organisation and name: the
+// recently opened files and whether the first save keeps a backup of the file as it was opened.
+#include <QStringList>
+
+namespace korvu {
+
+class EditorSettings {
+public:
+    static constexpr int kMaxRecentFiles = 8;
+
+    // Most recent first, absolute paths, at most kMaxRecentFiles.
+    QStringList recentFiles() const;
+    // Puts `path` first (once), dropping the oldest beyond kMaxRecentFiles.
+    void addRecentFile(const QString& path);
+    void removeRecentFile(const QString& path);
+    void clearRecentFiles();
+
+    // On unless the user turned it off.
+    bool keepBackup() const;
+    void setKeepBackup(bool keep);
+};
+
+} // namespace korvu

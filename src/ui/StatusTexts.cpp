@@ -1,0 +1,72 @@
+#include "ui/StatusTexts.h"
+
+namespace korvu {
+
+namespace {
+
+// The definition number the stored layout names for `cell`, marked when the work layout has changed the
+// cell's four tiles since (saving will then give it another definition).
+QString DefinitionText(const RoomSession& session, int32_t layer, int32_t cell) {
+    const Tvornrom& data = session.romData;
+    const int32_t definition = data.rooms[size_t(session.globals.currentRoom)].GetLayout(layer, cell);
+    QString text = QString::number(definition);
+    const auto& tiles = data.workLayout[size_t(layer - 1)][size_t(cell)];
+    if (definition < 0 || definition >= int32_t(data.tiles32.size()) ||
+        data.tiles32[size_t(definition)].subTiles != tiles)
+        text += QStringLiteral(" (edited)");
+    return text;
+}
+
+} // namespace
+
+QString RoomPointText(const RoomSession& session, int x, int y) {
+    const std::optional<QuadrantRef> bg1 = QuadrantAt(x, y, kLayerBG1);
+    if (!bg1 || !session.IsOpen())
+        return {};
+    QuadrantRef bg2 = *bg1;
+    bg2.layer = kLayerBG2;
+    return QStringLiteral("Pixel %1, %2   Cell %3, quadrant %4   16x16 BG1 %5, BG2 %6   32x32 BG1 %7, BG2 %8")
+        .arg(x)
+        .arg(y)
+        .arg(bg1->cell)
+        .arg(bg1->quadrant)
+        .arg(session.TileAt(*bg1))
+        .arg(session.TileAt(bg2))
+        .arg(DefinitionText(session, kLayerBG1, bg1->cell), DefinitionText(session, kLayerBG2, bg1->cell));
+}
+
+QString PickerPointText(const RoomSession& session, int x, int y) {
+    if (x < 0 || y < 0 || x >= kPickerWidth || y >= kPickerHeight)
+        return {};
+    const int32_t tile = x / 16 + (y / 16) * kPickerColumns + session.state.pickerPage * kPickerPageTiles;
+    if (tile >= session.globals.tile16Count)
+        return QStringLiteral("No 16x16 tile %1 in the table").arg(tile);
+    return QStringLiteral("16x16 tile %1").arg(tile);
+}
+
+QString BrushText(const std::optional<Stamp>& stamp, int32_t selectedTile) {
+    if (stamp && !stamp->IsOneTile())
+        return QStringLiteral("Brush: stamp %1 x %2").arg(stamp->columns).arg(stamp->rows);
+    return QStringLiteral("Brush: tile %1").arg(selectedTile);
+}
+
+QString FreeBlocksText(const FreeBlocks& blocks) {
+    QString text = QStringLiteral("Free 32x32: %1").arg(blocks.now);
+    if (blocks.outOfSpace > 0)
+        return text + QStringLiteral(", %1 cells will not fit at Save").arg(blocks.outOfSpace);
+    if (blocks.afterSave != blocks.now)
+        text += QStringLiteral(" (%1 after Save)").arg(blocks.afterSave);
+    return text;
+}
+
+QString ZoomText(int zoom) {
+    return QStringLiteral("%1%").arg(zoom * 100);
+}
+
+QString WindowTitle(const QString& fileName, int32_t room) {
+    if (fileName.isEmpty())
+        return QStringLiteral("KORVU");
+    return QStringLiteral("%1[*] - room %2 - KORVU").arg(fileName).arg(room);
+}
+
+} // namespace korvu

@@ -1,0 +1,25 @@
+#pragma once
+// The texts of the editor's status bar and title: what lies under the pointer in the room view or the
+// tile picker, the brush, the free 32x32 definitions and the window title.
+#include "session/Brush.h"
+#include "session/FreeBlocks.h"
+
+#include <QString>
+
+#include <optional>
+
+namespace korvu {
+
+// Over room-view pixel (x, y): the pixel, the cell and quadrant, the 16x16 tile numbers of both layers
+// there and the 32x32 definitions the cell's stored layout names ("edited" when the cell's tiles no
+// longer match its definition). Empty outside the room or with no image open.
+QString RoomPointText(const RoomSession& session, int x, int y);
+// Over picker pixel (x, y): the number of the 16x16 tile there, or that the place holds none.
+QString PickerPointText(const RoomSession& session, int x, int y);
+QString BrushText(const std::optional<Stamp>& stamp, int32_t selectedTile);
+QString FreeBlocksText(const FreeBlocks& blocks);
+QString ZoomText(int zoom);
+// "rom.sfc[*] - room 97 - KORVU" ([*] is where Qt shows the unsaved-edits mark), or "KORVU".
+QString WindowTitle(const QString& fileName, int32_t room);
+
+} // namespace korvu

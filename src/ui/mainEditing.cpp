@@ -1,0 +1,291 @@
+// The main window's mouse editing: painting strokes with the selected tile or a stamp, the right-button
+// pick and stamp capture, the fill, undo and redo; and the picker, its pages, the edit layer, grid and
+// show choices.
+#include "render/TilePicker.h"
+#include "ui/EditCommand.h"
+#include "ui/ImageView.h"
+#include "ui/PromptNumberDialog.h"
+#include "ui/StatusTexts.h"
+#include "ui/main.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QUndoStack>
+
+#include <algorithm>
+
+namespace korvu {
+
+namespace {
+
+// The quadrant under a pixel, brought to the room's edge when the pixel lies outside (a capture dragged
+// past the view still frames up to the edge).
+QuadrantPos ClampedQuadrant(int x, int y) {
+    const auto clamp = [](int v) { return std::clamp(v / kQuadrantPixels, 0, kQuadrantColumns - 1); };
+    return QuadrantPos{x < 0 ? 0 : clamp(x), y < 0 ? 0 : clamp(y)};
+}
+
+// The room-view pixels of the quadrants between two corners.
+QRect QuadrantRect(QuadrantPos a, QuadrantPos b) {
+    const QPoint topLeft(std::min(a.column, b.column), std::min(a.row, b.row));
+    const QPoint bottomRight(std::max(a.column, b.column), std::max(a.row, b.row));
+    return QRect(topLeft * kQuadrantPixels, (bottomRight + QPoint(1, 1)) * kQuadrantPixels - QPoint(1, 1));
+}
+
+} // namespace
+
+// --- Room view: strokes, fill, pick and capture ---------------------------------------------------------
+
+void Tfrm_main::RoomLayoutMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, int x, int y) {
+    if (gesture != Gesture::None) {
+        const Qt::MouseButton held = gesture == Gesture::Capture ? Qt::RightButton : Qt::LeftButton;
+        if (button != held)
+            return;      // a second button during a gesture does nothing
+        finishGesture(); // the same button pressed again: its release never came (a grab was lost)
+    }
+    if (button == Qt::LeftButton) {
+        if (modifiers & Qt::ShiftModifier) {
+            gesture = Gesture::Fill;
+            fillAt(x, y);
+            return;
+        }
+        beginStroke();
+        PaintCell(x, y);
+    } else if (button == Qt::RightButton) {
+        // The picker turns to the page holding the picked tile and frames it; the room view stays. The
+        // brush is that one tile unless the button is dragged to other quadrants before its release.
+        if (session.PickAt(x, y)) {
+            setStamp(std::nullopt);
+            showPageNumber();
+            RedrawTilePicker();
+            gesture = Gesture::Capture;
+            captureStart = ClampedQuadrant(x, y);
+        }
+    }
+}
+
+void Tfrm_main::RoomLayoutMouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers, int x, int y) {
+    PointStatus->setText(RoomPointText(session, x, y));
+    if (gesture == Gesture::Stroke && (buttons & Qt::LeftButton))
+        PaintCell(x, y);
+    else if (gesture == Gesture::Capture && (buttons & Qt::RightButton))
+        moveCapture(x, y);
+}
+
+void Tfrm_main::RoomLayoutMouseUp(Qt::MouseButton button, Qt::KeyboardModifiers, int x, int y) {
+    if (button == Qt::LeftButton && (gesture == Gesture::Stroke || gesture == Gesture::Fill))
+        finishGesture();
+    else if (button == Qt::RightButton && gesture == Gesture::Capture)
+        finishCapture(x, y);
+}
+
+void Tfrm_main::beginStroke() {
+    gesture = Gesture::Stroke;
+    stroke = {};
+    lastStampAt.reset();
+}
+
+void Tfrm_main::finishGesture() {
+    if (gesture == Gesture::Capture)
+        RoomLayout->setSelection({});
+    if (gesture == Gesture::Stroke)
+        pushEdit(std::exchange(stroke, {}), stampBrush ? QStringLiteral("Stamp") : QStringLiteral("Paint"));
+    gesture = Gesture::None;
+}
+
+void Tfrm_main::PaintCell(int x, int y) {
+    const std::optional<QuadrantPos> at = QuadrantPosAt(x, y);
+    // Points outside the view (a drag that left it) paint nothing.
+    if (!at || !session.IsOpen())
+        return;
+    EditRecord painted;
+    if (stampBrush) {
+        if (at == lastStampAt)
+            return; // the stamp is already there
+        lastStampAt = at;
+        painted = ApplyRecorded(session, StampEdits(*stampBrush, session.state.editLayer, *at));
+    } else {
+        painted = RecordOfApplied(session, session.PaintAt(x, y));
+    }
+    if (painted.Empty())
+        return; // an unchanged quadrant needs no redraw
+    if (gesture == Gesture::Stroke) {
+        stroke.Append(painted);
+        editsChanged();
+    } else {
+        pushEdit(std::move(painted), QStringLiteral("Paint"));
+    }
+}
+
+void Tfrm_main::fillAt(int x, int y) {
+    const std::optional<QuadrantPos> at = QuadrantPosAt(x, y);
+    if (!at)
+        return;
+    const Stamp brush = stampBrush ? *stampBrush : Stamp::OneTile(session.state.selectedTile);
+    const std::vector<QuadrantEdit> edits = FillEdits(session, session.state.editLayer, *at, brush);
+    pushEdit(ApplyRecorded(session, edits), QStringLiteral("Fill"));
+}
+
+void Tfrm_main::moveCapture(int x, int y) {
+    RoomLayout->setSelection(QuadrantRect(captureStart, ClampedQuadrant(x, y)));
+}
+
+void Tfrm_main::finishCapture(int x, int y) {
+    const QuadrantPos end = ClampedQuadrant(x, y);
+    RoomLayout->setSelection({});
+    gesture = Gesture::None;
+    // A press and release on one quadrant is the plain pick, already done at the press.
+    if (end != captureStart)
+        setStamp(CaptureStamp(session, session.state.editLayer, captureStart, end));
+}
+
+void Tfrm_main::setStamp(std::optional<Stamp> stamp) {
+    stampBrush = std::move(stamp);
+    updateBrushStatus();
+}
+
+void Tfrm_main::pushEdit(EditRecord record, const QString& text) {
+    if (record.Empty())
+        return;
+    undo->push(new EditCommand(session, std::move(record), text, [this] { editsChanged(); }));
+    editsChanged();
+}
+
+void Tfrm_main::editsChanged() {
+    RedrawRoomView();
+    updateTitle();
+    updateFreeBlocks();
+}
+
+void Tfrm_main::CopyRoom1Click() {
+    finishGesture();
+    // A new dialog every time, so its edit box starts empty.
+    TPromptNumDlg dialog(this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    const int32_t room = dialog.roomNumber;
+    if (std::optional<std::vector<QuadrantEdit>> undone = session.CopyRoom(room))
+        pushEdit(RecordOfApplied(session, std::move(*undone)), QStringLiteral("Copy Room %1").arg(room));
+}
+
+void Tfrm_main::Undo1Click() {
+    finishGesture();
+    undo->undo();
+}
+
+void Tfrm_main::Redo1Click() {
+    finishGesture();
+    undo->redo();
+}
+
+// --- Picker and its pages
+// -----------------------------------------------------------------------------------
+
+void Tfrm_main::tileSelectMouseDown(Qt::MouseButton, Qt::KeyboardModifiers, int x, int y) {
+    SelectPickerTile(x, y);
+}
+
+void Tfrm_main::tileSelectMouseMove(Qt::MouseButtons, Qt::KeyboardModifiers, int x, int y) {
+    PointStatus->setText(session.IsOpen() ? PickerPointText(session, x, y) : QString());
+}
+
+void Tfrm_main::SelectPickerTile(int x, int y) {
+    if (session.SelectPickerTileAt(x, y)) {
+        setStamp(std::nullopt); // choosing a tile goes back to a one-tile brush
+        RedrawTilePicker();
+    }
+}
+
+void Tfrm_main::showPageNumber() {
+    PageNumberBox->setText(QString::number(session.state.pickerPage + 1));
+}
+
+void Tfrm_main::PreviousPageButtonClick() {
+    session.PreviousPage();
+    showPageNumber();
+    RedrawTilePicker();
+}
+
+void Tfrm_main::NextPageButtonClick() {
+    session.NextPage();
+    showPageNumber();
+    RedrawTilePicker();
+}
+
+// --- Edit layer, grid and show choices
+// ------------------------------------------------------------------------
+
+void Tfrm_main::setEditLayer(int32_t layer) {
+    EditBG1->setChecked(layer == kLayerBG1);
+    EditBG2->setChecked(layer == kLayerBG2);
+    session.state.editLayer = layer;
+}
+
+void Tfrm_main::EditBG1Click() {
+    setEditLayer(kLayerBG1);
+}
+
+void Tfrm_main::EditBG2Click() {
+    setEditLayer(kLayerBG2);
+}
+
+void Tfrm_main::setGridMode(int32_t mode) {
+    session.state.gridMode = mode;
+    RedrawTilePicker();
+    RedrawRoomView();
+}
+
+// Each grid button acts when it becomes the selected one; the one losing the selection does nothing.
+void Tfrm_main::NoLineCheckClick() {
+    if (NoLineCheck->isChecked())
+        setGridMode(kGridNone);
+}
+
+void Tfrm_main::Line1CheckClick() {
+    if (Line1Check->isChecked())
+        setGridMode(kGrid16);
+}
+
+void Tfrm_main::Line2CheckClick() {
+    if (Line2Check->isChecked())
+        setGridMode(kGrid32);
+}
+
+void Tfrm_main::CycleGrid1Click() {
+    // In the order the buttons stand: None, 16x16, 32x32, None. Selecting one runs its handler.
+    if (NoLineCheck->isChecked())
+        Line1Check->setChecked(true);
+    else if (Line1Check->isChecked())
+        Line2Check->setChecked(true);
+    else
+        NoLineCheck->setChecked(true);
+}
+
+void Tfrm_main::setShowFlag(uint32_t bit, bool shown) {
+    if (shown)
+        session.state.showFlags |= bit;
+    else
+        session.state.showFlags &= ~bit;
+    RedrawRoomView();
+}
+
+void Tfrm_main::ShowSpritesCheckClick() {
+    setShowFlag(kShowSprites, ShowSpritesCheck->isChecked());
+}
+void Tfrm_main::showBG2checkClick() {
+    setShowFlag(kShowBG2, showBG2check->isChecked());
+}
+void Tfrm_main::ShowBG1CheckClick() {
+    setShowFlag(kShowBG1, ShowBG1Check->isChecked());
+}
+void Tfrm_main::ShowObjectsCheckClick() {
+    setShowFlag(kShowObjects, ShowObjectsCheck->isChecked());
+}
+void Tfrm_main::ShowDoorsCheckClick() {
+    setShowFlag(kShowDoors, ShowDoorsCheck->isChecked());
+}
+
+} // namespace korvu

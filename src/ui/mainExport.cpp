@@ -1,0 +1,89 @@
+// The main window's PNG export: the room on show as the room view shows it, and every room through the
+// same export as korvu-cli's, with a progress dialog that can be cancelled.
+#include "render/ExportRooms.h"
+#include "render/RoomView.h"
+#include "ui/main.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStatusBar>
+
+namespace korvu {
+
+namespace {
+
+constexpr int kStatusMessageMs = 8000; // how long an export's outcome stays in the status bar
+
+} // namespace
+
+void Tfrm_main::ExportRoom1Click() {
+    finishGesture();
+    if (!session.IsOpen())
+        return;
+    const QString romFolder =
+        QFileInfo(QFile::decodeName(session.globals.rom->fileName.c_str())).absolutePath();
+    const QString suggested =
+        QDir(romFolder).filePath(QString::fromStdString(RoomPngName(session.globals.currentRoom)));
+    const QString path = prompter->getSaveFileName(this, QStringLiteral("Export Room as PNG"), suggested,
+                                                   QStringLiteral("PNG images (*.png)"));
+    if (path.isEmpty())
+        return;
+    std::string error;
+    // What the view shows: the work layout with its unsaved edits, the show choices and the grid.
+    if (!WritePng(RenderRoomView(session), QFile::encodeName(path).toStdString(), &error)) {
+        prompter->warning(this, QStringLiteral("KORVU"),
+                          QStringLiteral("Could not export the room\n\n") + QString::fromStdString(error));
+        return;
+    }
+    statusBar()->showMessage(QStringLiteral("Room %1 exported to %2")
+                                 .arg(session.globals.currentRoom)
+                                 .arg(QDir::toNativeSeparators(path)),
+                             kStatusMessageMs);
+}
+
+void Tfrm_main::ExportAll1Click() {
+    finishGesture();
+    if (!session.IsOpen())
+        return;
+    const QString romFolder =
+        QFileInfo(QFile::decodeName(session.globals.rom->fileName.c_str())).absolutePath();
+    const QString folder =
+        prompter->getExistingDirectory(this, QStringLiteral("Export All Rooms"), romFolder);
+    if (folder.isEmpty())
+        return;
+    // The rooms as the room view would show them now: entrance blockset, show choices and grid, and the
+    // room on show with its unsaved edits.
+    ExportOptions options;
+    options.entranceBlockset = session.EntranceBlockset();
+    options.showFlags = session.state.showFlags;
+    options.gridMode = session.state.gridMode;
+    options.editedRoom = session.globals.currentRoom;
+    options.editedLayout = session.romData.workLayout;
+    ExportResult result;
+    {
+        const std::unique_ptr<Progress> progress =
+            prompter->startProgress(this, QStringLiteral("Exporting the rooms as PNG images..."));
+        result =
+            ExportRooms(*session.globals.rom, QFile::encodeName(folder).toStdString(), options,
+                        [&progress](int32_t done, int32_t total) { return progress->report(done, total); });
+    }
+    const QString where = QDir::toNativeSeparators(folder);
+    if (result.cancelled) {
+        statusBar()->showMessage(QStringLiteral("Export cancelled: %1 of %2 rooms written to %3")
+                                     .arg(result.written)
+                                     .arg(offsets::kRoomCount)
+                                     .arg(where),
+                                 kStatusMessageMs);
+    } else if (!result.ok) {
+        prompter->warning(this, QStringLiteral("KORVU"),
+                          QStringLiteral("Could not export all rooms (%1 written)\n\n%2")
+                              .arg(result.written)
+                              .arg(QString::fromStdString(result.error)));
+    } else {
+        statusBar()->showMessage(QStringLiteral("%1 rooms exported to %2").arg(result.written).arg(where),
+                                 kStatusMessageMs);
+    }
+}
+
+} // namespace korvu

@@ -1,0 +1,198 @@
+// Undo and redo in the main window: a stroke, a stamp, a fill and a Copy Room are one step each, through
+// the Edit menu and its keys; the views follow; another room or file starts a fresh history; a save marks
+// the history clean and the title's mark follows the unsaved-edits state; undo in the middle of a stroke
+// ends the stroke first.
+#include "render/RoomView.h"
+#include "ui/ViewMouse.h"
+#include "ui/WindowFixture.h"
+
+#include <QAction>
+#include <QPushButton>
+#include <QUndoStack>
+
+using namespace korvu;
+using namespace korvu::test;
+
+namespace {
+
+enum class Gesture { Stroke, Stamp, Fill, CopyRoom };
+
+} // namespace
+
+Q_DECLARE_METATYPE(Gesture)
+
+class tst_Tfrm_mainUndo : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<WindowFixture> f;
+
+    Tfrm_main& w() { return *f->window; }
+    ViewMouse room() { return {&w(), w().RoomLayout}; }
+    const WorkLayout& layout() { return f->session().romData.workLayout; }
+    void verifyRoomViewShowsSession() { QCOMPARE(w().RoomLayout->bitmap(), RenderRoomView(f->session())); }
+    // What a gesture needs first: for the fill a region of equal tiles (room 97's quadrants all differ
+    // from their neighbours), made outside the history.
+    void prepare(Gesture gesture) {
+        f->session().state.selectedTile = 7;
+        if (gesture != Gesture::Fill)
+            return;
+        std::vector<QuadrantEdit> region;
+        for (int column = 4; column < 8; ++column)
+            region.push_back({RefOf({column, 3}, kLayerBG1), 5});
+        f->session().ApplyEdits(region);
+        w().RedrawRoomView();
+    }
+    void perform(Gesture gesture) {
+        switch (gesture) {
+        case Gesture::Stroke:
+            room().drag(Qt::LeftButton, {{1, 1}, {40, 1}, {80, 1}});
+            break;
+        case Gesture::Stamp:
+            // 2 x 2 quadrants of the stored layout, put down across cell borders (every cell of room 97
+            // holds the same four tiles, so a stamp aligned with the cells would change nothing).
+            room().drag(Qt::RightButton, {{0, 0}, {20, 20}});
+            room().drag(Qt::LeftButton, {{80, 80}, {112, 80}});
+            break;
+        case Gesture::Fill:
+            room().click(Qt::LeftButton, {5 * 16, 3 * 16}, Qt::ShiftModifier);
+            break;
+        case Gesture::CopyRoom:
+            AnswerRoomDialog(QStringLiteral("12"));
+            w().CopyRoom1->trigger();
+            break;
+        }
+    }
+
+private slots:
+    void init() {
+        f = std::make_unique<WindowFixture>();
+        QVERIFY(f->open());
+        w().show();
+        QVERIFY(QTest::qWaitForWindowActive(&w()));
+    }
+    void cleanup() { f.reset(); }
+
+    void eachGestureIsOneStep_data() {
+        QTest::addColumn<Gesture>("gesture");
+        QTest::addColumn<QString>("undoText");
+        QTest::newRow("stroke") << Gesture::Stroke << "Undo Paint";
+        QTest::newRow("stamp") << Gesture::Stamp << "Undo Stamp";
+        QTest::newRow("fill") << Gesture::Fill << "Undo Fill";
+        QTest::newRow("copy room") << Gesture::CopyRoom << "Undo Copy Room 12";
+    }
+    void eachGestureIsOneStep() {
+        QFETCH(Gesture, gesture);
+        QFETCH(QString, undoText);
+        prepare(gesture);
+        const WorkLayout before = layout();
+        const bool editedBefore = w().Session().HasUnsavedEdits();
+        perform(gesture);
+        const WorkLayout after = layout();
+        QVERIFY(after != before);
+        QCOMPARE(w().undoStack()->count(), 1);
+        QCOMPARE(w().Undo1->text(), undoText);
+        QVERIFY(w().Undo1->isEnabled());
+        QVERIFY(!w().Redo1->isEnabled());
+        QVERIFY(w().isWindowModified());
+
+        w().Undo1->trigger();
+        QCOMPARE(layout(), before);
+        verifyRoomViewShowsSession();
+        QCOMPARE(w().isWindowModified(), editedBefore);
+        QVERIFY(!w().Undo1->isEnabled());
+        QVERIFY(w().Redo1->isEnabled());
+
+        w().Redo1->trigger();
+        QCOMPARE(layout(), after);
+        verifyRoomViewShowsSession();
+        QVERIFY(w().isWindowModified());
+    }
+
+    void keysUndoAndRedo_data() {
+        QTest::addColumn<QKeySequence>("redo");
+        QTest::newRow("Ctrl+Shift+Z") << QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z);
+        QTest::newRow("Ctrl+Y") << QKeySequence(Qt::CTRL | Qt::Key_Y);
+    }
+    void keysUndoAndRedo() {
+        QFETCH(QKeySequence, redo);
+        const WorkLayout stored = layout();
+        prepare(Gesture::Stroke);
+        perform(Gesture::Stroke);
+        const WorkLayout painted = layout();
+        QTest::keySequence(&w(), QKeySequence(Qt::CTRL | Qt::Key_Z));
+        QCOMPARE(layout(), stored);
+        QTest::keySequence(&w(), redo);
+        QCOMPARE(layout(), painted);
+        verifyRoomViewShowsSession();
+    }
+
+    void anotherRoomOrFileStartsAFreshHistory_data() {
+        QTest::addColumn<QString>("way");
+        QTest::newRow("step button") << "step";
+        QTest::newRow("go to room") << "goto";
+        QTest::newRow("open") << "open";
+    }
+    void anotherRoomOrFileStartsAFreshHistory() {
+        QFETCH(QString, way);
+        prepare(Gesture::Stroke);
+        perform(Gesture::Stroke);
+        w().Undo1->trigger(); // something to redo as well
+        perform(Gesture::Stroke);
+        f->prompter->answers = {Prompter::Answer::Discard};
+        if (way == QStringLiteral("step")) {
+            QTest::mouseClick(w().Right_Button, Qt::LeftButton);
+        } else if (way == QStringLiteral("goto")) {
+            AnswerRoomDialog(QStringLiteral("3"));
+            w().GoToRoom1->trigger();
+        } else {
+            f->prompter->openPaths << f->path;
+            w().Open1->trigger();
+        }
+        QCOMPARE(f->prompter->questions.size(), 1);
+        QCOMPARE(w().undoStack()->count(), 0);
+        QVERIFY(!w().Undo1->isEnabled());
+        QVERIFY(!w().Redo1->isEnabled());
+        QCOMPARE(w().Undo1->text(), QStringLiteral("Undo"));
+    }
+
+    void saveMarksTheHistoryCleanAndTheMarkFollowsTheEdits() {
+        QVERIFY(!w().isWindowModified());
+        prepare(Gesture::Stroke);
+        perform(Gesture::Stroke);
+        QVERIFY(w().isWindowModified());
+        QVERIFY(!w().undoStack()->isClean());
+        w().Saveall1->trigger();
+        QVERIFY2(f->prompter->messages.empty(), qPrintable(f->prompter->texts().join('\n')));
+        QVERIFY(w().undoStack()->isClean());
+        QVERIFY(!w().isWindowModified());
+        w().Undo1->trigger(); // the room now differs from what was saved
+        QVERIFY(w().isWindowModified());
+        w().Redo1->trigger();
+        QVERIFY(!w().isWindowModified());
+    }
+
+    void undoDuringAStrokeEndsTheStrokeFirst() {
+        const WorkLayout stored = layout();
+        f->session().state.selectedTile = 9;
+        room().click(Qt::LeftButton, {200, 200}); // a first step, so that Undo is enabled
+        const WorkLayout firstStep = layout();
+        room().press(Qt::LeftButton, {1, 1});
+        room().move({40, 1});
+        w().Undo1->trigger(); // e.g. Ctrl+Z with the button still held: undoes the stroke so far
+        QCOMPARE(layout(), firstStep);
+        room().move({80, 1}); // the stroke is over: nothing more is painted
+        room().release(Qt::LeftButton, {80, 1});
+        QCOMPARE(layout(), firstStep);
+        QCOMPARE(w().undoStack()->count(), 2);
+        w().Redo1->trigger();
+        QCOMPARE(f->session().TileAt({1, 0, 0}), 9);
+        QCOMPARE(f->session().TileAt({1, 1, 0}), 9);
+        QVERIFY(f->session().TileAt({1, 2, 1}) != 9);
+        w().Undo1->trigger();
+        w().Undo1->trigger();
+        QCOMPARE(layout(), stored);
+    }
+};
+
+QTEST_MAIN(tst_Tfrm_mainUndo)
+#include "tst_Tfrm_mainUndo.moc"
