@@ -1,0 +1,276 @@
+// The main window's view and keyboard: zoom 1x-4x with painting and picking at the same bitmap pixels,
+// Ctrl + wheel, the form's places at 1x and views that grow with the window, the status bar over both
+// views, the title with file, room and unsaved mark, and the keyboard shortcuts.
+#include "render/RoomView.h"
+#include "render/TilePicker.h"
+#include "session/FreeBlocks.h"
+#include "ui/ViewMouse.h"
+#include "ui/WindowFixture.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QUndoStack>
+#include <QWheelEvent>
+
+using namespace korvu;
+using namespace korvu::test;
+
+Q_DECLARE_METATYPE(Prompter::Answer)
+
+class tst_Tfrm_mainView : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<WindowFixture> f;
+
+    Tfrm_main& w() { return *f->window; }
+    ViewMouse room() { return {&w(), w().RoomLayout}; }
+    ViewMouse picker() { return {&w(), w().tileSelect}; }
+    QPoint placeInClient(QWidget* widget) { return widget->mapTo(w().centralWidget(), QPoint(0, 0)); }
+    void wheel(ImageView* view, QPoint pixel, int notches, Qt::KeyboardModifiers modifiers) {
+        const QPointF at = QPointF(pixel) * view->zoom();
+        QWheelEvent event(at, view->mapToGlobal(at), QPoint(), QPoint(0, notches * 120), Qt::NoButton,
+                          modifiers, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(view, &event);
+    }
+
+private slots:
+    void init() {
+        f = std::make_unique<WindowFixture>();
+        QVERIFY(f->open());
+        w().show();
+        QVERIFY(QTest::qWaitForWindowActive(&w()));
+    }
+    void cleanup() { f.reset(); }
+
+    void zoomKeepsPaintingAndPickingOnTheSamePixels_data() {
+        QTest::addColumn<int>("zoom");
+        for (int zoom = 1; zoom <= 4; ++zoom)
+            QTest::addRow("%dx", zoom) << zoom;
+    }
+    void zoomKeepsPaintingAndPickingOnTheSamePixels() {
+        QFETCH(int, zoom);
+        for (int i = 1; i < zoom; ++i)
+            w().ZoomIn1->trigger();
+        QCOMPARE(w().zoom(), zoom);
+        QCOMPARE(w().RoomLayout->size(), QSize(512, 512) * zoom);
+        QCOMPARE(w().tileSelect->size(), QSize(224, 608) * zoom);
+        QCOMPARE(w().ZoomIn1->isEnabled(), zoom < 4);
+        QCOMPARE(w().ZoomOut1->isEnabled(), zoom > 1);
+        QCOMPARE(w().ZoomStatus->text(), QString::number(zoom * 100) + '%');
+
+        // Picker place (3, 2) of page 1, then the quadrant at room pixel (48, 20): cell 1, quadrant 3.
+        picker().click(Qt::LeftButton, {3 * 16 + 15, 2 * 16});
+        QCOMPARE(f->session().state.selectedTile, 2 * 14 + 3);
+        room().click(Qt::LeftButton, {48, 20});
+        QCOMPARE(f->session().TileAt({1, 1, 3}), 31);
+        QCOMPARE(f->session().TileAt({1, 1, 2}), f->session().romData.ExpandLayout(97)[0][1][2]);
+        // The pixels next to the quadrant's edge, (47, 20) and (48, 31), are in quadrants 2 and 3.
+        room().click(Qt::RightButton, {47, 20});
+        QVERIFY(f->session().state.selectedTile != 31);
+        room().click(Qt::RightButton, {48, 31});
+        QCOMPARE(f->session().state.selectedTile, 31);
+
+        w().ActualSize1->trigger();
+        QCOMPARE(w().RoomLayout->size(), QSize(512, 512));
+    }
+
+    void zoomedViewShowsSharpPixels() {
+        w().ZoomIn1->trigger();
+        w().ZoomIn1->trigger();
+        w().ZoomIn1->trigger();
+        const QImage shown = w().RoomLayout->grab(QRect(0, 0, 64, 64)).toImage();
+        const QImage bitmap = w().RoomLayout->bitmap();
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 64; ++x)
+                QCOMPARE(shown.pixel(x, y) & 0xFFFFFF, bitmap.pixel(x / 4, y / 4) & 0xFFFFFF);
+    }
+
+    void ctrlWheelZoomsAroundThePointer() {
+        wheel(w().RoomLayout, {300, 200}, 1, Qt::NoModifier);
+        QCOMPARE(w().zoom(), 1);
+        wheel(w().RoomLayout, {300, 200}, 2, Qt::ControlModifier);
+        QCOMPARE(w().zoom(), 3);
+        // The bitmap pixel under the pointer stays where it was in the visible part of the view.
+        const QPoint scrolled(w().RoomLayoutScroll->horizontalScrollBar()->value(),
+                              w().RoomLayoutScroll->verticalScrollBar()->value());
+        QCOMPARE(QPoint(300, 200) * 3 - scrolled, QPoint(300, 200));
+        wheel(w().tileSelect, {10, 10}, -5, Qt::ControlModifier);
+        QCOMPARE(w().zoom(), 1);
+    }
+
+    void formPlacesAtOneTimesAndViewsGrowWithTheWindow() {
+        QCOMPARE(w().centralWidget()->size(), QSize(908, 667));
+        QCOMPARE(placeInClient(w().RoomLayout), QPoint(120, 144));
+        QCOMPARE(w().RoomLayoutScroll->size(), QSize(512, 512));
+        QCOMPARE(placeInClient(w().tileSelect), QPoint(663, 48));
+        QCOMPARE(w().tileSelectScroll->size(), QSize(224, 608));
+        QCOMPARE(placeInClient(w().NextPageButton), QPoint(856, 8));
+        for (QScrollArea* scroll : {w().RoomLayoutScroll, w().tileSelectScroll}) {
+            QVERIFY(!scroll->horizontalScrollBar()->isVisible());
+            QVERIFY(!scroll->verticalScrollBar()->isVisible());
+        }
+
+        w().resize(w().size() + QSize(300, 100));
+        QTRY_COMPARE(w().centralWidget()->size(), QSize(1208, 767));
+        QCOMPARE(w().RoomLayoutScroll->size(), QSize(512 + 200, 512 + 100));
+        QCOMPARE(w().tileSelectScroll->size(), QSize(224 + 100, 608 + 100));
+        QCOMPARE(placeInClient(w().tileSelect), QPoint(663 + 200, 48));
+        QCOMPARE(placeInClient(w().NextPageButton), QPoint(856 + 200, 8));
+
+        // Zoomed, the views scroll.
+        w().ZoomIn1->trigger();
+        QTRY_VERIFY(w().RoomLayoutScroll->verticalScrollBar()->isVisible());
+        QVERIFY(w().tileSelectScroll->verticalScrollBar()->isVisible());
+    }
+
+    void statusBarTellsWhatIsUnderThePointer() {
+        room().move({48, 20});
+        // The stored layout names definition 98 for every cell of room 97 (tiles 392-395) on BG1, and
+        // 297 (tiles 1188-1191) on BG2.
+        QCOMPARE(w().PointStatus->text(),
+                 QStringLiteral(
+                     "Pixel 48, 20   Cell 1, quadrant 3   16x16 BG1 395, BG2 1191   32x32 BG1 98, BG2 297"));
+        f->session().state.selectedTile = 7;
+        room().click(Qt::LeftButton, {48, 20});
+        room().move({49, 21});
+        QCOMPARE(w().PointStatus->text(), QStringLiteral("Pixel 49, 21   Cell 1, quadrant 3   16x16 BG1 7, "
+                                                         "BG2 1191   32x32 BG1 98 (edited), BG2 297"));
+
+        picker().move({16 * 2 + 1, 16 * 3});
+        QCOMPARE(w().PointStatus->text(), QStringLiteral("16x16 tile 44"));
+        QTest::mouseClick(w().PreviousPageButton, Qt::LeftButton); // page 3: tiles 1064-1310
+        picker().move({223, 607});
+        QCOMPARE(w().PointStatus->text(), QStringLiteral("No 16x16 tile 1595 in the table"));
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(w().tileSelect, &leave);
+        QVERIFY(w().PointStatus->text().isEmpty());
+    }
+
+    void statusBarForecastsFreeDefinitionsAndShowsTheBrush() {
+        const int32_t freeNow = f->session().romData.FreeDefinitionCount();
+        QCOMPARE(w().FreeBlocksStatus->text(), QStringLiteral("Free 32x32: %1").arg(freeNow));
+        QCOMPARE(w().BrushStatus->text(), QStringLiteral("Brush: tile 0"));
+        picker().click(Qt::LeftButton, {16 * 5, 0});
+        QCOMPARE(w().BrushStatus->text(), QStringLiteral("Brush: tile 5"));
+        room().click(Qt::LeftButton, {1, 1});   // cell 0: a new combination
+        room().click(Qt::LeftButton, {33, 1});  // cell 1: the same one
+        room().click(Qt::LeftButton, {65, 17}); // cell 2: another
+        QCOMPARE(w().FreeBlocksStatus->text(),
+                 QStringLiteral("Free 32x32: %1 (%2 after Save)").arg(freeNow).arg(freeNow - 2));
+        w().Saveall1->trigger();
+        QCOMPARE(w().FreeBlocksStatus->text(), QStringLiteral("Free 32x32: %1").arg(freeNow - 2));
+    }
+
+    void titleShowsFileRoomAndUnsavedMark() {
+        QCOMPARE(w().windowTitle(), QStringLiteral("rom.sfc[*] - room 97 - KORVU"));
+        QVERIFY(!w().isWindowModified());
+        room().click(Qt::LeftButton, {1, 1});
+        QVERIFY(w().isWindowModified());
+        f->prompter->answers = {Prompter::Answer::Discard};
+        QTest::mouseClick(w().Right_Button, Qt::LeftButton);
+        QCOMPARE(w().windowTitle(), QStringLiteral("rom.sfc[*] - room 98 - KORVU"));
+        QVERIFY(!w().isWindowModified());
+    }
+
+    void shortcutsActOnTheWindow_data() {
+        QTest::addColumn<QKeySequence>("keys");
+        QTest::addColumn<int>("shown");
+        QTest::addColumn<int>("editLayer");
+        QTest::addColumn<int>("gridMode");
+        QTest::addColumn<int>("zoom");
+        QTest::newRow("Alt+Right") << QKeySequence(Qt::ALT | Qt::Key_Right) << 98 << 1 << 0 << 1;
+        QTest::newRow("Alt+Left") << QKeySequence(Qt::ALT | Qt::Key_Left) << 96 << 1 << 0 << 1;
+        QTest::newRow("Alt+Up") << QKeySequence(Qt::ALT | Qt::Key_Up) << 81 << 1 << 0 << 1;
+        QTest::newRow("Alt+Down") << QKeySequence(Qt::ALT | Qt::Key_Down) << 113 << 1 << 0 << 1;
+        QTest::newRow("2") << QKeySequence(Qt::Key_2) << 97 << 2 << 0 << 1;
+        QTest::newRow("2 then 1") << QKeySequence(Qt::Key_2, Qt::Key_1) << 97 << 1 << 0 << 1;
+        QTest::newRow("Ctrl+Shift+G") << QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_G) << 97 << 1 << 2 << 1;
+        QTest::newRow("Ctrl+Shift+G twice")
+            << QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_G, Qt::CTRL | Qt::SHIFT | Qt::Key_G) << 97 << 1
+            << 1 << 1;
+        QTest::newRow("Ctrl+Shift+G three times")
+            << QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_G, Qt::CTRL | Qt::SHIFT | Qt::Key_G,
+                            Qt::CTRL | Qt::SHIFT | Qt::Key_G)
+            << 97 << 1 << 0 << 1;
+        QTest::newRow("Ctrl++") << QKeySequence(Qt::CTRL | Qt::Key_Plus) << 97 << 1 << 0 << 2;
+        QTest::newRow("Ctrl++, Ctrl+-")
+            << QKeySequence(Qt::CTRL | Qt::Key_Plus, Qt::CTRL | Qt::Key_Minus) << 97 << 1 << 0 << 1;
+        QTest::newRow("Ctrl++ twice, Ctrl+0")
+            << QKeySequence(Qt::CTRL | Qt::Key_Plus, Qt::CTRL | Qt::Key_Plus, Qt::CTRL | Qt::Key_0) << 97 << 1
+            << 0 << 1;
+    }
+    void shortcutsActOnTheWindow() {
+        QFETCH(QKeySequence, keys);
+        QFETCH(int, shown);
+        QFETCH(int, editLayer);
+        QFETCH(int, gridMode);
+        QFETCH(int, zoom);
+        for (int i = 0; i < keys.count(); ++i)
+            QTest::keySequence(&w(), QKeySequence(keys[i]));
+        QCOMPARE(f->room(), shown);
+        QCOMPARE(w().RoomNumBox->text(), QString::number(shown));
+        QCOMPARE(f->session().state.editLayer, editLayer);
+        QCOMPARE(w().EditBG2->isChecked(), editLayer == 2);
+        QCOMPARE(f->session().state.gridMode, gridMode);
+        QCOMPARE(w().NoLineCheck->isChecked(), gridMode == kGridNone);
+        QCOMPARE(w().RoomLayout->bitmap(), RenderRoomView(f->session()));
+        QCOMPARE(w().zoom(), zoom);
+    }
+
+    void fileShortcuts() {
+        QTest::keySequence(&w(), QKeySequence(Qt::CTRL | Qt::Key_O));
+        QCOMPARE(f->prompter->fileDialogs, 1);
+        room().click(Qt::LeftButton, {1, 1});
+        QTest::keySequence(&w(), QKeySequence(Qt::CTRL | Qt::Key_S));
+        QVERIFY(!f->session().HasUnwrittenChanges());
+        QVERIFY(ReadFile(f->path) != f->contentBytes);
+        QTest::keySequence(&w(), QKeySequence(Qt::CTRL | Qt::Key_Q));
+        QVERIFY(!w().isVisible());
+    }
+
+    void goToRoomAsksForANumberAndAboutUnsavedEdits_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<Prompter::Answer>("answer");
+        QTest::addColumn<int>("shown");
+        QTest::newRow("0") << "0" << Prompter::Answer::Discard << 0;
+        QTest::newRow("142") << "142" << Prompter::Answer::Discard << 142;
+        QTest::newRow("143: no such room, nothing asked") << "143" << Prompter::Answer::Discard << 97;
+        QTest::newRow("text") << "x" << Prompter::Answer::Discard << 97;
+        QTest::newRow("cancelled at the question") << "5" << Prompter::Answer::Cancel << 97;
+    }
+    void goToRoomAsksForANumberAndAboutUnsavedEdits() {
+        QFETCH(QString, typed);
+        QFETCH(Prompter::Answer, answer);
+        QFETCH(int, shown);
+        room().click(Qt::LeftButton, {1, 1});
+        f->prompter->answers = {answer};
+        AnswerRoomDialog(typed);
+        QTest::keySequence(&w(), QKeySequence(Qt::CTRL | Qt::Key_G));
+        QCOMPARE(f->room(), shown);
+        QCOMPARE(w().RoomNumBox->text(), QString::number(shown));
+        const bool valid = typed.toInt() >= 0 && typed.toInt() <= 142 && typed != QStringLiteral("x");
+        QCOMPARE(f->prompter->questions.size(), valid ? 1 : 0);
+        QCOMPARE(f->session().HasUnsavedEdits(), shown == 97);
+    }
+
+    void digitsTypedIntoTheBlocksetBoxAreText() {
+        w().EntranceBlocksetBox->setFocus();
+        w().EntranceBlocksetBox->selectAll();
+        QTest::keyClicks(w().EntranceBlocksetBox, QStringLiteral("2"));
+        QCOMPARE(w().EntranceBlocksetBox->text(), QStringLiteral("2"));
+        QTest::keyClicks(w().EntranceBlocksetBox, QStringLiteral("1"));
+        QCOMPARE(w().EntranceBlocksetBox->text(), QStringLiteral("21"));
+        QCOMPARE(f->session().state.editLayer, 1);
+        QCOMPARE(f->session().EntranceBlockset(), 21);
+        w().Up_Button->setFocus(); // anywhere but a line edit the digits choose the edit layer
+        QTest::keyClick(w().Up_Button, Qt::Key_2);
+        QCOMPARE(f->session().state.editLayer, 2);
+        QCOMPARE(w().EntranceBlocksetBox->text(), QStringLiteral("21"));
+    }
+};
+
+QTEST_MAIN(tst_Tfrm_mainView)
+#include "tst_Tfrm_mainView.moc"
