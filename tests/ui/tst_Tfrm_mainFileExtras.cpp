@@ -1,0 +1,335 @@
+// The main window's file extras: Open Recent (the last eight files, kept in the settings), a ROM file
+// dropped on the window, the backup of the file as opened at the first save and its preference, and the
+// PNG export of the room on show and of every room with its cancellable progress.
+#include "render/ExportRooms.h"
+#include "render/RoomView.h"
+#include "render/TileDraw.h"
+#include "ui/DialogProgress.h"
+#include "ui/EditorSettings.h"
+#include "ui/PreferencesDialog.h"
+#include "ui/ViewMouse.h"
+#include "ui/WindowFixture.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QMenu>
+#include <QMimeData>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStatusBar>
+
+using namespace korvu;
+using namespace korvu::test;
+
+Q_DECLARE_METATYPE(Prompter::Answer)
+
+class tst_Tfrm_mainFileExtras : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<WindowFixture> f;
+
+    Tfrm_main& w() { return *f->window; }
+    ViewMouse room() { return {&w(), w().RoomLayout}; }
+    // Another copy of the fixture's image in the test's folder.
+    QString copyOfImage(const QString& name) {
+        const QString path = f->dir.filePath(name);
+        if (!WriteFile(path, f->contentBytes))
+            qFatal("cannot write %s", qPrintable(path));
+        return path;
+    }
+    QStringList recentMenuTexts() {
+        QStringList texts;
+        for (QAction* item : w().OpenRecent1->actions())
+            texts << (item->isSeparator() ? QStringLiteral("-") : item->text());
+        return texts;
+    }
+    QAction* recentItem(const QString& path) {
+        for (QAction* item : w().OpenRecent1->actions())
+            if (item->data().toString() == QFileInfo(path).absoluteFilePath())
+                return item;
+        qFatal("%s is not in Open Recent", qPrintable(path));
+    }
+    bool drop(const QString& path) { // true when the window accepted the drag
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(path)});
+        const QPoint at(400, 300);
+        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&w(), &enter);
+        if (!enter.isAccepted())
+            return false;
+        QDropEvent dropped(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&w(), &dropped);
+        return true;
+    }
+    QString openPath() { return QString::fromStdString(f->session().globals.rom->fileName); }
+    void paint() { room().click(Qt::LeftButton, {1, 1}); }
+    QImage shownAsPng() { return Opaque(RenderRoomView(f->session())).convertToFormat(QImage::Format_RGB32); }
+    static QImage readPng(const QString& path) { return QImage(path).convertToFormat(QImage::Format_RGB32); }
+
+private slots:
+    void init() {
+        f = std::make_unique<WindowFixture>();
+        QVERIFY(f->open());
+        w().show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w()));
+    }
+    void cleanup() { f.reset(); }
+
+    // --- Open Recent -------------------------------------------------------------------------------------
+
+    void recentFilesKeepTheLastEightMostRecentFirst() {
+        QStringList opened{QFileInfo(f->path).absoluteFilePath()};
+        for (int i = 0; i < 9; ++i) {
+            const QString path = copyOfImage(QStringLiteral("copy%1.sfc").arg(i));
+            QVERIFY(w().OpenFile(path));
+            opened.prepend(QFileInfo(path).absoluteFilePath());
+        }
+        QVERIFY(!w().OpenFile(f->dir.filePath(QStringLiteral("missing.sfc")))); // a failed open is not kept
+        f->prompter->messages.clear();
+        QCOMPARE(EditorSettings().recentFiles(), opened.mid(0, 8));
+        QStringList expectedMenu;
+        for (int i = 0; i < 8; ++i)
+            expectedMenu << QStringLiteral("&%1 %2").arg(i + 1).arg(QDir::toNativeSeparators(opened[i]));
+        expectedMenu << QStringLiteral("-") << QStringLiteral("Clear Recent Files");
+        QCOMPARE(recentMenuTexts(), expectedMenu);
+
+        // Opening one again moves it to the top, once.
+        recentItem(opened[5])->trigger();
+        QCOMPARE(openPath(), opened[5]);
+        QCOMPARE(EditorSettings().recentFiles().front(), opened[5]);
+        QCOMPARE(EditorSettings().recentFiles().count(opened[5]), 1);
+        QCOMPARE(EditorSettings().recentFiles().size(), 8);
+
+        w().ClearRecent1->trigger();
+        QVERIFY(EditorSettings().recentFiles().isEmpty());
+        QCOMPARE(recentMenuTexts(), QStringList({"-", "Clear Recent Files"}));
+        QVERIFY(!w().ClearRecent1->isEnabled());
+        QVERIFY(f->prompter->messages.empty());
+    }
+
+    void recentFileOpensAfterTheUnsavedEditsQuestion_data() {
+        QTest::addColumn<Prompter::Answer>("answer");
+        QTest::newRow("discard") << Prompter::Answer::Discard;
+        QTest::newRow("cancel") << Prompter::Answer::Cancel;
+    }
+    void recentFileOpensAfterTheUnsavedEditsQuestion() {
+        QFETCH(Prompter::Answer, answer);
+        const QString other = copyOfImage(QStringLiteral("other.sfc"));
+        QVERIFY(w().OpenFile(other));
+        paint();
+        f->prompter->answers = {answer};
+        recentItem(f->path)->trigger();
+        QCOMPARE(f->prompter->questions, QStringList({"Save changes to room 97?"}));
+        const bool opened = answer == Prompter::Answer::Discard;
+        QCOMPARE(openPath(), QFileInfo(opened ? f->path : other).absoluteFilePath());
+        QCOMPARE(f->session().HasUnsavedEdits(), !opened);
+    }
+
+    void recentFileThatIsGoneLeavesTheList() {
+        const QString other = copyOfImage(QStringLiteral("other.sfc"));
+        QVERIFY(w().OpenFile(other));
+        QVERIFY(QFile::remove(f->path));
+        recentItem(f->path)->trigger();
+        QCOMPARE(f->prompter->messages.size(), size_t(1));
+        QVERIFY(f->prompter->messages.front().text.contains(QStringLiteral("no longer exists")));
+        QCOMPARE(EditorSettings().recentFiles(), QStringList({QFileInfo(other).absoluteFilePath()}));
+        QCOMPARE(recentMenuTexts().size(), 3);
+        QCOMPARE(openPath(), QFileInfo(other).absoluteFilePath());
+    }
+
+    // --- Drop
+    // ------------------------------------------------------------------------------------------------
+
+    void droppedFileIsOpened_data() {
+        QTest::addColumn<bool>("edited");
+        QTest::addColumn<Prompter::Answer>("answer");
+        QTest::addColumn<bool>("opened");
+        QTest::newRow("no edits") << false << Prompter::Answer::Cancel << true;
+        QTest::newRow("edits discarded") << true << Prompter::Answer::Discard << true;
+        QTest::newRow("edits kept") << true << Prompter::Answer::Cancel << false;
+    }
+    void droppedFileIsOpened() {
+        QFETCH(bool, edited);
+        QFETCH(Prompter::Answer, answer);
+        QFETCH(bool, opened);
+        const QString other = copyOfImage(QStringLiteral("dropped.sfc"));
+        if (edited)
+            paint();
+        f->prompter->answers = {answer};
+        QVERIFY(drop(other));
+        QTRY_COMPARE(f->prompter->questions.size(), edited ? 1 : 0);
+        QTRY_COMPARE(openPath(), QFileInfo(opened ? other : f->path).absoluteFilePath());
+        QCOMPARE(f->session().HasUnsavedEdits(), edited && !opened);
+        QCOMPARE(w().windowTitle().startsWith(QStringLiteral("dropped.sfc")), opened);
+    }
+
+    void onlyOneLocalFileIsAcceptedAsADrop() {
+        QMimeData two;
+        two.setUrls({QUrl::fromLocalFile(f->path), QUrl::fromLocalFile(f->path)});
+        QDragEnterEvent enterTwo(QPoint(400, 300), Qt::CopyAction, &two, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&w(), &enterTwo);
+        QVERIFY(!enterTwo.isAccepted());
+        QMimeData web;
+        web.setUrls({QUrl(QStringLiteral("https://example.com/rom.sfc"))});
+        QDragEnterEvent enterWeb(QPoint(400, 300), Qt::CopyAction, &web, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&w(), &enterWeb);
+        QVERIFY(!enterWeb.isAccepted());
+    }
+
+    // --- Backup
+    // -----------------------------------------------------------------------------------------------
+
+    void firstSaveKeepsTheFileAsOpened() {
+        const QString backup = f->path + QStringLiteral(".bak");
+        paint();
+        w().Saveall1->trigger();
+        QVERIFY2(f->prompter->messages.empty(), qPrintable(f->prompter->texts().join('\n')));
+        QVERIFY(ReadFile(backup) == f->contentBytes);
+        const std::vector<uint8_t> firstSave = ReadFile(f->path);
+        QVERIFY(firstSave != f->contentBytes);
+
+        // Later saves of the same opening leave the backup alone.
+        QVERIFY(QFile::remove(backup));
+        room().click(Qt::LeftButton, {100, 100});
+        w().Saveall1->trigger();
+        QVERIFY(!QFile::exists(backup));
+
+        // A new opening keeps the file as it is then.
+        QVERIFY(w().OpenFile(f->path));
+        const std::vector<uint8_t> reopened = ReadFile(f->path);
+        room().click(Qt::LeftButton, {200, 200});
+        w().Saveall1->trigger();
+        QVERIFY(ReadFile(backup) == reopened);
+    }
+
+    void noBackupWhenTurnedOff() {
+        EditorSettings().setKeepBackup(false);
+        paint();
+        w().Saveall1->trigger();
+        QVERIFY(f->prompter->messages.empty());
+        QVERIFY(!QFile::exists(f->path + QStringLiteral(".bak")));
+        QVERIFY(!f->session().HasUnwrittenChanges());
+    }
+
+    void backupThatCannotBeWrittenStopsTheSave() {
+        const QString backup = f->path + QStringLiteral(".bak");
+        QVERIFY(QDir().mkpath(backup)); // a folder where the backup would go
+        paint();
+        w().Saveall1->trigger();
+        QCOMPARE(f->prompter->messages.size(), size_t(1));
+        const QString text = f->prompter->messages.front().text;
+        QVERIFY2(text.startsWith(QStringLiteral("Could not keep a backup")), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("rom.sfc.bak")), qPrintable(text));
+        QVERIFY(ReadFile(f->path) == f->contentBytes); // not saved
+        QVERIFY(f->session().HasUnsavedEdits());
+        QVERIFY(w().isWindowModified());
+
+        // Asked at Exit, Save fails the same way and the window stays.
+        f->prompter->answers = {Prompter::Answer::Save};
+        w().Exit1->trigger();
+        QVERIFY(w().isVisible());
+
+        QVERIFY(QDir(backup).removeRecursively());
+        w().Saveall1->trigger();
+        QVERIFY(ReadFile(backup) == f->contentBytes);
+        QVERIFY(!f->session().HasUnwrittenChanges());
+    }
+
+    void preferencesDialogStoresTheBackupChoice_data() {
+        QTest::addColumn<bool>("ok");
+        QTest::newRow("OK") << true;
+        QTest::newRow("Cancel") << false;
+    }
+    void preferencesDialogStoresTheBackupChoice() {
+        QFETCH(bool, ok);
+        bool shownTicked = false;
+        QTimer::singleShot(0, qApp, [&] {
+            auto* dialog = qobject_cast<PreferencesDialog*>(QApplication::activeModalWidget());
+            if (dialog == nullptr)
+                qFatal("the Preferences dialog is not on show");
+            shownTicked = dialog->keepBackupCheck->isChecked();
+            QTest::mouseClick(dialog->keepBackupCheck, Qt::LeftButton);
+            dialog->buttons->button(ok ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel)->click();
+        });
+        w().Preferences1->trigger();
+        QVERIFY(shownTicked);
+        QCOMPARE(EditorSettings().keepBackup(), !ok);
+    }
+
+    // --- Export
+    // --------------------------------------------------------------------------------------------------
+
+    void exportRoomWritesWhatTheViewShows() {
+        paint();
+        QTest::mouseClick(w().Line1Check, Qt::LeftButton);
+        const QString png = f->dir.filePath(QStringLiteral("shown.png"));
+        f->prompter->savePaths << png;
+        w().ExportRoom1->trigger();
+        QCOMPARE(f->prompter->suggestedPaths,
+                 QStringList({QFileInfo(f->path).absoluteDir().filePath(QStringLiteral("room-097.png"))}));
+        QVERIFY(f->prompter->messages.empty());
+        QCOMPARE(readPng(png), shownAsPng());
+        QVERIFY2(w().statusBar()->currentMessage().contains(QStringLiteral("exported")),
+                 qPrintable(w().statusBar()->currentMessage()));
+
+        // Cancelled: nothing written.
+        QVERIFY(QFile::remove(png));
+        w().ExportRoom1->trigger();
+        QVERIFY(!QFile::exists(png));
+
+        // Into a folder that does not exist: told, naming the file.
+        f->prompter->savePaths << f->dir.filePath(QStringLiteral("missing/room.png"));
+        w().ExportRoom1->trigger();
+        QCOMPARE(f->prompter->messages.size(), size_t(1));
+        QVERIFY2(f->prompter->messages.front().text.contains(QStringLiteral("room.png")),
+                 qPrintable(f->prompter->messages.front().text));
+    }
+
+    void exportAllWritesEveryRoomAsTheViewWouldShowIt() {
+        paint(); // room 97 is exported with its unsaved edit
+        QTest::mouseClick(w().ShowSpritesCheck, Qt::LeftButton);
+        const QString folder = f->dir.filePath(QStringLiteral("all"));
+        f->prompter->folders << folder;
+        w().ExportAll1->trigger();
+        QVERIFY2(f->prompter->messages.empty(), qPrintable(f->prompter->texts().join('\n')));
+        QCOMPARE(QDir(folder).entryList({QStringLiteral("*.png")}, QDir::Files).size(), 143);
+        QCOMPARE(f->prompter->reports.back(), std::make_pair(143, 143));
+        QCOMPARE(readPng(QDir(folder).filePath(QStringLiteral("room-097.png"))), shownAsPng());
+        QVERIFY2(w().statusBar()->currentMessage().startsWith(QStringLiteral("143 rooms exported")),
+                 qPrintable(w().statusBar()->currentMessage()));
+
+        // Room 98 as the view shows it once stepped to (the edit discarded, sprites still hidden).
+        f->prompter->answers = {Prompter::Answer::Discard};
+        QTest::mouseClick(w().Right_Button, Qt::LeftButton);
+        QCOMPARE(readPng(QDir(folder).filePath(QStringLiteral("room-098.png"))), shownAsPng());
+    }
+
+    void exportAllCanBeCancelled() {
+        const QString folder = f->dir.filePath(QStringLiteral("cancelled"));
+        f->prompter->folders << folder;
+        f->prompter->cancelAfter = 2;
+        w().ExportAll1->trigger();
+        QVERIFY(f->prompter->messages.empty());
+        const int written = int(QDir(folder).entryList({QStringLiteral("*.png")}, QDir::Files).size());
+        QVERIFY2(written >= 2 && written < 143, qPrintable(QString::number(written)));
+        QCOMPARE(w().statusBar()->currentMessage(),
+                 QStringLiteral("Export cancelled: %1 of 143 rooms written to %2")
+                     .arg(written)
+                     .arg(QDir::toNativeSeparators(folder)));
+    }
+
+    void progressDialogReportsCancel() {
+        DialogProgress progress(&w(), QStringLiteral("Exporting"));
+        QVERIFY(progress.report(1, 143));
+        QCOMPARE(progress.dialog().maximum(), 143);
+        QCOMPARE(progress.dialog().value(), 1);
+        QVERIFY(progress.dialog().isVisible());
+        progress.dialog().cancel();
+        QVERIFY(!progress.report(2, 143));
+    }
+};
+
+QTEST_MAIN(tst_Tfrm_mainFileExtras)
+#include "tst_Tfrm_mainFileExtras.moc"
