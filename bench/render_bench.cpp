@@ -1,26 +1,26 @@
 // How long the redraws take that painting triggers once per mouse event: the whole room view (both
 // layers, objects, doors, sprite frames and names, grid) and a full tile-picker page, each measured
-// against a memset of a bitmap of the same size in the same run. At the end the ratios are printed with
-// their targets: a room redraw at most 10 memsets of the 512x512 bitmap, a picker page at most 10 memsets
-// of its own.
+// against a memset of a bitmap of the same size in the same run. The room view is measured twice: as
+// during a stroke (one quadrant changed since the last redraw) and drawn wholly anew (the palette changed,
+// as when another room is shown). Targets: a room redraw at most 10 memsets of the 512x512 bitmap (goal
+// 4), a picker page at most 10 memsets of its own.
 //
 // The room is demo-like but built in code: every 8x8 tile of every sheet filled, all 1311 16x16 tiles in
 // use, both layers full, about 30 objects, 8 doors and 10 sprites.
+#include "RatioTable.h"
+#include "Suites.h"
 #include "render/RoomView.h"
 #include "render/TileBlit.h"
 #include "render/TilePicker.h"
-
-#include <QGuiApplication>
 
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <cstring>
-#include <map>
 #include <memory>
 #include <string>
 
-namespace korvu {
+namespace korvu::bench {
 namespace {
 
 // Deterministic pseudo-random numbers, so every run draws the same room.
@@ -101,7 +101,7 @@ std::unique_ptr<RoomSession> DemoLikeSession() {
     return session;
 }
 
-const RoomSession& Session() {
+RoomSession& Session() {
     static const std::unique_ptr<RoomSession> session = DemoLikeSession();
     return *session;
 }
@@ -124,12 +124,34 @@ void BM_MemsetPickerBitmap(benchmark::State& state) {
     MemsetBitmap(state, kPickerWidth, kPickerHeight);
 }
 
+// As during a stroke: before each redraw the next BG1 quadrant gets another tile.
 void BM_RedrawRoomView(benchmark::State& state) {
-    const RoomSession& session = Session();
+    RoomSession& session = Session();
+    auto& quadrants = session.romData.workLayout[0];
+    const int32_t tiles = session.globals.tile16Count;
+    size_t next = 0;
     for (auto _ : state) {
+        int32_t& tile = quadrants[(next / 4) % quadrants.size()][next % 4];
+        tile = (tile + 1) % tiles;
+        ++next;
         QImage picture = RenderRoomView(session);
         benchmark::DoNotOptimize(picture.constBits());
     }
+}
+
+// Nothing of the last redraw can be reused: one palette colour changes before each redraw, as the whole
+// palette does when another room is shown.
+void BM_RedrawRoomViewAnew(benchmark::State& state) {
+    RoomSession& session = Session();
+    TColor32& colour = session.globals.palette[1];
+    const TColor32 original = colour;
+    constexpr TColor32 kColourChange = 0x00080808; // a visible change of the colour part
+    for (auto _ : state) {
+        colour ^= kColourChange;
+        QImage picture = RenderRoomView(session);
+        benchmark::DoNotOptimize(picture.constBits());
+    }
+    colour = original;
 }
 
 void BM_RedrawTilePicker(benchmark::State& state) {
@@ -140,103 +162,48 @@ void BM_RedrawTilePicker(benchmark::State& state) {
     }
 }
 
-BENCHMARK(BM_MemsetRoomBitmap)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_RedrawRoomView)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_MemsetPickerBitmap)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_RedrawTilePicker)->Unit(benchmark::kMicrosecond);
+// A benchmark run with another tile loop selected, and the best one selected again afterwards.
+void WithKernel(TileKernel kernel, void (*run)(benchmark::State&), benchmark::State& state) {
+    const TileKernel best = SelectTileKernel(kernel);
+    run(state);
+    SelectTileKernel(best);
+}
 
-// The room redraw once more with each of the other tile loops this processor has (BM_RedrawRoomView uses
-// the best one), to show what a processor without it would see.
-void RegisterOtherKernels() {
+} // namespace
+
+void RegisterRedrawBenchmarks() {
+    using benchmark::RegisterBenchmark;
+    RegisterBenchmark("BM_MemsetRoomBitmap", BM_MemsetRoomBitmap)->Unit(benchmark::kMicrosecond);
+    RegisterBenchmark("BM_RedrawRoomView", BM_RedrawRoomView)->Unit(benchmark::kMicrosecond);
+    RegisterBenchmark("BM_RedrawRoomView/Anew", BM_RedrawRoomViewAnew)->Unit(benchmark::kMicrosecond);
+    RegisterBenchmark("BM_MemsetPickerBitmap", BM_MemsetPickerBitmap)->Unit(benchmark::kMicrosecond);
+    RegisterBenchmark("BM_RedrawTilePicker", BM_RedrawTilePicker)->Unit(benchmark::kMicrosecond);
+    AddRatio(
+        {"room redraw in a stroke / memset", "BM_RedrawRoomView", "BM_MemsetRoomBitmap", 1.0, 10.0, 4.0});
+    AddRatio({"room redraw anew / memset", "BM_RedrawRoomView/Anew", "BM_MemsetRoomBitmap", 1.0, 10.0, 4.0});
+
+    // The room redraws once more with each of the other tile loops this processor has (the ones above use
+    // the best), to show what a processor without it would see.
     const TileKernel best = SelectTileKernel(TileKernel::Plain);
     SelectTileKernel(best);
     for (const TileKernel kernel : {TileKernel::Plain, TileKernel::Avx2}) {
         if (kernel == best || !TileKernelSupported(kernel)) {
             continue;
         }
-        const std::string name =
-            std::string("BM_RedrawRoomView/") + (kernel == TileKernel::Plain ? "Plain" : "Avx2");
-        benchmark::RegisterBenchmark(name.c_str(), [kernel, best](benchmark::State& state) {
-            SelectTileKernel(kernel);
-            BM_RedrawRoomView(state);
-            SelectTileKernel(best);
+        const std::string loop = kernel == TileKernel::Plain ? "Plain" : "Avx2";
+        const std::string stroke = "BM_RedrawRoomView/" + loop;
+        const std::string anew = "BM_RedrawRoomView/Anew/" + loop;
+        RegisterBenchmark(stroke.c_str(), [kernel](benchmark::State& state) {
+            WithKernel(kernel, BM_RedrawRoomView, state);
         })->Unit(benchmark::kMicrosecond);
+        RegisterBenchmark(anew.c_str(), [kernel](benchmark::State& state) {
+            WithKernel(kernel, BM_RedrawRoomViewAnew, state);
+        })->Unit(benchmark::kMicrosecond);
+        AddRatio({"  the same, " + loop + " tile loop", stroke, "BM_MemsetRoomBitmap", 1.0, 10.0, 4.0});
+        AddRatio({"  anew, " + loop + " tile loop", anew, "BM_MemsetRoomBitmap", 1.0, 10.0, 4.0});
     }
+    AddRatio(
+        {"picker page / memset of its bitmap", "BM_RedrawTilePicker", "BM_MemsetPickerBitmap", 1.0, 10.0});
 }
 
-// The console table, then each redraw against the memset of its bitmap.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            if (run.error_occurred) {
-                continue;
-            }
-            // Processor time: the machines this runs on are shared, and waiting for a core is not drawing.
-            const double time = run.GetAdjustedCPUTime() * benchmark::GetTimeUnitMultiplier(run.time_unit);
-            const std::string name = run.run_name.str();
-            if (run.run_type == Run::RT_Aggregate) {
-                if (run.aggregate_name == "median") {
-                    medians[name] = time;
-                }
-                continue;
-            }
-            auto [place, added] = seconds.emplace(name, time);
-            if (!added && time < place->second) {
-                place->second = time; // the best of several repetitions
-            }
-        }
-    }
-
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        // With repetitions, the medians; with aggregates only, nothing else is reported.
-        for (const auto& [name, time] : medians) {
-            seconds[name] = time;
-        }
-        std::printf("\n%-32s %-24s %8s %8s   (processor time)\n", "redraw", "against", "ratio", "target");
-        for (const auto& [name, time] : seconds) {
-            if (name.rfind("BM_RedrawRoomView", 0) == 0) {
-                Ratio(name, "BM_MemsetRoomBitmap");
-            }
-        }
-        Ratio("BM_RedrawTilePicker", "BM_MemsetPickerBitmap");
-    }
-
-private:
-    void Ratio(const std::string& redraw, const std::string& memset) const {
-        const auto drawn = seconds.find(redraw);
-        const auto cleared = seconds.find(memset);
-        if (drawn == seconds.end() || cleared == seconds.end() || cleared->second <= 0) {
-            return; // filtered out of this run
-        }
-        const double ratio = drawn->second / cleared->second;
-        std::printf("%-32s %-24s %8.2f %8s%s\n", redraw.c_str(), memset.c_str(), ratio, "<= 10",
-                    ratio <= kTargetRatio ? "" : "  (over)");
-    }
-
-    static constexpr double kTargetRatio = 10.0;
-    std::map<std::string, double> seconds; // per benchmark: seconds per iteration
-    std::map<std::string, double> medians;
-};
-
-} // namespace
-} // namespace korvu
-
-int main(int argc, char** argv) {
-    // Sprite names are drawn with the application font: a QGuiApplication must exist.
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    QGuiApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-        return 1;
-    }
-    korvu::RegisterOtherKernels();
-    korvu::RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
-}
+} // namespace korvu::bench

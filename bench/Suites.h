@@ -1,0 +1,20 @@
+#pragma once
+// The benchmark groups of korvu_bench, registered by main() in this order. Each adds its benchmarks and
+// the rows of the ratio table that compare them.
+namespace korvu::bench {
+
+void RegisterOpenBenchmarks();   // open_bench.cpp: the load sequence against reading the file
+void RegisterRedrawBenchmarks(); // render_bench.cpp: room view and picker against a memset
+void RegisterEditorBenchmarks(); // editor_bench.cpp: one paint event in the window against the redraw
+void RegisterSaveBenchmarks();   // save_bench.cpp: Save and packing against writing and flushing a file
+void RegisterExportBenchmarks(); // export_bench.cpp: exporting all rooms against encoding their PNGs
+// Closes the editor window of editor_bench.cpp, before the QApplication goes.
+void ReleaseWindows();
+
+// memory_bench.cpp: the resident memory of an empty window and of the editor with the demo image open,
+// each measured in a child process of its own (this binary started again with kMemoryModeOption).
+inline constexpr const char* kMemoryModeOption = "--korvu-memory=";
+int RunMemoryMode(int argc, char** argv, const char* mode); // the child's work; returns its exit code
+void MeasureMemory();                                       // starts both children, adds the notes
+
+} // namespace korvu::bench

@@ -1,0 +1,153 @@
+// One paint event in the editor: the main window with the demo image open, shown on Qt's offscreen
+// platform, and the left button dragged along a stroke with QTest, one quadrant further per mouse move.
+// Measured from the mouse event to the view's bitmap replaced (the window's handler paints the quadrant,
+// redraws the room view and hands the bitmap to the view), and once more with the view painted on the
+// screen as well. Both against the room redraw alone, of the same session in the same stroke.
+#include "BenchFiles.h"
+#include "RatioTable.h"
+#include "Suites.h"
+#include "render/RoomView.h"
+#include "ui/ImageView.h"
+#include "ui/main.h"
+
+#include <QTest>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <set>
+
+namespace korvu::bench {
+
+namespace {
+
+constexpr int kQuadrantsAcross = kRoomPixels / kQuadrantPixels; // 32
+constexpr int kStrokeLength = kQuadrantsAcross * kQuadrantsAcross;
+
+std::unique_ptr<Tfrm_main>& WindowSlot() {
+    static std::unique_ptr<Tfrm_main> window;
+    return window;
+}
+
+// The editor window on show with a copy of the demo image open; made on first use.
+Tfrm_main* Window() {
+    std::unique_ptr<Tfrm_main>& window = WindowSlot();
+    if (!window) {
+        // The window's own message boxes: the demo image opens without a warning, so none is shown.
+        window = std::make_unique<Tfrm_main>();
+        window->show();
+        if (!QTest::qWaitForWindowExposed(window.get()) ||
+            !window->OpenFile(QString::fromStdString(CopyOfDemoImage("editor.sfc")))) {
+            window.reset();
+            return nullptr;
+        }
+        QTest::qWait(50); // the first paint
+    }
+    return window.get();
+}
+
+// A stroke over every quadrant of the room view, row by row, turning at each end. Every quadrant gets a
+// tile it did not hold: two tiles the room's BG1 layer does not use take turns, one per sweep.
+class Stroke {
+public:
+    explicit Stroke(RoomSession& session) : session(session) {
+        std::set<int32_t> used;
+        for (const auto& cell : session.romData.workLayout[0]) {
+            used.insert(cell.begin(), cell.end());
+        }
+        for (int32_t tile = 0; tile < session.globals.tile16Count && unused.size() < 2; ++tile) {
+            if (!used.contains(tile)) {
+                unused.push_back(tile);
+            }
+        }
+        session.state.editLayer = kLayerBG1;
+    }
+    bool Valid() const { return unused.size() == 2; }
+
+    // The next point of the stroke, with the tile for its sweep selected.
+    QPoint Next() {
+        const int i = step % kStrokeLength;
+        if (i == 0) {
+            session.state.selectedTile = unused[size_t(step / kStrokeLength % 2)];
+        }
+        ++step;
+        const int row = i / kQuadrantsAcross;
+        const int column = row % 2 == 0 ? i % kQuadrantsAcross : kQuadrantsAcross - 1 - i % kQuadrantsAcross;
+        return {column * kQuadrantPixels + kQuadrantPixels / 2, row * kQuadrantPixels + kQuadrantPixels / 2};
+    }
+
+private:
+    RoomSession& session;
+    std::vector<int32_t> unused;
+    int step = 0;
+};
+
+// The room redraw alone, in the same stroke: the quadrant is stored as the window would, then drawn.
+void BM_RedrawRoomViewInEditor(benchmark::State& state) {
+    Tfrm_main* window = Window();
+    if (window == nullptr) {
+        state.SkipWithError("the editor could not open the demo image");
+        return;
+    }
+    RoomSession& session = window->Session();
+    Stroke stroke(session);
+    for (auto _ : state) {
+        const QPoint at = stroke.Next();
+        session.PaintAt(at.x(), at.y());
+        QImage picture = RenderRoomView(session);
+        benchmark::DoNotOptimize(picture.constBits());
+    }
+    window->ShowRoom(); // the stored layout again
+}
+
+// From the mouse move to the view's bitmap replaced; with `shown`, the view painted on the screen too.
+void PaintStroke(benchmark::State& state, bool shown) {
+    Tfrm_main* window = Window();
+    if (window == nullptr) {
+        state.SkipWithError("the editor could not open the demo image");
+        return;
+    }
+    ImageView* view = window->RoomLayout;
+    Stroke stroke(window->Session());
+    if (!stroke.Valid()) {
+        state.SkipWithError("the room uses every tile");
+        return;
+    }
+    QTest::mousePress(view, Qt::LeftButton, {}, stroke.Next());
+    const QImage before = view->bitmap();
+    for (auto _ : state) {
+        QTest::mouseMove(view, stroke.Next());
+        if (shown) {
+            view->repaint();
+        }
+    }
+    if (view->bitmap().constBits() == before.constBits()) {
+        state.SkipWithError("the stroke did not reach the view");
+    }
+    QTest::mouseRelease(view, Qt::LeftButton, {}, stroke.Next());
+    window->ShowRoom();
+}
+
+void BM_PaintEvent(benchmark::State& state) {
+    PaintStroke(state, false);
+}
+void BM_PaintEventShown(benchmark::State& state) {
+    PaintStroke(state, true);
+}
+
+} // namespace
+
+void RegisterEditorBenchmarks() {
+    using benchmark::RegisterBenchmark;
+    RegisterBenchmark("BM_RedrawRoomView/Editor", BM_RedrawRoomViewInEditor)->Unit(benchmark::kMicrosecond);
+    RegisterBenchmark("BM_PaintEvent", BM_PaintEvent)->Unit(benchmark::kMicrosecond);
+    RegisterBenchmark("BM_PaintEvent/Shown", BM_PaintEventShown)->Unit(benchmark::kMicrosecond);
+    AddRatio({"paint event / room redraw (demo)", "BM_PaintEvent", "BM_RedrawRoomView/Editor", 1.0, 2.0});
+    AddRatio({"  and painted on the screen", "BM_PaintEvent/Shown", "BM_RedrawRoomView/Editor", 1.0, 2.0});
+}
+
+void ReleaseWindows() {
+    WindowSlot().reset();
+}
+
+} // namespace korvu::bench

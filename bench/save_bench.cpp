@@ -1,0 +1,203 @@
+// Save: RoomSession::Save (PackWorkLayout, then the crash-safe write: a temporary file written, flushed to
+// disk, renamed over the image, its folder flushed) against writing the same bytes to a new file and
+// flushing it. Wall time: waiting for the disk is what the user feels as a pause.
+//
+// Packing alone, for the hardest room: all 512 cells need new definitions, in a table 90% in use (the
+// definitions in use first, the free ones at the top). Measured against the same write and flush, with
+// the plain linear search per cell beside it to show what the index in PackWorkLayout saves.
+#include "BenchFiles.h"
+#include "RatioTable.h"
+#include "Suites.h"
+#include "session/RoomSession.h"
+
+#include <benchmark/benchmark.h>
+
+#include <fcntl.h>
+#include <memory>
+#include <set>
+#include <string>
+#include <unistd.h>
+
+namespace korvu::bench {
+
+namespace {
+
+constexpr int32_t kDefinitionBytes = 8; // four 16-bit tile numbers per stored definition
+constexpr double kShareInUse = 0.9;     // of the 4096 definitions
+constexpr mode_t kNewFileMode = 0666;   // as a save creates a new file
+
+bool WriteAll(int fd, const std::vector<uint8_t>& bytes) {
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t wrote = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (wrote <= 0) {
+            return false;
+        }
+        done += size_t(wrote);
+    }
+    return true;
+}
+
+// The baseline: the image's bytes written to a new file and flushed to disk. Removing the file is not
+// measured.
+void BM_WriteAndFlushNewFile(benchmark::State& state) {
+    const std::vector<uint8_t>& bytes = DemoImageBytes();
+    int64_t number = 0;
+    for (auto _ : state) {
+        const std::string path = ScratchFolder() + "/plain-" + std::to_string(number++) + ".sfc";
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kNewFileMode);
+        const bool ok = fd >= 0 && WriteAll(fd, bytes) && ::fsync(fd) == 0;
+        if (fd >= 0) {
+            ::close(fd);
+        }
+        state.PauseTiming();
+        ::unlink(path.c_str());
+        state.ResumeTiming();
+        if (!ok) {
+            state.SkipWithError("cannot write the scratch file");
+            break;
+        }
+    }
+}
+
+// File > Save after one painted quadrant, as in the editor.
+void BM_SaveDemo(benchmark::State& state) {
+    RoomSession session;
+    if (!session.Open(CopyOfDemoImage("save.sfc")).ok) {
+        state.SkipWithError("cannot open the demo image");
+        return;
+    }
+    int32_t& tile = session.romData.workLayout[0][0][0];
+    for (auto _ : state) {
+        tile = (tile + 1) % session.globals.tile16Count;
+        const SaveResult result = session.Save();
+        if (!result.written || !result.outOfSpace.empty()) {
+            state.SkipWithError(("save failed: " + result.error).c_str());
+            break;
+        }
+    }
+}
+
+// The demo image with its definition table 90% in use and a work layout whose 512 cells all hold
+// contents no definition has, so every cell takes over a free definition until none is left.
+class CrowdedTable {
+public:
+    CrowdedTable() {
+        if (!session.OpenImage(std::make_unique<TsnesROM>(DemoImageBytes(), "crowded.sfc")).ok) {
+            return;
+        }
+        Tvornrom& romData = session.romData;
+        const int32_t inUse = int32_t(kShareInUse * double(romData.tiles32.size()));
+        std::set<std::array<int32_t, 4>> defined;
+        for (size_t j = 0; j < romData.tiles32.size(); ++j) {
+            romData.tiles32[j].inUse = int32_t(j) < inUse;
+            defined.insert(romData.tiles32[j].subTiles);
+        }
+        // Tile numbers from a fixed pseudo-random sequence: contents that repeat or exist are drawn again.
+        uint32_t random = 1;
+        const uint32_t tiles = uint32_t(session.globals.tile16Count);
+        for (auto& layer : romData.workLayout) {
+            for (auto& cell : layer) {
+                do {
+                    for (int32_t& quadrant : cell) {
+                        random = random * 1664525u + 1013904223u;
+                        quadrant = int32_t((random >> 8) % tiles);
+                    }
+                } while (defined.contains(cell));
+                defined.insert(cell);
+            }
+        }
+        tables = romData.tiles32;
+        room = romData.rooms[size_t(session.globals.currentRoom)];
+        ready = true;
+    }
+
+    // The table and the room's layout as they were before packing.
+    void Restore() {
+        session.romData.tiles32 = tables;
+        session.romData.rooms[size_t(session.globals.currentRoom)] = room;
+    }
+
+    RoomSession session;
+    bool ready = false;
+
+private:
+    std::vector<Ttile32x32> tables;
+    Troom room;
+};
+
+// The plain search: for every cell, all definitions scanned for an equal one, then for a free one. The
+// same result as PackWorkLayout (its tests check that), written as directly as possible.
+void PackByLinearSearch(Tvornrom& romData) {
+    const int32_t current = romData.globals.currentRoom;
+    Troom& room = romData.rooms[size_t(current)];
+    std::vector<Ttile32x32>& definitions = romData.tiles32;
+    for (int32_t cell = 0; cell < kRoomCells; ++cell) {
+        for (int32_t layerIndex = 0; layerIndex < 2; ++layerIndex) {
+            const auto& content = romData.workLayout[size_t(layerIndex)][size_t(cell)];
+            size_t j = 0;
+            while (j < definitions.size() && definitions[j].subTiles != content) {
+                ++j;
+            }
+            if (j == definitions.size()) {
+                j = 0;
+                while (j < definitions.size() && definitions[j].inUse) {
+                    ++j;
+                }
+                if (j == definitions.size()) {
+                    continue; // out of space: the cell keeps its definition
+                }
+                definitions[j].SetSubTiles(content[0], content[1], content[2], content[3]);
+            }
+            definitions[j].inUse = true;
+            room.SetLayout(layerIndex == 0 ? kLayerBG1 : kLayerBG2, cell, int32_t(j));
+        }
+    }
+    TsnesROM& rom = *romData.globals.rom;
+    for (size_t i = 0; i < definitions.size(); ++i) {
+        definitions[i].WriteToRom(rom, offsets::kTiles32Table + kDefinitionBytes * int32_t(i));
+    }
+    room.WriteLayout(rom, offsets::kRoomLayouts + current * offsets::kRoomLayoutSize);
+}
+
+template <bool kLinear> void PackCrowded(benchmark::State& state) {
+    CrowdedTable crowded;
+    if (!crowded.ready) {
+        state.SkipWithError("cannot open the demo image");
+        return;
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        crowded.Restore();
+        state.ResumeTiming();
+        if constexpr (kLinear) {
+            PackByLinearSearch(crowded.session.romData);
+        } else {
+            benchmark::DoNotOptimize(crowded.session.romData.PackWorkLayout());
+        }
+    }
+}
+
+} // namespace
+
+void RegisterSaveBenchmarks() {
+    using benchmark::RegisterBenchmark;
+    RegisterBenchmark("BM_WriteAndFlushNewFile", BM_WriteAndFlushNewFile)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
+    RegisterBenchmark("BM_SaveDemo", BM_SaveDemo)->Unit(benchmark::kMillisecond)->UseRealTime();
+    RegisterBenchmark("BM_PackWorkLayout/AllNew90", PackCrowded<false>)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
+    RegisterBenchmark("BM_PackLinearSearch/AllNew90", PackCrowded<true>)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
+    AddRatio({"save / write and flush a new file", "BM_SaveDemo", "BM_WriteAndFlushNewFile", 1.0, 2.0, 0.0,
+              Clock::Wall});
+    AddRatio({"pack 512 new cells (90% used) / write", "BM_PackWorkLayout/AllNew90",
+              "BM_WriteAndFlushNewFile", 1.0, 1.0, 0.0, Clock::Wall});
+    AddRatio({"  linear search instead / write", "BM_PackLinearSearch/AllNew90", "BM_WriteAndFlushNewFile",
+              1.0, 0.0, 0.0, Clock::Wall});
+}
+
+} // namespace korvu::bench
