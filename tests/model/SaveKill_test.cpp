@@ -36,11 +36,16 @@ std::vector<uint8_t> Image(uint8_t salt) {
     return bytes;
 }
 
-// The child: saves `first` and `second` over `path` in turn until it is killed. Never returns.
+// The child: saves `first` and `second` over `path` in turn until it is killed, after telling `ready`
+// that it is about to start. Never returns.
 [[noreturn]] void SaveForever(const std::vector<uint8_t>& first, const std::vector<uint8_t>& second,
-                              const std::string& path) {
+                              const std::string& path, int ready) {
     TsnesROM a(first, path);
     TsnesROM b(second, path);
+    const char go = 1;
+    if (::write(ready, &go, 1) != 1) {
+        ::_exit(1);
+    }
     for (;;) {
         if (!a.Save() || !b.Save()) {
             ::_exit(1);
@@ -69,15 +74,24 @@ TEST(SaveKill, AKilledSaveLeavesTheOldOrTheNewImageAndOneTemporaryFileAtMost) {
     int sawOld = 0, sawNew = 0, sawTemp = 0;
     for (int round = 0; round < kRounds; ++round) {
         SCOPED_TRACE(round);
+        int ready[2];
+        ASSERT_EQ(::pipe(ready), 0);
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
-            SaveForever(newImage, oldImage, path);
+            SaveForever(newImage, oldImage, path, ready[1]);
         }
+        // The delay runs from the child's first save on, however long starting the child took. (With
+        // its own end closed here, the read ends also when the child dies before it writes.)
+        ::close(ready[1]);
+        char go = 0;
+        const ssize_t got = ::read(ready[0], &go, 1);
+        ::close(ready[0]);
         ::usleep(useconds_t(delay(random)));
         ASSERT_EQ(::kill(child, SIGKILL), 0);
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_EQ(got, 1);
         ASSERT_TRUE(WIFSIGNALED(status)) << "the child stopped by itself: a save failed";
 
         const std::vector<uint8_t> now = ReadWholeFile(path);
