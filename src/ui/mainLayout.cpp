@@ -125,8 +125,11 @@ void Tfrm_main::createEditMenu() {
 void Tfrm_main::createViewMenu() {
     View1 = menuBar()->addMenu(QStringLiteral("View"));
     View1->setObjectName(QStringLiteral("View1"));
-    ZoomIn1 = AddAction(View1, "ZoomIn1", QStringLiteral("Zoom In"),
-                        QKeySequence::keyBindings(QKeySequence::ZoomIn), false);
+    // Ctrl+= as well: the plus sign shares its key with = on many keyboards.
+    QList<QKeySequence> zoomInKeys = QKeySequence::keyBindings(QKeySequence::ZoomIn);
+    if (!zoomInKeys.contains(QKeySequence(Qt::CTRL | Qt::Key_Equal)))
+        zoomInKeys << QKeySequence(Qt::CTRL | Qt::Key_Equal);
+    ZoomIn1 = AddAction(View1, "ZoomIn1", QStringLiteral("Zoom In"), zoomInKeys, false);
     ZoomOut1 = AddAction(View1, "ZoomOut1", QStringLiteral("Zoom Out"),
                          QKeySequence::keyBindings(QKeySequence::ZoomOut), false);
     ZoomOut1->setEnabled(false); // at 1x already

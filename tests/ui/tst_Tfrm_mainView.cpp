@@ -196,6 +196,7 @@ private slots:
                             Qt::CTRL | Qt::SHIFT | Qt::Key_G)
             << 97 << 1 << 0 << 1;
         QTest::newRow("Ctrl++") << QKeySequence(Qt::CTRL | Qt::Key_Plus) << 97 << 1 << 0 << 2;
+        QTest::newRow("Ctrl+=") << QKeySequence(Qt::CTRL | Qt::Key_Equal) << 97 << 1 << 0 << 2;
         QTest::newRow("Ctrl++, Ctrl+-")
             << QKeySequence(Qt::CTRL | Qt::Key_Plus, Qt::CTRL | Qt::Key_Minus) << 97 << 1 << 0 << 1;
         QTest::newRow("Ctrl++ twice, Ctrl+0")
