@@ -23,7 +23,7 @@ void PrepareRoom(RoomSession& session, const RoomOptions& options) {
     session.state.gridMode = options.gridMode;
     if (options.copyFrom)
         session.CopyRoom(*options.copyFrom);
-    for (const PaintSpec& paint : options.paints) {
+    for (const PaintOption& paint : options.paints) {
         session.state.editLayer = paint.layer;
         session.state.selectedTile = paint.tile;
         session.PaintAt(paint.x, paint.y);

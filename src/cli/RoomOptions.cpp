@@ -96,7 +96,7 @@ std::optional<int32_t> ParseGrid(const QString& text) {
     return std::nullopt;
 }
 
-std::optional<PaintSpec> ParsePaint(const QString& text) {
+std::optional<PaintOption> ParsePaint(const QString& text) {
     const QStringList fields = text.split(u':');
     if (fields.size() != kPaintFields)
         return std::nullopt;
@@ -109,7 +109,7 @@ std::optional<PaintSpec> ParsePaint(const QString& text) {
     const int32_t layer = *values[0], tile = *values[3];
     if ((layer != kLayerBG1 && layer != kLayerBG2) || tile < 0 || tile > kLargestTile)
         return std::nullopt;
-    return PaintSpec{layer, *values[1], *values[2], tile};
+    return PaintOption{layer, *values[1], *values[2], tile};
 }
 
 bool ReadRoomOptions(CommandLine& line, bool roomRequired, RoomOptions& options) {
@@ -158,8 +158,8 @@ bool ReadRoomOptions(CommandLine& line, bool roomRequired, RoomOptions& options)
     const QString paint = QStringLiteral("paint");
     if (line.IsSet(paint)) {
         for (const QString& text : line.Values(paint)) {
-            const std::optional<PaintSpec> spec = ParsePaint(text);
-            if (!spec) {
+            const std::optional<PaintOption> paint = ParsePaint(text);
+            if (!paint) {
                 line.UsageError(
                     QStringLiteral("--paint takes L:X:Y:T with layer L 1 or 2, integers X and Y, and "
                                    "tile T 0-%1, not '%2'")
@@ -167,7 +167,7 @@ bool ReadRoomOptions(CommandLine& line, bool roomRequired, RoomOptions& options)
                         .arg(text));
                 return false;
             }
-            options.paints.push_back(*spec);
+            options.paints.push_back(*paint);
         }
     }
     const QString page = QStringLiteral("page");

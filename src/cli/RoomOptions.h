@@ -10,7 +10,7 @@
 namespace korvu::cli {
 
 // --paint L:X:Y:T: a left-button press at room-view pixel (X, Y) with edit layer L and selected tile T.
-struct PaintSpec {
+struct PaintOption {
     int32_t layer = 1;
     int32_t x = 0;
     int32_t y = 0;
@@ -23,7 +23,7 @@ struct RoomOptions {
     uint32_t showFlags = 255;
     int32_t gridMode = 0;
     std::optional<int32_t> copyFrom;
-    std::vector<PaintSpec> paints;
+    std::vector<PaintOption> paints;
     int32_t page = 0;
     int32_t selectedTile = 0;
 };
@@ -49,6 +49,6 @@ bool ReadRoomOptions(CommandLine& line, bool roomRequired, RoomOptions& options)
 std::optional<uint32_t> ParseShowList(const QString& text);
 // "none", "32", "16" -> grid mode 0, 1, 2.
 std::optional<int32_t> ParseGrid(const QString& text);
-std::optional<PaintSpec> ParsePaint(const QString& text);
+std::optional<PaintOption> ParsePaint(const QString& text);
 
 } // namespace korvu::cli
