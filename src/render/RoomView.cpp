@@ -1,10 +1,14 @@
 #include "render/RoomView.h"
 
+#include "render/RoomViewCache.h"
+#include "render/RoomViewParts.h"
+
 #include "gamedata/door.h"
 #include "render/Canvas.h"
 #include "render/ObjectTiles.h"
 #include "render/SpriteNameText.h"
 #include "render/TileBlit.h"
+#include "render/TileDraw.h"
 
 namespace korvu {
 
@@ -38,25 +42,30 @@ constexpr int kSpriteNameOffset = 16; // the name starts at the frame's right si
 constexpr int kRoomGrid32Step = 32;
 constexpr int kRoomGrid16Step = 16;
 
-void DrawLayer(TilePainter& painter, size_t layer) {
+// The layer's 16x16 tiles that lie in `area`; the painter's pixel (0, 0) is room pixel (area.left, area.top).
+void DrawLayer(TilePainter& painter, size_t layer, const RoomArea& area) {
     const auto& cells = painter.romData.workLayout[layer];
-    for (int row = 0; row < kRoomColumns; ++row) {
-        for (int column = 0; column < kRoomColumns; ++column) {
-            const auto& quadrants = cells[size_t(row * kRoomColumns + column)];
-            for (int k = 0; k < 4; ++k) {
-                painter.Tile16NumberAt(quadrants[size_t(k)], kCellPixels * column + kQuadrantPixels * (k & 1),
-                                       kCellPixels * row + kQuadrantPixels * (k >> 1));
-            }
+    const int firstRow = area.top / kQuadrantPixels;
+    const int endRow = (area.top + area.height + kQuadrantPixels - 1) / kQuadrantPixels;
+    const int firstColumn = area.left / kQuadrantPixels;
+    const int endColumn = (area.left + area.width + kQuadrantPixels - 1) / kQuadrantPixels;
+    for (int row = firstRow; row < endRow; ++row) {
+        for (int column = firstColumn; column < endColumn; ++column) {
+            const int cell = (row / 2) * kRoomColumns + column / 2;
+            const int k = (row % 2) * 2 + column % 2;
+            painter.Tile16NumberAt(cells[size_t(cell)][size_t(k)], kQuadrantPixels * column - area.left,
+                                   kQuadrantPixels * row - area.top);
         }
     }
 }
 
-void DrawObjects(TilePainter& painter, const std::vector<int32_t>& objects) {
+// `left` and `top`: the room pixel at the painter's pixel (0, 0).
+void DrawObjects(TilePainter& painter, const std::vector<int32_t>& objects, int left = 0, int top = 0) {
     for (size_t i = 0; i + 1 < objects.size(); i += 2) {
         const int32_t position = objects[i];
         const int32_t type = objects[i + 1];
-        const int x0 = (position % kObjectPositionColumns) * kObjectColumnPixels;
-        const int y0 = (position / kObjectPositionColumns) * kObjectRowPixels;
+        const int x0 = (position % kObjectPositionColumns) * kObjectColumnPixels - left;
+        const int y0 = (position / kObjectPositionColumns) * kObjectRowPixels - top;
         const ObjectEntry& entry = ObjectEntryFor(type);
         for (int j = 0; j < kObjectEntryWords; ++j) {
             const int32_t word = entry[size_t(j)];
@@ -117,27 +126,30 @@ const Troom* RoomRecord(const Tvornrom& romData, int32_t room) {
 
 } // namespace
 
-void DrawRoom(QImage& bitmap, const Tvornrom& romData, int32_t room, uint32_t showFlags) {
-    TilePainter painter(bitmap, romData);
-    // Layers come from the work layout and are there even without a room record; the rest is the record's.
-    const Troom* record = RoomRecord(romData, room);
-    const bool objects = (showFlags & kShowObjects) != 0;
+void DrawRoomBase(const Canvas& canvas, const RoomArea& area, const Tvornrom& romData, const Troom* record,
+                  uint32_t showFlags) {
+    TilePainter painter(canvas, romData);
     if ((showFlags & kShowBG2) != 0) {
-        DrawLayer(painter, kWorkLayerBG2);
-        if (objects && record != nullptr) {
-            DrawObjects(painter, record->objects2);
+        DrawLayer(painter, kWorkLayerBG2, area);
+        if ((showFlags & kShowObjects) != 0 && record != nullptr) {
+            DrawObjects(painter, record->objects2, area.left, area.top);
         }
     }
     if ((showFlags & kShowBG1) != 0) {
-        DrawLayer(painter, kWorkLayerBG1);
-        if (objects && record != nullptr) {
-            DrawObjects(painter, record->objects1);
-        }
+        DrawLayer(painter, kWorkLayerBG1, area);
     }
+}
+
+void DrawRoomOverlay(const Canvas& canvas, const Tvornrom& romData, const Troom* record, uint32_t showFlags) {
     if (record == nullptr) {
         return;
     }
+    TilePainter painter(canvas, romData);
+    const bool objects = (showFlags & kShowObjects) != 0;
     if (objects) {
+        if ((showFlags & kShowBG1) != 0) {
+            DrawObjects(painter, record->objects1);
+        }
         DrawObjects(painter, record->objects3);
     }
     if ((showFlags & kShowDoors) != 0) {
@@ -149,6 +161,14 @@ void DrawRoom(QImage& bitmap, const Tvornrom& romData, int32_t room, uint32_t sh
             DrawSprite(pixels, sprite.number, sprite.column, sprite.row);
         }
     }
+}
+
+void DrawRoom(QImage& bitmap, const Tvornrom& romData, int32_t room, uint32_t showFlags) {
+    // Layers come from the work layout and are there even without a room record; the rest is the record's.
+    const Canvas canvas = Canvas::Of(bitmap);
+    const Troom* record = RoomRecord(romData, room);
+    DrawRoomBase(canvas, kWholeRoom, romData, record, showFlags);
+    DrawRoomOverlay(canvas, romData, record, showFlags);
 }
 
 void DrawObjectList(QImage& bitmap, const Tvornrom& romData, const std::vector<int32_t>& objects) {
@@ -176,8 +196,19 @@ void DrawRoomGrid(QImage& bitmap, int32_t gridMode) {
 }
 
 QImage RenderRoomView(const RoomSession& session) {
-    QImage bitmap = NewBitmap(kRoomPixels, kRoomPixels);
-    DrawRoom(bitmap, session.romData, session.globals.currentRoom, session.state.showFlags);
+    const Tvornrom& romData = session.romData;
+    const Troom* record = RoomRecord(romData, session.globals.currentRoom);
+    const uint32_t showFlags = session.state.showFlags;
+    // The part below the first object list changes little from one redraw to the next while painting: it
+    // comes from this thread's cache, which redraws only what changed since the last redraw.
+    RoomViewCache& cache = RoomViewCache::OfThisThread();
+    cache.Update(romData, record, showFlags);
+    QImage bitmap(kRoomPixels, kRoomPixels, QImage::Format_ARGB32); // every pixel comes from the cache
+    if (!cache.CopyTo(bitmap)) {
+        bitmap = NewBitmap(kRoomPixels, kRoomPixels);
+        DrawRoomBase(Canvas::Of(bitmap), kWholeRoom, romData, record, showFlags);
+    }
+    DrawRoomOverlay(Canvas::Of(bitmap), romData, record, showFlags);
     DrawRoomGrid(bitmap, session.state.gridMode);
     return bitmap;
 }

@@ -118,6 +118,19 @@ TileBatchKernel ActiveTileKernel() {
     return Choice().function.load(std::memory_order_relaxed);
 }
 
+std::span<const Ttile8x8> SheetInSlot(const Tvornrom& romData, size_t slot) {
+    if (slot >= kSheetSlots) {
+        return {};
+    }
+    const int64_t sheet = romData.globals.sheetSlots[slot];
+    const int64_t first = sheet * kTilesPerSheet;
+    const int64_t tiles = int64_t(romData.tiles8.size());
+    if (sheet >= offsets::kLoadedSheetCount || first >= tiles) {
+        return {};
+    }
+    return {romData.tiles8.data() + first, size_t(std::min<int64_t>(kTilesPerSheet, tiles - first))};
+}
+
 void BlitTile8Clipped(const Canvas& canvas, const TColor32* palette8, const Ttile8x8& tile, bool hFlip,
                       bool vFlip, int x, int y) {
     const int64_t firstColumn = std::max<int64_t>(0, -int64_t(x));
@@ -150,13 +163,9 @@ void BlitTile8(const Canvas& canvas, const TColor32* palette8, const Ttile8x8& t
 TilePainter::TilePainter(const Canvas& canvas, const Tvornrom& romData)
     : romData(romData), canvas(canvas), kernel(ActiveTileKernel()) {
     for (size_t slot = 0; slot < kSheetSlots; ++slot) {
-        const int64_t sheet = romData.globals.sheetSlots[slot];
-        const int64_t first = sheet * kTilesPerSheet;
-        if (sheet < offsets::kLoadedSheetCount && first < int64_t(romData.tiles8.size())) {
-            slotTiles[slot] = &romData.tiles8[size_t(first)];
-            slotTileCount[slot] =
-                int32_t(std::min<int64_t>(kTilesPerSheet, int64_t(romData.tiles8.size()) - first));
-        }
+        const std::span<const Ttile8x8> sheet = SheetInSlot(romData, slot);
+        slotTiles[slot] = sheet.data();
+        slotTileCount[slot] = int32_t(sheet.size());
     }
 }
 

@@ -14,6 +14,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 
 namespace korvu {
 
@@ -41,6 +42,10 @@ TileKernel SelectTileKernel(TileKernel kernel);
 
 using TileBatchKernel = void (*)(const TileBlit* blits, size_t count, ptrdiff_t stride);
 TileBatchKernel ActiveTileKernel();
+
+// The decoded tiles of the sheet in sheet slot `slot` (0-7) as drawing sees them: globals.sheetSlots names
+// the sheet; a sheet that is not loaded has no tiles, a sheet cut short by the end of tiles8 fewer than 64.
+std::span<const Ttile8x8> SheetInSlot(const Tvornrom& romData, size_t slot);
 
 // Whether an 8x8 tile with its top-left at (x, y) lies wholly inside the bitmap.
 inline bool TileInside(const Canvas& canvas, int x, int y) {

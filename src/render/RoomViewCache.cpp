@@ -1,0 +1,160 @@
+#include "render/RoomViewCache.h"
+
+#include "render/RoomViewParts.h"
+#include "render/TileBlit.h"
+#include "session/RoomSession.h"
+
+#include <algorithm>
+#include <cstring>
+#include <span>
+#include <type_traits>
+
+namespace korvu {
+
+namespace {
+
+constexpr int kQuadrantsAcross = kRoomPixels / kQuadrantPixels; // 32
+constexpr int kQuadrantCount = kQuadrantsAcross * kQuadrantsAcross;
+// Beyond this many changed quadrants, drawing the whole base in one go is quicker than one by one.
+constexpr int kMostQuadrantsOneByOne = 128;
+
+// Tiles are compared as bytes: every byte of them is value, none padding.
+static_assert(std::has_unique_object_representations_v<Ttile8x8>);
+static_assert(std::has_unique_object_representations_v<Ttile16x16>);
+
+template <typename T> bool SameBytes(std::span<const T> a, std::span<const T> b) {
+    return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size_bytes()) == 0);
+}
+
+bool DrawsObjects2(const Troom* record, uint32_t showFlags) {
+    return record != nullptr && (showFlags & kShowBG2) != 0 && (showFlags & kShowObjects) != 0;
+}
+
+} // namespace
+
+RoomViewCache& RoomViewCache::OfThisThread() {
+    thread_local RoomViewCache cache;
+    return cache;
+}
+
+bool RoomViewCache::SameInputs(const Inputs& inputs, const Tvornrom& romData, const Troom* record,
+                               uint32_t showFlags) {
+    // Cheapest first: a room or palette change is seen after a few comparisons.
+    const bool objects2 = DrawsObjects2(record, showFlags);
+    if (inputs.bg2 != ((showFlags & kShowBG2) != 0) || inputs.bg1 != ((showFlags & kShowBG1) != 0) ||
+        inputs.objects2 != objects2 || inputs.tile16Count != romData.globals.tile16Count ||
+        inputs.palette != romData.globals.palette) {
+        return false;
+    }
+    if (objects2 && inputs.objects2List != record->objects2) {
+        return false;
+    }
+    size_t first = 0;
+    for (size_t slot = 0; slot < inputs.sheetTileCounts.size(); ++slot) {
+        const std::span<const Ttile8x8> sheet = SheetInSlot(romData, slot);
+        const size_t count = size_t(inputs.sheetTileCounts[slot]);
+        if (first + count > inputs.sheetTiles.size() ||
+            !SameBytes(sheet, std::span<const Ttile8x8>(inputs.sheetTiles).subspan(first, count))) {
+            return false;
+        }
+        first += count;
+    }
+    return SameBytes(std::span<const Ttile16x16>(romData.tiles16),
+                     std::span<const Ttile16x16>(inputs.tiles16));
+}
+
+void RoomViewCache::Capture(Inputs& inputs, const Tvornrom& romData, const Troom* record,
+                            uint32_t showFlags) {
+    inputs.bg2 = (showFlags & kShowBG2) != 0;
+    inputs.bg1 = (showFlags & kShowBG1) != 0;
+    inputs.objects2 = DrawsObjects2(record, showFlags);
+    if (inputs.objects2) {
+        inputs.objects2List = record->objects2;
+    } else {
+        inputs.objects2List.clear();
+    }
+    inputs.tile16Count = romData.globals.tile16Count;
+    inputs.tiles16 = romData.tiles16;
+    inputs.palette = romData.globals.palette;
+    inputs.sheetTiles.clear();
+    for (size_t slot = 0; slot < inputs.sheetTileCounts.size(); ++slot) {
+        const std::span<const Ttile8x8> sheet = SheetInSlot(romData, slot);
+        inputs.sheetTileCounts[slot] = int32_t(sheet.size());
+        inputs.sheetTiles.insert(inputs.sheetTiles.end(), sheet.begin(), sheet.end());
+    }
+}
+
+void RoomViewCache::DrawWhole(const Tvornrom& romData, const Troom* record, uint32_t showFlags) {
+    pixels.assign(size_t(kRoomPixels) * kRoomPixels, kBackgroundColour);
+    const Canvas canvas{pixels.data(), kRoomPixels, kRoomPixels, kRoomPixels};
+    DrawRoomBase(canvas, kWholeRoom, romData, record, showFlags);
+    lastDrawn = kQuadrantCount;
+}
+
+void RoomViewCache::DrawQuadrant(int column, int row, const Tvornrom& romData, const Troom* record,
+                                 uint32_t showFlags) {
+    const RoomArea area{column * kQuadrantPixels, row * kQuadrantPixels, kQuadrantPixels, kQuadrantPixels};
+    const Canvas canvas{pixels.data() + ptrdiff_t(area.top) * kRoomPixels + area.left, area.width,
+                        area.height, kRoomPixels};
+    for (int y = 0; y < area.height; ++y) {
+        std::fill_n(canvas.Row(y), area.width, kBackgroundColour);
+    }
+    DrawRoomBase(canvas, area, romData, record, showFlags);
+}
+
+void RoomViewCache::Update(const Tvornrom& romData, const Troom* record, uint32_t showFlags) {
+    if (!valid || !SameInputs(inputs, romData, record, showFlags)) {
+        Capture(inputs, romData, record, showFlags);
+        layout = romData.workLayout;
+        DrawWhole(romData, record, showFlags);
+        valid = true;
+        return;
+    }
+    // Quadrants where either layer changed, as (column, row) in 16x16 steps.
+    std::array<uint16_t, kMostQuadrantsOneByOne> changed;
+    int count = 0;
+    for (int cell = 0; cell < kRoomCells && count <= kMostQuadrantsOneByOne; ++cell) {
+        for (int k = 0; k < 4; ++k) {
+            if (layout[0][size_t(cell)][size_t(k)] == romData.workLayout[0][size_t(cell)][size_t(k)] &&
+                layout[1][size_t(cell)][size_t(k)] == romData.workLayout[1][size_t(cell)][size_t(k)]) {
+                continue;
+            }
+            if (count == kMostQuadrantsOneByOne) {
+                ++count; // too many: the whole base
+                break;
+            }
+            const int column = (cell % kRoomColumns) * 2 + k % 2;
+            const int row = (cell / kRoomColumns) * 2 + k / 2;
+            changed[size_t(count++)] = uint16_t(row * kQuadrantsAcross + column);
+        }
+    }
+    layout = romData.workLayout;
+    if (count > kMostQuadrantsOneByOne) {
+        DrawWhole(romData, record, showFlags);
+        return;
+    }
+    for (int i = 0; i < count; ++i) {
+        DrawQuadrant(changed[size_t(i)] % kQuadrantsAcross, changed[size_t(i)] / kQuadrantsAcross, romData,
+                     record, showFlags);
+    }
+    lastDrawn = count;
+}
+
+bool RoomViewCache::CopyTo(QImage& bitmap) const {
+    const Canvas canvas = Canvas::Of(bitmap);
+    if (canvas.width != kRoomPixels || canvas.height != kRoomPixels ||
+        pixels.size() != size_t(kRoomPixels) * kRoomPixels) {
+        return false;
+    }
+    if (canvas.stride == kRoomPixels) {
+        std::memcpy(canvas.pixels, pixels.data(), pixels.size() * sizeof(uint32_t));
+        return true;
+    }
+    for (int y = 0; y < kRoomPixels; ++y) {
+        std::memcpy(canvas.Row(y), pixels.data() + ptrdiff_t(y) * kRoomPixels,
+                    kRoomPixels * sizeof(uint32_t));
+    }
+    return true;
+}
+
+} // namespace korvu

@@ -1,0 +1,31 @@
+#pragma once
+// The room view in two parts, for the cache that keeps the first between redraws (RoomViewCache):
+//   the base    - BG2, the objects of the second list, BG1;
+//   the overlay - the objects of the first and third lists, doors, sprite frames and names.
+// DrawRoom draws the base and then the overlay; the grid comes last, over both.
+#include "gamedata/vornrom.h"
+#include "render/Canvas.h"
+
+#include <cstdint>
+
+namespace korvu {
+
+// A rectangle of the 512x512 room picture, in room pixels.
+struct RoomArea {
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+};
+
+inline constexpr RoomArea kWholeRoom{0, 0, 512, 512};
+
+// The base within `area`, into a canvas whose pixel (0, 0) is the area's top-left room pixel: the layers'
+// 16x16 tiles that lie in the area, and every object of the second list, cut at the canvas's edges. Pixels
+// where nothing is drawn keep what they had. `record` may be null (no objects then).
+void DrawRoomBase(const Canvas& canvas, const RoomArea& area, const Tvornrom& romData, const Troom* record,
+                  uint32_t showFlags);
+// The overlay over the whole canvas (the room picture). Nothing without a record.
+void DrawRoomOverlay(const Canvas& canvas, const Tvornrom& romData, const Troom* record, uint32_t showFlags);
+
+} // namespace korvu

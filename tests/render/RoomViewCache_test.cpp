@@ -1,0 +1,192 @@
+// The room view's cache of its base (BG2, second object list, BG1): whatever changes between two redraws,
+// RenderRoomView must give what a fresh drawing gives, and it redraws only the quadrants that changed when
+// nothing but the work layout did.
+#include "RenderFixture.h"
+#include "render/RoomView.h"
+#include "render/RoomViewCache.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace korvu::test {
+namespace {
+
+constexpr int kAllQuadrants = 1024;
+constexpr int32_t kRoom = 5;
+
+// Deterministic pseudo-random numbers.
+class Lcg {
+public:
+    explicit Lcg(uint32_t seed) : state(seed) {}
+    int32_t Below(int32_t bound) {
+        state = state * 1664525u + 1013904223u;
+        return int32_t((state >> 8) % uint32_t(bound));
+    }
+
+private:
+    uint32_t state;
+};
+
+// A session whose every tile has pixels, both layers full, objects of known and unknown types in all three
+// lists (the second list's overlapping the quadrants the cases change), doors, sprites and the 16 grid.
+std::unique_ptr<RoomSession> BusySession(uint32_t seed) {
+    auto session = std::make_unique<RoomSession>();
+    Lcg random(seed);
+    global& globals = session->globals;
+    Tvornrom& romData = session->romData;
+    for (size_t i = 0; i < globals.palette.size(); ++i) {
+        globals.palette[i] = 0xFF000000u | uint32_t(random.Below(0x1000000));
+    }
+    romData.tiles8.resize(size_t(kTiles8Count));
+    for (Ttile8x8& tile : romData.tiles8) {
+        for (uint8_t& pixel : tile.pixels) {
+            pixel = uint8_t(random.Below(3) == 0 ? 0 : random.Below(8));
+        }
+    }
+    for (uint8_t& slot : globals.sheetSlots) {
+        slot = uint8_t(random.Below(44));
+    }
+    globals.tile16Count = 300;
+    romData.tiles16.resize(size_t(globals.tile16Count));
+    for (Ttile16x16& tile : romData.tiles16) {
+        for (int32_t& word : tile.tileWords) {
+            word = random.Below(0x10000);
+        }
+    }
+    for (auto& layer : romData.workLayout) {
+        for (auto& cell : layer) {
+            for (int32_t& quadrant : cell) {
+                quadrant = random.Below(globals.tile16Count + 20); // some past the table: nothing drawn
+            }
+        }
+    }
+    romData.rooms.resize(size_t(kRoom + 1));
+    Troom& room = romData.rooms[size_t(kRoom)];
+    room.objects2 = {0, 3, 2, 30, 130, 7, 1000, 2}; // at (0, 0), (8, 0), (8, 8): over quadrant 0 and 1
+    for (auto* list : {&room.objects1, &room.objects2, &room.objects3}) {
+        for (int i = 0; i < 6; ++i) {
+            list->push_back(2 * random.Below(4096));
+            list->push_back(random.Below(28)); // 24-27: unknown types, drawn as outlines
+        }
+    }
+    for (int i = 0; i < 4; ++i) {
+        room.doors.push_back((1 + random.Below(40)) << 9 | random.Below(12) << 4 | random.Below(4));
+    }
+    room.sprites = {{3, 4, 5}, {200, 20, 9}};
+    romData.doorGfx[0][5].tileWords.fill(0x0C41);
+    globals.currentRoom = kRoom;
+    session->state.showFlags = kShowAll;
+    session->state.gridMode = kGrid16;
+    return session;
+}
+
+// What a fresh drawing gives, without the cache.
+QImage DrawnAnew(const RoomSession& session) {
+    QImage bitmap = NewBitmap(kRoomPixels, kRoomPixels);
+    DrawRoom(bitmap, session.romData, session.globals.currentRoom, session.state.showFlags);
+    DrawRoomGrid(bitmap, session.state.gridMode);
+    return bitmap;
+}
+
+void ExpectSamePicture(const QImage& cached, const QImage& anew, const std::string& what) {
+    const Changes changes = ChangesBetween(anew, cached);
+    EXPECT_EQ(changes.count, 0) << what << ": differs in " << changes.count << " pixels within x "
+                                << changes.bounds.left() << "-" << changes.bounds.right() << ", y "
+                                << changes.bounds.top() << "-" << changes.bounds.bottom();
+}
+
+struct Change {
+    const char* what;
+    std::function<void(RoomSession&)> apply;
+    int quadrantsDrawn; // by the redraw after the change
+};
+
+TEST(RoomViewCache, EveryRedrawEqualsAFreshDrawingAndOnlyChangedQuadrantsAreDrawnAgain) {
+    const std::vector<Change> changes = {
+        {"nothing", [](RoomSession&) {}, 0},
+        {"one BG1 quadrant", [](RoomSession& s) { s.romData.workLayout[0][17][2] = 7; }, 1},
+        {"one BG2 quadrant under objects of the second list",
+         [](RoomSession& s) { s.romData.workLayout[1][0][1] = 8; }, 1},
+        {"the same quadrant in both layers",
+         [](RoomSession& s) {
+             s.romData.workLayout[0][40][3] = 1;
+             s.romData.workLayout[1][40][3] = 2;
+         },
+         1},
+        {"a quadrant to a tile past the table", [](RoomSession& s) { s.romData.workLayout[0][3][0] = 5000; },
+         1},
+        {"many quadrants",
+         [](RoomSession& s) {
+             for (auto& cell : s.romData.workLayout[0]) {
+                 cell[0] = (cell[0] + 1) % 300;
+             }
+         },
+         kAllQuadrants},
+        {"a palette colour", [](RoomSession& s) { s.globals.palette[9] ^= 0x00101010; }, kAllQuadrants},
+        {"a sheet slot",
+         [](RoomSession& s) { s.globals.sheetSlots[3] = uint8_t((s.globals.sheetSlots[3] + 1) % 44); },
+         kAllQuadrants},
+        {"a sheet slot to a sheet that is not loaded", [](RoomSession& s) { s.globals.sheetSlots[2] = 200; },
+         kAllQuadrants},
+        {"a pixel of a tile in a slot's sheet",
+         [](RoomSession& s) {
+             uint8_t& pixel =
+                 s.romData.tiles8[size_t(s.globals.sheetSlots[1] * kTilesPerSheet + 4)].pixels[9];
+             pixel = uint8_t((pixel + 1) % 8);
+         },
+         kAllQuadrants},
+        {"a word of a 16x16 tile", [](RoomSession& s) { s.romData.tiles16[42].tileWords[1] ^= 0x4000; },
+         kAllQuadrants},
+        {"the 16x16 tile count", [](RoomSession& s) { s.globals.tile16Count = 200; }, kAllQuadrants},
+        {"the 16x16 table's length", [](RoomSession& s) { s.romData.tiles16.resize(250); }, kAllQuadrants},
+        {"the objects of the second list", [](RoomSession& s) { s.romData.rooms[kRoom].objects2[1] = 11; },
+         kAllQuadrants},
+        {"BG1 hidden", [](RoomSession& s) { s.state.showFlags &= ~kShowBG1; }, kAllQuadrants},
+        {"objects hidden", [](RoomSession& s) { s.state.showFlags &= ~kShowObjects; }, kAllQuadrants},
+        {"sprites, doors and the grid changed only",
+         [](RoomSession& s) {
+             s.state.showFlags &= ~(kShowSprites | kShowDoors);
+             s.state.gridMode = kGrid32;
+             s.romData.rooms[kRoom].objects1.clear();
+         },
+         0},
+        {"no room record", [](RoomSession& s) { s.globals.currentRoom = 100; }, kAllQuadrants},
+    };
+    for (const Change& change : changes) {
+        const std::unique_ptr<RoomSession> session = BusySession(1);
+        RenderRoomView(*session); // fills the cache
+        change.apply(*session);
+        const QImage cached = RenderRoomView(*session);
+        ExpectSamePicture(cached, DrawnAnew(*session), change.what);
+        EXPECT_EQ(RoomViewCache::OfThisThread().LastDrawnQuadrants(), change.quadrantsDrawn) << change.what;
+    }
+}
+
+TEST(RoomViewCache, ASecondSessionIsToldApartByWhatItHoldsNotWhereItLies) {
+    const std::unique_ptr<RoomSession> first = BusySession(1);
+    const std::unique_ptr<RoomSession> same = BusySession(1);
+    const std::unique_ptr<RoomSession> other = BusySession(2);
+    RenderRoomView(*first);
+    ExpectSamePicture(RenderRoomView(*same), DrawnAnew(*same), "an equal session");
+    EXPECT_EQ(RoomViewCache::OfThisThread().LastDrawnQuadrants(), 0);
+    ExpectSamePicture(RenderRoomView(*other), DrawnAnew(*other), "another session");
+    EXPECT_EQ(RoomViewCache::OfThisThread().LastDrawnQuadrants(), kAllQuadrants);
+}
+
+TEST(RoomViewCache, AStrokeOfSingleQuadrantsKeepsThePictureRight) {
+    const std::unique_ptr<RoomSession> session = BusySession(3);
+    Lcg random(7);
+    for (int step = 0; step < 40; ++step) {
+        const int layer = random.Below(2);
+        const int cell = random.Below(kRoomCells);
+        session->romData.workLayout[size_t(layer)][size_t(cell)][size_t(random.Below(4))] = random.Below(320);
+        ExpectSamePicture(RenderRoomView(*session), DrawnAnew(*session), "step " + std::to_string(step));
+    }
+}
+
+} // namespace
+} // namespace korvu::test
