@@ -11,6 +11,18 @@ namespace {
 
 constexpr uint32_t kOpaqueAlpha = 0xFF000000; // the alpha byte of a colour shown opaque
 
+// Copies `count` pixels with the alpha byte set. Compiled once more for processors with wider vectors:
+// the view makes an opaque copy of the room picture on every redraw while painting, so this copy costs as
+// much as the redraw's own, and the wider loop keeps up with memcpy.
+#if defined(__x86_64__) && defined(__GNUC__)
+__attribute__((target_clones("avx512f", "avx2", "default")))
+#endif
+void CopyOpaque(const uint32_t* source, uint32_t* target, size_t count) {
+    for (size_t i = 0; i < count; ++i) {
+        target[i] = source[i] | kOpaqueAlpha;
+    }
+}
+
 } // namespace
 
 QImage NewBitmap(int width, int height) {
@@ -34,12 +46,26 @@ QImage Opaque(const QImage& bitmap) {
         return bitmap.convertToFormat(QImage::Format_RGB32);
     }
     QImage shown(bitmap.size(), QImage::Format_RGB32);
-    for (int y = 0; y < bitmap.height(); ++y) {
-        const auto* source = reinterpret_cast<const uint32_t*>(bitmap.constScanLine(y));
-        auto* target = reinterpret_cast<uint32_t*>(shown.scanLine(y));
-        for (int x = 0; x < bitmap.width(); ++x) {
-            target[x] = source[x] | kOpaqueAlpha;
-        }
+    if (shown.isNull()) {
+        return {};
+    }
+    // The sizes and rows are read once: QImage's accessors are calls into Qt that the compiler cannot
+    // hoist out of the loop, and once per pixel they cost more than the copy itself.
+    const int width = bitmap.width();
+    const int height = bitmap.height();
+    const uchar* sourceRows = bitmap.constBits();
+    uchar* targetRows = shown.bits();
+    const qsizetype sourceStride = bitmap.bytesPerLine();
+    const qsizetype targetStride = shown.bytesPerLine();
+    const size_t rowBytes = size_t(width) * sizeof(uint32_t);
+    if (sourceStride == targetStride && size_t(sourceStride) == rowBytes) {
+        CopyOpaque(reinterpret_cast<const uint32_t*>(sourceRows), reinterpret_cast<uint32_t*>(targetRows),
+                   size_t(width) * size_t(height));
+        return shown;
+    }
+    for (int y = 0; y < height; ++y) {
+        CopyOpaque(reinterpret_cast<const uint32_t*>(sourceRows + y * sourceStride),
+                   reinterpret_cast<uint32_t*>(targetRows + y * targetStride), size_t(width));
     }
     return shown;
 }
