@@ -21,7 +21,11 @@ TEST(ForecastFreeBlocks, MatchesWhatPackingLeavesOnRandomTables) {
     };
     // From an empty table to a full one; small alphabets make cells equal to definitions that an earlier
     // cell took over, where the order of the walk decides.
-    const Case cases[] = {{1, 0.0, 3}, {2, 0.5, 3}, {3, 0.97, 4}, {4, 1.0, 3}, {5, 0.999, 6}, {6, 0.3, 5000}};
+    // Alphabets 6 and 7: most contents held by a few definitions and some by none, so that definitions
+    // taken over leave the lists of contents later cells look for. The seed also picks the room on show
+    // (seed * 20), which must exist.
+    const Case cases[] = {{1, 0.0, 3},   {2, 0.5, 3},    {3, 0.97, 4}, {4, 1.0, 3},
+                          {5, 0.999, 6}, {6, 0.3, 5000}, {7, 0.5, 6},  {0, 0.2, 7}};
     const TestImage image;
     for (const Case& c : cases) {
         std::mt19937 random(c.seed);
