@@ -30,11 +30,11 @@ void UnpackSheet(const global& globals, int32_t sheet, int32_t needed,
     const OutOfRangeWatch watch(rom);
     const int32_t offset = SheetBlockOffset(rom, sheet);
     const DecompressResult result = globals.Decompress(offset, area);
-    const std::string where = "graphics sheet " + std::to_string(sheet) + " at " + HexOffset(offset);
+    const auto where = [&] { return "graphics sheet " + std::to_string(sheet) + " at " + HexOffset(offset); };
     if (watch.RanPastEnd()) {
-        warnings.push_back(where + " runs past the end of the image");
+        warnings.push_back(where() + " runs past the end of the image");
     } else if (result.produced < needed) {
-        warnings.push_back(where + " unpacks to only " + std::to_string(result.produced) + " of " +
+        warnings.push_back(where() + " unpacks to only " + std::to_string(result.produced) + " of " +
                            std::to_string(needed) + " bytes");
     }
 }
@@ -120,11 +120,11 @@ void Tvornrom::LoadBlocksets() {
                 }
             }
         }
-        const std::string where = std::string(name) + " table at " + HexOffset(tableOffset);
+        const auto where = [&] { return std::string(name) + " table at " + HexOffset(tableOffset); };
         if (watch.RanPastEnd()) {
-            warnings.push_back(where + " runs past the end of the image");
+            warnings.push_back(where() + " runs past the end of the image");
         } else if (badAt >= 0) {
-            warnings.push_back(where + ": byte at " + HexOffset(badAt) + " names sheet " +
+            warnings.push_back(where() + ": byte at " + HexOffset(badAt) + " names sheet " +
                                std::to_string(badSheet) + ", which is not loaded (sheets 0-43)");
         }
     };

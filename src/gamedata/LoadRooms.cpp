@@ -23,6 +23,26 @@ std::string LayerName(int32_t layer) {
     return layer == kLayerBG1 ? "BG1" : "BG2";
 }
 
+// The first thing wrong with a room's layout, in cell order (BG1 before BG2 in each cell); one warning per
+// room at most. Worded only when there is one to give.
+struct LayoutProblem {
+    enum class Kind { None, NoDefinition, TileBeyondTable };
+    Kind kind = Kind::None;
+    int32_t cell = 0;
+    int32_t layer = 0;
+    int32_t definition = 0;
+    int32_t tile = 0;
+
+    std::string Text(int32_t tile16Count) const {
+        if (kind == Kind::NoDefinition) {
+            return "cell " + std::to_string(cell) + " of " + LayerName(layer) + " names 32x32 definition " +
+                   std::to_string(definition) + " (only 0-4095 exist)";
+        }
+        return "32x32 definition " + std::to_string(definition) + " names 16x16 tile " +
+               std::to_string(tile) + ", beyond the " + std::to_string(tile16Count) + " tiles of the table";
+    }
+};
+
 } // namespace
 
 // Creates the room records, reads their layouts and marks every definition a layout names as in use.
@@ -32,40 +52,51 @@ void Tvornrom::LoadRoomLayouts() {
         return;
     }
     const TsnesROM& rom = *globals.rom;
+    // Per definition, the first of its 16x16 tile numbers beyond the table (-1: none), found once here
+    // rather than for each of the 73,000 cells that name a definition.
+    std::vector<int32_t> firstTileBeyond(tiles32.size(), -1);
+    for (size_t j = 0; j < tiles32.size(); ++j) {
+        for (const int32_t tile : tiles32[j].subTiles) {
+            if (tile >= globals.tile16Count) {
+                firstTileBeyond[j] = tile;
+                break;
+            }
+        }
+    }
+    // Plain pointers: the compiler cannot tell that marking a definition leaves the vectors' sizes alone.
+    Ttile32x32* const definitions = tiles32.data();
+    const int32_t definitionCount = int32_t(tiles32.size());
+    const int32_t* const beyond = firstTileBeyond.data();
     for (int32_t r = 0; r < kRoomCount; ++r) {
         Troom& room = rooms[size_t(r)];
         const int32_t offset = kRoomLayouts + r * kRoomLayoutSize;
         const OutOfRangeWatch watch(rom);
         room.ReadLayout(rom, offset);
 
-        std::string problem; // the first thing wrong with this layout; one warning per room at most
-        for (int32_t cell = 0; cell < kRoomCells; ++cell) {
-            for (const int32_t layer : {kLayerBG1, kLayerBG2}) {
-                const int32_t definition = room.GetLayout(layer, cell);
-                if (definition < 0 || definition >= int32_t(tiles32.size())) {
-                    if (problem.empty()) {
-                        problem = "cell " + std::to_string(cell) + " of " + LayerName(layer) +
-                                  " names 32x32 definition " + std::to_string(definition) +
-                                  " (only 0-4095 exist)";
-                    }
-                    continue;
+        LayoutProblem problem;
+        const auto note = [&](int32_t cell, int32_t layer, int32_t definition) {
+            const bool first = problem.kind == LayoutProblem::Kind::None;
+            if (definition < 0 || definition >= definitionCount) {
+                if (first) {
+                    problem = {LayoutProblem::Kind::NoDefinition, cell, layer, definition, 0};
                 }
-                Ttile32x32& block = tiles32[size_t(definition)];
-                block.inUse = true;
-                for (const int32_t tile : block.subTiles) {
-                    if (tile >= globals.tile16Count && problem.empty()) {
-                        problem = "32x32 definition " + std::to_string(definition) + " names 16x16 tile " +
-                                  std::to_string(tile) + ", beyond the " +
-                                  std::to_string(globals.tile16Count) + " tiles of the table";
-                    }
-                }
+                return;
             }
+            definitions[definition].inUse = true;
+            if (first && beyond[definition] >= 0) {
+                problem = {LayoutProblem::Kind::TileBeyondTable, cell, layer, definition, beyond[definition]};
+            }
+        };
+        for (int32_t cell = 0; cell < kRoomCells; ++cell) {
+            note(cell, kLayerBG1, room.bg1Layout[size_t(cell)]);
+            note(cell, kLayerBG2, room.bg2Layout[size_t(cell)]);
         }
-        const std::string where = RoomPrefix(r) + "layout at " + HexOffset(offset);
         if (watch.RanPastEnd()) {
-            warnings.push_back(where + " runs past the end of the image");
-        } else if (!problem.empty()) {
-            warnings.push_back(where + ": " + problem);
+            warnings.push_back(RoomPrefix(r) + "layout at " + HexOffset(offset) +
+                               " runs past the end of the image");
+        } else if (problem.kind != LayoutProblem::Kind::None) {
+            warnings.push_back(RoomPrefix(r) + "layout at " + HexOffset(offset) + ": " +
+                               problem.Text(globals.tile16Count));
         }
     }
 }
@@ -90,11 +121,11 @@ void Tvornrom::LoadPitsHurt() {
             badRoom = room;
         }
     }
-    const std::string where = "pits-hurt list at " + HexOffset(list);
+    const auto where = [&] { return "pits-hurt list at " + HexOffset(list); };
     if (watch.RanPastEnd()) {
-        warnings.push_back(where + " runs past the end of the image");
+        warnings.push_back(where() + " runs past the end of the image");
     } else if (badRoom >= 0) {
-        warnings.push_back(where + " names room " + std::to_string(badRoom) + " (rooms 0-142)");
+        warnings.push_back(where() + " names room " + std::to_string(badRoom) + " (rooms 0-142)");
     }
 }
 
@@ -148,11 +179,12 @@ void Tvornrom::LoadRoomHeaders() {
         OutOfRangeWatch headerWatch(rom);
         const int32_t header = global::LoRomToPc(rom.ReadByte(entry), rom.ReadByte(entry + 1), kHeaderBank);
         room.ReadHeader(rom, header, kHeaderBytesRead);
-        const std::string headerAt = RoomPrefix(r) + "header at " + HexOffset(header);
+        // Where a warning points, worded only when there is a warning: most rooms have none.
+        const auto headerAt = [&] { return RoomPrefix(r) + "header at " + HexOffset(header); };
         if (headerWatch.RanPastEnd()) {
-            warnings.push_back(headerAt + " runs past the end of the image");
+            warnings.push_back(headerAt() + " runs past the end of the image");
         } else if (room.GetBlockset() >= kBlocksetCount) {
-            warnings.push_back(headerAt + " names room blockset " + std::to_string(room.GetBlockset()) +
+            warnings.push_back(headerAt() + " names room blockset " + std::to_string(room.GetBlockset()) +
                                " (blocksets 0-31)");
         }
 
@@ -160,11 +192,11 @@ void Tvornrom::LoadRoomHeaders() {
         const int32_t set = paletteSets + kPaletteSetBytes * room.GetPalette();
         room.ReadPaletteSet(rom, set);
         const int32_t palette = room.GetPaletteSetByte(0) >> kPaletteSetShift;
-        const std::string setAt = RoomPrefix(r) + "palette set at " + HexOffset(set);
+        const auto setAt = [&] { return RoomPrefix(r) + "palette set at " + HexOffset(set); };
         if (setWatch.RanPastEnd()) {
-            warnings.push_back(setAt + " runs past the end of the image");
+            warnings.push_back(setAt() + " runs past the end of the image");
         } else if (palette >= kDungeonPaletteCount) {
-            warnings.push_back(setAt + " selects dungeon palette " + std::to_string(palette) +
+            warnings.push_back(setAt() + " selects dungeon palette " + std::to_string(palette) +
                                " (palettes 0-20)");
         }
     }
@@ -180,11 +212,11 @@ void Tvornrom::LoadRoomObjects() {
         const OutOfRangeWatch watch(rom);
         const int32_t offset = ReadLongPointer(rom, kObjectPointerTable + kObjectPointerBytes * r);
         const ParseProblems problems = room.ReadObjects(rom, offset);
-        const std::string where = RoomPrefix(r) + "object data at " + HexOffset(offset);
+        const auto where = [&] { return RoomPrefix(r) + "object data at " + HexOffset(offset); };
         if (problems.ranPastEnd || watch.RanPastEnd()) {
-            warnings.push_back(where + " runs past the end of the image");
+            warnings.push_back(where() + " runs past the end of the image");
         } else if (problems.tooLong) {
-            warnings.push_back(where + " has no end marker within its bank");
+            warnings.push_back(where() + " has no end marker within its bank");
         }
         for (const int32_t word : room.doors) {
             const int32_t type = DoorWord{uint32_t(word)}.Type();
@@ -208,11 +240,11 @@ void Tvornrom::LoadRoomSprites() {
         const int32_t entry = kSpritePointerTable + kSpritePointerBytes * r;
         const int32_t offset = global::LoRomToPc(rom.ReadByte(entry), rom.ReadByte(entry + 1), kSpriteBank);
         const ParseProblems problems = room.ReadSprites(rom, offset);
-        const std::string where = RoomPrefix(r) + "sprite list at " + HexOffset(offset);
+        const auto where = [&] { return RoomPrefix(r) + "sprite list at " + HexOffset(offset); };
         if (problems.ranPastEnd || watch.RanPastEnd()) {
-            warnings.push_back(where + " runs past the end of the image");
+            warnings.push_back(where() + " runs past the end of the image");
         } else if (problems.tooLong) {
-            warnings.push_back(where + " has no end marker within its bank");
+            warnings.push_back(where() + " has no end marker within its bank");
         }
     }
 }

@@ -47,6 +47,17 @@ void Tvornrom::LoadTiles32() {
     }
     const TsnesROM& rom = *globals.rom;
     const OutOfRangeWatch watch(rom);
+    // The whole table inside the image (as in every image that loads): straight from its bytes.
+    const std::span<const uint8_t> table = rom.Bytes(kTiles32Table, kTableEntryBytes * kTiles32Count);
+    if (!table.empty()) {
+        for (size_t i = 0; i < size_t(kTiles32Count); ++i) {
+            for (size_t k = 0; k < 4; ++k) {
+                const size_t at = kTableEntryBytes * i + 2 * k;
+                tiles32[i].subTiles[k] = int32_t(table[at] | table[at + 1] << 8);
+            }
+        }
+        return;
+    }
     for (int32_t i = 0; i < kTiles32Count; ++i) {
         tiles32[size_t(i)].ReadFromRom(rom, kTiles32Table + kTableEntryBytes * i);
     }

@@ -94,6 +94,16 @@ void Troom::SetLayout(int32_t layer, int32_t cell, int32_t value) {
 
 // The stored layout holds BG2 first, then BG1.
 void Troom::ReadLayout(const TsnesROM& rom, int32_t offset) {
+    // Opening reads all 143 layouts: when the layout lies wholly inside the image, straight from its bytes.
+    const std::span<const uint8_t> bytes = rom.Bytes(offset, 2 * kLayoutLayerBytes);
+    if (!bytes.empty()) {
+        const auto word = [&bytes](size_t at) { return int32_t(bytes[at] | bytes[at + 1] << 8); };
+        for (size_t cell = 0; cell < size_t(kRoomCells); ++cell) {
+            bg2Layout[cell] = word(2 * cell);
+            bg1Layout[cell] = word(size_t(kLayoutLayerBytes) + 2 * cell);
+        }
+        return;
+    }
     for (int32_t cell = 0; cell < kRoomCells; ++cell) {
         bg2Layout[size_t(cell)] = rom.ReadWord(offset + 2 * cell);
         bg1Layout[size_t(cell)] = rom.ReadWord(offset + kLayoutLayerBytes + 2 * cell);

@@ -64,21 +64,33 @@ bool ReadWholeFile(const std::string& fileName, std::vector<uint8_t>& bytes, int
         ::close(fd);
         return false;
     }
-    bytes.clear();
-    bytes.reserve(size_t(std::min<int64_t>(std::max<int64_t>(info.st_size, 0), kLargestFile + 1)));
-    uint8_t buffer[kReadChunk];
-    while (int64_t(bytes.size()) <= kLargestFile) {
-        const ssize_t got = ::read(fd, buffer, sizeof buffer);
-        if (got < 0) {
-            if (errno == EINTR)
-                continue;
+    // read() retried when interrupted; -1 with `reason` set on failure, 0 at the end of the file.
+    const auto readSome = [&](uint8_t* into, size_t count) -> ssize_t {
+        ssize_t got = 0;
+        do {
+            got = ::read(fd, into, count);
+        } while (got < 0 && errno == EINTR);
+        if (got < 0)
             reason = std::string("cannot read the file (") + std::strerror(errno) + ")";
-            ::close(fd);
-            return false;
-        }
-        if (got == 0)
-            break;
+        return got;
+    };
+    // Straight into the image's own buffer, in as few calls as the system allows: the bytes are copied
+    // once, not through a buffer of our own.
+    const size_t expected = size_t(std::min<int64_t>(std::max<int64_t>(info.st_size, 0), kLargestFile + 1));
+    bytes.assign(expected, 0);
+    size_t filled = 0;
+    ssize_t got = 1;
+    while (filled < expected && (got = readSome(bytes.data() + filled, expected - filled)) > 0)
+        filled += size_t(got);
+    bytes.resize(filled);
+    // A file that grew since fstat: the rest in chunks, never more than one byte past the largest image.
+    uint8_t buffer[kReadChunk];
+    while (got > 0 && filled == expected && int64_t(bytes.size()) <= kLargestFile &&
+           (got = readSome(buffer, sizeof buffer)) > 0)
         bytes.insert(bytes.end(), buffer, buffer + got);
+    if (got < 0) {
+        ::close(fd);
+        return false;
     }
     ::close(fd);
     fileSize = std::max<int64_t>(info.st_size, int64_t(bytes.size()));

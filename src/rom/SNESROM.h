@@ -6,6 +6,7 @@
 #include <climits>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,17 @@ public:
     uint16_t ReadWord(int32_t offset) const {
         const int32_t second = offset == INT32_MAX ? offset : offset + 1;
         return uint16_t(ReadByte(offset) | (ReadByte(second) << 8));
+    }
+
+    // The `count` bytes from `offset` on when every one of them lies inside the image, else an empty span:
+    // the caller then reads byte by byte, so that the reads past the end are counted. Lets the loaders
+    // read their fixed-size tables without a bounds check per byte.
+    std::span<const uint8_t> Bytes(int32_t offset, int32_t count) const {
+        const int64_t at = int64_t(offset) + headerOffset;
+        if (offset < 0 || count <= 0 || at + count > int64_t(data.size())) {
+            return {};
+        }
+        return {data.data() + at, size_t(count)};
     }
 
     // True when the first byte of the file is not 0x78 (an empty file has no header).

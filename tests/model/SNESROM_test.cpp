@@ -138,6 +138,34 @@ TEST(TsnesROM, OffsetsOutsideTheImageNeverTouchMemory) {
     }
 }
 
+TEST(TsnesROM, BytesGivesARangeOnlyWhenItLiesWhollyInsideTheImage) {
+    for (const uint8_t firstByte : {uint8_t(0x78), uint8_t(0x00)}) {
+        const TsnesROM rom(ImageBytes(2048, firstByte), "rom.sfc");
+        SCOPED_TRACE(testing::Message() << "header " << rom.headerOffset);
+        const int32_t size = rom.Size();
+        struct Case {
+            int32_t offset;
+            int32_t count;
+            bool inside;
+        };
+        const Case cases[] = {{0, 1, true},         {0, size, true},       {size - 8, 8, true},
+                              {size - 7, 8, false}, {size, 1, false},      {-1, 2, false},
+                              {-512, 512, false},   {INT32_MAX, 1, false}, {0, 0, false},
+                              {0, -1, false},       {INT32_MIN, 4, false}, {1, INT32_MAX, false}};
+        for (const Case& c : cases) {
+            const std::span<const uint8_t> bytes = rom.Bytes(c.offset, c.count);
+            EXPECT_EQ(!bytes.empty(), c.inside) << c.offset << " + " << c.count;
+            if (c.inside) {
+                // The same bytes ReadByte gives, behind the copier header.
+                EXPECT_EQ(bytes.size(), size_t(c.count));
+                EXPECT_EQ(bytes.front(), rom.ReadByte(c.offset));
+                EXPECT_EQ(bytes.back(), rom.ReadByte(c.offset + c.count - 1));
+            }
+        }
+        EXPECT_EQ(rom.outOfRangeReads, 0u);
+    }
+}
+
 TEST(TsnesROM, WriteLandsBehindTheCopierHeaderAndSurvivesSave) {
     ScratchDir dir;
     const std::string path = dir.File("rom.smc");
