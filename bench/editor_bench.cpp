@@ -7,6 +7,7 @@
 #include "RatioTable.h"
 #include "Suites.h"
 #include "render/RoomView.h"
+#include "session/FreeBlocks.h"
 #include "ui/ImageView.h"
 #include "ui/main.h"
 
@@ -100,6 +101,18 @@ void BM_RedrawRoomViewInEditor(benchmark::State& state) {
     window->ShowRoom(); // the stored layout again
 }
 
+// The free-blocks forecast the status bar shows after every painted quadrant, alone.
+void BM_ForecastFreeBlocks(benchmark::State& state) {
+    Tfrm_main* window = Window();
+    if (window == nullptr) {
+        state.SkipWithError("the editor could not open the demo image");
+        return;
+    }
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(ForecastFreeBlocks(window->Session().romData));
+    }
+}
+
 // From the mouse move to the view's bitmap replaced; with `shown`, the view painted on the screen too.
 void PaintStroke(benchmark::State& state, bool shown) {
     Tfrm_main* window = Window();
@@ -140,10 +153,12 @@ void BM_PaintEventShown(benchmark::State& state) {
 void RegisterEditorBenchmarks() {
     using benchmark::RegisterBenchmark;
     RegisterBenchmark("BM_RedrawRoomView/Editor", BM_RedrawRoomViewInEditor)->Unit(benchmark::kMicrosecond);
+    RegisterBenchmark("BM_ForecastFreeBlocks", BM_ForecastFreeBlocks)->Unit(benchmark::kMicrosecond);
     RegisterBenchmark("BM_PaintEvent", BM_PaintEvent)->Unit(benchmark::kMicrosecond);
     RegisterBenchmark("BM_PaintEvent/Shown", BM_PaintEventShown)->Unit(benchmark::kMicrosecond);
     AddRatio({"paint event / room redraw (demo)", "BM_PaintEvent", "BM_RedrawRoomView/Editor", 1.0, 2.0});
     AddRatio({"  and painted on the screen", "BM_PaintEvent/Shown", "BM_RedrawRoomView/Editor", 1.0, 2.0});
+    AddRatio({"  free-blocks forecast alone", "BM_ForecastFreeBlocks", "BM_RedrawRoomView/Editor", 1.0, 0.0});
 }
 
 void ReleaseWindows() {
