@@ -49,13 +49,15 @@ void Tvornrom::LoadSheets() {
     if (!globals.rom) {
         return;
     }
-    tiles8.assign(size_t(kTiles8Count), Ttile8x8{});
+    // Decoded straight into place, sheet after sheet.
+    tiles8.clear();
+    tiles8.reserve(size_t(kTiles8Count));
     // One area serves every sheet, so a block that ends early leaves the previous sheet's bytes behind it.
     std::array<uint8_t, kDecompressCapacity> area{};
     for (int32_t sheet = 0; sheet < kLoadedSheetCount; ++sheet) {
         UnpackSheet(globals, sheet, kSheetBytesUsed, area, warnings);
         for (int32_t tile = 0; tile < kTilesPerSheet; ++tile) {
-            tiles8[size_t(sheet * kTilesPerSheet + tile)] = TileFromArea(area, tile);
+            tiles8.push_back(TileFromArea(area, tile));
         }
     }
 }

@@ -54,42 +54,59 @@ void Tvornrom::LoadRoomLayouts() {
     const TsnesROM& rom = *globals.rom;
     // Per definition, the first of its 16x16 tile numbers beyond the table (-1: none), found once here
     // rather than for each of the 73,000 cells that name a definition.
+    const int32_t definitionCount = int32_t(tiles32.size());
     std::vector<int32_t> firstTileBeyond(tiles32.size(), -1);
+    std::vector<uint8_t> namesTileBeyond(tiles32.size(), 0);
+    bool someNameTileBeyond = false; // in a sound image, no definition does
     for (size_t j = 0; j < tiles32.size(); ++j) {
         for (const int32_t tile : tiles32[j].subTiles) {
             if (tile >= globals.tile16Count) {
                 firstTileBeyond[j] = tile;
+                namesTileBeyond[j] = 1;
+                someNameTileBeyond = true;
                 break;
             }
         }
     }
-    // Plain pointers: the compiler cannot tell that marking a definition leaves the vectors' sizes alone.
-    Ttile32x32* const definitions = tiles32.data();
-    const int32_t definitionCount = int32_t(tiles32.size());
-    const int32_t* const beyond = firstTileBeyond.data();
+    // Which definitions some layout names, marked in a byte array small enough for the first-level cache;
+    // copied into the definitions once at the end.
+    std::vector<uint8_t> named(tiles32.size(), 0);
     for (int32_t r = 0; r < kRoomCount; ++r) {
         Troom& room = rooms[size_t(r)];
         const int32_t offset = kRoomLayouts + r * kRoomLayoutSize;
         const OutOfRangeWatch watch(rom);
         room.ReadLayout(rom, offset);
 
-        LayoutProblem problem;
-        const auto note = [&](int32_t cell, int32_t layer, int32_t definition) {
-            const bool first = problem.kind == LayoutProblem::Kind::None;
-            if (definition < 0 || definition >= definitionCount) {
-                if (first) {
-                    problem = {LayoutProblem::Kind::NoDefinition, cell, layer, definition, 0};
+        // The common case first: every cell names a definition, none names a tile beyond the table.
+        bool anyProblem = false;
+        for (const auto* layout : {&room.bg1Layout, &room.bg2Layout}) {
+            for (const int32_t definition : *layout) {
+                if (uint32_t(definition) < uint32_t(definitionCount)) {
+                    named[size_t(definition)] = 1;
+                } else {
+                    anyProblem = true;
                 }
-                return;
             }
-            definitions[definition].inUse = true;
-            if (first && beyond[definition] >= 0) {
-                problem = {LayoutProblem::Kind::TileBeyondTable, cell, layer, definition, beyond[definition]};
+            for (size_t cell = 0; cell < layout->size() && someNameTileBeyond && !anyProblem; ++cell) {
+                const uint32_t definition = uint32_t((*layout)[cell]);
+                anyProblem = definition < uint32_t(definitionCount) && namesTileBeyond[definition] != 0;
             }
-        };
-        for (int32_t cell = 0; cell < kRoomCells; ++cell) {
-            note(cell, kLayerBG1, room.bg1Layout[size_t(cell)]);
-            note(cell, kLayerBG2, room.bg2Layout[size_t(cell)]);
+        }
+        LayoutProblem problem;
+        for (int32_t cell = 0; cell < kRoomCells && anyProblem && problem.kind == LayoutProblem::Kind::None;
+             ++cell) {
+            for (const int32_t layer : {kLayerBG1, kLayerBG2}) {
+                const int32_t definition = room.GetLayout(layer, cell);
+                if (definition < 0 || definition >= definitionCount) {
+                    problem = {LayoutProblem::Kind::NoDefinition, cell, layer, definition, 0};
+                    break;
+                }
+                if (firstTileBeyond[size_t(definition)] >= 0) {
+                    problem = {LayoutProblem::Kind::TileBeyondTable, cell, layer, definition,
+                               firstTileBeyond[size_t(definition)]};
+                    break;
+                }
+            }
         }
         if (watch.RanPastEnd()) {
             warnings.push_back(RoomPrefix(r) + "layout at " + HexOffset(offset) +
@@ -97,6 +114,11 @@ void Tvornrom::LoadRoomLayouts() {
         } else if (problem.kind != LayoutProblem::Kind::None) {
             warnings.push_back(RoomPrefix(r) + "layout at " + HexOffset(offset) + ": " +
                                problem.Text(globals.tile16Count));
+        }
+    }
+    for (size_t j = 0; j < tiles32.size(); ++j) {
+        if (named[j] != 0) {
+            tiles32[j].inUse = true;
         }
     }
 }

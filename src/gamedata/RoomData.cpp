@@ -141,10 +141,13 @@ void Troom::ReadPaletteSet(const TsnesROM& rom, int32_t offset) {
 ParseProblems Troom::ReadObjects(const TsnesROM& rom, int32_t offset) {
     ParseProblems problems;
     const OutOfRangeWatch watch(rom);
-    objects1.clear();
-    objects2.clear();
-    objects3.clear();
-    doors.clear();
+    // Room for a typical room's entries at once: opening parses 143 rooms, and growing five lists entry by
+    // entry cost more than the parse.
+    constexpr size_t kTypicalListWords = 32;
+    for (std::vector<int32_t>* list : {&objects1, &objects2, &objects3, &doors}) {
+        list->clear();
+        list->reserve(kTypicalListWords);
+    }
 
     RoomDataCursor cursor(rom, offset);
     layoutNumber = rom.ReadByte(offset) >> kLayoutNumberShift;
@@ -173,6 +176,8 @@ ParseProblems Troom::ReadSprites(const TsnesROM& rom, int32_t offset) {
     ParseProblems problems;
     const OutOfRangeWatch watch(rom);
     sprites.clear();
+    constexpr size_t kTypicalSprites = 16;
+    sprites.reserve(kTypicalSprites);
 
     RoomDataCursor cursor(rom, offset);
     cursor.Advance(1);
