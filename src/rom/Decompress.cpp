@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstring>
 
 namespace korvu {
 
@@ -32,20 +33,27 @@ DecompressResult global::Decompress(int32_t romOffset, std::span<uint8_t, kDecom
         return result;
     const TsnesROM& image = *rom;
 
-    // Kept wide so that stepping on from INT32_MAX cannot overflow; every such position lies past the end.
-    int64_t position = romOffset;
-    auto inImage = [&] { return position >= 0 && position < image.Size(); };
+    // The block is read from the image's bytes from romOffset to the image's end; a read beyond them goes
+    // through ReadByte, which returns 0xFF and counts it. Kept wide so that stepping on from INT32_MAX
+    // cannot overflow; every such position lies past the end.
+    const int64_t imageSize = image.Size();
+    const std::span<const uint8_t> source = romOffset >= 0 && romOffset < imageSize
+                                                ? image.Bytes(romOffset, int32_t(imageSize - romOffset))
+                                                : std::span<const uint8_t>();
+    const int64_t available = int64_t(source.size());
+    int64_t read = 0; // bytes of the block read so far
     auto next = [&] {
-        const int32_t at = int32_t(std::min<int64_t>(position, INT32_MAX));
-        ++position;
+        if (read < available)
+            return source[size_t(read++)];
+        const int32_t at = int32_t(std::min<int64_t>(int64_t(romOffset) + read++, INT32_MAX));
         return image.ReadByte(at); // 0xFF, counted, outside the image
     };
+    uint8_t* const out = output.data();
     int32_t& produced = result.produced;
-    auto put = [&](uint8_t value) { output[size_t(produced++)] = value; };
 
     // Every pass either ends the loop or appends at least one byte, so there are at most 2048 passes.
     for (;;) {
-        const bool headerInImage = inImage();
+        const bool headerInImage = read < available;
         const CommandHeader header{next()};
         if (!headerInImage)
             break; // the block runs off the end of the image without its terminator
@@ -59,43 +67,52 @@ DecompressResult global::Decompress(int32_t romOffset, std::span<uint8_t, kDecom
             1 + (header.IsExtended() ? header.ExtendedLength(next()) : header.PlainLength());
         // A command that would run past the output area is cut off at its end, and decoding stops.
         const int32_t emit = std::min(count, kDecompressCapacity - produced);
+        uint8_t* const to = out + produced;
 
         switch (header.Command()) {
         case kCopy:
-            for (int32_t i = 0; i < emit; ++i)
-                put(next());
+            if (read + emit <= available) { // the whole run inside the image
+                std::memcpy(to, source.data() + read, size_t(emit));
+                read += emit;
+            } else {
+                for (int32_t i = 0; i < emit; ++i)
+                    to[i] = next();
+            }
             break;
-        case kRepeat: {
-            const uint8_t value = next();
-            for (int32_t i = 0; i < emit; ++i)
-                put(value);
+        case kRepeat:
+            std::memset(to, next(), size_t(emit));
             break;
-        }
         case kAlternate: {
             const uint8_t first = next();
             const uint8_t second = next();
             for (int32_t i = 0; i < emit; ++i)
-                put(i % 2 == 0 ? first : second);
+                to[i] = i % 2 == 0 ? first : second;
             break;
         }
         case kBackCopy: {
             const int32_t low = next();
             const int32_t from = low | int32_t(next()) << kHighByteShift;
+            if (from + emit <= produced) { // reads only bytes produced before this command
+                std::memcpy(to, out + from, size_t(emit));
+                break;
+            }
+            // A run that reaches into what it writes repeats those bytes, so it goes one byte at a time.
             // A position this call has not produced yet reads whatever the caller's area holds there;
             // one past the area reads 0. Nothing outside the area is ever read.
             for (int32_t i = 0; i < emit; ++i) {
-                const int32_t source = from + i;
-                put(source < kDecompressCapacity ? output[size_t(source)] : 0);
+                const int32_t at = from + i;
+                to[i] = at < kDecompressCapacity ? out[at] : 0;
             }
             break;
         }
         default: { // kIncrement and its aliases 5, 6, 7
             const uint8_t value = next();
             for (int32_t i = 0; i < emit; ++i)
-                put(uint8_t(value + i));
+                to[i] = uint8_t(value + i);
             break;
         }
         }
+        produced += emit;
         if (emit < count)
             break;
     }
