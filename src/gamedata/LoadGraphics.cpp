@@ -16,6 +16,7 @@ constexpr int32_t kActivePalettes = 8;           // palettes in globals.palette
 constexpr int32_t kActiveColours = 8;            // colours per active palette (3-bit pixels)
 constexpr int32_t kFixedPalettes = 2;            // palettes 0 and 1 always hold globals.fixedColours
 constexpr int32_t kRoomBlocksetFirstSlot = 3;    // room blockset bytes 0-3 go to sheet slots 3-6
+constexpr int32_t kPaletteBytes = kPaletteRows * kPaletteRowColours * 2; // stored colours of one palette
 
 // ROM offset of graphics sheet n's compressed block, from the three pointer byte tables.
 int32_t SheetBlockOffset(const TsnesROM& rom, int32_t sheet) {
@@ -39,8 +40,10 @@ void UnpackSheet(const global& globals, int32_t sheet, int32_t needed,
     }
 }
 
-Ttile8x8 TileFromArea(std::span<const uint8_t, kDecompressCapacity> area, int32_t tile) {
-    return Ttile8x8(area.subspan(size_t(tile * kTile8x8Bytes)).first<kTile8x8Bytes>());
+// The 24 planar bytes of tile n of an unpacked sheet.
+std::span<const uint8_t, kTile8x8Bytes> TileBytes(std::span<const uint8_t, kDecompressCapacity> area,
+                                                  int32_t tile) {
+    return area.subspan(size_t(tile * kTile8x8Bytes)).first<kTile8x8Bytes>();
 }
 
 } // namespace
@@ -57,7 +60,7 @@ void Tvornrom::LoadSheets() {
     for (int32_t sheet = 0; sheet < kLoadedSheetCount; ++sheet) {
         UnpackSheet(globals, sheet, kSheetBytesUsed, area, warnings);
         for (int32_t tile = 0; tile < kTilesPerSheet; ++tile) {
-            tiles8.push_back(TileFromArea(area, tile));
+            tiles8.emplace_back(TileBytes(area, tile));
         }
     }
 }
@@ -69,7 +72,7 @@ void Tvornrom::LoadSheet92Tiles() {
     std::array<uint8_t, kDecompressCapacity> area{};
     UnpackSheet(globals, kExtraSheet, kExtraSheetBytesUsed, area, warnings);
     for (int32_t tile = 0; tile < kExtraSheetTileCount; ++tile) {
-        tiles8[size_t(kExtraSheetTarget * kTilesPerSheet + tile)] = TileFromArea(area, tile);
+        tiles8[size_t(kExtraSheetTarget * kTilesPerSheet + tile)] = Ttile8x8(TileBytes(area, tile));
     }
 }
 
@@ -85,11 +88,18 @@ void Tvornrom::LoadDungeonPalettes() {
         const int32_t pointer = rom.ReadWord(kPalettePointerTable + 2 * i);
         const int32_t address = (kPaletteBaseAddress + pointer) % kPaletteAddressWrap;
         const int32_t start = global::LoRomToPc(address & 0xFF, address >> 8, kPaletteBank);
-        int32_t at = start;
+        // The six rows straight from the image's bytes when they lie inside it, else word by word.
+        static_assert(std::tuple_size_v<std::remove_reference_t<decltype(dungeonPalettes[0])>> ==
+                      kPaletteRows);
+        const std::span<const uint8_t> bytes = rom.Bytes(start, kPaletteBytes);
+        int32_t at = 0;
         for (auto& row : dungeonPalettes[size_t(i)]) {
             row[0] = global::TransparentColour();
             for (int32_t c = 1; c <= kPaletteRowColours; ++c, at += 2) {
-                row[size_t(c)] = global::Snes555ToColor32(rom.ReadWord(at));
+                const uint16_t colour = bytes.empty()
+                                            ? rom.ReadWord(start + at)
+                                            : uint16_t(bytes[size_t(at)] | bytes[size_t(at) + 1] << 8);
+                row[size_t(c)] = global::Snes555ToColor32(colour);
             }
         }
         if (watch.RanPastEnd()) {
