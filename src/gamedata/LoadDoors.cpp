@@ -37,8 +37,10 @@ void Tvornrom::LoadDoor(int32_t entryOffset, int32_t direction, int32_t doorType
     const TsnesROM& rom = *globals.rom;
     const int32_t base = rom.ReadWord(entryOffset) + kDoorGfxBase;
     std::array<int32_t, kDoorTileWords> words{};
-    for (int32_t k = 0; k < kDoorTileWords; ++k) {
-        words[size_t(k)] = rom.ReadWord(base + 2 * k);
+    // Opening reads 384 doors: when the twelve words lie inside the image, straight from its bytes.
+    const std::span<const uint8_t> bytes = rom.Bytes(base, 2 * kDoorTileWords);
+    for (size_t k = 0; k < words.size(); ++k) {
+        words[k] = bytes.empty() ? rom.ReadWord(base + 2 * int32_t(k)) : bytes[2 * k] | bytes[2 * k + 1] << 8;
     }
     doorGfx[size_t(direction)][size_t(doorType)] = Tdoor(words);
 }

@@ -2,6 +2,9 @@
 #include "gamedata/LoadWarnings.h"
 #include "gamedata/vornrom.h"
 
+#include <bit>
+#include <cstring>
+
 namespace korvu {
 
 namespace {
@@ -53,7 +56,13 @@ void Tvornrom::LoadTiles32() {
         for (size_t i = 0; i < size_t(kTiles32Count); ++i) {
             for (size_t k = 0; k < 4; ++k) {
                 const size_t at = kTableEntryBytes * i + 2 * k;
-                tiles32[i].subTiles[k] = int32_t(table[at] | table[at + 1] << 8);
+                if constexpr (std::endian::native == std::endian::little) {
+                    uint16_t word = 0; // one 16-bit load rather than two byte loads
+                    std::memcpy(&word, table.data() + at, sizeof word);
+                    tiles32[i].subTiles[k] = word;
+                } else {
+                    tiles32[i].subTiles[k] = int32_t(table[at] | table[at + 1] << 8);
+                }
             }
         }
         return;

@@ -5,6 +5,8 @@
 #include "rom/SNESROM.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 
 namespace korvu {
 
@@ -20,30 +22,40 @@ constexpr int32_t kSpriteEntryBytes = 3;  // row byte, column byte, sprite numbe
 constexpr int32_t kLayoutNumberShift = 2; // object data byte 0 holds the layout number above two low bits
 
 // Walks one room's object or sprite data, keeping the read position inside the image and inside the
-// room's own bound. Reads past the image's end are counted by the image itself.
+// room's own bound. Reads past the image's end are counted by the image itself. The bytes from the start
+// to the image's end are read straight from the image; only a read beyond them goes through ReadByte.
 class RoomDataCursor {
 public:
-    RoomDataCursor(const TsnesROM& rom, int32_t start) : rom(rom), start(start), position(start) {}
+    RoomDataCursor(const TsnesROM& rom, int32_t start)
+        : rom(rom), start(start), rest(start >= 0 && start < rom.Size() ? rom.Bytes(start, rom.Size() - start)
+                                                                        : std::span<const uint8_t>()),
+          readable(std::min(int64_t(rest.size()), kRoomDataLimit)) {}
 
     // False, noting why, once the next entry would start outside the image or past the room's bound.
     bool CanRead(ParseProblems& problems) const {
+        if (read < readable) { // inside the image and the bound: the common case
+            return true;
+        }
+        const int64_t position = start + read;
         if (position < 0 || position >= rom.Size()) {
             problems.ranPastEnd = true;
             return false;
         }
-        if (position - start >= kRoomDataLimit) {
-            problems.tooLong = true;
-            return false;
-        }
-        return true;
+        problems.tooLong = true; // read >= kRoomDataLimit
+        return false;
     }
-    uint8_t Byte(int32_t at) const { return rom.ReadByte(int32_t(position + at)); }
-    void Advance(int32_t bytes) { position += bytes; }
+    uint8_t Byte(int32_t at) const {
+        const int64_t index = read + at;
+        return index < int64_t(rest.size()) ? rest[size_t(index)] : rom.ReadByte(int32_t(start + index));
+    }
+    void Advance(int32_t bytes) { read += bytes; }
 
 private:
     const TsnesROM& rom;
     int64_t start;
-    int64_t position;
+    int64_t read = 0;              // bytes of the room's data passed so far
+    std::span<const uint8_t> rest; // the image's bytes from start on (empty when start lies outside)
+    int64_t readable;              // entries starting before this many bytes lie inside image and bound
 };
 
 // One object list: 4-byte entries until the two bytes `end0`, 0xFF at an entry's start. Appends P then T
@@ -97,11 +109,19 @@ void Troom::ReadLayout(const TsnesROM& rom, int32_t offset) {
     // Opening reads all 143 layouts: when the layout lies wholly inside the image, straight from its bytes.
     const std::span<const uint8_t> bytes = rom.Bytes(offset, 2 * kLayoutLayerBytes);
     if (!bytes.empty()) {
-        const auto word = [&bytes](size_t at) { return int32_t(bytes[at] | bytes[at + 1] << 8); };
-        for (size_t cell = 0; cell < size_t(kRoomCells); ++cell) {
-            bg2Layout[cell] = word(2 * cell);
-            bg1Layout[cell] = word(size_t(kLayoutLayerBytes) + 2 * cell);
-        }
+        const auto readLayer = [](const uint8_t* from, std::array<int32_t, kRoomCells>& layer) {
+            for (size_t cell = 0; cell < layer.size(); ++cell) {
+                if constexpr (std::endian::native == std::endian::little) {
+                    uint16_t word = 0; // a plain 16-bit load, which the compiler turns into vector loads
+                    std::memcpy(&word, from + 2 * cell, sizeof word);
+                    layer[cell] = word;
+                } else {
+                    layer[cell] = int32_t(from[2 * cell] | from[2 * cell + 1] << 8);
+                }
+            }
+        };
+        readLayer(bytes.data(), bg2Layout);
+        readLayer(bytes.data() + kLayoutLayerBytes, bg1Layout);
         return;
     }
     for (int32_t cell = 0; cell < kRoomCells; ++cell) {
@@ -125,8 +145,9 @@ void Troom::WriteLayout(TsnesROM& rom, int32_t offset) const {
 
 void Troom::ReadHeader(const TsnesROM& rom, int32_t offset, int32_t count) {
     const int32_t read = std::clamp(count, 0, kHeaderBytes);
+    const std::span<const uint8_t> bytes = rom.Bytes(offset, read); // empty unless all lie inside the image
     for (int32_t i = 0; i < kHeaderBytes; ++i) {
-        header[size_t(i)] = i < read ? rom.ReadByte(offset + i) : 0xFF;
+        header[size_t(i)] = i >= read ? 0xFF : bytes.empty() ? rom.ReadByte(offset + i) : bytes[size_t(i)];
     }
 }
 
