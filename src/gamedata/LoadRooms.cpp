@@ -3,6 +3,10 @@
 #include "gamedata/LoadWarnings.h"
 #include "gamedata/vornrom.h"
 
+#include <algorithm>
+#include <bit>
+#include <cstring>
+
 namespace korvu {
 
 namespace {
@@ -17,6 +21,22 @@ constexpr int32_t kPaletteSetShift = 1;    // palette-set byte 0 >> 1 is the roo
 // LoROM address stored low, high, bank at `at`, as a ROM offset.
 int32_t ReadLongPointer(const TsnesROM& rom, int32_t at) {
     return global::LoRomToPc(rom.ReadByte(at), rom.ReadByte(at + 1), rom.ReadByte(at + 2));
+}
+
+// All the little-endian 16-bit words of `bytes` or-ed together: at least as large as the largest of them.
+// A plain loop of 16-bit loads, which the compiler runs on vectors.
+uint32_t OrOfWords(std::span<const uint8_t> bytes) {
+    uint16_t bits = 0;
+    for (size_t at = 0; at + 1 < bytes.size(); at += 2) {
+        if constexpr (std::endian::native == std::endian::little) {
+            uint16_t word = 0;
+            std::memcpy(&word, bytes.data() + at, sizeof word);
+            bits |= word;
+        } else {
+            bits |= uint16_t(bytes[at] | bytes[at + 1] << 8);
+        }
+    }
+    return bits;
 }
 
 std::string LayerName(int32_t layer) {
@@ -55,22 +75,24 @@ void Tvornrom::LoadRoomLayouts() {
     // Per definition, the first of its 16x16 tile numbers beyond the table (-1: none), found once here
     // rather than for each of the 73,000 cells that name a definition.
     const int32_t definitionCount = int32_t(tiles32.size());
+    const int32_t tileCount = globals.tile16Count;
     std::vector<int32_t> firstTileBeyond(tiles32.size(), -1);
     std::vector<uint8_t> namesTileBeyond(tiles32.size(), 0);
     bool someNameTileBeyond = false; // in a sound image, no definition does
     for (size_t j = 0; j < tiles32.size(); ++j) {
-        for (const int32_t tile : tiles32[j].subTiles) {
-            if (tile >= globals.tile16Count) {
-                firstTileBeyond[j] = tile;
-                namesTileBeyond[j] = 1;
-                someNameTileBeyond = true;
-                break;
-            }
+        const std::array<int32_t, 4>& tiles = tiles32[j].subTiles;
+        // The largest of the four first, without a branch; the first one beyond only when there is one.
+        if (std::max(std::max(tiles[0], tiles[1]), std::max(tiles[2], tiles[3])) >= tileCount) {
+            firstTileBeyond[j] =
+                *std::ranges::find_if(tiles, [tileCount](int32_t tile) { return tile >= tileCount; });
+            namesTileBeyond[j] = 1;
+            someNameTileBeyond = true;
         }
     }
     // Which definitions some layout names, marked in a byte array small enough for the first-level cache;
     // copied into the definitions once at the end.
     std::vector<uint8_t> named(tiles32.size(), 0);
+    const uint32_t noDefinition = uint32_t(definitionCount);
     for (int32_t r = 0; r < kRoomCount; ++r) {
         Troom& room = rooms[size_t(r)];
         const int32_t offset = kRoomLayouts + r * kRoomLayoutSize;
@@ -78,18 +100,41 @@ void Tvornrom::LoadRoomLayouts() {
         room.ReadLayout(rom, offset);
 
         // The common case first: every cell names a definition, none names a tile beyond the table.
-        bool anyProblem = false;
-        for (const auto* layout : {&room.bg1Layout, &room.bg2Layout}) {
-            for (const int32_t definition : *layout) {
-                if (uint32_t(definition) < uint32_t(definitionCount)) {
-                    named[size_t(definition)] = 1;
-                } else {
-                    anyProblem = true;
+        // 73,000 cells are marked at each opening. All of a room's numbers or-ed together are at least its
+        // largest number, and the or runs on vectors (on the stored 16-bit words when the layout lies
+        // inside the image): when it names a definition, so does every cell, and each cell costs a load
+        // and a store.
+        const std::span<const uint8_t> stored = rom.Bytes(offset, kRoomLayoutSize);
+        uint32_t bits = OrOfWords(stored);
+        if (stored.empty()) {
+            for (const auto* layout : {&room.bg1Layout, &room.bg2Layout}) {
+                for (const int32_t definition : *layout) {
+                    bits |= uint32_t(definition);
                 }
             }
+        }
+        bool anyProblem = bits >= noDefinition;
+        for (const auto* layout : {&room.bg1Layout, &room.bg2Layout}) {
+            if (!anyProblem) {
+                constexpr size_t kStep = 8; // cells a step: fewer loop steps
+                static_assert(kRoomCells % kStep == 0);
+                for (size_t cell = 0; cell < layout->size(); cell += kStep) {
+                    for (size_t k = 0; k < kStep; ++k) {
+                        named[size_t((*layout)[cell + k])] = 1;
+                    }
+                }
+                continue;
+            }
+            for (const int32_t definition : *layout) {
+                if (uint32_t(definition) < noDefinition) {
+                    named[size_t(definition)] = 1;
+                }
+            }
+        }
+        for (const auto* layout : {&room.bg1Layout, &room.bg2Layout}) {
             for (size_t cell = 0; cell < layout->size() && someNameTileBeyond && !anyProblem; ++cell) {
                 const uint32_t definition = uint32_t((*layout)[cell]);
-                anyProblem = definition < uint32_t(definitionCount) && namesTileBeyond[definition] != 0;
+                anyProblem = definition < noDefinition && namesTileBeyond[definition] != 0;
             }
         }
         LayoutProblem problem;
