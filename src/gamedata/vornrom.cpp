@@ -30,7 +30,8 @@ LoadResult Tvornrom::LoadImage(std::unique_ptr<TsnesROM> image) {
     roomBlocksets = {};
     entranceBlocksets = {};
     doorGfx = {};
-    rooms.clear();
+    // The room records are not destroyed here: LoadRoomLayouts resets every one of them, and a record kept
+    // keeps the room its lists had, so opening again does not allocate 700 lists anew.
     dungeonPalettes = {};
     warnings.clear();
 

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 namespace korvu {
 namespace {
 
@@ -49,6 +51,44 @@ TEST(Vornrom, OpeningAgainLeavesNothingOfThePreviousFile) {
     EXPECT_TRUE(data.IsLoaded());
     // The load composes dungeon palette 1 right after reading the palettes.
     EXPECT_EQ(globals.palette[0], globals.fixedColours[0]);
+}
+
+// Opening reuses the room records of the previous file (their lists keep their room): every field of every
+// record must still come from the new file alone.
+TEST(Vornrom, RoomRecordsOfTheNextFileKeepNothingOfThePrevious) {
+    const auto fields = [](const Troom& room) {
+        return std::tie(room.bg1Layout, room.bg2Layout, room.header, room.layoutNumber,
+                        room.telepathicMessage, room.paletteSet, room.objects1, room.objects2, room.objects3,
+                        room.doors, room.sprites);
+    };
+    const TestImage next = ImageWithTilesAndPits(3, {6});
+    global freshGlobals;
+    freshGlobals.Init();
+    Tvornrom fresh(freshGlobals);
+    ASSERT_TRUE(fresh.LoadImage(next.Image()).ok);
+
+    global globals;
+    globals.Init();
+    Tvornrom data(globals);
+    ASSERT_TRUE(data.LoadImage(ImageWithTilesAndPits(10, {5, 9}).Image()).ok);
+    for (Troom& room : data.rooms) { // what a previous file could have left in a record
+        room.bg1Layout.fill(7);
+        room.bg2Layout.fill(8);
+        room.header.fill(9);
+        room.layoutNumber = 10;
+        room.telepathicMessage = 11;
+        room.paletteSet.fill(12);
+        room.objects1 = {1, 2};
+        room.objects2 = {3, 4};
+        room.objects3 = {5, 6};
+        room.doors = {0x0421};
+        room.sprites = {SpriteEntry{1, 2, 3}};
+    }
+    ASSERT_TRUE(data.LoadImage(next.Image()).ok);
+    ASSERT_EQ(data.rooms.size(), fresh.rooms.size());
+    for (size_t r = 0; r < data.rooms.size(); ++r) {
+        EXPECT_TRUE(fields(data.rooms[r]) == fields(fresh.rooms[r])) << "room " << r;
+    }
 }
 
 TEST(Vornrom, AFileThatCannotBeOpenedReplacesNothing) {
