@@ -42,6 +42,8 @@ public:
     // Lines clipped to the bitmap: a horizontal run of `length` pixels from (x, y), a vertical one down.
     void HorizontalLine(int x, int y, int length, TColor32 colour) const;
     void VerticalLine(int x, int y, int length, TColor32 colour) const;
+    // A filled rectangle, clipped to the bitmap.
+    void Fill(int x, int y, int width, int height, TColor32 colour) const;
     // The 17-pixel outline of sprite frames and the selection frame: (x + i, y), (x, y + i), (x + i, y + 16)
     // and (x + 16, y + i) for i 0-15; the bottom-right corner (x + 16, y + 16) stays as it was.
     void MarkerFrame(int x, int y, TColor32 colour) const;

@@ -43,7 +43,8 @@ constexpr int kRoomGrid32Step = 32;
 constexpr int kRoomGrid16Step = 16;
 
 // The layer's 16x16 tiles that lie in `area`; the painter's pixel (0, 0) is room pixel (area.left, area.top).
-void DrawLayer(TilePainter& painter, size_t layer, const RoomArea& area) {
+// With Tile16Fill::Background every pixel of the area is stored.
+void DrawLayer(TilePainter& painter, size_t layer, const RoomArea& area, Tile16Fill fill) {
     const auto& cells = painter.romData.workLayout[layer];
     const int firstRow = area.top / kQuadrantPixels;
     const int endRow = (area.top + area.height + kQuadrantPixels - 1) / kQuadrantPixels;
@@ -53,8 +54,17 @@ void DrawLayer(TilePainter& painter, size_t layer, const RoomArea& area) {
         for (int column = firstColumn; column < endColumn; ++column) {
             const int cell = (row / 2) * kRoomColumns + column / 2;
             const int k = (row % 2) * 2 + column % 2;
-            painter.Tile16NumberAt(cells[size_t(cell)][size_t(k)], kQuadrantPixels * column - area.left,
-                                   kQuadrantPixels * row - area.top);
+            const int32_t tile = cells[size_t(cell)][size_t(k)];
+            const int x = kQuadrantPixels * column - area.left;
+            const int y = kQuadrantPixels * row - area.top;
+            if (painter.Tile16Inside(x, y)) {
+                painter.Tile16NumberInside(tile, x, y, fill);
+            } else { // only where an area does not follow the 16-pixel grid
+                if (fill == Tile16Fill::Background) {
+                    painter.Pixels().Fill(x, y, kQuadrantPixels, kQuadrantPixels, kBackgroundColour);
+                }
+                painter.Tile16NumberAt(tile, x, y);
+            }
         }
     }
 }
@@ -127,16 +137,19 @@ const Troom* RoomRecord(const Tvornrom& romData, int32_t room) {
 } // namespace
 
 void DrawRoomBase(const Canvas& canvas, const RoomArea& area, const Tvornrom& romData, const Troom* record,
-                  uint32_t showFlags) {
+                  uint32_t showFlags, Tile16Fill fill) {
     TilePainter painter(canvas, romData);
     if ((showFlags & kShowBG2) != 0) {
-        DrawLayer(painter, kWorkLayerBG2, area);
+        // BG2 stores every pixel of the area when it has to, so the background is not stored twice.
+        DrawLayer(painter, kWorkLayerBG2, area, fill);
         if ((showFlags & kShowObjects) != 0 && record != nullptr) {
             DrawObjects(painter, record->objects2, area.left, area.top);
         }
+    } else if (fill == Tile16Fill::Background) {
+        painter.Pixels().Fill(0, 0, area.width, area.height, kBackgroundColour);
     }
     if ((showFlags & kShowBG1) != 0) {
-        DrawLayer(painter, kWorkLayerBG1, area);
+        DrawLayer(painter, kWorkLayerBG1, area, Tile16Fill::KeepPixels);
     }
 }
 
@@ -167,7 +180,7 @@ void DrawRoom(QImage& bitmap, const Tvornrom& romData, int32_t room, uint32_t sh
     // Layers come from the work layout and are there even without a room record; the rest is the record's.
     const Canvas canvas = Canvas::Of(bitmap);
     const Troom* record = RoomRecord(romData, room);
-    DrawRoomBase(canvas, kWholeRoom, romData, record, showFlags);
+    DrawRoomBase(canvas, kWholeRoom, romData, record, showFlags, Tile16Fill::KeepPixels);
     DrawRoomOverlay(canvas, romData, record, showFlags);
 }
 
@@ -201,12 +214,10 @@ QImage RenderRoomView(const RoomSession& session) {
     const uint32_t showFlags = session.state.showFlags;
     // The part below the first object list changes little from one redraw to the next while painting: it
     // comes from this thread's cache, which redraws only what changed since the last redraw.
-    RoomViewCache& cache = RoomViewCache::OfThisThread();
-    cache.Update(romData, record, showFlags);
-    QImage bitmap(kRoomPixels, kRoomPixels, QImage::Format_ARGB32); // every pixel comes from the cache
-    if (!cache.CopyTo(bitmap)) {
-        bitmap = NewBitmap(kRoomPixels, kRoomPixels);
-        DrawRoomBase(Canvas::Of(bitmap), kWholeRoom, romData, record, showFlags);
+    QImage bitmap(kRoomPixels, kRoomPixels, QImage::Format_ARGB32); // the base stores every pixel
+    if (bitmap.isNull() || !RoomViewCache::OfThisThread().DrawBase(bitmap, romData, record, showFlags)) {
+        bitmap = NewBitmap(kRoomPixels, kRoomPixels); // null as well when memory is short
+        DrawRoomBase(Canvas::Of(bitmap), kWholeRoom, romData, record, showFlags, Tile16Fill::KeepPixels);
     }
     DrawRoomOverlay(Canvas::Of(bitmap), romData, record, showFlags);
     DrawRoomGrid(bitmap, session.state.gridMode);

@@ -85,9 +85,9 @@ void RoomViewCache::Capture(Inputs& inputs, const Tvornrom& romData, const Troom
 }
 
 void RoomViewCache::DrawWhole(const Tvornrom& romData, const Troom* record, uint32_t showFlags) {
-    pixels.assign(size_t(kRoomPixels) * kRoomPixels, kBackgroundColour);
+    pixels.resize(size_t(kRoomPixels) * kRoomPixels); // every pixel is drawn
     const Canvas canvas{pixels.data(), kRoomPixels, kRoomPixels, kRoomPixels};
-    DrawRoomBase(canvas, kWholeRoom, romData, record, showFlags);
+    DrawRoomBase(canvas, kWholeRoom, romData, record, showFlags, Tile16Fill::Background);
     lastDrawn = kQuadrantCount;
 }
 
@@ -96,20 +96,35 @@ void RoomViewCache::DrawQuadrant(int column, int row, const Tvornrom& romData, c
     const RoomArea area{column * kQuadrantPixels, row * kQuadrantPixels, kQuadrantPixels, kQuadrantPixels};
     const Canvas canvas{pixels.data() + ptrdiff_t(area.top) * kRoomPixels + area.left, area.width,
                         area.height, kRoomPixels};
-    for (int y = 0; y < area.height; ++y) {
-        std::fill_n(canvas.Row(y), area.width, kBackgroundColour);
+    DrawRoomBase(canvas, area, romData, record, showFlags, Tile16Fill::Background);
+}
+
+bool RoomViewCache::DrawBase(QImage& bitmap, const Tvornrom& romData, const Troom* record,
+                             uint32_t showFlags) {
+    const Canvas canvas = Canvas::Of(bitmap);
+    if (canvas.width != kRoomPixels || canvas.height != kRoomPixels) {
+        return false;
     }
-    DrawRoomBase(canvas, area, romData, record, showFlags);
+    if (!valid || !SameInputs(inputs, romData, record, showFlags)) {
+        Capture(inputs, romData, record, showFlags);
+        valid = true;
+        kept = false;
+        DrawRoomBase(canvas, kWholeRoom, romData, record, showFlags, Tile16Fill::Background);
+        lastDrawn = kQuadrantCount;
+        return true;
+    }
+    if (kept) {
+        Update(romData, record, showFlags);
+    } else {
+        layout = romData.workLayout;
+        DrawWhole(romData, record, showFlags);
+        kept = true;
+    }
+    CopyTo(canvas);
+    return true;
 }
 
 void RoomViewCache::Update(const Tvornrom& romData, const Troom* record, uint32_t showFlags) {
-    if (!valid || !SameInputs(inputs, romData, record, showFlags)) {
-        Capture(inputs, romData, record, showFlags);
-        layout = romData.workLayout;
-        DrawWhole(romData, record, showFlags);
-        valid = true;
-        return;
-    }
     // Quadrants where either layer changed, as (column, row) in 16x16 steps.
     std::array<uint16_t, kMostQuadrantsOneByOne> changed;
     int count = 0;
@@ -140,21 +155,15 @@ void RoomViewCache::Update(const Tvornrom& romData, const Troom* record, uint32_
     lastDrawn = count;
 }
 
-bool RoomViewCache::CopyTo(QImage& bitmap) const {
-    const Canvas canvas = Canvas::Of(bitmap);
-    if (canvas.width != kRoomPixels || canvas.height != kRoomPixels ||
-        pixels.size() != size_t(kRoomPixels) * kRoomPixels) {
-        return false;
-    }
+void RoomViewCache::CopyTo(const Canvas& canvas) const {
     if (canvas.stride == kRoomPixels) {
         std::memcpy(canvas.pixels, pixels.data(), pixels.size() * sizeof(uint32_t));
-        return true;
+        return;
     }
     for (int y = 0; y < kRoomPixels; ++y) {
         std::memcpy(canvas.Row(y), pixels.data() + ptrdiff_t(y) * kRoomPixels,
                     kRoomPixels * sizeof(uint32_t));
     }
-    return true;
 }
 
 } // namespace korvu

@@ -1,6 +1,9 @@
 #pragma once
 // The base of the room view (BG2, the objects of the second list, BG1; see RoomViewParts.h) as the last
 // redraw on this thread drew it, so that a redraw while painting draws only the quadrants that changed.
+// A redraw after any other change draws the base straight into the picture and keeps nothing but what it
+// was drawn from: stepping through rooms would gain nothing from a copy of each. The second redraw of the
+// same inputs, the first stroke of painting, draws the kept base.
 //
 // The cache keeps a copy of everything the base is drawn from: the work layout, the 16x16 tile table and
 // its count, the palette, the decoded tiles of the sheets in the eight slots, the second object list and
@@ -11,6 +14,7 @@
 //
 // One cache per thread, so the export's worker threads each keep their own.
 #include "gamedata/vornrom.h"
+#include "render/Canvas.h"
 
 #include <QImage>
 
@@ -24,13 +28,11 @@ class RoomViewCache {
 public:
     static RoomViewCache& OfThisThread();
 
-    // Brings the cached base in line with the room: `record` (may be null) and `showFlags` as DrawRoom
-    // takes them.
-    void Update(const Tvornrom& romData, const Troom* record, uint32_t showFlags);
-    // Copies the base into a 512x512 bitmap of a 32-bit format; false (nothing copied) for any other.
-    bool CopyTo(QImage& bitmap) const;
+    // Stores the room's base into every pixel of `bitmap`, a 512x512 bitmap of a 32-bit format; false, with
+    // nothing stored, for any other. `record` (may be null) and `showFlags` as DrawRoom takes them.
+    bool DrawBase(QImage& bitmap, const Tvornrom& romData, const Troom* record, uint32_t showFlags);
 
-    // How many quadrants the last Update drew (1024 when it drew the whole base). For tests.
+    // How many quadrants the last DrawBase drew (1024 when it drew the whole base). For tests.
     int LastDrawnQuadrants() const { return lastDrawn; }
 
 private:
@@ -52,10 +54,14 @@ private:
     static void Capture(Inputs& inputs, const Tvornrom& romData, const Troom* record, uint32_t showFlags);
     void DrawWhole(const Tvornrom& romData, const Troom* record, uint32_t showFlags);
     void DrawQuadrant(int column, int row, const Tvornrom& romData, const Troom* record, uint32_t showFlags);
+    // Brings the kept base in line with the work layout.
+    void Update(const Tvornrom& romData, const Troom* record, uint32_t showFlags);
+    void CopyTo(const Canvas& canvas) const;
 
-    bool valid = false;
+    bool valid = false; // inputs hold what the last DrawBase drew from
     Inputs inputs;
     WorkLayout layout{};
+    bool kept = false;            // pixels hold the base drawn from inputs and layout
     std::vector<uint32_t> pixels; // 512 x 512, row after row
     int lastDrawn = 0;
 };

@@ -5,6 +5,7 @@
 // DrawRoom draws the base and then the overlay; the grid comes last, over both.
 #include "gamedata/vornrom.h"
 #include "render/Canvas.h"
+#include "render/TileBlit.h"
 
 #include <cstdint>
 
@@ -21,10 +22,12 @@ struct RoomArea {
 inline constexpr RoomArea kWholeRoom{0, 0, 512, 512};
 
 // The base within `area`, into a canvas whose pixel (0, 0) is the area's top-left room pixel: the layers'
-// 16x16 tiles that lie in the area, and every object of the second list, cut at the canvas's edges. Pixels
-// where nothing is drawn keep what they had. `record` may be null (no objects then).
+// 16x16 tiles that lie in the area, and every object of the second list, cut at the canvas's edges.
+// `fill`: whether pixels where nothing is drawn keep what they had, or get the background colour (then
+// every pixel of the area is stored, and the canvas need not be cleared first). `record` may be null (no
+// objects then).
 void DrawRoomBase(const Canvas& canvas, const RoomArea& area, const Tvornrom& romData, const Troom* record,
-                  uint32_t showFlags);
+                  uint32_t showFlags, Tile16Fill fill);
 // The overlay over the whole canvas (the room picture). Nothing without a record.
 void DrawRoomOverlay(const Canvas& canvas, const Tvornrom& romData, const Troom* record, uint32_t showFlags);
 

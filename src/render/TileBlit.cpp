@@ -23,10 +23,17 @@ constexpr int kDoorAlongRows = 4;
 constexpr int kTopWall = 0;
 constexpr int kBottomWall = 1;
 
+// Opaque tiles store the background as all bits 0, which the loops below take for granted.
+static_assert(kBackgroundColour == 0);
+
+// A tile of value 0 only: what an opaque 16x16 tile draws for a word that names no tile.
+constexpr Ttile8x8 kBlankTile{};
+
 void BatchPlain(const TileBlit* blits, size_t count, ptrdiff_t stride) {
     for (const TileBlit* blit = blits; blit != blits + count; ++blit) {
         const bool hFlip = (blit->flips & TileBlit::kHFlip) != 0;
         const bool vFlip = (blit->flips & TileBlit::kVFlip) != 0;
+        const uint32_t kept = (blit->flips & TileBlit::kOpaque) != 0 ? 0u : ~0u; // of the old pixel
         for (int r = 0; r < kTilePixels; ++r) {
             const uint8_t* source = blit->pixels + (vFlip ? kLastTilePixel - r : r) * kTilePixels;
             uint32_t* row = blit->dst + r * stride;
@@ -34,36 +41,60 @@ void BatchPlain(const TileBlit* blits, size_t count, ptrdiff_t stride) {
                 // Without a branch: which pixels are 0 follows no pattern a processor could predict.
                 const uint8_t value = source[hFlip ? kLastTilePixel - c : c] & kPixelValueMask;
                 const uint32_t drawn = uint32_t(value == 0) - 1u; // all ones where the value is not 0
-                row[c] = (blit->palette8[value] & drawn) | (row[c] & ~drawn);
+                row[c] = (blit->palette8[value] & drawn) | (row[c] & ~drawn & kept);
             }
         }
     }
 }
 
 #ifdef KORVU_HAVE_VECTOR_KERNELS
-// Every stroke of painting redraws the whole room, half a million tile pixels, so this loop decides how
-// fast painting feels. A row of eight values is widened to one lane per pixel, put in mirrored order for
-// hFlip, and looked up in the eight palette colours with one lane permutation; the old row is loaded and
-// kept in the lanes of value 0.
+// Lane orders of a row of eight values: as stored, and mirrored for a horizontal flip.
+static_assert(TileBlit::kHFlip == 1); // indexes kRowOrder
+alignas(32) constexpr int32_t kRowOrder[2][kTilePixels] = {{0, 1, 2, 3, 4, 5, 6, 7},
+                                                           {7, 6, 5, 4, 3, 2, 1, 0}};
+
+// A room redraw is some ten thousand tiles, so this loop decides how fast painting feels. A row of eight
+// values is widened to one lane per pixel, put in the tile's lane order, and looked up in the eight palette
+// colours with one lane permutation; the old row is loaded and kept in the lanes of value 0. The flips are
+// taken once per tile, as a lane order and a row step, so no row waits on a branch: which tiles are flipped
+// follows no pattern a processor could predict.
 __attribute__((target("avx2"))) void BatchAvx2(const TileBlit* blits, size_t count, ptrdiff_t stride) {
     const __m256i valueMask = _mm256_set1_epi32(kPixelValueMask);
-    const __m256i mirror = _mm256_setr_epi32(7, 6, 5, 4, 3, 2, 1, 0);
     const __m256i zero = _mm256_setzero_si256();
     for (const TileBlit* blit = blits; blit != blits + count; ++blit) {
         const __m256i colours = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(blit->palette8));
-        const bool hFlip = (blit->flips & TileBlit::kHFlip) != 0;
+        const uint32_t hFlip = blit->flips & TileBlit::kHFlip;
         const bool vFlip = (blit->flips & TileBlit::kVFlip) != 0;
-        for (int r = 0; r < kTilePixels; ++r) {
-            const uint8_t* source = blit->pixels + (vFlip ? kLastTilePixel - r : r) * kTilePixels;
-            __m256i values = _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(source)));
-            values = _mm256_and_si256(values, valueMask);
-            if (hFlip) {
-                values = _mm256_permutevar8x32_epi32(values, mirror);
+        const __m256i order = _mm256_load_si256(reinterpret_cast<const __m256i*>(kRowOrder[hFlip]));
+        const uint8_t* source = blit->pixels + (vFlip ? kLastTilePixel * kTilePixels : 0);
+        const ptrdiff_t sourceStep = vFlip ? -kTilePixels : kTilePixels;
+        uint32_t* target = blit->dst;
+        // The same for every tile of a layer, so this branch is foreseen.
+        if ((blit->flips & TileBlit::kOpaque) != 0) {
+#pragma GCC unroll 8
+            for (int r = 0; r < kTilePixels; ++r) {
+                __m256i values =
+                    _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(source)));
+                values = _mm256_permutevar8x32_epi32(_mm256_and_si256(values, valueMask), order);
+                const __m256i transparent = _mm256_cmpeq_epi32(values, zero);
+                const __m256i drawn = _mm256_permutevar8x32_epi32(colours, values);
+                _mm256_storeu_si256(reinterpret_cast<__m256i*>(target),
+                                    _mm256_andnot_si256(transparent, drawn));
+                source += sourceStep;
+                target += stride;
             }
+            continue;
+        }
+#pragma GCC unroll 8
+        for (int r = 0; r < kTilePixels; ++r) {
+            __m256i values = _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(source)));
+            values = _mm256_permutevar8x32_epi32(_mm256_and_si256(values, valueMask), order);
             const __m256i transparent = _mm256_cmpeq_epi32(values, zero);
             const __m256i drawn = _mm256_permutevar8x32_epi32(colours, values);
-            auto* row = reinterpret_cast<__m256i*>(blit->dst + r * stride);
+            auto* row = reinterpret_cast<__m256i*>(target);
             _mm256_storeu_si256(row, _mm256_blendv_epi8(drawn, _mm256_loadu_si256(row), transparent));
+            source += sourceStep;
+            target += stride;
         }
     }
 }
@@ -161,7 +192,9 @@ void BlitTile8(const Canvas& canvas, const TColor32* palette8, const Ttile8x8& t
 }
 
 TilePainter::TilePainter(const Canvas& canvas, const Tvornrom& romData)
-    : romData(romData), canvas(canvas), kernel(ActiveTileKernel()) {
+    : romData(romData), canvas(canvas), kernel(ActiveTileKernel()), palette(romData.globals.palette.data()),
+      tile16Limit(std::clamp<int32_t>(int32_t(std::min<size_t>(romData.tiles16.size(), INT32_MAX)), 0,
+                                      std::max(romData.globals.tile16Count, 0))) {
     for (size_t slot = 0; slot < kSheetSlots; ++slot) {
         const std::span<const Ttile8x8> sheet = SheetInSlot(romData, slot);
         slotTiles[slot] = sheet.data();
@@ -173,6 +206,34 @@ void TilePainter::Flush() {
     if (queued != 0) {
         kernel(queue.data(), queued, canvas.stride);
         queued = 0;
+    }
+}
+
+const Ttile8x8* TilePainter::BlankTile() {
+    return &kBlankTile;
+}
+
+void TilePainter::Tile16NumberInside(int32_t index, int x, int y, Tile16Fill fill) {
+    constexpr size_t kWordsPerTile16 = 4;
+    if (queued + kWordsPerTile16 > queue.size()) {
+        Flush();
+    }
+    const uint32_t opaque = uint32_t(fill);
+    const Ttile16x16* tile =
+        uint32_t(index) < uint32_t(tile16Limit) ? &romData.tiles16[size_t(index)] : nullptr;
+    if (tile == nullptr && opaque == 0) {
+        return;
+    }
+    uint32_t* const topLeft = canvas.Row(y) + x;
+    uint32_t* const bottomLeft = topLeft + kTilePixels * canvas.stride;
+    uint32_t* const places[kWordsPerTile16] = {topLeft, topLeft + kTilePixels, bottomLeft,
+                                               bottomLeft + kTilePixels};
+    for (size_t k = 0; k < kWordsPerTile16; ++k) {
+        if (tile != nullptr) {
+            QueueWordInside(uint32_t(tile->tileWords[k]), places[k], opaque);
+        } else { // the background all over
+            queue[queued++] = {places[k], kBlankTile.pixels.data(), palette, opaque};
+        }
     }
 }
 

@@ -26,12 +26,19 @@ inline constexpr int kSheetSlots = 8;     // sheet slots of a tile word
 struct TileBlit {
     static constexpr uint32_t kHFlip = 1;
     static constexpr uint32_t kVFlip = 2;
+    // Pixels of value 0 store the background colour instead of keeping what was there: for the first
+    // layer drawn over a picture, so that it need not be cleared first.
+    static constexpr uint32_t kOpaque = 4;
 
     uint32_t* dst;            // the tile's top-left pixel
     const uint8_t* pixels;    // the tile's 64 values, row by row
     const TColor32* palette8; // the 8 colours of its palette
-    uint32_t flips;           // kHFlip | kVFlip
+    uint32_t flips;           // kHFlip | kVFlip | kOpaque
 };
+
+// How a 16x16 tile drawn wholly inside the bitmap treats the pixels of value 0, and words that name no
+// tile: keeps what was there (as every other drawing does), or stores the background colour.
+enum class Tile16Fill : uint32_t { KeepPixels = 0, Background = TileBlit::kOpaque };
 
 // The loops that draw a batch: plain C++, and a vector loop for processors that have AVX2. Both store the
 // same pixels; the vector one is used where the processor has it, and the tests switch between them to
@@ -108,6 +115,15 @@ public:
         }
     }
 
+    // The 16x16 tile with number `index` (nothing or, with Tile16Fill::Background, the background colour
+    // when the table has none), at a place whose 16x16 square lies wholly inside the bitmap (the caller
+    // checks, with Tile16Inside). The room's layers go through here: ten thousand tiles per redraw.
+    void Tile16NumberInside(int32_t index, int x, int y, Tile16Fill fill);
+    bool Tile16Inside(int x, int y) const {
+        return x >= 0 && y >= 0 && x <= canvas.width - 2 * kTilePixels &&
+               y <= canvas.height - 2 * kTilePixels;
+    }
+
     // A door graphic: 4 columns by 3 rows for the top and bottom walls (directions 0 and 1), 3 by 4 for the
     // others; its words fill column by column, top to bottom.
     void DoorAt(const Tdoor& door, int direction, int x, int y);
@@ -127,12 +143,32 @@ public:
 private:
     static constexpr size_t kQueueLength = 128;
 
+    // Queues the tile of `word` with its top-left at `dst`; there is room in the queue. A word that names
+    // no tile queues nothing, or with `opaque` a blank tile.
+    void QueueWordInside(uint32_t word, uint32_t* dst, uint32_t opaque) {
+        const TileWord tileWord{word};
+        const size_t slot = size_t(tileWord.Slot());
+        const Ttile8x8* tile = BlankTile();
+        if (tileWord.Tile() < slotTileCount[slot]) {
+            tile = &slotTiles[slot][tileWord.Tile()];
+        } else if (opaque == 0) {
+            return;
+        }
+        const uint32_t flips = (tileWord.HFlip() != 0 ? TileBlit::kHFlip : 0) |
+                               (tileWord.VFlip() != 0 ? TileBlit::kVFlip : 0) | opaque;
+        queue[queued++] = {dst, tile->pixels.data(), palette + tileWord.Palette() * kPaletteColours, flips};
+    }
+    static const Ttile8x8* BlankTile();
+
     Canvas canvas;
     TileBatchKernel kernel;
     // The decoded tiles of the sheet in each slot, and how many of them there are (0 for a sheet that is not
     // loaded).
     std::array<const Ttile8x8*, kSheetSlots> slotTiles{};
     std::array<int32_t, kSheetSlots> slotTileCount{};
+    const TColor32* palette; // globals.palette
+    // How many 16x16 tiles drawing may look up: the table's length, and no more than tile16Count.
+    int32_t tile16Limit = 0;
     std::array<TileBlit, kQueueLength> queue;
     size_t queued = 0;
 };

@@ -70,6 +70,29 @@ QImage Opaque(const QImage& bitmap) {
     return shown;
 }
 
+bool CopyOpaque(const QImage& bitmap, QImage& shown, const QRect& area) {
+    const bool formats =
+        (bitmap.format() == QImage::Format_ARGB32 || bitmap.format() == QImage::Format_RGB32) &&
+        shown.format() == QImage::Format_RGB32;
+    if (!formats || bitmap.size() != shown.size()) {
+        return false;
+    }
+    const QRect inside = area.intersected(bitmap.rect());
+    if (inside.isEmpty()) {
+        return true;
+    }
+    const uchar* sourceRows = bitmap.constBits();
+    uchar* targetRows = shown.bits();
+    const qsizetype sourceStride = bitmap.bytesPerLine();
+    const qsizetype targetStride = shown.bytesPerLine();
+    const qsizetype left = qsizetype(inside.left()) * qsizetype(sizeof(uint32_t));
+    for (int y = inside.top(); y <= inside.bottom(); ++y) {
+        CopyOpaque(reinterpret_cast<const uint32_t*>(sourceRows + y * sourceStride + left),
+                   reinterpret_cast<uint32_t*>(targetRows + y * targetStride + left), size_t(inside.width()));
+    }
+    return true;
+}
+
 void Draw(QImage& bitmap, const global& globals, const Ttile8x8& tile, uint32_t hFlip, uint32_t vFlip, int x,
           int y, int palette) {
     const size_t first = size_t(palette & (kPaletteColours - 1)) * kPaletteColours;

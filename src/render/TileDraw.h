@@ -13,6 +13,9 @@ QImage NewBitmap(int width, int height);
 // The same pixels seen as Format_RGB32: the alpha byte is ignored, never blended. What views show and
 // PNG files store.
 QImage Opaque(const QImage& bitmap);
+// Stores the pixels of `area` of `bitmap` into the same place of `shown`, as Opaque does; both must have the
+// same size (else false, nothing stored), `shown` Format_RGB32 and `bitmap` a 32-bit RGB format.
+bool CopyOpaque(const QImage& bitmap, QImage& shown, const QRect& area);
 
 // One 8x8 tile at (x, y) in `palette` (0-7) of globals.palette; hFlip/vFlip non-zero mirror it.
 void Draw(QImage& bitmap, const global& globals, const Ttile8x8& tile, uint32_t hFlip, uint32_t vFlip, int x,
@@ -24,4 +27,4 @@ void Draw(QImage& bitmap, const Tvornrom& romData, const Ttile16x16& tile, int x
 // A door graphic laid out for its wall: 4x3 tiles for directions 0 and 1, 3x4 for 2 and 3.
 void Draw(QImage& bitmap, const Tvornrom& romData, const Tdoor& door, int direction, int x, int y);
 
-}  // namespace korvu
+} // namespace korvu

@@ -1,9 +1,10 @@
 // The room view's cache of its base (BG2, second object list, BG1): whatever changes between two redraws,
 // RenderRoomView must give what a fresh drawing gives, and it redraws only the quadrants that changed when
-// nothing but the work layout did.
+// nothing but the work layout did. The first redraw of new inputs keeps no base; the second keeps it.
 #include "RenderFixture.h"
 #include "render/RoomView.h"
 #include "render/RoomViewCache.h"
+#include "render/TileBlit.h"
 
 #include <gtest/gtest.h>
 
@@ -158,7 +159,8 @@ TEST(RoomViewCache, EveryRedrawEqualsAFreshDrawingAndOnlyChangedQuadrantsAreDraw
     };
     for (const Change& change : changes) {
         const std::unique_ptr<RoomSession> session = BusySession(1);
-        RenderRoomView(*session); // fills the cache
+        RenderRoomView(*session);
+        RenderRoomView(*session); // the second redraw of the same inputs keeps the base
         change.apply(*session);
         const QImage cached = RenderRoomView(*session);
         ExpectSamePicture(cached, DrawnAnew(*session), change.what);
@@ -171,20 +173,44 @@ TEST(RoomViewCache, ASecondSessionIsToldApartByWhatItHoldsNotWhereItLies) {
     const std::unique_ptr<RoomSession> same = BusySession(1);
     const std::unique_ptr<RoomSession> other = BusySession(2);
     RenderRoomView(*first);
+    RenderRoomView(*first);
     ExpectSamePicture(RenderRoomView(*same), DrawnAnew(*same), "an equal session");
     EXPECT_EQ(RoomViewCache::OfThisThread().LastDrawnQuadrants(), 0);
     ExpectSamePicture(RenderRoomView(*other), DrawnAnew(*other), "another session");
     EXPECT_EQ(RoomViewCache::OfThisThread().LastDrawnQuadrants(), kAllQuadrants);
 }
 
+TEST(RoomViewCache, NewInputsAreDrawnStraightAwayAndKeptAtTheSecondRedraw) {
+    const std::unique_ptr<RoomSession> session = BusySession(4);
+    for (const int drawn : {kAllQuadrants, kAllQuadrants, 0}) {
+        ExpectSamePicture(RenderRoomView(*session), DrawnAnew(*session), "unchanged");
+        EXPECT_EQ(RoomViewCache::OfThisThread().LastDrawnQuadrants(), drawn);
+    }
+    session->globals.palette[3] ^= 0x00202020;
+    session->romData.workLayout[1][9][1] = 3; // changed twice before the base is kept again
+    ExpectSamePicture(RenderRoomView(*session), DrawnAnew(*session), "new palette");
+    session->romData.workLayout[1][9][2] = 4;
+    ExpectSamePicture(RenderRoomView(*session), DrawnAnew(*session), "kept after a layout change");
+    EXPECT_EQ(RoomViewCache::OfThisThread().LastDrawnQuadrants(), kAllQuadrants);
+}
+
+// With each tile loop: the cache draws BG2 with background where a drawing anew keeps the cleared bitmap.
 TEST(RoomViewCache, AStrokeOfSingleQuadrantsKeepsThePictureRight) {
-    const std::unique_ptr<RoomSession> session = BusySession(3);
-    Lcg random(7);
-    for (int step = 0; step < 40; ++step) {
-        const int layer = random.Below(2);
-        const int cell = random.Below(kRoomCells);
-        session->romData.workLayout[size_t(layer)][size_t(cell)][size_t(random.Below(4))] = random.Below(320);
-        ExpectSamePicture(RenderRoomView(*session), DrawnAnew(*session), "step " + std::to_string(step));
+    for (const TileKernel kernel : {TileKernel::Plain, TileKernel::Avx2}) {
+        if (!TileKernelSupported(kernel)) {
+            continue;
+        }
+        const TileKernel previous = SelectTileKernel(kernel);
+        const std::unique_ptr<RoomSession> session = BusySession(3);
+        Lcg random(7);
+        for (int step = 0; step < 40; ++step) {
+            const int layer = random.Below(2);
+            const int cell = random.Below(kRoomCells);
+            session->romData.workLayout[size_t(layer)][size_t(cell)][size_t(random.Below(4))] =
+                random.Below(320);
+            ExpectSamePicture(RenderRoomView(*session), DrawnAnew(*session), "step " + std::to_string(step));
+        }
+        SelectTileKernel(previous);
     }
 }
 
