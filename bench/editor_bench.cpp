@@ -101,6 +101,26 @@ void BM_RedrawRoomViewInEditor(benchmark::State& state) {
     window->ShowRoom(); // the stored layout again
 }
 
+// The demo room drawn anew: one palette colour changes before each redraw, as the whole palette does when
+// another room is shown.
+void BM_RedrawRoomViewAnewInEditor(benchmark::State& state) {
+    Tfrm_main* window = Window();
+    if (window == nullptr) {
+        state.SkipWithError("the editor could not open the demo image");
+        return;
+    }
+    RoomSession& session = window->Session();
+    TColor32& colour = session.globals.palette[1];
+    const TColor32 original = colour;
+    constexpr TColor32 kColourChange = 0x00080808; // a visible change of the colour part
+    for (auto _ : state) {
+        colour ^= kColourChange;
+        QImage picture = RenderRoomView(session);
+        benchmark::DoNotOptimize(picture.constBits());
+    }
+    colour = original;
+}
+
 // The free-blocks forecast the status bar shows after every painted quadrant, alone.
 void BM_ForecastFreeBlocks(benchmark::State& state) {
     Tfrm_main* window = Window();
@@ -153,9 +173,15 @@ void BM_PaintEventShown(benchmark::State& state) {
 void RegisterEditorBenchmarks() {
     using benchmark::RegisterBenchmark;
     RegisterBenchmark("BM_RedrawRoomView/Editor", BM_RedrawRoomViewInEditor)->Unit(benchmark::kMicrosecond);
+    RegisterBenchmark("BM_RedrawRoomView/Editor/Anew", BM_RedrawRoomViewAnewInEditor)
+        ->Unit(benchmark::kMicrosecond);
     RegisterBenchmark("BM_ForecastFreeBlocks", BM_ForecastFreeBlocks)->Unit(benchmark::kMicrosecond);
     RegisterBenchmark("BM_PaintEvent", BM_PaintEvent)->Unit(benchmark::kMicrosecond);
     RegisterBenchmark("BM_PaintEvent/Shown", BM_PaintEventShown)->Unit(benchmark::kMicrosecond);
+    AddRatio({"demo room redraw in a stroke / memset", "BM_RedrawRoomView/Editor", "BM_MemsetRoomBitmap", 1.0,
+              10.0, 4.0});
+    AddRatio({"demo room redraw anew / memset", "BM_RedrawRoomView/Editor/Anew", "BM_MemsetRoomBitmap", 1.0,
+              10.0, 4.0});
     AddRatio({"paint event / room redraw (demo)", "BM_PaintEvent", "BM_RedrawRoomView/Editor", 1.0, 2.0});
     AddRatio({"  and painted on the screen", "BM_PaintEvent/Shown", "BM_RedrawRoomView/Editor", 1.0, 2.0});
     AddRatio({"  free-blocks forecast alone", "BM_ForecastFreeBlocks", "BM_RedrawRoomView/Editor", 1.0, 0.0});

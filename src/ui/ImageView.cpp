@@ -28,6 +28,17 @@ void ImageView::setBitmap(const QImage& bitmap) {
     update();
 }
 
+void ImageView::setBitmap(const QImage& bitmap, const QRect& changed) {
+    if (handed.isNull() || bitmap.size() != handed.size() || bitmap.format() != handed.format() ||
+        !CopyOpaque(bitmap, shown, changed)) {
+        setBitmap(bitmap);
+        return;
+    }
+    handed = bitmap;
+    const QRect area = changed.intersected(bitmap.rect());
+    update(QRect(area.topLeft() * magnification, area.size() * magnification));
+}
+
 void ImageView::setBitmapSize(QSize size) {
     naturalSize = size;
     resize(naturalSize * magnification);

@@ -20,6 +20,10 @@ public:
 
     // Keeps its own copy of the bitmap (Format_ARGB32) and shows it opaque.
     void setBitmap(const QImage& bitmap);
+    // The same, for a bitmap that differs from the one last handed over only within `changed` (bitmap
+    // pixels): only that part is copied for the screen and painted again. While painting, this keeps
+    // the work per mouse move to the quadrants the stroke reached.
+    void setBitmap(const QImage& bitmap, const QRect& changed);
     // The bitmap last handed over; null until the first one.
     const QImage& bitmap() const { return handed; }
 

@@ -253,6 +253,8 @@ private:
     void pushEdit(EditRecord record, const QString& text);
     // After any change of the work layout: room view, title mark and the free-definition forecast.
     void editsChanged();
+    // The same after a move of a stroke, which stored `painted` only.
+    void quadrantsPainted(const EditRecord& painted);
 
     // Title, status bar and the actions that need an image.
     void updateTitle();
@@ -284,6 +286,7 @@ private:
     QLabel* pageLabel = nullptr;      // "Page", moved with the picker
     std::vector<uint8_t> openedBytes; // the file as opened, until the backup is written
     bool backupPending = false;
+    bool freeBlocksPending = false; // a forecast is due once the event loop comes round
 };
 
 } // namespace korvu

@@ -1,6 +1,7 @@
 // The main window's mouse editing: painting strokes with the selected tile or a stamp, the right-button
 // pick and stamp capture, the fill, undo and redo; and the picker, its pages, the edit layer, grid and
 // show choices.
+#include "render/RoomView.h"
 #include "render/TilePicker.h"
 #include "ui/EditCommand.h"
 #include "ui/ImageView.h"
@@ -13,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QTimer>
 #include <QUndoStack>
 
 #include <algorithm>
@@ -23,6 +25,17 @@ namespace {
 
 // The quadrant under a pixel, brought to the room's edge when the pixel lies outside (a capture dragged
 // past the view still frames up to the edge).
+// The room-view pixels of the quadrants a change stored into (either layer).
+QRect PaintedArea(const EditRecord& painted) {
+    QRect area;
+    for (const QuadrantEdit& edit : painted.redo) {
+        const int column = (edit.where.cell % kRoomColumns) * 2 + edit.where.quadrant % 2;
+        const int row = (edit.where.cell / kRoomColumns) * 2 + edit.where.quadrant / 2;
+        area |= QRect(column * kQuadrantPixels, row * kQuadrantPixels, kQuadrantPixels, kQuadrantPixels);
+    }
+    return area;
+}
+
 QuadrantPos ClampedQuadrant(int x, int y) {
     const auto clamp = [](int v) { return std::clamp(v / kQuadrantPixels, 0, kQuadrantColumns - 1); };
     return QuadrantPos{x < 0 ? 0 : clamp(x), y < 0 ? 0 : clamp(y)};
@@ -114,7 +127,7 @@ void Tfrm_main::PaintCell(int x, int y) {
         return; // an unchanged quadrant needs no redraw
     if (gesture == Gesture::Stroke) {
         stroke.Append(painted);
-        editsChanged();
+        quadrantsPainted(painted);
     } else {
         pushEdit(std::move(painted), QStringLiteral("Paint"));
     }
@@ -158,6 +171,20 @@ void Tfrm_main::editsChanged() {
     RedrawRoomView();
     updateTitle();
     updateFreeBlocks();
+}
+
+void Tfrm_main::quadrantsPainted(const EditRecord& painted) {
+    RoomLayout->setBitmap(RenderRoomView(session), PaintedArea(painted));
+    updateTitle();
+    // The forecast looks at every definition: once per pass of the event loop is enough while the
+    // stroke goes on, and the view is shown first. The release brings it up to date at once.
+    if (!freeBlocksPending) {
+        freeBlocksPending = true;
+        QTimer::singleShot(0, this, [this] {
+            freeBlocksPending = false;
+            updateFreeBlocks();
+        });
+    }
 }
 
 void Tfrm_main::CopyRoom1Click() {

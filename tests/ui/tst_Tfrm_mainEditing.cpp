@@ -2,10 +2,14 @@
 // through Qt's implicit grab), the right-button pick, picker selection and paging, and the edit layer,
 // grid and show controls reaching both views.
 #include "render/RoomView.h"
+#include "render/TileDraw.h"
 #include "render/TilePicker.h"
+#include "session/FreeBlocks.h"
+#include "ui/StatusTexts.h"
 #include "ui/WindowFixture.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -289,6 +293,34 @@ private slots:
         QCOMPARE(f->room(), 97);
         QVERIFY(ChangedQuadrants(f->session()).empty());
         QCOMPARE(f->prompter->questions, QStringList({"Save changes to room 97?"}));
+    }
+
+    // During a stroke the view copies and repaints only the quadrants painted, and the free-definition
+    // forecast waits for the event loop: the screen must still show the whole room as drawn, at every
+    // zoom, and the forecast must catch up.
+    void strokeKeepsTheScreenAndTheForecastRight_data() {
+        QTest::addColumn<int>("zoom");
+        QTest::newRow("1x") << 1;
+        QTest::newRow("3x") << 3;
+    }
+    void strokeKeepsTheScreenAndTheForecastRight() {
+        QFETCH(int, zoom);
+        selectTile(9);
+        w().setZoom(zoom);
+        press(Qt::LeftButton, {8, 8});
+        for (const QPoint to :
+             {QPoint(24, 8), QPoint(40, 30), QPoint(300, 200), QPoint(90, 400), QPoint(95, 404)})
+            move(to);
+        const int side = kRoomPixels * zoom;
+        const QImage drawn = Opaque(RenderRoomView(f->session())).scaled(side, side);
+        QCOMPARE(w().RoomLayout->bitmap(), RenderRoomView(f->session()));
+        QCOMPARE(
+            w().RoomLayout->grab(QRect(0, 0, side, side)).toImage().convertToFormat(QImage::Format_RGB32),
+            drawn);
+        const QString forecast = FreeBlocksText(ForecastFreeBlocks(f->session().romData));
+        QTRY_COMPARE(w().FreeBlocksStatus->text(), forecast);
+        release(Qt::LeftButton, {95, 404});
+        QCOMPARE(w().FreeBlocksStatus->text(), forecast);
     }
 };
 
