@@ -1,8 +1,9 @@
 // One paint event in the editor: the main window with the demo image open, shown on Qt's offscreen
 // platform, and the left button dragged along a stroke with QTest, one quadrant further per mouse move.
 // Measured from the mouse event to the view's bitmap replaced (the window's handler paints the quadrant,
-// redraws the room view and hands the bitmap to the view), and once more with the view painted on the
-// screen as well. Both against the room redraw alone, of the same session in the same stroke.
+// redraws the room view and hands the bitmap to the view), and once more with the event loop's pass that
+// follows (the view painted on the screen, the status bar's forecast). Both against the room redraw alone, of
+// the same session in the same stroke.
 #include "BenchFiles.h"
 #include "RatioTable.h"
 #include "Suites.h"
@@ -133,7 +134,8 @@ void BM_ForecastFreeBlocks(benchmark::State& state) {
     }
 }
 
-// From the mouse move to the view's bitmap replaced; with `shown`, the view painted on the screen too.
+// From the mouse move to the view's bitmap replaced; with `shown`, the event loop's pass after it too: the
+// changed part of the view painted on the screen, the status bar.
 void PaintStroke(benchmark::State& state, bool shown) {
     Tfrm_main* window = Window();
     if (window == nullptr) {
@@ -151,7 +153,7 @@ void PaintStroke(benchmark::State& state, bool shown) {
     for (auto _ : state) {
         QTest::mouseMove(view, stroke.Next());
         if (shown) {
-            view->repaint();
+            QCoreApplication::processEvents(); // the screen updated, and whatever else the move left due
         }
     }
     if (view->bitmap().constBits() == before.constBits()) {
@@ -183,7 +185,8 @@ void RegisterEditorBenchmarks() {
     AddRatio({"demo room redraw anew / memset", "BM_RedrawRoomView/Editor/Anew", "BM_MemsetRoomBitmap", 1.0,
               10.0, 4.0});
     AddRatio({"paint event / room redraw (demo)", "BM_PaintEvent", "BM_RedrawRoomView/Editor", 1.0, 2.0});
-    AddRatio({"  and painted on the screen", "BM_PaintEvent/Shown", "BM_RedrawRoomView/Editor", 1.0, 2.0});
+    AddRatio({"  and the event loop's pass after it", "BM_PaintEvent/Shown", "BM_RedrawRoomView/Editor", 1.0,
+              0.0});
     AddRatio({"  free-blocks forecast alone", "BM_ForecastFreeBlocks", "BM_RedrawRoomView/Editor", 1.0, 0.0});
 }
 
