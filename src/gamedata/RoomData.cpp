@@ -44,6 +44,10 @@ public:
         problems.tooLong = true; // read >= kRoomDataLimit
         return false;
     }
+    // The next `count` bytes when all of them lie inside the image, else null (read them with Byte).
+    const uint8_t* Next(int32_t count) const {
+        return read + count <= int64_t(rest.size()) ? rest.data() + read : nullptr;
+    }
     uint8_t Byte(int32_t at) const {
         const int64_t index = read + at;
         return index < int64_t(rest.size()) ? rest[size_t(index)] : rom.ReadByte(int32_t(start + index));
@@ -63,14 +67,15 @@ private:
 bool ReadObjectList(RoomDataCursor& cursor, uint8_t end0, std::vector<int32_t>& list,
                     ParseProblems& problems) {
     while (cursor.CanRead(problems)) {
-        const uint8_t b0 = cursor.Byte(0);
-        const uint8_t b1 = cursor.Byte(1);
+        const uint8_t* entry = cursor.Next(kObjectEntryBytes); // the whole entry at once when it can be
+        const uint8_t b0 = entry ? entry[0] : cursor.Byte(0);
+        const uint8_t b1 = entry ? entry[1] : cursor.Byte(1);
         if (b0 == end0 && b1 == offsets::kListEnd) {
             cursor.Advance(2);
             return true;
         }
-        const uint8_t b2 = cursor.Byte(2);
-        const uint8_t b3 = cursor.Byte(3);
+        const uint8_t b2 = entry ? entry[2] : cursor.Byte(2);
+        const uint8_t b3 = entry ? entry[3] : cursor.Byte(3);
         list.push_back(2 * b0 + 128 * b1);    // byte offset of the top-left 8x8 tile in a 64-wide map
         list.push_back((b2 + 256 * b3) >> 1); // object type
         cursor.Advance(kObjectEntryBytes);
@@ -203,11 +208,13 @@ ParseProblems Troom::ReadSprites(const TsnesROM& rom, int32_t offset) {
     RoomDataCursor cursor(rom, offset);
     cursor.Advance(1);
     while (cursor.CanRead(problems)) {
-        const uint8_t s0 = cursor.Byte(0);
+        const uint8_t* entry = cursor.Next(kSpriteEntryBytes);
+        const uint8_t s0 = entry ? entry[0] : cursor.Byte(0);
         if (s0 == offsets::kSpriteListEnd) {
             break;
         }
-        sprites.push_back(SpriteEntry{cursor.Byte(2), cursor.Byte(1), s0});
+        sprites.push_back(entry ? SpriteEntry{entry[2], entry[1], s0}
+                                : SpriteEntry{cursor.Byte(2), cursor.Byte(1), s0});
         cursor.Advance(kSpriteEntryBytes);
     }
     problems.ranPastEnd = problems.ranPastEnd || watch.RanPastEnd();
