@@ -39,6 +39,21 @@ uint32_t OrOfWords(std::span<const uint8_t> bytes) {
     return bits;
 }
 
+// Makes a record of a previous file a new one, but for its layouts, which the caller reads over in full:
+// 2 KiB a record that need not be cleared first. The lists keep their room. A field added to Troom must
+// be reset here too (the container test fills every field before opening again).
+void ClearAllButLayouts(Troom& room) {
+    room.header = {};
+    room.layoutNumber = 0;
+    room.telepathicMessage = 0;
+    room.paletteSet = {};
+    room.objects1.clear();
+    room.objects2.clear();
+    room.objects3.clear();
+    room.doors.clear();
+    room.sprites.clear();
+}
+
 std::string LayerName(int32_t layer) {
     return layer == kLayerBG1 ? "BG1" : "BG2";
 }
@@ -67,9 +82,14 @@ struct LayoutProblem {
 
 // Creates the room records, reads their layouts and marks every definition a layout names as in use.
 void Tvornrom::LoadRoomLayouts() {
-    rooms.assign(size_t(kRoomCount), Troom{});
     if (!globals.rom) {
+        rooms.assign(size_t(kRoomCount), Troom{});
         return;
+    }
+    // Every record is made new: all but its layouts here, the layouts by ReadLayout below.
+    rooms.resize(size_t(kRoomCount));
+    for (Troom& room : rooms) {
+        ClearAllButLayouts(room);
     }
     const TsnesROM& rom = *globals.rom;
     // Per definition, the first of its 16x16 tile numbers beyond the table (-1: none), found once here
