@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <climits>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace korvu {
@@ -78,6 +79,49 @@ TEST(Decompress, ProducesEachCommandAsTheFormatSays) {
         // Bytes not produced keep what the caller had there.
         EXPECT_EQ(area.bytes[size_t(result.produced)], 0x5A);
         EXPECT_EQ(g.rom->outOfRangeReads, 0u);
+    }
+}
+
+// Copies, back-copies and repeats of every length up to 40 (past 32 in the extended form), which the
+// decompressor moves in word-sized pieces: each writes exactly its bytes and nothing after them.
+TEST(Decompress, RunsOfEveryLengthWriteExactlyTheirBytes) {
+    using Bytes = std::vector<uint8_t>;
+    const auto join = [](std::initializer_list<Bytes> parts) {
+        Bytes joined;
+        for (const Bytes& part : parts)
+            joined.insert(joined.end(), part.begin(), part.end());
+        return joined;
+    };
+    for (int32_t count = 1; count <= 40; ++count) {
+        const int32_t length = count - 1;
+        const auto header = [&](int32_t command) -> Bytes {
+            if (count <= 32)
+                return {uint8_t(command << 5 | length)};
+            return {uint8_t(0xE0 | command << 2 | length >> 8), uint8_t(length & 0xFF)};
+        };
+        Bytes data;
+        for (int32_t i = 0; i < count; ++i)
+            data.push_back(uint8_t(0x10 + i));
+        const struct {
+            const char* name;
+            Bytes block;
+            Bytes output;
+        } cases[] = {
+            {"copy", join({header(0), data, {0xFF}}), data},
+            {"back-copy of what came before", join({header(0), data, header(4), {0x00, 0x00, 0xFF}}),
+             join({data, data})},
+            {"repeat", join({header(1), {0x77, 0xFF}}), Bytes(size_t(count), 0x77)},
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + ", count " + std::to_string(count));
+            const global g = StateWithBlock(c.block);
+            Area area(0x5A);
+            const DecompressResult result = g.Decompress(kBlockAt, area.Output());
+            EXPECT_TRUE(result.terminated);
+            ASSERT_EQ(result.produced, int32_t(c.output.size()));
+            EXPECT_EQ(area.First(result.produced), c.output);
+            EXPECT_EQ(area.bytes[size_t(result.produced)], 0x5A); // nothing written after the run
+        }
     }
 }
 
