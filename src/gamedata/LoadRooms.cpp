@@ -92,34 +92,20 @@ void Tvornrom::LoadRoomLayouts() {
         ClearAllButLayouts(room);
     }
     const TsnesROM& rom = *globals.rom;
-    // Per definition, the first of its 16x16 tile numbers beyond the table (-1: none), found once here
-    // rather than for each of the 73,000 cells that name a definition.
     const int32_t definitionCount = int32_t(tiles32.size());
-    const int32_t tileCount = globals.tile16Count;
-    std::vector<int32_t> firstTileBeyond(tiles32.size(), -1);
-    std::vector<uint8_t> namesTileBeyond(tiles32.size(), 0);
-    bool someNameTileBeyond = false; // in a sound image, no definition does
-    for (size_t j = 0; j < tiles32.size(); ++j) {
-        const std::array<int32_t, 4>& tiles = tiles32[j].subTiles;
-        // The largest of the four first, without a branch; the first one beyond only when there is one.
-        if (std::max(std::max(tiles[0], tiles[1]), std::max(tiles[2], tiles[3])) >= tileCount) {
-            firstTileBeyond[j] =
-                *std::ranges::find_if(tiles, [tileCount](int32_t tile) { return tile >= tileCount; });
-            namesTileBeyond[j] = 1;
-            someNameTileBeyond = true;
-        }
-    }
-    // Which definitions some layout names, marked in a byte array small enough for the first-level cache;
-    // copied into the definitions once at the end.
-    std::vector<uint8_t> named(tiles32.size(), 0);
     const uint32_t noDefinition = uint32_t(definitionCount);
+    // Which definitions some layout names, marked in a byte array small enough for the first-level cache;
+    // copied into the definitions once all rooms are read.
+    std::vector<uint8_t> named(tiles32.size(), 0);
+    // Per room: the layout ran past the image's end; some number may name no definition.
+    std::array<bool, kRoomCount> ranPastEnd{};
+    std::array<bool, kRoomCount> mayNameNone{};
     for (int32_t r = 0; r < kRoomCount; ++r) {
         Troom& room = rooms[size_t(r)];
         const int32_t offset = kRoomLayouts + r * kRoomLayoutSize;
         const OutOfRangeWatch watch(rom);
         room.ReadLayout(rom, offset);
 
-        // The common case first: every cell names a definition, none names a tile beyond the table.
         // 73,000 cells are marked at each opening. All of a room's numbers or-ed together are at least its
         // largest number, and the or runs on vectors (on the stored 16-bit words when the layout lies
         // inside the image): when it names a definition, so does every cell, and each cell costs a load
@@ -133,9 +119,9 @@ void Tvornrom::LoadRoomLayouts() {
                 }
             }
         }
-        bool anyProblem = bits >= noDefinition;
+        mayNameNone[size_t(r)] = bits >= noDefinition;
         for (const auto* layout : {&room.bg1Layout, &room.bg2Layout}) {
-            if (!anyProblem) {
+            if (!mayNameNone[size_t(r)]) {
                 constexpr size_t kStep = 8; // cells a step: fewer loop steps
                 static_assert(kRoomCells % kStep == 0);
                 for (size_t cell = 0; cell < layout->size(); cell += kStep) {
@@ -151,39 +137,59 @@ void Tvornrom::LoadRoomLayouts() {
                 }
             }
         }
-        for (const auto* layout : {&room.bg1Layout, &room.bg2Layout}) {
-            for (size_t cell = 0; cell < layout->size() && someNameTileBeyond && !anyProblem; ++cell) {
-                const uint32_t definition = uint32_t((*layout)[cell]);
-                anyProblem = definition < noDefinition && namesTileBeyond[definition] != 0;
-            }
+        ranPastEnd[size_t(r)] = watch.RanPastEnd();
+    }
+
+    // The named definitions are in use. Of those, the first 16x16 tile number beyond the table (-1: none),
+    // looked for only among them: in a sound image none has one, and the table stays empty.
+    const int32_t tileCount = globals.tile16Count;
+    std::vector<int32_t> firstTileBeyond;
+    for (size_t j = 0; j < tiles32.size(); ++j) {
+        if (named[j] == 0) {
+            continue;
         }
+        tiles32[j].inUse = true;
+        const std::array<int32_t, 4>& tiles = tiles32[j].subTiles;
+        if (std::max(std::max(tiles[0], tiles[1]), std::max(tiles[2], tiles[3])) >= tileCount) {
+            if (firstTileBeyond.empty()) {
+                firstTileBeyond.assign(tiles32.size(), -1);
+            }
+            firstTileBeyond[j] =
+                *std::ranges::find_if(tiles, [tileCount](int32_t tile) { return tile >= tileCount; });
+        }
+    }
+
+    // One warning per room at most, room by room: running past the image's end, else the first thing
+    // wrong in cell order (BG1 before BG2 in each cell), looked for only where there can be one.
+    for (int32_t r = 0; r < kRoomCount; ++r) {
+        const int32_t offset = kRoomLayouts + r * kRoomLayoutSize;
+        if (ranPastEnd[size_t(r)]) {
+            warnings.push_back(RoomPrefix(r) + "layout at " + HexOffset(offset) +
+                               " runs past the end of the image");
+            continue;
+        }
+        if (!mayNameNone[size_t(r)] && firstTileBeyond.empty()) {
+            continue;
+        }
+        const Troom& room = rooms[size_t(r)];
         LayoutProblem problem;
-        for (int32_t cell = 0; cell < kRoomCells && anyProblem && problem.kind == LayoutProblem::Kind::None;
-             ++cell) {
+        for (int32_t cell = 0; cell < kRoomCells && problem.kind == LayoutProblem::Kind::None; ++cell) {
             for (const int32_t layer : {kLayerBG1, kLayerBG2}) {
                 const int32_t definition = room.GetLayout(layer, cell);
                 if (definition < 0 || definition >= definitionCount) {
                     problem = {LayoutProblem::Kind::NoDefinition, cell, layer, definition, 0};
                     break;
                 }
-                if (firstTileBeyond[size_t(definition)] >= 0) {
+                if (!firstTileBeyond.empty() && firstTileBeyond[size_t(definition)] >= 0) {
                     problem = {LayoutProblem::Kind::TileBeyondTable, cell, layer, definition,
                                firstTileBeyond[size_t(definition)]};
                     break;
                 }
             }
         }
-        if (watch.RanPastEnd()) {
-            warnings.push_back(RoomPrefix(r) + "layout at " + HexOffset(offset) +
-                               " runs past the end of the image");
-        } else if (problem.kind != LayoutProblem::Kind::None) {
+        if (problem.kind != LayoutProblem::Kind::None) {
             warnings.push_back(RoomPrefix(r) + "layout at " + HexOffset(offset) + ": " +
                                problem.Text(globals.tile16Count));
-        }
-    }
-    for (size_t j = 0; j < tiles32.size(); ++j) {
-        if (named[j] != 0) {
-            tiles32[j].inUse = true;
         }
     }
 }
