@@ -36,13 +36,19 @@ void Tvornrom::LoadDoor(int32_t entryOffset, int32_t direction, int32_t doorType
     }
     const TsnesROM& rom = *globals.rom;
     const int32_t base = rom.ReadWord(entryOffset) + kDoorGfxBase;
-    std::array<int32_t, kDoorTileWords> words{};
-    // Opening reads 384 doors: when the twelve words lie inside the image, straight from its bytes.
+    // Written in place. Opening reads 384 doors: when the twelve words lie inside the image, straight from
+    // its bytes.
+    std::array<int32_t, kDoorTileWords>& words = doorGfx[size_t(direction)][size_t(doorType)].tileWords;
     const std::span<const uint8_t> bytes = rom.Bytes(base, 2 * kDoorTileWords);
-    for (size_t k = 0; k < words.size(); ++k) {
-        words[k] = bytes.empty() ? rom.ReadWord(base + 2 * int32_t(k)) : bytes[2 * k] | bytes[2 * k + 1] << 8;
+    if (bytes.empty()) {
+        for (size_t k = 0; k < words.size(); ++k) {
+            words[k] = rom.ReadWord(base + 2 * int32_t(k));
+        }
+        return;
     }
-    doorGfx[size_t(direction)][size_t(doorType)] = Tdoor(words);
+    for (size_t k = 0; k < words.size(); ++k) {
+        words[k] = bytes[2 * k] | bytes[2 * k + 1] << 8;
+    }
 }
 
 } // namespace korvu
