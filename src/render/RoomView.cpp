@@ -10,6 +10,9 @@
 #include "render/TileBlit.h"
 #include "render/TileDraw.h"
 
+#include <algorithm>
+#include <bitset>
+
 namespace korvu {
 
 namespace {
@@ -42,29 +45,82 @@ constexpr int kSpriteNameOffset = 16; // the name starts at the frame's right si
 constexpr int kRoomGrid32Step = 32;
 constexpr int kRoomGrid16Step = 16;
 
-// The layer's 16x16 tiles that lie in `area`; the painter's pixel (0, 0) is room pixel (area.left, area.top).
-// With Tile16Fill::Background every pixel of the area is stored.
-void DrawLayer(TilePainter& painter, size_t layer, const RoomArea& area, Tile16Fill fill) {
+constexpr int kQuadrantsAcross = kRoomPixels / kQuadrantPixels; // 32, and as many down
+
+// One bit per quadrant of the room (row * 32 + column).
+using QuadrantSet = std::bitset<size_t(kQuadrantsAcross* kQuadrantsAcross)>;
+
+// Adds the quadrants a rectangle of room pixels touches.
+void AddQuadrants(QuadrantSet& set, int64_t x, int64_t y, int64_t width, int64_t height) {
+    const int64_t left = std::max<int64_t>(x, 0) / kQuadrantPixels;
+    const int64_t top = std::max<int64_t>(y, 0) / kQuadrantPixels;
+    const int64_t right = std::min<int64_t>(x + width - 1, kRoomPixels - 1);
+    const int64_t bottom = std::min<int64_t>(y + height - 1, kRoomPixels - 1);
+    for (int64_t row = top; row * kQuadrantPixels <= bottom; ++row) {
+        for (int64_t column = left; column * kQuadrantPixels <= right; ++column) {
+            set.set(size_t(row * kQuadrantsAcross + column));
+        }
+    }
+}
+
+// The top-left room pixel of an object.
+struct ObjectPlace {
+    int64_t x;
+    int64_t y;
+};
+ObjectPlace PlaceOf(int32_t position) {
+    return {int64_t(position % kObjectPositionColumns) * kObjectColumnPixels,
+            int64_t(position / kObjectPositionColumns) * kObjectRowPixels};
+}
+
+// The quadrants an object list may draw on: every place of its entries' tile words, and the outline of
+// unknown types.
+QuadrantSet QuadrantsUnder(const std::vector<int32_t>& objects) {
+    QuadrantSet set;
+    for (size_t i = 0; i + 1 < objects.size(); i += 2) {
+        const ObjectPlace place = PlaceOf(objects[i]);
+        const int32_t type = objects[i + 1];
+        const ObjectEntry& entry = ObjectEntryFor(type);
+        for (int j = 0; j < kObjectEntryWords && entry[size_t(j)] != kObjectEntryEnd; ++j) {
+            if (entry[size_t(j)] != kObjectEntrySkip) {
+                AddQuadrants(set, place.x + ObjectWordDx(j), place.y + ObjectWordDy(j), kTilePixels,
+                             kTilePixels);
+            }
+        }
+        if (!IsKnownObjectType(type)) {
+            AddQuadrants(set, place.x, place.y, kUnknownObjectMarkerSide, kUnknownObjectMarkerSide);
+        }
+    }
+    return set;
+}
+
+// Which quadrants of a row DrawLayerRow draws.
+enum class Quadrants { All, NotInSet, InSet };
+
+// The layer's 16x16 tiles in quadrant row `row` (of the room) that lie in `area`; the painter's pixel
+// (0, 0) is room pixel (area.left, area.top). With Tile16Fill::Background every pixel of them is stored.
+void DrawLayerRow(TilePainter& painter, size_t layer, const RoomArea& area, int row, Tile16Fill fill,
+                  const QuadrantSet& set, Quadrants which) {
     const auto& cells = painter.romData.workLayout[layer];
-    const int firstRow = area.top / kQuadrantPixels;
-    const int endRow = (area.top + area.height + kQuadrantPixels - 1) / kQuadrantPixels;
     const int firstColumn = area.left / kQuadrantPixels;
     const int endColumn = (area.left + area.width + kQuadrantPixels - 1) / kQuadrantPixels;
-    for (int row = firstRow; row < endRow; ++row) {
-        for (int column = firstColumn; column < endColumn; ++column) {
-            const int cell = (row / 2) * kRoomColumns + column / 2;
-            const int k = (row % 2) * 2 + column % 2;
-            const int32_t tile = cells[size_t(cell)][size_t(k)];
-            const int x = kQuadrantPixels * column - area.left;
-            const int y = kQuadrantPixels * row - area.top;
-            if (painter.Tile16Inside(x, y)) {
-                painter.Tile16NumberInside(tile, x, y, fill);
-            } else { // only where an area does not follow the 16-pixel grid
-                if (fill == Tile16Fill::Background) {
-                    painter.Pixels().Fill(x, y, kQuadrantPixels, kQuadrantPixels, kBackgroundColour);
-                }
-                painter.Tile16NumberAt(tile, x, y);
+    for (int column = firstColumn; column < endColumn; ++column) {
+        if (which != Quadrants::All &&
+            set.test(size_t(row * kQuadrantsAcross + column)) != (which == Quadrants::InSet)) {
+            continue;
+        }
+        const int cell = (row / 2) * kRoomColumns + column / 2;
+        const int k = (row % 2) * 2 + column % 2;
+        const int32_t tile = cells[size_t(cell)][size_t(k)];
+        const int x = kQuadrantPixels * column - area.left;
+        const int y = kQuadrantPixels * row - area.top;
+        if (painter.Tile16Inside(x, y)) {
+            painter.Tile16NumberInside(tile, x, y, fill);
+        } else { // only where an area does not follow the 16-pixel grid
+            if (fill == Tile16Fill::Background) {
+                painter.Pixels().Fill(x, y, kQuadrantPixels, kQuadrantPixels, kBackgroundColour);
             }
+            painter.Tile16NumberAt(tile, x, y);
         }
     }
 }
@@ -74,8 +130,9 @@ void DrawObjects(TilePainter& painter, const std::vector<int32_t>& objects, int 
     for (size_t i = 0; i + 1 < objects.size(); i += 2) {
         const int32_t position = objects[i];
         const int32_t type = objects[i + 1];
-        const int x0 = (position % kObjectPositionColumns) * kObjectColumnPixels - left;
-        const int y0 = (position / kObjectPositionColumns) * kObjectRowPixels - top;
+        const ObjectPlace place = PlaceOf(position);
+        const int x0 = int(place.x - left);
+        const int y0 = int(place.y - top);
         const ObjectEntry& entry = ObjectEntryFor(type);
         for (int j = 0; j < kObjectEntryWords; ++j) {
             const int32_t word = entry[size_t(j)];
@@ -139,17 +196,33 @@ const Troom* RoomRecord(const Tvornrom& romData, int32_t room) {
 void DrawRoomBase(const Canvas& canvas, const RoomArea& area, const Tvornrom& romData, const Troom* record,
                   uint32_t showFlags, Tile16Fill fill) {
     TilePainter painter(canvas, romData);
-    if ((showFlags & kShowBG2) != 0) {
-        // BG2 stores every pixel of the area when it has to, so the background is not stored twice.
-        DrawLayer(painter, kWorkLayerBG2, area, fill);
-        if ((showFlags & kShowObjects) != 0 && record != nullptr) {
-            DrawObjects(painter, record->objects2, area.left, area.top);
-        }
-    } else if (fill == Tile16Fill::Background) {
+    const bool bg2 = (showFlags & kShowBG2) != 0;
+    const bool bg1 = (showFlags & kShowBG1) != 0;
+    const bool objects2 = bg2 && (showFlags & kShowObjects) != 0 && record != nullptr;
+    if (!bg2 && fill == Tile16Fill::Background) {
         painter.Pixels().Fill(0, 0, area.width, area.height, kBackgroundColour);
     }
-    if ((showFlags & kShowBG1) != 0) {
-        DrawLayer(painter, kWorkLayerBG1, area, Tile16Fill::KeepPixels);
+    // Row by row, BG1 straight after BG2 while the row's pixels are still in the processor's cache. The
+    // objects of the second list lie between the layers: where they draw, BG1 waits for them.
+    const QuadrantSet underObjects = objects2 ? QuadrantsUnder(record->objects2) : QuadrantSet();
+    const int firstRow = area.top / kQuadrantPixels;
+    const int endRow = (area.top + area.height + kQuadrantPixels - 1) / kQuadrantPixels;
+    for (int row = firstRow; row < endRow; ++row) {
+        if (bg2) {
+            // BG2 stores every pixel of the area when it has to, so the background is not stored twice.
+            DrawLayerRow(painter, kWorkLayerBG2, area, row, fill, underObjects, Quadrants::All);
+        }
+        if (bg1) {
+            DrawLayerRow(painter, kWorkLayerBG1, area, row, Tile16Fill::KeepPixels, underObjects,
+                         Quadrants::NotInSet);
+        }
+    }
+    if (objects2) {
+        DrawObjects(painter, record->objects2, area.left, area.top);
+        for (int row = firstRow; row < endRow && bg1; ++row) {
+            DrawLayerRow(painter, kWorkLayerBG1, area, row, Tile16Fill::KeepPixels, underObjects,
+                         Quadrants::InSet);
+        }
     }
 }
 
