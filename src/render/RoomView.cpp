@@ -97,21 +97,36 @@ QuadrantSet QuadrantsUnder(const std::vector<int32_t>& objects) {
 // Which quadrants of a row DrawLayerRow draws.
 enum class Quadrants { All, NotInSet, InSet };
 
+bool Wanted(const QuadrantSet& set, Quadrants which, int row, int column) {
+    return which == Quadrants::All ||
+           set.test(size_t(row * kQuadrantsAcross + column)) == (which == Quadrants::InSet);
+}
+
+int32_t TileAt(const Tvornrom& romData, size_t layer, int row, int column) {
+    const int cell = (row / 2) * kRoomColumns + column / 2;
+    const int k = (row % 2) * 2 + column % 2;
+    return romData.workLayout[layer][size_t(cell)][size_t(k)];
+}
+
+// The quadrant columns of `area` (room quadrants).
+struct ColumnRange {
+    int first;
+    int end;
+};
+ColumnRange ColumnsOf(const RoomArea& area) {
+    return {area.left / kQuadrantPixels, (area.left + area.width + kQuadrantPixels - 1) / kQuadrantPixels};
+}
+
 // The layer's 16x16 tiles in quadrant row `row` (of the room) that lie in `area`; the painter's pixel
 // (0, 0) is room pixel (area.left, area.top). With Tile16Fill::Background every pixel of them is stored.
 void DrawLayerRow(TilePainter& painter, size_t layer, const RoomArea& area, int row, Tile16Fill fill,
                   const QuadrantSet& set, Quadrants which) {
-    const auto& cells = painter.romData.workLayout[layer];
-    const int firstColumn = area.left / kQuadrantPixels;
-    const int endColumn = (area.left + area.width + kQuadrantPixels - 1) / kQuadrantPixels;
-    for (int column = firstColumn; column < endColumn; ++column) {
-        if (which != Quadrants::All &&
-            set.test(size_t(row * kQuadrantsAcross + column)) != (which == Quadrants::InSet)) {
+    const ColumnRange columns = ColumnsOf(area);
+    for (int column = columns.first; column < columns.end; ++column) {
+        if (!Wanted(set, which, row, column)) {
             continue;
         }
-        const int cell = (row / 2) * kRoomColumns + column / 2;
-        const int k = (row % 2) * 2 + column % 2;
-        const int32_t tile = cells[size_t(cell)][size_t(k)];
+        const int32_t tile = TileAt(painter.romData, layer, row, column);
         const int x = kQuadrantPixels * column - area.left;
         const int y = kQuadrantPixels * row - area.top;
         if (painter.Tile16Inside(x, y)) {
@@ -121,6 +136,30 @@ void DrawLayerRow(TilePainter& painter, size_t layer, const RoomArea& area, int 
                 painter.Pixels().Fill(x, y, kQuadrantPixels, kQuadrantPixels, kBackgroundColour);
             }
             painter.Tile16NumberAt(tile, x, y);
+        }
+    }
+}
+
+// As DrawLayerRow for BG2 with the background and then for BG1 over it, but both in one pass, and BG1
+// left out in the quadrants of `set`.
+void DrawBothLayersRow(TilePainter& painter, const RoomArea& area, int row, const QuadrantSet& set) {
+    const ColumnRange columns = ColumnsOf(area);
+    for (int column = columns.first; column < columns.end; ++column) {
+        const int32_t bg2 = TileAt(painter.romData, kWorkLayerBG2, row, column);
+        const int32_t bg1 = TileAt(painter.romData, kWorkLayerBG1, row, column);
+        const bool withBG1 = Wanted(set, Quadrants::NotInSet, row, column);
+        const int x = kQuadrantPixels * column - area.left;
+        const int y = kQuadrantPixels * row - area.top;
+        if (!painter.Tile16Inside(x, y)) { // only where an area does not follow the 16-pixel grid
+            painter.Pixels().Fill(x, y, kQuadrantPixels, kQuadrantPixels, kBackgroundColour);
+            painter.Tile16NumberAt(bg2, x, y);
+            if (withBG1) {
+                painter.Tile16NumberAt(bg1, x, y);
+            }
+        } else if (withBG1) {
+            painter.Tile16PairInside(bg2, bg1, x, y);
+        } else {
+            painter.Tile16NumberInside(bg2, x, y, Tile16Fill::Background);
         }
     }
 }
@@ -208,6 +247,10 @@ void DrawRoomBase(const Canvas& canvas, const RoomArea& area, const Tvornrom& ro
     const int firstRow = area.top / kQuadrantPixels;
     const int endRow = (area.top + area.height + kQuadrantPixels - 1) / kQuadrantPixels;
     for (int row = firstRow; row < endRow; ++row) {
+        if (bg2 && bg1 && fill == Tile16Fill::Background) {
+            DrawBothLayersRow(painter, area, row, underObjects);
+            continue;
+        }
         if (bg2) {
             // BG2 stores every pixel of the area when it has to, so the background is not stored twice.
             DrawLayerRow(painter, kWorkLayerBG2, area, row, fill, underObjects, Quadrants::All);

@@ -29,20 +29,30 @@ static_assert(kBackgroundColour == 0);
 // A tile of value 0 only: what an opaque 16x16 tile draws for a word that names no tile.
 constexpr Ttile8x8 kBlankTile{};
 
+// One tile, pixel by pixel; `flips` may ask for kOpaque.
+void PlainTile(uint32_t* dst, const uint8_t* pixels, const TColor32* palette8, uint32_t flips,
+               ptrdiff_t stride) {
+    const bool hFlip = (flips & TileBlit::kHFlip) != 0;
+    const bool vFlip = (flips & TileBlit::kVFlip) != 0;
+    const uint32_t kept = (flips & TileBlit::kOpaque) != 0 ? 0u : ~0u; // of the old pixel
+    for (int r = 0; r < kTilePixels; ++r) {
+        const uint8_t* source = pixels + (vFlip ? kLastTilePixel - r : r) * kTilePixels;
+        uint32_t* row = dst + r * stride;
+        for (int c = 0; c < kTilePixels; ++c) {
+            // Without a branch: which pixels are 0 follows no pattern a processor could predict.
+            const uint8_t value = source[hFlip ? kLastTilePixel - c : c] & kPixelValueMask;
+            const uint32_t drawn = uint32_t(value == 0) - 1u; // all ones where the value is not 0
+            row[c] = (palette8[value] & drawn) | (row[c] & ~drawn & kept);
+        }
+    }
+}
+
 void BatchPlain(const TileBlit* blits, size_t count, ptrdiff_t stride) {
     for (const TileBlit* blit = blits; blit != blits + count; ++blit) {
-        const bool hFlip = (blit->flips & TileBlit::kHFlip) != 0;
-        const bool vFlip = (blit->flips & TileBlit::kVFlip) != 0;
-        const uint32_t kept = (blit->flips & TileBlit::kOpaque) != 0 ? 0u : ~0u; // of the old pixel
-        for (int r = 0; r < kTilePixels; ++r) {
-            const uint8_t* source = blit->pixels + (vFlip ? kLastTilePixel - r : r) * kTilePixels;
-            uint32_t* row = blit->dst + r * stride;
-            for (int c = 0; c < kTilePixels; ++c) {
-                // Without a branch: which pixels are 0 follows no pattern a processor could predict.
-                const uint8_t value = source[hFlip ? kLastTilePixel - c : c] & kPixelValueMask;
-                const uint32_t drawn = uint32_t(value == 0) - 1u; // all ones where the value is not 0
-                row[c] = (blit->palette8[value] & drawn) | (row[c] & ~drawn & kept);
-            }
+        PlainTile(blit->dst, blit->pixels, blit->palette8, blit->flips, stride);
+        if (blit->overPixels != nullptr) {
+            PlainTile(blit->dst, blit->overPixels, blit->overPalette8, blit->overFlips & ~TileBlit::kOpaque,
+                      stride);
         }
     }
 }
@@ -53,48 +63,82 @@ static_assert(TileBlit::kHFlip == 1); // indexes kRowOrder
 alignas(32) constexpr int32_t kRowOrder[2][kTilePixels] = {{0, 1, 2, 3, 4, 5, 6, 7},
                                                            {7, 6, 5, 4, 3, 2, 1, 0}};
 
-// A room redraw is some ten thousand tiles, so this loop decides how fast painting feels. A row of eight
+// A room redraw is some ten thousand tiles, so these loops decide how fast painting feels. A row of eight
 // values is widened to one lane per pixel, put in the tile's lane order, and looked up in the eight palette
-// colours with one lane permutation; the old row is loaded and kept in the lanes of value 0. The flips are
-// taken once per tile, as a lane order and a row step, so no row waits on a branch: which tiles are flipped
-// follows no pattern a processor could predict.
-__attribute__((target("avx2"))) void BatchAvx2(const TileBlit* blits, size_t count, ptrdiff_t stride) {
+// colours with one lane permutation; lanes of value 0 keep the old row (loaded) or get the background. The
+// flips are taken once per tile, as a lane order and a row step, so no row waits on a branch: which tiles
+// are flipped follows no pattern a processor could predict.
+struct Avx2Rows {
+    const uint8_t* source; // the row drawn next
+    ptrdiff_t step;        // to the next row drawn: up the tile when it is flipped vertically
+    __m256i order;
+    __m256i colours;
+};
+
+__attribute__((target("avx2"), always_inline)) inline Avx2Rows
+RowsOf(const uint8_t* pixels, const TColor32* palette8, uint32_t flips) {
+    const bool vFlip = (flips & TileBlit::kVFlip) != 0;
+    return {pixels + (vFlip ? kLastTilePixel * kTilePixels : 0), vFlip ? -kTilePixels : kTilePixels,
+            _mm256_load_si256(reinterpret_cast<const __m256i*>(kRowOrder[flips & TileBlit::kHFlip])),
+            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(palette8))};
+}
+
+// The next row's colours, and in `transparent` the lanes of value 0.
+__attribute__((target("avx2"), always_inline)) inline __m256i NextRow(Avx2Rows& rows, __m256i& transparent) {
     const __m256i valueMask = _mm256_set1_epi32(kPixelValueMask);
-    const __m256i zero = _mm256_setzero_si256();
+    __m256i values = _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(rows.source)));
+    values = _mm256_permutevar8x32_epi32(_mm256_and_si256(values, valueMask), rows.order);
+    rows.source += rows.step;
+    transparent = _mm256_cmpeq_epi32(values, _mm256_setzero_si256());
+    return _mm256_permutevar8x32_epi32(rows.colours, values);
+}
+
+__attribute__((target("avx2"))) void BatchAvx2(const TileBlit* blits, size_t count, ptrdiff_t stride) {
     for (const TileBlit* blit = blits; blit != blits + count; ++blit) {
-        const __m256i colours = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(blit->palette8));
-        const uint32_t hFlip = blit->flips & TileBlit::kHFlip;
-        const bool vFlip = (blit->flips & TileBlit::kVFlip) != 0;
-        const __m256i order = _mm256_load_si256(reinterpret_cast<const __m256i*>(kRowOrder[hFlip]));
-        const uint8_t* source = blit->pixels + (vFlip ? kLastTilePixel * kTilePixels : 0);
-        const ptrdiff_t sourceStep = vFlip ? -kTilePixels : kTilePixels;
+        Avx2Rows rows = RowsOf(blit->pixels, blit->palette8, blit->flips);
         uint32_t* target = blit->dst;
-        // The same for every tile of a layer, so this branch is foreseen.
-        if ((blit->flips & TileBlit::kOpaque) != 0) {
+        __m256i transparent = _mm256_setzero_si256();
+        // Which of the three loops runs is the same for every tile of a layer, so this branch is foreseen.
+        if ((blit->flips & TileBlit::kOpaque) != 0 && blit->overPixels != nullptr) {
+            Avx2Rows over = RowsOf(blit->overPixels, blit->overPalette8, blit->overFlips);
+            __m256i overTransparent = _mm256_setzero_si256();
 #pragma GCC unroll 8
             for (int r = 0; r < kTilePixels; ++r) {
-                __m256i values =
-                    _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(source)));
-                values = _mm256_permutevar8x32_epi32(_mm256_and_si256(values, valueMask), order);
-                const __m256i transparent = _mm256_cmpeq_epi32(values, zero);
-                const __m256i drawn = _mm256_permutevar8x32_epi32(colours, values);
+                const __m256i underDrawn = NextRow(rows, transparent);
+                const __m256i under = _mm256_andnot_si256(transparent, underDrawn);
+                const __m256i drawn = NextRow(over, overTransparent);
                 _mm256_storeu_si256(reinterpret_cast<__m256i*>(target),
-                                    _mm256_andnot_si256(transparent, drawn));
-                source += sourceStep;
+                                    _mm256_blendv_epi8(drawn, under, overTransparent));
                 target += stride;
             }
             continue;
         }
+        if ((blit->flips & TileBlit::kOpaque) != 0) {
 #pragma GCC unroll 8
-        for (int r = 0; r < kTilePixels; ++r) {
-            __m256i values = _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(source)));
-            values = _mm256_permutevar8x32_epi32(_mm256_and_si256(values, valueMask), order);
-            const __m256i transparent = _mm256_cmpeq_epi32(values, zero);
-            const __m256i drawn = _mm256_permutevar8x32_epi32(colours, values);
-            auto* row = reinterpret_cast<__m256i*>(target);
-            _mm256_storeu_si256(row, _mm256_blendv_epi8(drawn, _mm256_loadu_si256(row), transparent));
-            source += sourceStep;
-            target += stride;
+            for (int r = 0; r < kTilePixels; ++r) {
+                const __m256i drawn = NextRow(rows, transparent);
+                _mm256_storeu_si256(reinterpret_cast<__m256i*>(target),
+                                    _mm256_andnot_si256(transparent, drawn));
+                target += stride;
+            }
+        } else {
+#pragma GCC unroll 8
+            for (int r = 0; r < kTilePixels; ++r) {
+                const __m256i drawn = NextRow(rows, transparent);
+                auto* row = reinterpret_cast<__m256i*>(target);
+                _mm256_storeu_si256(row, _mm256_blendv_epi8(drawn, _mm256_loadu_si256(row), transparent));
+                target += stride;
+            }
+        }
+        if (blit->overPixels != nullptr) { // over a tile that keeps what was there: a second pass
+            const TileBlit second{blit->dst,
+                                  blit->overPixels,
+                                  blit->overPalette8,
+                                  blit->overFlips & ~TileBlit::kOpaque,
+                                  nullptr,
+                                  nullptr,
+                                  0};
+            BatchAvx2(&second, 1, stride);
         }
     }
 }
@@ -183,8 +227,13 @@ void BlitTile8Clipped(const Canvas& canvas, const TColor32* palette8, const Ttil
 void BlitTile8(const Canvas& canvas, const TColor32* palette8, const Ttile8x8& tile, bool hFlip, bool vFlip,
                int x, int y) {
     if (TileInside(canvas, x, y)) {
-        const TileBlit blit{canvas.Row(y) + x, tile.pixels.data(), palette8,
-                            (hFlip ? TileBlit::kHFlip : 0) | (vFlip ? TileBlit::kVFlip : 0)};
+        const TileBlit blit{canvas.Row(y) + x,
+                            tile.pixels.data(),
+                            palette8,
+                            (hFlip ? TileBlit::kHFlip : 0) | (vFlip ? TileBlit::kVFlip : 0),
+                            nullptr,
+                            nullptr,
+                            0};
         ActiveTileKernel()(&blit, 1, canvas.stride);
     } else {
         BlitTile8Clipped(canvas, palette8, tile, hFlip, vFlip, x, y);
@@ -209,8 +258,8 @@ void TilePainter::Flush() {
     }
 }
 
-const Ttile8x8* TilePainter::BlankTile() {
-    return &kBlankTile;
+const uint8_t* TilePainter::BlankTile() {
+    return kBlankTile.pixels.data();
 }
 
 void TilePainter::Tile16NumberInside(int32_t index, int x, int y, Tile16Fill fill) {
@@ -219,20 +268,39 @@ void TilePainter::Tile16NumberInside(int32_t index, int x, int y, Tile16Fill fil
         Flush();
     }
     const uint32_t opaque = uint32_t(fill);
-    const Ttile16x16* tile =
-        uint32_t(index) < uint32_t(tile16Limit) ? &romData.tiles16[size_t(index)] : nullptr;
+    const Ttile16x16* tile = Tile16Named(index);
     if (tile == nullptr && opaque == 0) {
         return;
     }
-    uint32_t* const topLeft = canvas.Row(y) + x;
-    uint32_t* const bottomLeft = topLeft + kTilePixels * canvas.stride;
-    uint32_t* const places[kWordsPerTile16] = {topLeft, topLeft + kTilePixels, bottomLeft,
-                                               bottomLeft + kTilePixels};
+    const std::array<uint32_t*, kWordsPerTile16> places = Tile16Places(x, y);
     for (size_t k = 0; k < kWordsPerTile16; ++k) {
         if (tile != nullptr) {
             QueueWordInside(uint32_t(tile->tileWords[k]), places[k], opaque);
         } else { // the background all over
-            queue[queued++] = {places[k], kBlankTile.pixels.data(), palette, opaque};
+            queue[queued++] = {places[k], BlankTile(), palette, opaque, nullptr, nullptr, 0};
+        }
+    }
+}
+
+void TilePainter::Tile16PairInside(int32_t under, int32_t over, int x, int y) {
+    constexpr size_t kWordsPerTile16 = 4;
+    if (queued + kWordsPerTile16 > queue.size()) {
+        Flush();
+    }
+    const Ttile16x16* underTile = Tile16Named(under);
+    const Ttile16x16* overTile = Tile16Named(over);
+    const std::array<uint32_t*, kWordsPerTile16> places = Tile16Places(x, y);
+    for (size_t k = 0; k < kWordsPerTile16; ++k) {
+        // Under: the background where it names no tile. Over: nothing then.
+        TileBlit& blit = queue[queued++];
+        blit = {places[k], BlankTile(), palette, 0, nullptr, nullptr, 0};
+        if (underTile != nullptr) {
+            Resolve(uint32_t(underTile->tileWords[k]), blit.pixels, blit.palette8, blit.flips);
+        }
+        blit.flips |= TileBlit::kOpaque;
+        if (overTile == nullptr ||
+            !Resolve(uint32_t(overTile->tileWords[k]), blit.overPixels, blit.overPalette8, blit.overFlips)) {
+            blit.overPixels = nullptr;
         }
     }
 }

@@ -34,6 +34,12 @@ struct TileBlit {
     const uint8_t* pixels;    // the tile's 64 values, row by row
     const TColor32* palette8; // the 8 colours of its palette
     uint32_t flips;           // kHFlip | kVFlip | kOpaque
+    // A second tile at the same place, drawn over the first in the same pass: the two layers of a room
+    // need then one store per pixel instead of two. Its pixels of value 0 show the first tile. None when
+    // overPixels is null.
+    const uint8_t* overPixels;
+    const TColor32* overPalette8;
+    uint32_t overFlips; // kHFlip | kVFlip
 };
 
 // How a 16x16 tile drawn wholly inside the bitmap treats the pixels of value 0, and words that name no
@@ -79,8 +85,13 @@ public:
             if (queued == queue.size()) {
                 Flush();
             }
-            queue[queued++] = {canvas.Row(y) + x, tile.pixels.data(), palette8,
-                               (hFlip ? TileBlit::kHFlip : 0) | (vFlip ? TileBlit::kVFlip : 0)};
+            queue[queued++] = {canvas.Row(y) + x,
+                               tile.pixels.data(),
+                               palette8,
+                               (hFlip ? TileBlit::kHFlip : 0) | (vFlip ? TileBlit::kVFlip : 0),
+                               nullptr,
+                               nullptr,
+                               0};
         } else {
             Flush();
             BlitTile8Clipped(canvas, palette8, tile, hFlip, vFlip, x, y);
@@ -119,6 +130,9 @@ public:
     // when the table has none), at a place whose 16x16 square lies wholly inside the bitmap (the caller
     // checks, with Tile16Inside). The room's layers go through here: ten thousand tiles per redraw.
     void Tile16NumberInside(int32_t index, int x, int y, Tile16Fill fill);
+    // In one pass, as Tile16NumberInside(under, x, y, Tile16Fill::Background) and then
+    // Tile16NumberInside(over, x, y, Tile16Fill::KeepPixels) draw: BG2 and BG1 of a quadrant.
+    void Tile16PairInside(int32_t under, int32_t over, int x, int y);
     bool Tile16Inside(int x, int y) const {
         return x >= 0 && y >= 0 && x <= canvas.width - 2 * kTilePixels &&
                y <= canvas.height - 2 * kTilePixels;
@@ -143,22 +157,42 @@ public:
 private:
     static constexpr size_t kQueueLength = 128;
 
+    // The tile, palette and flips `word` names; false for a word that names no tile.
+    bool Resolve(uint32_t word, const uint8_t*& pixels, const TColor32*& palette8, uint32_t& flips) const {
+        const TileWord tileWord{word};
+        const size_t slot = size_t(tileWord.Slot());
+        if (tileWord.Tile() >= slotTileCount[slot]) {
+            return false;
+        }
+        pixels = slotTiles[slot][tileWord.Tile()].pixels.data();
+        palette8 = palette + tileWord.Palette() * kPaletteColours;
+        flips =
+            (tileWord.HFlip() != 0 ? TileBlit::kHFlip : 0) | (tileWord.VFlip() != 0 ? TileBlit::kVFlip : 0);
+        return true;
+    }
     // Queues the tile of `word` with its top-left at `dst`; there is room in the queue. A word that names
     // no tile queues nothing, or with `opaque` a blank tile.
     void QueueWordInside(uint32_t word, uint32_t* dst, uint32_t opaque) {
-        const TileWord tileWord{word};
-        const size_t slot = size_t(tileWord.Slot());
-        const Ttile8x8* tile = BlankTile();
-        if (tileWord.Tile() < slotTileCount[slot]) {
-            tile = &slotTiles[slot][tileWord.Tile()];
+        TileBlit& blit = queue[queued];
+        blit = {dst, BlankTile(), palette, opaque, nullptr, nullptr, 0};
+        if (Resolve(word, blit.pixels, blit.palette8, blit.flips)) {
+            blit.flips |= opaque;
         } else if (opaque == 0) {
             return;
         }
-        const uint32_t flips = (tileWord.HFlip() != 0 ? TileBlit::kHFlip : 0) |
-                               (tileWord.VFlip() != 0 ? TileBlit::kVFlip : 0) | opaque;
-        queue[queued++] = {dst, tile->pixels.data(), palette + tileWord.Palette() * kPaletteColours, flips};
+        ++queued;
     }
-    static const Ttile8x8* BlankTile();
+    static const uint8_t* BlankTile();
+    // The 16x16 tile `index` names, or null.
+    const Ttile16x16* Tile16Named(int32_t index) const {
+        return uint32_t(index) < uint32_t(tile16Limit) ? &romData.tiles16[size_t(index)] : nullptr;
+    }
+    // The top-left pixels of the four 8x8 places of a 16x16 square at (x, y), in word order.
+    std::array<uint32_t*, 4> Tile16Places(int x, int y) const {
+        uint32_t* const topLeft = canvas.Row(y) + x;
+        uint32_t* const bottomLeft = topLeft + kTilePixels * canvas.stride;
+        return {topLeft, topLeft + kTilePixels, bottomLeft, bottomLeft + kTilePixels};
+    }
 
     Canvas canvas;
     TileBatchKernel kernel;
