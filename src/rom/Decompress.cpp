@@ -40,7 +40,7 @@ void CopyRun(uint8_t* to, const uint8_t* from, int32_t count) {
         std::memcpy(to + count - kChunk, from + count - kChunk, kChunk);
         return;
     }
-    int32_t at = 0;
+    int32_t at = 0; // below eight: a 4-, a 2- and a 1-byte piece, as the bits of count say
     if (count & 4) {
         std::memcpy(to, from, 4);
         at = 4;
@@ -64,7 +64,7 @@ void FillRun(uint8_t* to, uint8_t value, int32_t count) {
         std::memcpy(to + count - kChunk, &eight, kChunk);
         return;
     }
-    int32_t at = 0;
+    int32_t at = 0; // below eight: a 4-, a 2- and a 1-byte piece, as the bits of count say
     if (count & 4) {
         std::memcpy(to, &eight, 4);
         at = 4;
