@@ -41,7 +41,12 @@ uint32_t OrOfWords(std::span<const uint8_t> bytes) {
 
 // Makes a record of a previous file a new one, but for its layouts, which the caller reads over in full:
 // 2 KiB a record that need not be cleared first. The lists keep their room. A field added to Troom must
-// be reset here too (the container test fills every field before opening again).
+// be reset here too (the container test fills every field before opening again); the size check below
+// stops the build until the list here has been looked at.
+#if defined(__x86_64__) && defined(__GLIBCXX__)
+static_assert(sizeof(Troom) == 2208,
+              "Troom changed: reset its new fields in ClearAllButLayouts, then update this size");
+#endif
 void ClearAllButLayouts(Troom& room) {
     room.header = {};
     room.layoutNumber = 0;
