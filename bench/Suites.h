@@ -10,6 +10,9 @@ void RegisterSaveBenchmarks();   // save_bench.cpp: Save and packing against wri
 void RegisterExportBenchmarks(); // export_bench.cpp: exporting all rooms against encoding their PNGs
 // Closes the editor window of editor_bench.cpp, before the QApplication goes.
 void ReleaseWindows();
+// main.cpp: the editor windows of the benchmarks list the files they open under File > Open Recent; this
+// keeps that list in a settings file of Qt's test mode (under ~/.qttest), apart from the user's own.
+void KeepSettingsApart();
 
 // memory_bench.cpp: the resident memory of an empty window and of the editor with the demo image open,
 // each measured in a child process of its own (this binary started again with kMemoryModeOption).

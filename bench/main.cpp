@@ -9,6 +9,7 @@
 #include "Suites.h"
 
 #include <QApplication>
+#include <QStandardPaths>
 
 #include <benchmark/benchmark.h>
 
@@ -20,6 +21,16 @@ namespace {
 constexpr const char* kTableOnlyOption = "--korvu-table-only";
 
 } // namespace
+
+namespace korvu::bench {
+
+void KeepSettingsApart() {
+    QStandardPaths::setTestModeEnabled(true);
+    QCoreApplication::setOrganizationName(QStringLiteral("KORVU-bench"));
+    QCoreApplication::setApplicationName(QStringLiteral("korvu_bench"));
+}
+
+} // namespace korvu::bench
 
 int main(int argc, char** argv) {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) {
@@ -40,6 +51,7 @@ int main(int argc, char** argv) {
     }
 
     QApplication application(argc, argv);
+    korvu::bench::KeepSettingsApart();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
         return 1;

@@ -84,6 +84,7 @@ std::string MiB(long kib) {
 
 int RunMemoryMode(int argc, char** argv, const char* mode) {
     QApplication application(argc, argv);
+    KeepSettingsApart();
     const std::string which = mode;
     if (which == kEmptyWindow) {
         QMainWindow window;
