@@ -26,9 +26,6 @@ constexpr int kBottomWall = 1;
 // Opaque tiles store the background as all bits 0, which the loops below take for granted.
 static_assert(kBackgroundColour == 0);
 
-// A tile of value 0 only: what an opaque 16x16 tile draws for a word that names no tile.
-constexpr Ttile8x8 kBlankTile{};
-
 // One tile, pixel by pixel; `flips` may ask for kOpaque.
 void PlainTile(uint32_t* dst, const uint8_t* pixels, const TColor32* palette8, uint32_t flips,
                ptrdiff_t stride) {
@@ -258,10 +255,6 @@ void TilePainter::Flush() {
     }
 }
 
-const uint8_t* TilePainter::BlankTile() {
-    return kBlankTile.pixels.data();
-}
-
 void TilePainter::Tile16NumberInside(int32_t index, int x, int y, Tile16Fill fill) {
     constexpr size_t kWordsPerTile16 = 4;
     if (queued + kWordsPerTile16 > queue.size()) {
@@ -277,7 +270,7 @@ void TilePainter::Tile16NumberInside(int32_t index, int x, int y, Tile16Fill fil
         if (tile != nullptr) {
             QueueWordInside(uint32_t(tile->tileWords[k]), places[k], opaque);
         } else { // the background all over
-            queue[queued++] = {places[k], BlankTile(), palette, opaque, nullptr, nullptr, 0};
+            queue[queued++] = {places[k], kBlankTile.pixels.data(), palette, opaque, nullptr, nullptr, 0};
         }
     }
 }
@@ -293,9 +286,12 @@ void TilePainter::Tile16PairInside(int32_t under, int32_t over, int x, int y) {
     for (size_t k = 0; k < kWordsPerTile16; ++k) {
         // Under: the background where it names no tile. Over: nothing then.
         TileBlit& blit = queue[queued++];
-        blit = {places[k], BlankTile(), palette, 0, nullptr, nullptr, 0};
-        if (underTile != nullptr) {
-            Resolve(uint32_t(underTile->tileWords[k]), blit.pixels, blit.palette8, blit.flips);
+        blit.dst = places[k];
+        if (underTile == nullptr ||
+            !Resolve(uint32_t(underTile->tileWords[k]), blit.pixels, blit.palette8, blit.flips)) {
+            blit.pixels = kBlankTile.pixels.data();
+            blit.palette8 = palette;
+            blit.flips = 0;
         }
         blit.flips |= TileBlit::kOpaque;
         if (overTile == nullptr ||

@@ -42,6 +42,14 @@ struct TileBlit {
     uint32_t overFlips; // kHFlip | kVFlip
 };
 
+// A tile of value 0 only: what an opaque 16x16 tile draws for a word that names no tile.
+inline constexpr Ttile8x8 kBlankTile{};
+
+// The flip bits of a tile word, shifted down, are TileBlit's flip bits.
+inline constexpr uint32_t kTileWordFlipShift = 14;
+static_assert(TileWord::kHFlipBit >> kTileWordFlipShift == TileBlit::kHFlip &&
+              TileWord::kVFlipBit >> kTileWordFlipShift == TileBlit::kVFlip);
+
 // How a 16x16 tile drawn wholly inside the bitmap treats the pixels of value 0, and words that name no
 // tile: keeps what was there (as every other drawing does), or stores the background colour.
 enum class Tile16Fill : uint32_t { KeepPixels = 0, Background = TileBlit::kOpaque };
@@ -174,15 +182,19 @@ private:
     // no tile queues nothing, or with `opaque` a blank tile.
     void QueueWordInside(uint32_t word, uint32_t* dst, uint32_t opaque) {
         TileBlit& blit = queue[queued];
-        blit = {dst, BlankTile(), palette, opaque, nullptr, nullptr, 0};
-        if (Resolve(word, blit.pixels, blit.palette8, blit.flips)) {
-            blit.flips |= opaque;
-        } else if (opaque == 0) {
-            return;
+        if (!Resolve(word, blit.pixels, blit.palette8, blit.flips)) {
+            if (opaque == 0) {
+                return;
+            }
+            blit.pixels = kBlankTile.pixels.data();
+            blit.palette8 = palette;
+            blit.flips = 0;
         }
+        blit.dst = dst;
+        blit.flips |= opaque;
+        blit.overPixels = nullptr;
         ++queued;
     }
-    static const uint8_t* BlankTile();
     // The 16x16 tile `index` names, or null.
     const Ttile16x16* Tile16Named(int32_t index) const {
         return uint32_t(index) < uint32_t(tile16Limit) ? &romData.tiles16[size_t(index)] : nullptr;
