@@ -1,6 +1,13 @@
 #pragma once
 // The benchmark groups of korvu_bench, registered by main() in this order. Each adds its benchmarks and
 // the rows of the ratio table that compare them.
+namespace benchmark {
+class State;
+}
+namespace korvu {
+class RoomSession;
+}
+
 namespace korvu::bench {
 
 void RegisterOpenBenchmarks();   // open_bench.cpp: the load sequence against reading the file
@@ -8,6 +15,9 @@ void RegisterRedrawBenchmarks(); // render_bench.cpp: room view and picker again
 void RegisterEditorBenchmarks(); // editor_bench.cpp: one paint event in the window against the redraw
 void RegisterSaveBenchmarks();   // save_bench.cpp: Save and packing against writing and flushing a file
 void RegisterExportBenchmarks(); // export_bench.cpp: exporting all rooms against encoding their PNGs
+// render_bench.cpp: `session`'s room redrawn once per iteration with nothing of the last redraw to reuse:
+// one palette colour changes before each, as the whole palette does when another room is shown.
+void RedrawAnew(benchmark::State& state, RoomSession& session);
 // Closes the editor window of editor_bench.cpp, before the QApplication goes.
 void ReleaseWindows();
 // main.cpp: the editor windows of the benchmarks list the files they open under File > Open Recent; this

@@ -48,6 +48,15 @@ Tfrm_main* Window() {
     return window.get();
 }
 
+// The window, or null after telling the benchmark why there is none.
+Tfrm_main* WindowFor(benchmark::State& state) {
+    Tfrm_main* window = Window();
+    if (window == nullptr) {
+        state.SkipWithError("the editor could not open the demo image");
+    }
+    return window;
+}
+
 // A stroke over every quadrant of the room view, row by row, turning at each end. Every quadrant gets a
 // tile it did not hold: two tiles the room's BG1 layer does not use take turns, one per sweep.
 class Stroke {
@@ -86,9 +95,8 @@ private:
 
 // The room redraw alone, in the same stroke: the quadrant is stored as the window would, then drawn.
 void BM_RedrawRoomViewInEditor(benchmark::State& state) {
-    Tfrm_main* window = Window();
+    Tfrm_main* window = WindowFor(state);
     if (window == nullptr) {
-        state.SkipWithError("the editor could not open the demo image");
         return;
     }
     RoomSession& session = window->Session();
@@ -102,31 +110,17 @@ void BM_RedrawRoomViewInEditor(benchmark::State& state) {
     window->ShowRoom(); // the stored layout again
 }
 
-// The demo room drawn anew: one palette colour changes before each redraw, as the whole palette does when
-// another room is shown.
+// The demo room drawn anew.
 void BM_RedrawRoomViewAnewInEditor(benchmark::State& state) {
-    Tfrm_main* window = Window();
-    if (window == nullptr) {
-        state.SkipWithError("the editor could not open the demo image");
-        return;
+    if (Tfrm_main* window = WindowFor(state)) {
+        RedrawAnew(state, window->Session());
     }
-    RoomSession& session = window->Session();
-    TColor32& colour = session.globals.palette[1];
-    const TColor32 original = colour;
-    constexpr TColor32 kColourChange = 0x00080808; // a visible change of the colour part
-    for (auto _ : state) {
-        colour ^= kColourChange;
-        QImage picture = RenderRoomView(session);
-        benchmark::DoNotOptimize(picture.constBits());
-    }
-    colour = original;
 }
 
 // The free-blocks forecast the status bar shows after every painted quadrant, alone.
 void BM_ForecastFreeBlocks(benchmark::State& state) {
-    Tfrm_main* window = Window();
+    Tfrm_main* window = WindowFor(state);
     if (window == nullptr) {
-        state.SkipWithError("the editor could not open the demo image");
         return;
     }
     for (auto _ : state) {
@@ -137,9 +131,8 @@ void BM_ForecastFreeBlocks(benchmark::State& state) {
 // From the mouse move to the view's bitmap replaced; with `shown`, the event loop's pass after it too: the
 // changed part of the view painted on the screen, the status bar.
 void PaintStroke(benchmark::State& state, bool shown) {
-    Tfrm_main* window = Window();
+    Tfrm_main* window = WindowFor(state);
     if (window == nullptr) {
-        state.SkipWithError("the editor could not open the demo image");
         return;
     }
     ImageView* view = window->RoomLayout;

@@ -21,6 +21,19 @@
 #include <string>
 
 namespace korvu::bench {
+
+void RedrawAnew(benchmark::State& state, RoomSession& session) {
+    TColor32& colour = session.globals.palette[1];
+    const TColor32 original = colour;
+    constexpr TColor32 kColourChange = 0x00080808; // a visible change of the colour part
+    for (auto _ : state) {
+        colour ^= kColourChange;
+        QImage picture = RenderRoomView(session);
+        benchmark::DoNotOptimize(picture.constBits());
+    }
+    colour = original;
+}
+
 namespace {
 
 // Deterministic pseudo-random numbers, so every run draws the same room.
@@ -139,19 +152,8 @@ void BM_RedrawRoomView(benchmark::State& state) {
     }
 }
 
-// Nothing of the last redraw can be reused: one palette colour changes before each redraw, as the whole
-// palette does when another room is shown.
 void BM_RedrawRoomViewAnew(benchmark::State& state) {
-    RoomSession& session = Session();
-    TColor32& colour = session.globals.palette[1];
-    const TColor32 original = colour;
-    constexpr TColor32 kColourChange = 0x00080808; // a visible change of the colour part
-    for (auto _ : state) {
-        colour ^= kColourChange;
-        QImage picture = RenderRoomView(session);
-        benchmark::DoNotOptimize(picture.constBits());
-    }
-    colour = original;
+    RedrawAnew(state, Session());
 }
 
 void BM_RedrawTilePicker(benchmark::State& state) {

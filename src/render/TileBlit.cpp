@@ -128,13 +128,8 @@ __attribute__((target("avx2"))) void BatchAvx2(const TileBlit* blits, size_t cou
             }
         }
         if (blit->overPixels != nullptr) { // over a tile that keeps what was there: a second pass
-            const TileBlit second{blit->dst,
-                                  blit->overPixels,
-                                  blit->overPalette8,
-                                  blit->overFlips & ~TileBlit::kOpaque,
-                                  nullptr,
-                                  nullptr,
-                                  0};
+            const TileBlit second = TileBlit::One(blit->dst, blit->overPixels, blit->overPalette8,
+                                                  blit->overFlips & ~TileBlit::kOpaque);
             BatchAvx2(&second, 1, stride);
         }
     }
@@ -224,13 +219,8 @@ void BlitTile8Clipped(const Canvas& canvas, const TColor32* palette8, const Ttil
 void BlitTile8(const Canvas& canvas, const TColor32* palette8, const Ttile8x8& tile, bool hFlip, bool vFlip,
                int x, int y) {
     if (TileInside(canvas, x, y)) {
-        const TileBlit blit{canvas.Row(y) + x,
-                            tile.pixels.data(),
-                            palette8,
-                            (hFlip ? TileBlit::kHFlip : 0) | (vFlip ? TileBlit::kVFlip : 0),
-                            nullptr,
-                            nullptr,
-                            0};
+        const TileBlit blit =
+            TileBlit::One(canvas.Row(y) + x, tile.pixels.data(), palette8, TileBlit::FlipsOf(hFlip, vFlip));
         ActiveTileKernel()(&blit, 1, canvas.stride);
     } else {
         BlitTile8Clipped(canvas, palette8, tile, hFlip, vFlip, x, y);
@@ -270,7 +260,7 @@ void TilePainter::Tile16NumberInside(int32_t index, int x, int y, Tile16Fill fil
         if (tile != nullptr) {
             QueueWordInside(uint32_t(tile->tileWords[k]), places[k], opaque);
         } else { // the background all over
-            queue[queued++] = {places[k], kBlankTile.pixels.data(), palette, opaque, nullptr, nullptr, 0};
+            queue[queued++] = TileBlit::One(places[k], kBlankTile.pixels.data(), palette, opaque);
         }
     }
 }

@@ -40,6 +40,14 @@ struct TileBlit {
     const uint8_t* overPixels;
     const TColor32* overPalette8;
     uint32_t overFlips; // kHFlip | kVFlip
+
+    static constexpr uint32_t FlipsOf(bool hFlip, bool vFlip) {
+        return (hFlip ? kHFlip : 0) | (vFlip ? kVFlip : 0);
+    }
+    // A tile with nothing over it.
+    static TileBlit One(uint32_t* dst, const uint8_t* pixels, const TColor32* palette8, uint32_t flips) {
+        return {dst, pixels, palette8, flips, nullptr, nullptr, 0};
+    }
 };
 
 // A tile of value 0 only: what an opaque 16x16 tile draws for a word that names no tile.
@@ -93,13 +101,8 @@ public:
             if (queued == queue.size()) {
                 Flush();
             }
-            queue[queued++] = {canvas.Row(y) + x,
-                               tile.pixels.data(),
-                               palette8,
-                               (hFlip ? TileBlit::kHFlip : 0) | (vFlip ? TileBlit::kVFlip : 0),
-                               nullptr,
-                               nullptr,
-                               0};
+            queue[queued++] = TileBlit::One(canvas.Row(y) + x, tile.pixels.data(), palette8,
+                                            TileBlit::FlipsOf(hFlip, vFlip));
         } else {
             Flush();
             BlitTile8Clipped(canvas, palette8, tile, hFlip, vFlip, x, y);

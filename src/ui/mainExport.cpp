@@ -15,14 +15,18 @@ namespace {
 
 constexpr int kStatusMessageMs = 8000; // how long an export's outcome stays in the status bar
 
+// Where the open image lies: exports are offered beside it.
+QString FolderOfImage(const RoomSession& session) {
+    return QFileInfo(QFile::decodeName(session.globals.rom->fileName.c_str())).absolutePath();
+}
+
 } // namespace
 
 void Tfrm_main::ExportRoom1Click() {
     finishGesture();
     if (!session.IsOpen())
         return;
-    const QString romFolder =
-        QFileInfo(QFile::decodeName(session.globals.rom->fileName.c_str())).absolutePath();
+    const QString romFolder = FolderOfImage(session);
     const QString suggested =
         QDir(romFolder).filePath(QString::fromStdString(RoomPngName(session.globals.currentRoom)));
     const QString path = prompter->getSaveFileName(this, QStringLiteral("Export Room as PNG"), suggested,
@@ -46,8 +50,7 @@ void Tfrm_main::ExportAll1Click() {
     finishGesture();
     if (!session.IsOpen())
         return;
-    const QString romFolder =
-        QFileInfo(QFile::decodeName(session.globals.rom->fileName.c_str())).absolutePath();
+    const QString romFolder = FolderOfImage(session);
     const QString folder =
         prompter->getExistingDirectory(this, QStringLiteral("Export All Rooms"), romFolder);
     if (folder.isEmpty())

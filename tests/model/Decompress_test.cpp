@@ -41,6 +41,19 @@ struct Area {
     std::vector<uint8_t> First(int32_t n) const { return {bytes.begin(), bytes.begin() + n}; }
 };
 
+// The block decodes to exactly `output`, ends at its terminator without reading outside the image, and
+// the bytes after what it produced keep what the caller had there.
+void ExpectDecodes(const std::vector<uint8_t>& block, const std::vector<uint8_t>& output) {
+    const global g = StateWithBlock(block);
+    Area area(0x5A);
+    const DecompressResult result = g.Decompress(kBlockAt, area.Output());
+    EXPECT_TRUE(result.terminated);
+    EXPECT_EQ(g.rom->outOfRangeReads, 0u);
+    ASSERT_EQ(result.produced, int32_t(output.size()));
+    EXPECT_EQ(area.First(result.produced), output);
+    EXPECT_EQ(area.bytes[size_t(result.produced)], 0x5A);
+}
+
 TEST(Decompress, ProducesEachCommandAsTheFormatSays) {
     struct Case {
         const char* name;
@@ -70,15 +83,7 @@ TEST(Decompress, ProducesEachCommandAsTheFormatSays) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const global g = StateWithBlock(c.block);
-        Area area(0x5A);
-        const DecompressResult result = g.Decompress(kBlockAt, area.Output());
-        EXPECT_TRUE(result.terminated);
-        ASSERT_EQ(result.produced, int32_t(c.output.size()));
-        EXPECT_EQ(area.First(result.produced), c.output);
-        // Bytes not produced keep what the caller had there.
-        EXPECT_EQ(area.bytes[size_t(result.produced)], 0x5A);
-        EXPECT_EQ(g.rom->outOfRangeReads, 0u);
+        ExpectDecodes(c.block, c.output);
     }
 }
 
@@ -114,13 +119,7 @@ TEST(Decompress, RunsOfEveryLengthWriteExactlyTheirBytes) {
         };
         for (const auto& c : cases) {
             SCOPED_TRACE(std::string(c.name) + ", count " + std::to_string(count));
-            const global g = StateWithBlock(c.block);
-            Area area(0x5A);
-            const DecompressResult result = g.Decompress(kBlockAt, area.Output());
-            EXPECT_TRUE(result.terminated);
-            ASSERT_EQ(result.produced, int32_t(c.output.size()));
-            EXPECT_EQ(area.First(result.produced), c.output);
-            EXPECT_EQ(area.bytes[size_t(result.produced)], 0x5A); // nothing written after the run
+            ExpectDecodes(c.block, c.output);
         }
     }
 }

@@ -11,6 +11,7 @@ namespace korvu {
 namespace {
 
 using testing::Container;
+using testing::FillRandomTables;
 using testing::TestImage;
 
 TEST(ForecastFreeBlocks, MatchesWhatPackingLeavesOnRandomTables) {
@@ -31,14 +32,8 @@ TEST(ForecastFreeBlocks, MatchesWhatPackingLeavesOnRandomTables) {
         std::mt19937 random(c.seed);
         Container container(image);
         Tvornrom& data = container.data;
-        data.tiles32.assign(4096, Ttile32x32{});
-        data.rooms.assign(143, Troom{});
         std::uniform_int_distribution<int32_t> tile(0, c.alphabet - 1);
-        std::bernoulli_distribution inUse(c.inUse);
-        for (Ttile32x32& block : data.tiles32) {
-            block.SetSubTiles(tile(random), tile(random), tile(random), tile(random));
-            block.inUse = inUse(random);
-        }
+        FillRandomTables(data, random, tile, c.inUse);
         container.globals.currentRoom = int32_t(c.seed * 20);
         for (auto& layer : data.workLayout) {
             for (auto& cell : layer) {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
+#include <random>
 #include <span>
 #include <vector>
 
@@ -50,5 +51,18 @@ struct Container {
     global globals;
     Tvornrom data{globals};
 };
+
+// A full definition table and 143 empty room records, for packing and its forecast: each definition holds
+// four numbers drawn by `tile` and is in use with probability `inUse`.
+inline void FillRandomTables(Tvornrom& data, std::mt19937& random,
+                             std::uniform_int_distribution<int32_t>& tile, double inUse) {
+    data.tiles32.assign(4096, Ttile32x32{});
+    data.rooms.assign(143, Troom{});
+    std::bernoulli_distribution used(inUse);
+    for (Ttile32x32& block : data.tiles32) {
+        block.SetSubTiles(tile(random), tile(random), tile(random), tile(random));
+        block.inUse = used(random);
+    }
+}
 
 } // namespace korvu::testing

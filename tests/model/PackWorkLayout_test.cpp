@@ -11,6 +11,7 @@ namespace korvu {
 namespace {
 
 using testing::Container;
+using testing::FillRandomTables;
 using testing::TestImage;
 
 constexpr int32_t kTable = 0x150000;
@@ -197,15 +198,9 @@ TEST(PackWorkLayout, MatchesThePlainSearchOnRandomTables) {
         std::mt19937 random(c.seed);
         Container container(image);
         Tvornrom& data = container.data;
-        data.tiles32.assign(4096, Ttile32x32{});
-        data.rooms.assign(143, Troom{});
         std::uniform_int_distribution<int32_t> tile(0, c.alphabet - 1);
         std::uniform_int_distribution<int32_t> anyDefinition(0, 4095);
-        std::bernoulli_distribution inUse(c.inUse);
-        for (Ttile32x32& block : data.tiles32) {
-            block.SetSubTiles(tile(random), tile(random), tile(random), tile(random));
-            block.inUse = inUse(random);
-        }
+        FillRandomTables(data, random, tile, c.inUse);
         container.globals.currentRoom = int32_t(c.seed * 20);
         Troom& room = data.rooms[size_t(container.globals.currentRoom)];
         std::uniform_int_distribution<int32_t> large(4096, 65535);

@@ -157,6 +157,15 @@ struct WindowFixture {
     }
 
     bool open() { return window->OpenFile(path); }
+    // Opens the fixture's image and shows the window; false when either fails. With `active` it also waits
+    // for the window to take the keyboard (for tests that send shortcuts).
+    bool openAndShow(bool active = false) {
+        if (!open())
+            return false;
+        window->show();
+        return active ? QTest::qWaitForWindowActive(window.get())
+                      : QTest::qWaitForWindowExposed(window.get());
+    }
     RoomSession& session() { return window->Session(); }
     int room() { return session().globals.currentRoom; }
 

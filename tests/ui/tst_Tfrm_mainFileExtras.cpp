@@ -71,9 +71,7 @@ class tst_Tfrm_mainFileExtras : public QObject {
 private slots:
     void init() {
         f = std::make_unique<WindowFixture>();
-        QVERIFY(f->open());
-        w().show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w()));
+        QVERIFY(f->openAndShow());
     }
     void cleanup() { f.reset(); }
 

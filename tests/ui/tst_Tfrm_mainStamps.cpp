@@ -38,9 +38,7 @@ class tst_Tfrm_mainStamps : public QObject {
 private slots:
     void init() {
         f = std::make_unique<WindowFixture>();
-        QVERIFY(f->open());
-        w().show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w()));
+        QVERIFY(f->openAndShow());
         numberBG1();
     }
     void cleanup() { f.reset(); }

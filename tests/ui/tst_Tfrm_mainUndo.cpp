@@ -66,9 +66,7 @@ class tst_Tfrm_mainUndo : public QObject {
 private slots:
     void init() {
         f = std::make_unique<WindowFixture>();
-        QVERIFY(f->open());
-        w().show();
-        QVERIFY(QTest::qWaitForWindowActive(&w()));
+        QVERIFY(f->openAndShow(true));
     }
     void cleanup() { f.reset(); }
 

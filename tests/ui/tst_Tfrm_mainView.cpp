@@ -39,9 +39,7 @@ class tst_Tfrm_mainView : public QObject {
 private slots:
     void init() {
         f = std::make_unique<WindowFixture>();
-        QVERIFY(f->open());
-        w().show();
-        QVERIFY(QTest::qWaitForWindowActive(&w()));
+        QVERIFY(f->openAndShow(true));
     }
     void cleanup() { f.reset(); }
 
