@@ -7,8 +7,22 @@
 
 namespace korvu {
 
+namespace {
+
+// The icon beside the About box's text, in pixels: the size QMessageBox::about gives the program's icon.
+constexpr int kAboutIconSize = 64;
+
+} // namespace
+
 void MessageBoxPrompter::information(QWidget* parent, const QString& title, const QString& text) {
     QMessageBox::information(parent, title, text);
+}
+
+void MessageBoxPrompter::about(QWidget* parent, const QString& title, const QString& text,
+                               const QIcon& icon) {
+    QMessageBox box(QMessageBox::NoIcon, title, text, QMessageBox::Ok, parent);
+    box.setIconPixmap(icon.pixmap(kAboutIconSize));
+    box.exec();
 }
 
 void MessageBoxPrompter::warning(QWidget* parent, const QString& title, const QString& text,

@@ -8,6 +8,7 @@ namespace korvu {
 class MessageBoxPrompter final : public Prompter {
 public:
     void information(QWidget* parent, const QString& title, const QString& text) override;
+    void about(QWidget* parent, const QString& title, const QString& text, const QIcon& icon) override;
     void warning(QWidget* parent, const QString& title, const QString& text, const QString& details) override;
     Answer askSaveChanges(QWidget* parent, const QString& text) override;
     QString getOpenFileName(QWidget* parent) override;

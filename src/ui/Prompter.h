@@ -3,6 +3,7 @@
 // question, the file and folder dialogs and the progress of a long task. The window talks to this seam
 // only, so the window tests can answer for the user and see what would have been shown, without a modal
 // loop.
+#include <QIcon>
 #include <QString>
 
 #include <memory>
@@ -27,6 +28,8 @@ public:
 
     // A message with an OK button; `details` (may be empty) is extra text the user can unfold.
     virtual void information(QWidget* parent, const QString& title, const QString& text) = 0;
+    // The About box: `text` beside the program's `icon`.
+    virtual void about(QWidget* parent, const QString& title, const QString& text, const QIcon& icon) = 0;
     virtual void warning(QWidget* parent, const QString& title, const QString& text,
                          const QString& details = {}) = 0;
     // The unsaved-edits question with Save, Discard and Cancel.

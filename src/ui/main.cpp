@@ -8,6 +8,7 @@
 #include "ui/ImageView.h"
 #include "ui/MessageBoxPrompter.h"
 #include "ui/PreferencesDialog.h"
+#include "ui/ProgramIcon.h"
 #include "ui/PromptNumberDialog.h"
 
 #include <QAction>
@@ -62,6 +63,7 @@ Tfrm_main::Tfrm_main(std::unique_ptr<Prompter> answers, QWidget* parent)
       undo(new QUndoStack(this)) {
     setObjectName(QStringLiteral("frm_main"));
     setWindowTitle(kTitle);
+    setWindowIcon(ProgramIcon());
     setAcceptDrops(true);
     auto* client = new QWidget(this);
     client->setMinimumSize(kFormSize);
@@ -212,12 +214,12 @@ void Tfrm_main::Exit1Click() {
 }
 
 void Tfrm_main::About1Click() {
-    prompter->information(
-        this, QStringLiteral("About KORVU"),
-        QStringLiteral("KORVU %1\n\nAn editor for the dungeon rooms of a SNES game's ROM image: "
-                       "step through the rooms, repaint their two background layers "
-                       "with 16x16 tiles and save them back into the image.")
-            .arg(QStringLiteral(KORVU_VERSION)));
+    prompter->about(this, QStringLiteral("About KORVU"),
+                    QStringLiteral("KORVU %1\n\nAn editor for the dungeon rooms of a SNES game's ROM image: "
+                                   "step through the rooms, repaint their two background layers "
+                                   "with 16x16 tiles and save them back into the image.")
+                        .arg(QStringLiteral(KORVU_VERSION)),
+                    windowIcon());
 }
 
 void Tfrm_main::Preferences1Click() {

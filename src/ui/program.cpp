@@ -1,5 +1,6 @@
 // The editor's entry: the main window, the room-number dialog kept hidden, and the message loop.
 // One optional argument, a ROM image path, is opened as File > Open would open it.
+#include "ui/ProgramIcon.h"
 #include "ui/PromptNumberDialog.h"
 #include "ui/main.h"
 
@@ -13,6 +14,9 @@ int main(int argc, char* argv[]) {
     QApplication::setOrganizationName(QStringLiteral("KORVU"));
     QApplication::setApplicationName(QStringLiteral("KORVU"));
     QApplication::setApplicationVersion(QStringLiteral(KORVU_VERSION));
+    QApplication::setWindowIcon(korvu::ProgramIcon());
+    // Wayland and the task bars match the window to its desktop entry, and so to its icon, by this name.
+    QGuiApplication::setDesktopFileName(QStringLiteral(KORVU_APP_ID));
 
     QCommandLineParser arguments;
     arguments.setApplicationDescription(QStringLiteral("Editor for the dungeon rooms of a SNES ROM image."));

@@ -15,17 +15,21 @@ namespace korvu::test {
 class RecordingPrompter final : public Prompter {
 public:
     struct Message {
-        QString kind; // "information" or "warning"
+        QString kind; // "information", "about" or "warning"
         QString title;
         QString text;
         QString details;
+        QIcon icon; // the About box's
     };
 
     void information(QWidget*, const QString& title, const QString& text) override {
-        messages.push_back({QStringLiteral("information"), title, text, {}});
+        messages.push_back({QStringLiteral("information"), title, text, {}, {}});
+    }
+    void about(QWidget*, const QString& title, const QString& text, const QIcon& icon) override {
+        messages.push_back({QStringLiteral("about"), title, text, {}, icon});
     }
     void warning(QWidget*, const QString& title, const QString& text, const QString& details) override {
-        messages.push_back({QStringLiteral("warning"), title, text, details});
+        messages.push_back({QStringLiteral("warning"), title, text, details, {}});
     }
     Answer askSaveChanges(QWidget*, const QString& text) override {
         questions << text;

@@ -281,6 +281,22 @@ private slots:
         QVERIFY2(text.contains(QStringLiteral("KORVU")), qPrintable(text));
         QVERIFY2(text.contains(QStringLiteral(KORVU_VERSION)), qPrintable(text));
     }
+
+    // The window and the About box show the program's icon, in every size the build rendered from its SVG.
+    void windowAndAboutShowTheProgramIcon() {
+        const QIcon icon = w().windowIcon();
+        for (const int size : {16, 32, 48, 64, 256}) {
+            QVERIFY2(icon.availableSizes().contains(QSize(size, size)), qPrintable(QString::number(size)));
+            const QImage image = icon.pixmap(QSize(size, size)).toImage();
+            // Its corners are transparent, its middle is the opaque floor of the room.
+            QCOMPARE(qAlpha(image.pixel(0, 0)), 0);
+            QCOMPARE(qAlpha(image.pixel(size / 2, size / 2)), 255);
+        }
+        w().About1->trigger();
+        QCOMPARE(f->prompter->messages.size(), size_t(1));
+        QCOMPARE(f->prompter->messages.front().kind, QStringLiteral("about"));
+        QCOMPARE(f->prompter->messages.front().icon.pixmap(64).toImage(), icon.pixmap(64).toImage());
+    }
 };
 
 QTEST_MAIN(tst_Tfrm_mainFiles)
