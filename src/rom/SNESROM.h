@@ -14,10 +14,10 @@ namespace korvu {
 
 struct FileOps;
 
-inline constexpr int32_t kCopierHeaderSize = 512;         // bytes a copier put in front of the image
-inline constexpr uint8_t kHeaderlessFirstByte = 0x78;     // an image without copier header starts with SEI
-inline constexpr int64_t kMaxImageSize = 8 * 1024 * 1024; // no SNES image is larger (header not counted)
-inline constexpr uint8_t kReadPastEnd = 0xFF;             // what a read outside the image returns
+inline constexpr int32_t kCopierHeaderSize = 512;       // bytes a copier put in front of the image
+inline constexpr uint8_t kHeaderlessFirstByte = 0x78;   // an image without copier header starts with SEI
+inline constexpr int64_t kMaxImageSize = 8 * 1024 * 1024;  // no SNES image is larger (header not counted)
+inline constexpr uint8_t kReadPastEnd = 0xFF;           // what a read outside the image returns
 
 // Reads a file whole, but never more than one byte past `limit` bytes, so that a huge file is refused
 // without being loaded: `fileSize` is then the file's real length, larger than `bytes`. On failure
@@ -86,11 +86,11 @@ public:
     bool SaveToFile(const std::string& fileName, std::string* error, const FileOps& ops);
     bool Save(std::string* error = nullptr) { return SaveToFile(fileName, error); }
 
-    std::vector<uint8_t> data; // every byte of the file, copier header included; its size never changes
-    int32_t headerOffset = 0;  // 512 with a copier header, else 0; added to every ROM offset
-    bool modified = false;     // a byte was written since the file was read or last saved
-    std::string fileName;      // where the image was read from and where Save writes
-    mutable uint64_t outOfRangeReads = 0; // reads that fell outside the image
+    std::vector<uint8_t> data;  // every byte of the file, copier header included; its size never changes
+    int32_t headerOffset = 0;   // 512 with a copier header, else 0; added to every ROM offset
+    bool modified = false;      // a byte was written since the file was read or last saved
+    std::string fileName;       // where the image was read from and where Save writes
+    mutable uint64_t outOfRangeReads = 0;  // reads that fell outside the image
 };
 
-} // namespace korvu
+}  // namespace korvu
