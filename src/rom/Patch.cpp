@@ -28,7 +28,8 @@ constexpr size_t kBpsFooter = 12;              // CRC32 of source, of target, of
 constexpr size_t kBpsCrcSize = 4;              // each CRC32 little-endian
 enum BpsAction : uint64_t { kSourceRead = 0, kTargetRead = 1, kSourceCopy = 2, kTargetCopy = 3 };
 constexpr uint64_t kBpsActionBits = 2; // an action's number: (length - 1) << 2 | action
-constexpr int kBpsNumberMaxBytes = 10; // 7 bits a byte: more than 64 bits is no number
+constexpr int kBpsNumberMaxBytes = 10;
+constexpr size_t kBpsGapTaken = 2; // 7 bits a byte: more than 64 bits is no number
 
 // No patch of an image of at most 8 MiB comes near this; reading stops past it.
 constexpr int64_t kMaxPatchFile = 64 * 1024 * 1024;
@@ -343,13 +344,21 @@ std::vector<uint8_t> CreateBps(std::span<const uint8_t> source, std::span<const 
     size_t at = 0;
     while (at < target.size()) {
         const size_t start = at;
-        const bool unchanged = same(at);
-        while (at < target.size() && same(at) == unchanged)
-            ++at;
-        if (unchanged)
+        if (same(at)) {
+            while (at < target.size() && same(at))
+                ++at;
             writer.Action(kSourceRead, at - start);
-        else
-            WriteChangedStretch(writer, start, at);
+            continue;
+        }
+        // A changed stretch, taking in unchanged gaps of at most two bytes: reading them from the patch
+        // costs no more than a SourceRead and the TargetRead after it, and keeps a run of one value whole.
+        size_t end = at + 1;
+        for (size_t probe = end; probe < target.size() && probe - end < kBpsGapTaken; ++probe) {
+            if (!same(probe))
+                end = probe + 1;
+        }
+        WriteChangedStretch(writer, start, end);
+        at = end;
     }
     AppendCrc(writer.out, Crc32(source));
     AppendCrc(writer.out, Crc32(target));
