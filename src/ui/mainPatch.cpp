@@ -119,7 +119,8 @@ void Tfrm_main::ApplyPatch1Click() {
     undo->clear();
     setStamp(std::nullopt);
     imageReplaced();
-    showLoadWarnings(path, result.warnings);
+    // What the load found wrong in the patched image, as Open shows it for a file.
+    showLoadWarnings(QFile::decodeName(session.globals.rom->fileName.c_str()), result.warnings);
     statusBar()->showMessage(
         QStringLiteral("%1 applied; save to write it to the file").arg(QFileInfo(path).fileName()),
         kStatusMillis);
