@@ -5,7 +5,10 @@
 namespace korvu::cli {
 
 bool OpenImage(RoomSession& session, const QString& path) {
-    const LoadResult result = session.Open(path.toStdString());
+    return ReportLoad(session.Open(path.toStdString()), path);
+}
+
+bool ReportLoad(const LoadResult& result, const QString& path) {
     if (!result.ok) {
         Complain(QString::fromStdString(result.error));
         return false;

@@ -11,6 +11,8 @@ namespace korvu::cli {
 // The load sequence on `path`. On failure prints the one-line reason (naming the file) on stderr and
 // returns false. What the load found wrong with the image's content goes to stderr as warnings.
 bool OpenImage(RoomSession& session, const QString& path);
+// The same report for any load: the error, or the warnings naming `path`. Returns result.ok.
+bool ReportLoad(const LoadResult& result, const QString& path);
 
 // The entrance blockset, the room shown (header, sheet slots and palette composed, work layout filled),
 // then Copy Room and the paints in order, and the view state (show flags, grid, picker page and

@@ -13,6 +13,7 @@ int RunPicker(const QStringList& arguments);
 int RunEdit(const QStringList& arguments);
 int RunExport(const QStringList& arguments);
 int RunMakeDemo(const QStringList& arguments);
+int RunPatch(const QStringList& arguments);
 
 struct Command {
     const char* name;

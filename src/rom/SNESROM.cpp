@@ -20,7 +20,7 @@ constexpr int64_t kLargestFile = kMaxImageSize + kCopierHeaderSize;
 
 // The copier-header rule: the game's code starts with SEI (0x78), so any other first byte is taken
 // to be the first byte of a 512-byte header. Only content decides, never the file length.
-bool StartsWithCopierHeader(const std::vector<uint8_t>& bytes) {
+bool StartsWithCopierHeader(std::span<const uint8_t> bytes) {
     return !bytes.empty() && bytes.front() != kHeaderlessFirstByte;
 }
 
@@ -41,9 +41,9 @@ std::string SizeProblem(int64_t size, bool copierHeader) {
     return "";
 }
 
-// Reads the file whole, but never more than one byte past the largest possible image, so that a huge
-// file is refused without being loaded. `fileSize` is the file's real length.
-bool ReadWholeFile(const std::string& fileName, std::vector<uint8_t>& bytes, int64_t& fileSize,
+} // namespace
+
+bool ReadWholeFile(const std::string& fileName, int64_t limit, std::vector<uint8_t>& bytes, int64_t& fileSize,
                    std::string& reason) {
     // O_NONBLOCK keeps a FIFO from blocking the open; it has no effect on a regular file.
     const int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
@@ -76,16 +76,16 @@ bool ReadWholeFile(const std::string& fileName, std::vector<uint8_t>& bytes, int
     };
     // Straight into the image's own buffer, in as few calls as the system allows: the bytes are copied
     // once, not through a buffer of our own.
-    const size_t expected = size_t(std::min<int64_t>(std::max<int64_t>(info.st_size, 0), kLargestFile + 1));
+    const size_t expected = size_t(std::min<int64_t>(std::max<int64_t>(info.st_size, 0), limit + 1));
     bytes.assign(expected, 0);
     size_t filled = 0;
     ssize_t got = 1;
     while (filled < expected && (got = readSome(bytes.data() + filled, expected - filled)) > 0)
         filled += size_t(got);
     bytes.resize(filled);
-    // A file that grew since fstat: the rest in chunks, never more than one byte past the largest image.
+    // A file that grew since fstat: the rest in chunks, never more than one byte past the limit.
     uint8_t buffer[kReadChunk];
-    while (got > 0 && filled == expected && int64_t(bytes.size()) <= kLargestFile &&
+    while (got > 0 && filled == expected && int64_t(bytes.size()) <= limit &&
            (got = readSome(buffer, sizeof buffer)) > 0)
         bytes.insert(bytes.end(), buffer, buffer + got);
     if (got < 0) {
@@ -97,7 +97,9 @@ bool ReadWholeFile(const std::string& fileName, std::vector<uint8_t>& bytes, int
     return true;
 }
 
-} // namespace
+int32_t CopierHeaderSize(std::span<const uint8_t> file) {
+    return StartsWithCopierHeader(file) ? int32_t(std::min<size_t>(file.size(), kCopierHeaderSize)) : 0;
+}
 
 std::string TsnesROM::CheckImageSize(const std::vector<uint8_t>& bytes) {
     return SizeProblem(int64_t(bytes.size()), StartsWithCopierHeader(bytes));
@@ -107,7 +109,7 @@ std::unique_ptr<TsnesROM> TsnesROM::Open(const std::string& fileName, std::strin
     std::vector<uint8_t> bytes;
     int64_t fileSize = 0;
     std::string reason;
-    if (!ReadWholeFile(fileName, bytes, fileSize, reason)) {
+    if (!ReadWholeFile(fileName, kLargestFile, bytes, fileSize, reason)) {
         error = fileName + ": " + reason;
         return nullptr;
     }

@@ -19,6 +19,16 @@ inline constexpr uint8_t kHeaderlessFirstByte = 0x78;   // an image without copi
 inline constexpr int64_t kMaxImageSize = 8 * 1024 * 1024;  // no SNES image is larger (header not counted)
 inline constexpr uint8_t kReadPastEnd = 0xFF;           // what a read outside the image returns
 
+// Reads a file whole, but never more than one byte past `limit` bytes, so that a huge file is refused
+// without being loaded: `fileSize` is then the file's real length, larger than `bytes`. On failure
+// `reason` says why ("cannot read the file (No such file or directory)"), without the file's name.
+bool ReadWholeFile(const std::string& fileName, int64_t limit, std::vector<uint8_t>& bytes, int64_t& fileSize,
+                   std::string& reason);
+
+// Bytes of copier header in front of the image in `file`: 512 (or the whole of a shorter file) when the
+// first byte is not 0x78, else 0. The rule TsnesROM opens by.
+int32_t CopierHeaderSize(std::span<const uint8_t> file);
+
 class TsnesROM {
 public:
     // Reads a whole file and checks that it can be a complete image. On failure returns null and sets

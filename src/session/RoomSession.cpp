@@ -1,6 +1,7 @@
 #include "session/RoomSession.h"
 
 #include "rom/AtomicFile.h"
+#include "rom/Patch.h"
 #include "rom/RomOffsets.h"
 
 #include <algorithm>
@@ -57,6 +58,24 @@ LoadResult RoomSession::OpenImage(std::unique_ptr<TsnesROM> image) {
     state.selectedTile = 0;
     ShowRoom();
     return result;
+}
+
+LoadResult RoomSession::ApplyPatch(std::span<const uint8_t> patch, const std::string& patchName) {
+    if (!IsOpen()) {
+        return LoadResult{false, "no ROM image is open", {}};
+    }
+    const std::string& path = globals.rom->fileName;
+    PatchApplied applied = korvu::ApplyPatch(globals.rom->data, patch, path, patchName);
+    if (!applied.ok) {
+        return LoadResult{false, applied.error, {}};
+    }
+    std::string error;
+    std::unique_ptr<TsnesROM> image = TsnesROM::FromBytes(std::move(applied.image), path, error);
+    if (!image) {
+        return LoadResult{false, "the image patched with " + patchName + " would not open: " + error, {}};
+    }
+    image->modified = true; // nothing of the patch is in the file yet
+    return OpenImage(std::move(image));
 }
 
 void RoomSession::ShowRoom() {

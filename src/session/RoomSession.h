@@ -101,6 +101,12 @@ public:
     // selectedTile 0 and shows globals.currentRoom. On failure nothing changes.
     LoadResult Open(const std::string& path);
     LoadResult OpenImage(std::unique_ptr<TsnesROM> image);
+    // Applies an IPS or BPS patch to the image in memory (behind its copier header, which stays), then
+    // loads every table from the result as Open does and shows the room on show again. The image keeps
+    // its file name and counts as changed until saved. Unsaved edits of the work layout are dropped (the
+    // caller asks first). On failure (a bad patch, or a result that would not open) nothing changes and
+    // `error` says why, naming the patch.
+    LoadResult ApplyPatch(std::span<const uint8_t> patch, const std::string& patchName);
 
     // Wraps currentRoom into 0-142, composes sheet slots and palette, refills the work layout.
     void ShowRoom();

@@ -57,6 +57,17 @@ QString MessageBoxPrompter::getSaveFileName(QWidget* parent, const QString& titl
     return QFileDialog::getSaveFileName(parent, title, suggested, filter);
 }
 
+QString MessageBoxPrompter::getOpenFileNameFiltered(QWidget* parent, const QString& title,
+                                                    const QString& filter) {
+    return QFileDialog::getOpenFileName(parent, title, {}, filter);
+}
+
+QString MessageBoxPrompter::getSaveFileNameWithFilter(QWidget* parent, const QString& title,
+                                                      const QString& suggested, const QString& filters,
+                                                      QString& chosenFilter) {
+    return QFileDialog::getSaveFileName(parent, title, suggested, filters, &chosenFilter);
+}
+
 QString MessageBoxPrompter::getExistingDirectory(QWidget* parent, const QString& title,
                                                  const QString& start) {
     return QFileDialog::getExistingDirectory(parent, title, start);

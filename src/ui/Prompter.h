@@ -39,6 +39,12 @@ public:
     // A path chosen to write, starting at `suggested`; empty when cancelled. `filter` as QFileDialog's.
     virtual QString getSaveFileName(QWidget* parent, const QString& title, const QString& suggested,
                                     const QString& filter) = 0;
+    // A file chosen to open, with a dialog title and a filter as QFileDialog's; empty when cancelled.
+    virtual QString getOpenFileNameFiltered(QWidget* parent, const QString& title, const QString& filter) = 0;
+    // As getSaveFileName, where `filters` offers several kinds (separated by ";;") and `chosenFilter` is
+    // set to the one the user left selected.
+    virtual QString getSaveFileNameWithFilter(QWidget* parent, const QString& title, const QString& suggested,
+                                              const QString& filters, QString& chosenFilter) = 0;
     // An existing folder chosen, starting at `start`; empty when cancelled.
     virtual QString getExistingDirectory(QWidget* parent, const QString& title, const QString& start) = 0;
     // Progress of a task the window runs on its own thread: `text` says what is being done.

@@ -127,15 +127,19 @@ bool Tfrm_main::OpenFile(const QString& path) {
     }
     enableAfterOpen();
     attachMouseHandlers();
-    resetChoiceControls();
     startEditingFile(path);
+    imageReplaced();
+    showLoadWarnings(path, result.warnings);
+    return true;
+}
+
+void Tfrm_main::imageReplaced() {
+    resetChoiceControls();
     fillHeaderPanel();
     RedrawTilePicker();
     RedrawRoomView();
     updateTitle();
     updateFreeBlocks();
-    showLoadWarnings(path, result.warnings);
-    return true;
 }
 
 bool Tfrm_main::OpenFileAsking(const QString& path) {
@@ -148,7 +152,7 @@ bool Tfrm_main::OpenFileAsking(const QString& path) {
 void Tfrm_main::startEditingFile(const QString& path) {
     undo->clear();
     setStamp(std::nullopt); // Open selects tile 0: a one-tile brush
-    // Kept until the first save, which copies it beside the file before overwriting it.
+    // The first save copies it beside the file before overwriting it; Create Patch starts from it.
     openedBytes = session.globals.rom->data;
     backupPending = true;
     EditorSettings().addRecentFile(path);
@@ -250,7 +254,6 @@ bool Tfrm_main::keepBackupBeforeFirstSave() {
         return false;
     }
     backupPending = false;
-    openedBytes = {};
     return true;
 }
 
@@ -308,8 +311,8 @@ void Tfrm_main::enableAfterOpen() {
     for (QRadioButton* grid : {NoLineCheck, Line1Check, Line2Check})
         grid->setEnabled(true);
     // What the menus add to the form's controls, all of it needing an image.
-    for (QAction* action : {ExportRoom1, ExportAll1, EditLayerBG1, EditLayerBG2, CycleGrid1, GoToRoom1,
-                            StepUp1, StepDown1, StepLeft1, StepRight1})
+    for (QAction* action : {ExportRoom1, ExportAll1, CreatePatch1, ApplyPatch1, EditLayerBG1, EditLayerBG2,
+                            CycleGrid1, GoToRoom1, StepUp1, StepDown1, StepLeft1, StepRight1})
         action->setEnabled(true);
 }
 

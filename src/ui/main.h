@@ -120,6 +120,8 @@ public:
     QAction* Saveall1 = nullptr;
     QAction* ExportRoom1 = nullptr;
     QAction* ExportAll1 = nullptr;
+    QAction* CreatePatch1 = nullptr;
+    QAction* ApplyPatch1 = nullptr;
     QAction* N2 = nullptr;
     QAction* Exit1 = nullptr;
     QMenu* EditMenu1 = nullptr;
@@ -159,6 +161,8 @@ public slots:
     void ClearRecent1Click();
     void ExportRoom1Click();
     void ExportAll1Click();
+    void CreatePatch1Click();
+    void ApplyPatch1Click();
     void Undo1Click();
     void Redo1Click();
     void Preferences1Click();
@@ -227,6 +231,10 @@ private:
     // The check boxes and radio buttons as the reset editing state has them.
     void resetChoiceControls();
     void showLoadWarnings(const QString& path, const std::vector<std::string>& warnings);
+    // After the image in memory was replaced and every table loaded anew (Open, Apply Patch): the
+    // choices, the header panel, both views, the title and the free-definition count follow it. Whatever
+    // else shows the image follows from here.
+    void imageReplaced();
     // A fresh editing history and one-tile brush, the file remembered for Open Recent and the backup.
     void startEditingFile(const QString& path);
     void rebuildRecentMenu();
@@ -284,7 +292,7 @@ private:
     int zoomLevel = 1;
 
     QLabel* pageLabel = nullptr;      // "Page", moved with the picker
-    std::vector<uint8_t> openedBytes; // the file as opened, until the backup is written
+    std::vector<uint8_t> openedBytes; // the file as opened: the backup at the first save, Create Patch
     bool backupPending = false;
     bool freeBlocksPending = false; // a forecast is due once the event loop comes round
 };

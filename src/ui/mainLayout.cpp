@@ -96,6 +96,9 @@ void Tfrm_main::createFileMenu() {
     F1->addSeparator();
     ExportRoom1 = AddAction(F1, "ExportRoom1", QStringLiteral("Export Room as PNG..."), {}, true);
     ExportAll1 = AddAction(F1, "ExportAll1", QStringLiteral("Export All Rooms..."), {}, true);
+    F1->addSeparator();
+    CreatePatch1 = AddAction(F1, "CreatePatch1", QStringLiteral("Create Patch..."), {}, true);
+    ApplyPatch1 = AddAction(F1, "ApplyPatch1", QStringLiteral("Apply Patch..."), {}, true);
     N2 = F1->addSeparator();
     N2->setObjectName(QStringLiteral("N2"));
     Exit1 = AddAction(F1, "Exit1", QStringLiteral("Exit"), {QKeySequence(Qt::CTRL | Qt::Key_Q)}, false);
@@ -304,6 +307,8 @@ void Tfrm_main::connectHandlers() {
     connect(Saveall1, &QAction::triggered, this, &Tfrm_main::Saveall1Click);
     connect(ExportRoom1, &QAction::triggered, this, &Tfrm_main::ExportRoom1Click);
     connect(ExportAll1, &QAction::triggered, this, &Tfrm_main::ExportAll1Click);
+    connect(CreatePatch1, &QAction::triggered, this, &Tfrm_main::CreatePatch1Click);
+    connect(ApplyPatch1, &QAction::triggered, this, &Tfrm_main::ApplyPatch1Click);
     connect(Exit1, &QAction::triggered, this, &Tfrm_main::Exit1Click);
     connect(Undo1, &QAction::triggered, this, &Tfrm_main::Undo1Click);
     connect(Redo1, &QAction::triggered, this, &Tfrm_main::Redo1Click);

@@ -51,6 +51,14 @@ TEST(CliUsage, MalformedCommandLinesPrintTheUsageAndExit2) {
         {"edit show is not its option", {"edit", rom, "--room", "1", "--show", "bg1"}},
         {"export output missing", {"export", rom}},
         {"make-demo output missing", {"make-demo"}},
+        {"patch action missing", {"patch"}},
+        {"patch action unknown", {"patch", "diff", rom, rom}},
+        {"patch create output missing", {"patch", "create", rom, rom}},
+        {"patch create one image", {"patch", "create", rom, "-o", out + ".ips"}},
+        {"patch create format unknown", {"patch", "create", rom, rom, "-o", out, "--format", "ups"}},
+        {"patch create format not told", {"patch", "create", rom, rom, "-o", out}},
+        {"patch apply PATCH missing", {"patch", "apply", rom}},
+        {"patch apply three files", {"patch", "apply", rom, rom, rom}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);

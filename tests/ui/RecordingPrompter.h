@@ -47,6 +47,17 @@ public:
         suggestedPaths << suggested;
         return savePaths.isEmpty() ? QString() : savePaths.takeFirst();
     }
+    QString getOpenFileNameFiltered(QWidget*, const QString&, const QString& filter) override {
+        openFilters << filter;
+        return getOpenFileName(nullptr);
+    }
+    // The filter chosen is the next of `chosenFilters`, else the first offered.
+    QString getSaveFileNameWithFilter(QWidget*, const QString& title, const QString& suggested,
+                                      const QString& filters, QString& chosenFilter) override {
+        chosenFilter =
+            chosenFilters.isEmpty() ? filters.section(QStringLiteral(";;"), 0, 0) : chosenFilters.takeFirst();
+        return getSaveFileName(nullptr, title, suggested, filters);
+    }
     QString getExistingDirectory(QWidget*, const QString&, const QString&) override {
         ++folderDialogs;
         return folders.isEmpty() ? QString() : folders.takeFirst();
@@ -83,6 +94,8 @@ public:
     int fileDialogs = 0;
     QStringList savePaths;      // chosen in the save dialogs in order; cancelled when none is left
     QStringList suggestedPaths; // what the save dialogs offered
+    QStringList chosenFilters;  // the filters chosen in the save dialogs that offer several, in order
+    QStringList openFilters;    // what the open dialogs with a filter offered
     QStringList folders;        // chosen in the folder dialogs in order; cancelled when none is left
     int folderDialogs = 0;
     QStringList progressTexts;

@@ -79,8 +79,9 @@ private slots:
         QStringList fileItems;
         for (QAction* item : w.F1->actions())
             fileItems << (item->isSeparator() ? QStringLiteral("-") : item->text());
-        QCOMPARE(fileItems, QStringList({"Open", "Open Recent", "Save", "-", "Export Room as PNG...",
-                                         "Export All Rooms...", "-", "Exit"}));
+        QCOMPARE(fileItems,
+                 QStringList({"Open", "Open Recent", "Save", "-", "Export Room as PNG...",
+                              "Export All Rooms...", "-", "Create Patch...", "Apply Patch...", "-", "Exit"}));
         QStringList menus;
         for (QAction* menu : w.menuBar()->actions())
             menus << menu->text();
@@ -91,8 +92,8 @@ private slots:
         QCOMPARE(w.CopyRoom1->text(), QStringLiteral("Copy Room"));
         QCOMPARE(w.Help1->title(), QStringLiteral("Help"));
         const std::initializer_list<QAction*> needImage = {
-            w.ExportRoom1, w.ExportAll1, w.GoToRoom1,  w.StepUp1,      w.StepDown1,
-            w.StepLeft1,   w.StepRight1, w.CycleGrid1, w.EditLayerBG1, w.EditLayerBG2};
+            w.ExportRoom1, w.ExportAll1, w.GoToRoom1,    w.StepUp1,      w.StepDown1,    w.StepLeft1,
+            w.StepRight1,  w.CycleGrid1, w.EditLayerBG1, w.EditLayerBG2, w.CreatePatch1, w.ApplyPatch1};
         for (QAction* action : needImage)
             QVERIFY2(!action->isEnabled(), qPrintable(action->objectName()));
         QVERIFY(f->open());

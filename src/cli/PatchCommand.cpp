@@ -1,0 +1,155 @@
+#include "cli/CliExit.h"
+#include "cli/CliSession.h"
+#include "cli/Commands.h"
+#include "cli/Console.h"
+#include "rom/AtomicFile.h"
+#include "rom/Patch.h"
+#include "rom/SNESROM.h"
+
+namespace korvu::cli {
+
+namespace {
+
+const QString kOutput = QStringLiteral("output");
+const QString kFormat = QStringLiteral("format");
+
+const QString kCreateUsage = QStringLiteral("patch create ORIGINAL MODIFIED -o PATCH [--format ips|bps]");
+const QString kApplyUsage = QStringLiteral("patch apply ROM PATCH [-o OUT]");
+const QString kHeaderRule = QStringLiteral(
+    "A patch describes the game data without the 512-byte copier header: the images are compared behind "
+    "their headers, and a patch is applied behind ROM's header, which the result keeps (or goes without).");
+
+QString FromStd(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+// The format --format names, else the one PATCH's extension names. Nullopt after a usage error.
+std::optional<PatchFormat> ChosenFormat(CommandLine& line, const QString& patchPath) {
+    if (line.IsSet(kFormat)) {
+        const QString name = line.Value(kFormat).toLower();
+        if (name == QStringLiteral("ips"))
+            return PatchFormat::Ips;
+        if (name == QStringLiteral("bps"))
+            return PatchFormat::Bps;
+        line.UsageError(QStringLiteral("--format takes ips or bps, not '%1'").arg(line.Value(kFormat)));
+        return std::nullopt;
+    }
+    const std::optional<PatchFormat> format = PatchFormatOfName(patchPath.toStdString());
+    if (!format)
+        line.UsageError(QStringLiteral("cannot tell the format from '%1': name it .ips or .bps, or give "
+                                       "--format ips|bps")
+                            .arg(patchPath));
+    return format;
+}
+
+int RunCreate(const QStringList& arguments) {
+    CommandLine line(kCreateUsage,
+                     QStringLiteral("Writes the changes from ORIGINAL to MODIFIED as an IPS or a BPS patch "
+                                    "(the format from PATCH's extension when --format is not given). ") +
+                         kHeaderRule);
+    line.AddPositional(QStringLiteral("ORIGINAL"), QStringLiteral("The image the patch starts from."));
+    line.AddPositional(QStringLiteral("MODIFIED"), QStringLiteral("The image the patch makes of it."));
+    line.AddOption(option::Output(QStringLiteral("PATCH"), QStringLiteral("The patch file to write.")));
+    line.AddOption(QCommandLineOption(kFormat, QStringLiteral("ips or bps."), QStringLiteral("FORMAT")));
+    int status = kExitOk;
+    if (!line.Parse(arguments, status))
+        return status;
+    if (!line.Require(kOutput))
+        return kExitUsage;
+    const QString patchPath = line.Value(kOutput);
+    const std::optional<PatchFormat> format = ChosenFormat(line, patchPath);
+    if (!format)
+        return kExitUsage;
+    std::unique_ptr<TsnesROM> images[2];
+    for (int i = 0; i < 2; ++i) {
+        std::string error;
+        images[i] = TsnesROM::Open(line.Positional(i).toStdString(), error);
+        if (!images[i]) {
+            Complain(FromStd(error));
+            return kExitFailure;
+        }
+    }
+    const PatchBuild built = CreatePatch(*format, images[0]->data, images[1]->data);
+    if (!built.error.empty()) {
+        Complain(patchPath + QStringLiteral(": ") + FromStd(built.error));
+        return kExitFailure;
+    }
+    const auto behindHeader = [](const TsnesROM& image) {
+        return std::span<const uint8_t>(image.data).subspan(size_t(image.headerOffset));
+    };
+    if (std::ranges::equal(behindHeader(*images[0]), behindHeader(*images[1])))
+        Complain(QStringLiteral("%1 and %2 hold the same image: %3 changes nothing")
+                     .arg(line.Positional(0), line.Positional(1), patchPath));
+    std::string error;
+    if (!AtomicWriteFile(patchPath.toStdString(), built.patch, &error)) {
+        Complain(FromStd(error));
+        return kExitFailure;
+    }
+    return kExitOk;
+}
+
+int RunApply(const QStringList& arguments) {
+    CommandLine line(
+        kApplyUsage,
+        QStringLiteral("Applies an IPS or BPS patch (told apart by its first bytes) to ROM and "
+                       "writes the result back to ROM, crash-safely, or to OUT. A BPS patch must "
+                       "have been made for this very image. Nothing is written when the patch "
+                       "cannot be applied or the result would not open. ") +
+            kHeaderRule);
+    line.AddPositional(QStringLiteral("ROM"), QStringLiteral("The image to patch."));
+    line.AddPositional(QStringLiteral("PATCH"), QStringLiteral("The .ips or .bps patch."));
+    line.AddOption(option::Output(QStringLiteral("OUT"),
+                                  QStringLiteral("Write the patched image here and leave ROM untouched.")));
+    int status = kExitOk;
+    if (!line.Parse(arguments, status))
+        return status;
+    const QString romPath = line.Positional(0);
+    const QString patchPath = line.Positional(1);
+    RoomSession session;
+    const LoadResult opened = session.Open(romPath.toStdString());
+    if (!opened.ok) {
+        Complain(FromStd(opened.error));
+        return kExitFailure;
+    }
+    std::vector<uint8_t> patch;
+    std::string error;
+    if (!ReadPatchFile(patchPath.toStdString(), patch, error)) {
+        Complain(FromStd(error));
+        return kExitFailure;
+    }
+    const QString outPath = line.IsSet(kOutput) ? line.Value(kOutput) : romPath;
+    // The patched image is loaded as Open loads a file before a byte of it is written.
+    if (!ReportLoad(session.ApplyPatch(patch, patchPath.toStdString()), outPath))
+        return kExitFailure;
+    if (!session.globals.rom->SaveToFile(outPath.toStdString(), &error)) {
+        Complain(FromStd(error));
+        return kExitFailure;
+    }
+    return kExitOk;
+}
+
+QString PatchHelp() {
+    return QStringLiteral("Usage: korvu-cli %1\n       korvu-cli %2\n\n%3\n\n'korvu-cli patch create --help' "
+                          "and 'korvu-cli patch apply --help' show the options.\n")
+        .arg(kCreateUsage, kApplyUsage, kHeaderRule);
+}
+
+} // namespace
+
+int RunPatch(const QStringList& arguments) {
+    const QString action = arguments.value(0);
+    if (action == QStringLiteral("create"))
+        return RunCreate(arguments.mid(1));
+    if (action == QStringLiteral("apply"))
+        return RunApply(arguments.mid(1));
+    if (action == QStringLiteral("-h") || action == QStringLiteral("--help")) {
+        WriteOut(PatchHelp());
+        return kExitOk;
+    }
+    Complain(action.isEmpty() ? QStringLiteral("patch: missing create or apply")
+                              : QStringLiteral("patch: unknown action '%1' (create or apply)").arg(action));
+    WriteErr(PatchHelp());
+    return kExitUsage;
+}
+
+} // namespace korvu::cli

@@ -1,0 +1,129 @@
+// File > Create Patch and File > Apply Patch: the window's side of rom/Patch, which korvu-cli's `patch`
+// shares.
+#include "rom/AtomicFile.h"
+#include "rom/Patch.h"
+#include "ui/main.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStatusBar>
+#include <QUndoStack>
+
+namespace korvu {
+
+namespace {
+
+const QString kTitle = QStringLiteral("KORVU");
+const QString kIpsFilter = QStringLiteral("IPS patch (*.ips)");
+const QString kBpsFilter = QStringLiteral("BPS patch (*.bps)");
+const QString kPatchFilters = QStringLiteral("Patches (*.ips *.bps);;All files (*)");
+constexpr int kStatusMillis = 5000; // how long a note stays in the status bar
+
+QString FromStd(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+std::string ToPath(const QString& path) {
+    return QFile::encodeName(path).toStdString();
+}
+
+} // namespace
+
+void Tfrm_main::CreatePatch1Click() {
+    finishGesture();
+    if (!session.IsOpen())
+        return;
+    // The patch goes from the file as opened here to the file as saved now: edits not saved yet would
+    // be missing from it.
+    if (session.HasUnwrittenChanges()) {
+        const QString question =
+            QStringLiteral("The patch holds what is saved. Save changes to room %1 first?")
+                .arg(session.globals.currentRoom);
+        switch (prompter->askSaveChanges(this, question)) {
+        case Prompter::Answer::Save:
+            if (!saveRoom())
+                return;
+            break;
+        case Prompter::Answer::Discard: // the edits stay in the window, the patch goes without them
+            break;
+        case Prompter::Answer::Cancel:
+            return;
+        }
+    }
+    const QString romPath = QFile::decodeName(session.globals.rom->fileName.c_str());
+    const QFileInfo rom(romPath);
+    QString chosenFilter;
+    QString path = prompter->getSaveFileNameWithFilter(this, QStringLiteral("Create Patch"),
+                                                       rom.dir().filePath(rom.completeBaseName() + ".ips"),
+                                                       kIpsFilter + ";;" + kBpsFilter, chosenFilter);
+    if (path.isEmpty())
+        return;
+    const PatchFormat format = chosenFilter == kBpsFilter ? PatchFormat::Bps : PatchFormat::Ips;
+    const QString extension = format == PatchFormat::Bps ? QStringLiteral(".bps") : QStringLiteral(".ips");
+    if (QFileInfo(path).suffix().isEmpty())
+        path += extension;
+    std::string error;
+    const std::unique_ptr<TsnesROM> saved = TsnesROM::Open(ToPath(romPath), error);
+    if (!saved) {
+        prompter->warning(this, kTitle, QStringLiteral("Could not read the saved file\n\n") + FromStd(error));
+        return;
+    }
+    const PatchBuild built = CreatePatch(format, openedBytes, saved->data);
+    if (!built.error.empty()) {
+        prompter->warning(
+            this, kTitle,
+            QStringLiteral("Could not create the patch\n\n%1: %2").arg(path, FromStd(built.error)));
+        return;
+    }
+    if (!AtomicWriteFile(ToPath(path), built.patch, &error)) {
+        prompter->warning(this, kTitle, QStringLiteral("Could not create the patch\n\n") + FromStd(error));
+        return;
+    }
+    const auto behindHeader = [](std::span<const uint8_t> file) {
+        return file.subspan(size_t(CopierHeaderSize(file)));
+    };
+    if (std::ranges::equal(behindHeader(openedBytes), behindHeader(saved->data)))
+        prompter->information(this, kTitle,
+                              QStringLiteral("The saved file holds the image as it was opened: %1 changes "
+                                             "nothing.")
+                                  .arg(QDir::toNativeSeparators(path)));
+    else
+        statusBar()->showMessage(QStringLiteral("Patch written to %1").arg(QDir::toNativeSeparators(path)),
+                                 kStatusMillis);
+}
+
+void Tfrm_main::ApplyPatch1Click() {
+    finishGesture();
+    if (!session.IsOpen() || !mayDiscardEdits(Discarding::WorkLayout))
+        return;
+    const QString path =
+        prompter->getOpenFileNameFiltered(this, QStringLiteral("Apply Patch"), kPatchFilters);
+    if (path.isEmpty())
+        return;
+    std::vector<uint8_t> patch;
+    std::string error;
+    LoadResult result;
+    if (!ReadPatchFile(ToPath(path), patch, error))
+        result.error = error;
+    else
+        result = session.ApplyPatch(patch, ToPath(path));
+    if (!result.ok) {
+        // What korvu-cli says of the same patch; the image in memory is as it was.
+        prompter->warning(this, kTitle,
+                          QStringLiteral("Could not apply the patch\n\n") + FromStd(result.error));
+        return;
+    }
+    // The history belongs to the image before the patch.
+    undo->clear();
+    setStamp(std::nullopt);
+    imageReplaced();
+    // What the load found wrong in the patched image, as Open shows it for a file.
+    showLoadWarnings(QFile::decodeName(session.globals.rom->fileName.c_str()), result.warnings);
+    statusBar()->showMessage(
+        QStringLiteral("%1 applied; save to write it to the file").arg(QFileInfo(path).fileName()),
+        kStatusMillis);
+}
+
+} // namespace korvu

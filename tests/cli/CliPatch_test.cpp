@@ -1,0 +1,168 @@
+// korvu-cli patch create / apply: round trips through files in both formats, the copier header kept,
+// identical images, and every refusal leaving the files as they were.
+#include "CliImages.h"
+#include "CliRunner.h"
+
+#include "rom/Patch.h"
+
+#include <gtest/gtest.h>
+
+namespace korvu::clitest {
+namespace {
+
+QByteArray Bytes(const std::vector<uint8_t>& bytes) {
+    return QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
+}
+
+// The known content and an edit of it: original and modified without header, the original and the
+// expected result with one.
+struct Images {
+    Images() {
+        RomContent content = KnownContent();
+        original = Write(content);
+        originalWithHeader = Write(content, true);
+        content.rooms[kKnownRoom].bg1Layout.fill(5);
+        content.rooms[kKnownRoom].header[1] = 9;
+        content.rooms[100].telepathicMessage = 77;
+        modified = Write(content);
+        modifiedWithHeader = Write(content, true);
+    }
+    std::vector<uint8_t> original, originalWithHeader, modified, modifiedWithHeader;
+};
+
+const Images& TestImages() {
+    static const Images images;
+    return images;
+}
+
+TEST(CliPatch, CreatedPatchesApplyBehindTheRomsHeaderToOutputOrInPlace) {
+    const Images& images = TestImages();
+    struct Case {
+        QString name;
+        QStringList format; // extra arguments of create
+        QByteArray magic;
+    };
+    const Case cases[] = {
+        {"p.ips", {}, "PATCH"},
+        {"p.bps", {}, "BPS1"},
+        {"p.patch", {"--format", "bps"}, "BPS1"},
+        {"p.BPS", {"--format", "IPS"}, "PATCH"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        Scratch scratch;
+        const QString original = scratch.Write("original.sfc", images.original);
+        const QString modified = scratch.Write("modified.sfc", images.modified);
+        const QString patch = scratch.Path(c.name);
+        CliRun run = RunCli(QStringList{"patch", "create", original, modified, "-o", patch} + c.format);
+        ASSERT_EQ(run.status, 0) << run.err.toStdString();
+        EXPECT_TRUE(run.out.isEmpty());
+        EXPECT_TRUE(run.err.isEmpty()) << run.err.toStdString();
+        EXPECT_TRUE(Scratch::Read(patch).startsWith(c.magic));
+
+        const QString rom = scratch.Write("rom.smc", images.originalWithHeader);
+        const QString out = scratch.Path("out.smc");
+        run = RunCli({"patch", "apply", rom, patch, "-o", out});
+        ASSERT_EQ(run.status, 0) << run.err.toStdString();
+        EXPECT_TRUE(run.err.isEmpty()) << run.err.toStdString();
+        EXPECT_EQ(Scratch::Read(out), Bytes(images.modifiedWithHeader));
+        EXPECT_EQ(Scratch::Read(rom), Bytes(images.originalWithHeader)) << "with -o ROM is left untouched";
+
+        run = RunCli({"patch", "apply", rom, patch});
+        ASSERT_EQ(run.status, 0) << run.err.toStdString();
+        EXPECT_EQ(Scratch::Read(rom), Bytes(images.modifiedWithHeader));
+    }
+}
+
+TEST(CliPatch, IdenticalImagesGiveAnEmptyPatchAndANote) {
+    Scratch scratch;
+    const QString original = scratch.Write("original.sfc", TestImages().original);
+    const QString withHeader = scratch.Write("header.smc", TestImages().originalWithHeader);
+    const QString patch = scratch.Path("same.ips");
+    const CliRun run = RunCli({"patch", "create", original, withHeader, "-o", patch});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "korvu-cli: " + original + " and " + withHeader + " hold the same image: " + patch +
+                           " changes nothing\n");
+    EXPECT_EQ(Scratch::Read(patch), QByteArray("PATCHEOF"));
+}
+
+TEST(CliPatch, RefusalsExit1AndWriteNothing) {
+    const Images& images = TestImages();
+    Scratch scratch;
+    const QString rom = scratch.Write("rom.sfc", images.original);
+    // A BPS patch made for the modified image, so not for ROM.
+    const std::vector<uint8_t> otherBps = CreateBps(images.modified, images.original);
+    std::vector<uint8_t> damagedBps = CreateBps(images.original, images.modified);
+    damagedBps[damagedBps.size() / 2] ^= 0x40;
+    const QString crcOfRom = QString::fromStdString(Crc32Text(Crc32(images.original)));
+    const QString crcOfOther = QString::fromStdString(Crc32Text(Crc32(images.modified)));
+    const std::vector<uint8_t> tooShortResult = {'P', 'A', 'T', 'C', 'H', 'E', 'O', 'F', 0, 0x03, 0xE8};
+    struct Case {
+        const char* why;
+        QString patchName;
+        std::vector<uint8_t> patch;
+        QStringList expected; // parts of the message
+    };
+    const Case cases[] = {
+        {"made for another image",
+         "other.bps",
+         otherBps,
+         {"other.bps was made for another image", crcOfRom, crcOfOther}},
+        {"damaged", "damaged.bps", damagedBps, {"damaged.bps is damaged"}},
+        {"no header", "bad.ips", {'P', 'A', 'T', 'C', 'X'}, {"bad.ips: not a patch"}},
+        {"record cut short",
+         "cut.ips",
+         {'P', 'A', 'T', 'C', 'H', 0, 0, 1, 0, 9, 1},
+         {"cut.ips: the record at patch offset 5", "runs past the end of the patch"}},
+        {"no EOF",
+         "open.ips",
+         {'P', 'A', 'T', 'C', 'H', 0, 0, 1, 0, 1, 1},
+         {"open.ips: the patch ends without \"EOF\""}},
+        {"result does not open",
+         "short.ips",
+         tooShortResult,
+         {"the image patched with", "short.ips would not open:", "file is too short for a ROM image"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        const QString patch = scratch.Write(c.patchName, c.patch);
+        for (const bool inPlace : {true, false}) {
+            const QString out = scratch.Path("out.sfc");
+            const CliRun run = RunCli(inPlace ? QStringList{"patch", "apply", rom, patch}
+                                              : QStringList{"patch", "apply", rom, patch, "-o", out});
+            EXPECT_EQ(run.status, 1);
+            EXPECT_TRUE(run.err.startsWith("korvu-cli: ")) << run.err.toStdString();
+            EXPECT_EQ(run.err.count('\n'), 1) << run.err.toStdString();
+            for (const QString& part : c.expected)
+                EXPECT_TRUE(run.err.contains(part))
+                    << run.err.toStdString() << " lacks " << part.toStdString();
+            EXPECT_FALSE(Scratch::Exists(out));
+            EXPECT_EQ(Scratch::Read(rom), Bytes(images.original));
+        }
+    }
+    const CliRun missing = RunCli({"patch", "apply", rom, scratch.Path("none.ips")});
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_TRUE(missing.err.contains("none.ips: cannot read the file")) << missing.err.toStdString();
+    const CliRun notAnImage =
+        RunCli({"patch", "create", scratch.Path("none.sfc"), rom, "-o", scratch.Path("p.ips")});
+    EXPECT_EQ(notAnImage.status, 1);
+    EXPECT_TRUE(notAnImage.err.contains("none.sfc: cannot read the file")) << notAnImage.err.toStdString();
+    EXPECT_FALSE(Scratch::Exists(scratch.Path("p.ips")));
+}
+
+TEST(CliPatch, HelpNamesBothActionsAndTheHeaderRule) {
+    const CliRun run = RunCli({"patch", "--help"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_TRUE(run.out.contains("korvu-cli patch create ORIGINAL MODIFIED -o PATCH [--format ips|bps]"));
+    EXPECT_TRUE(run.out.contains("korvu-cli patch apply ROM PATCH [-o OUT]"));
+    EXPECT_TRUE(run.out.contains("without the 512-byte copier header"));
+    for (const char* action : {"create", "apply"}) {
+        const CliRun help = RunCli({"patch", action, "--help"});
+        EXPECT_EQ(help.status, 0);
+        EXPECT_TRUE(help.out.startsWith(QStringLiteral("Usage: korvu-cli patch %1 ").arg(action)));
+        EXPECT_TRUE(help.out.contains("Options:"));
+    }
+}
+
+} // namespace
+} // namespace korvu::clitest

@@ -1,0 +1,197 @@
+// File > Create Patch (from the file as opened in the window to the file as saved, in the format of the
+// dialog's filter) and File > Apply Patch (to the image in memory, every table reloaded, unsaved until
+// Save; a refused patch changes nothing).
+#include "render/RoomView.h"
+#include "rom/Patch.h"
+#include "ui/ViewMouse.h"
+#include "ui/WindowFixture.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QUndoStack>
+
+using namespace korvu;
+using namespace korvu::test;
+
+Q_DECLARE_METATYPE(Prompter::Answer)
+
+namespace {
+
+// The fixture's image with room 97's header and BG1 layout changed, written once.
+const std::vector<uint8_t>& ChangedImage() {
+    static const std::vector<uint8_t> bytes = [] {
+        RomContent content = DistinctRooms();
+        content.rooms[97].header[5] = 3;
+        content.rooms[97].bg1Layout.fill(5);
+        content.pitsHurtRooms = {98};
+        return ImageBytes(content);
+    }();
+    return bytes;
+}
+
+} // namespace
+
+class tst_Tfrm_mainPatch : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<WindowFixture> f;
+
+    Tfrm_main& w() { return *f->window; }
+    void paint() { ViewMouse{&w(), w().RoomLayout}.click(Qt::LeftButton, {1, 1}); }
+    QString writePatch(const QString& name, const std::vector<uint8_t>& bytes) {
+        const QString path = f->dir.filePath(name);
+        if (!WriteFile(path, bytes))
+            qFatal("cannot write %s", qPrintable(path));
+        return path;
+    }
+    const std::vector<uint8_t>& image() { return f->session().globals.rom->data; }
+
+private slots:
+    void init() {
+        f = std::make_unique<WindowFixture>();
+        QVERIFY(f->openAndShow());
+    }
+    void cleanup() { f.reset(); }
+
+    void createPatchHoldsWhatWasSavedSinceOpening_data() {
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("written");
+        QTest::addColumn<QByteArray>("magic");
+        QTest::newRow("IPS") << "IPS patch (*.ips)"
+                             << "fix"
+                             << "fix.ips" << QByteArray("PATCH");
+        QTest::newRow("BPS") << "BPS patch (*.bps)"
+                             << "fix"
+                             << "fix.bps" << QByteArray("BPS1");
+        QTest::newRow("name kept") << "BPS patch (*.bps)"
+                                   << "fix.patch"
+                                   << "fix.patch" << QByteArray("BPS1");
+    }
+    void createPatchHoldsWhatWasSavedSinceOpening() {
+        QFETCH(QString, filter);
+        QFETCH(QString, typed);
+        QFETCH(QString, written);
+        QFETCH(QByteArray, magic);
+        paint();
+        w().Saveall1->trigger();
+        ViewMouse{&w(), w().RoomLayout}.click(Qt::LeftButton, {100, 100}); // not saved yet
+        f->prompter->answers = {Prompter::Answer::Save};
+        f->prompter->savePaths = {f->dir.filePath(typed)};
+        f->prompter->chosenFilters = {filter};
+        w().CreatePatch1->trigger();
+
+        QCOMPARE(f->prompter->questions.size(), 1);
+        QCOMPARE(f->prompter->suggestedPaths, QStringList{f->dir.filePath(QStringLiteral("rom.ips"))});
+        QVERIFY2(f->prompter->messages.empty(), qPrintable(f->prompter->texts().join('\n')));
+        QVERIFY(!f->session().HasUnwrittenChanges());
+        const std::vector<uint8_t> saved = ReadFile(f->path);
+        QVERIFY(saved != f->contentBytes);
+        const std::vector<uint8_t> patch = ReadFile(f->dir.filePath(written));
+        QVERIFY(QByteArray(reinterpret_cast<const char*>(patch.data()), qsizetype(patch.size()))
+                    .startsWith(magic));
+        // Both saves since the file was opened, and only them.
+        const PatchApplied applied = ApplyPatch(f->contentBytes, patch, "rom.sfc", "fix");
+        QVERIFY2(applied.ok, applied.error.c_str());
+        QVERIFY(applied.image == saved);
+    }
+
+    void createPatchAsksAboutUnsavedEditsFirst_data() {
+        QTest::addColumn<Prompter::Answer>("answer");
+        QTest::addColumn<bool>("dialogShown");
+        QTest::newRow("cancel") << Prompter::Answer::Cancel << false;
+        QTest::newRow("discard") << Prompter::Answer::Discard << true;
+    }
+    void createPatchAsksAboutUnsavedEditsFirst() {
+        QFETCH(Prompter::Answer, answer);
+        QFETCH(bool, dialogShown);
+        paint();
+        f->prompter->answers = {answer};
+        const QString patchPath = f->dir.filePath(QStringLiteral("fix.ips"));
+        f->prompter->savePaths = {patchPath};
+        w().CreatePatch1->trigger();
+        QCOMPARE(f->prompter->questions.size(), 1);
+        QCOMPARE(f->prompter->suggestedPaths.size(), dialogShown ? 1 : 0);
+        QVERIFY(ReadFile(f->path) == f->contentBytes); // not saved
+        QVERIFY(f->session().HasUnsavedEdits());       // the edit is kept either way
+        if (dialogShown) {
+            // The patch of what is saved: nothing, and the window says so.
+            QVERIFY(ReadFile(patchPath) == std::vector<uint8_t>({'P', 'A', 'T', 'C', 'H', 'E', 'O', 'F'}));
+            QCOMPARE(f->prompter->messages.size(), size_t(1));
+            QVERIFY2(f->prompter->messages.front().text.contains(QStringLiteral("changes nothing")),
+                     qPrintable(f->prompter->messages.front().text));
+        } else {
+            QVERIFY(!QFile::exists(patchPath));
+        }
+    }
+
+    void applyPatchReloadsEveryTableAndIsUnsavedUntilSave() {
+        const QString patch =
+            writePatch(QStringLiteral("fix.bps"), CreateBps(f->contentBytes, ChangedImage()));
+        paint(); // dropped once the question is answered
+        f->prompter->answers = {Prompter::Answer::Discard};
+        f->prompter->openPaths = {patch};
+        w().ApplyPatch1->trigger();
+
+        QCOMPARE(f->prompter->questions.size(), 1);
+        QCOMPARE(f->prompter->openFilters.size(), 1);
+        QVERIFY2(f->prompter->messages.empty(), qPrintable(f->prompter->texts().join('\n')));
+        QVERIFY(image() == ChangedImage());
+        QVERIFY(ReadFile(f->path) == f->contentBytes); // nothing written yet
+        QCOMPARE(w().RoomNumBox->text(), QStringLiteral("97"));
+        QCOMPARE(w().RoomHeaderTag1->text(), QString::fromStdString(TagText(3)));
+        QVERIFY(!w().PitsHurtCheck->isChecked());
+        QCOMPARE(w().undoStack()->count(), 0);
+        QVERIFY(!f->session().HasUnsavedEdits());
+        QVERIFY(f->session().HasUnwrittenChanges());
+        QVERIFY(w().isWindowModified());
+        const auto model = ModelOf(ChangedImage(), f->path);
+        QCOMPARE(w().RoomLayout->bitmap(), RenderRoomView(*model));
+
+        w().Saveall1->trigger();
+        QVERIFY(ReadFile(f->path) == ChangedImage());
+        QVERIFY(!w().isWindowModified());
+    }
+
+    void refusedPatchShowsWhyAndChangesNothing_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("patch");
+        QTest::addColumn<QString>("why");
+        const auto bytes = [](const std::vector<uint8_t>& v) {
+            return QByteArray(reinterpret_cast<const char*>(v.data()), qsizetype(v.size()));
+        };
+        QTest::newRow("another image")
+            << "other.bps" << bytes(CreateBps(ChangedImage(), DistinctRoomsImage()))
+            << "other.bps was made for another image";
+        std::vector<uint8_t> damaged = CreateBps(DistinctRoomsImage(), ChangedImage());
+        damaged[6] ^= 1;
+        QTest::newRow("damaged") << "damaged.bps" << bytes(damaged) << "damaged.bps is damaged";
+        QTest::newRow("not a patch") << "text.ips" << QByteArray("hello") << "text.ips: not a patch";
+        QTest::newRow("no EOF") << "cut.ips" << QByteArray("PATCH")
+                                << "cut.ips: the patch ends without \"EOF\"";
+    }
+    void refusedPatchShowsWhyAndChangesNothing() {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, patch);
+        QFETCH(QString, why);
+        const QString path = writePatch(name, {patch.begin(), patch.end()});
+        paint();
+        const QImage before = w().RoomLayout->bitmap();
+        f->prompter->answers = {Prompter::Answer::Save};
+        f->prompter->openPaths = {path};
+        w().ApplyPatch1->trigger();
+        const std::vector<uint8_t> saved = ReadFile(f->path);
+        QCOMPARE(f->prompter->messages.size(), size_t(1));
+        const QString text = f->prompter->messages.front().text;
+        QVERIFY2(text.startsWith(QStringLiteral("Could not apply the patch")), qPrintable(text));
+        QVERIFY2(text.contains(why), qPrintable(text));
+        QVERIFY(image() == saved);
+        QVERIFY(!f->session().HasUnwrittenChanges());
+        QVERIFY(!w().isWindowModified());
+        QCOMPARE(w().RoomLayout->bitmap(), before);
+    }
+};
+
+QTEST_MAIN(tst_Tfrm_mainPatch)
+#include "tst_Tfrm_mainPatch.moc"
