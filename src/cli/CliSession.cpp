@@ -4,8 +4,9 @@
 
 namespace korvu::cli {
 
-bool OpenImage(RoomSession& session, const QString& path) {
-    const LoadResult result = session.Open(path.toStdString());
+bool OpenImage(RoomSession& session, const QString& path, OpenMode mode) {
+    const LoadResult result =
+        mode == OpenMode::Locked ? session.OpenLocked(path.toStdString()) : session.Open(path.toStdString());
     if (!result.ok) {
         Complain(QString::fromStdString(result.error));
         return false;

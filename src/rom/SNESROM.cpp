@@ -41,9 +41,9 @@ std::string SizeProblem(int64_t size, bool copierHeader) {
     return "";
 }
 
-// Reads the file whole, but never more than one byte past the largest possible image, so that a huge
-// file is refused without being loaded. `fileSize` is the file's real length.
-bool ReadWholeFile(const std::string& fileName, std::vector<uint8_t>& bytes, int64_t& fileSize,
+} // namespace
+
+bool ReadImageFile(const std::string& fileName, std::vector<uint8_t>& bytes, int64_t& fileSize,
                    std::string& reason) {
     // O_NONBLOCK keeps a FIFO from blocking the open; it has no effect on a regular file.
     const int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
@@ -97,8 +97,6 @@ bool ReadWholeFile(const std::string& fileName, std::vector<uint8_t>& bytes, int
     return true;
 }
 
-} // namespace
-
 std::string TsnesROM::CheckImageSize(const std::vector<uint8_t>& bytes) {
     return SizeProblem(int64_t(bytes.size()), StartsWithCopierHeader(bytes));
 }
@@ -107,7 +105,7 @@ std::unique_ptr<TsnesROM> TsnesROM::Open(const std::string& fileName, std::strin
     std::vector<uint8_t> bytes;
     int64_t fileSize = 0;
     std::string reason;
-    if (!ReadWholeFile(fileName, bytes, fileSize, reason)) {
+    if (!ReadImageFile(fileName, bytes, fileSize, reason)) {
         error = fileName + ": " + reason;
         return nullptr;
     }

@@ -19,6 +19,12 @@ inline constexpr uint8_t kHeaderlessFirstByte = 0x78;   // an image without copi
 inline constexpr int64_t kMaxImageSize = 8 * 1024 * 1024;  // no SNES image is larger (header not counted)
 inline constexpr uint8_t kReadPastEnd = 0xFF;           // what a read outside the image returns
 
+// Reads a whole file, but never more than one byte past the largest possible image (copier header
+// included), so that a huge file is refused without being loaded; `fileSize` is the file's real length
+// (larger than `bytes` when the rest was not read). False with `reason` ("cannot read the file (...)").
+bool ReadImageFile(const std::string& fileName, std::vector<uint8_t>& bytes, int64_t& fileSize,
+                   std::string& reason);
+
 class TsnesROM {
 public:
     // Reads a whole file and checks that it can be a complete image. On failure returns null and sets
