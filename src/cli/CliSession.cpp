@@ -4,8 +4,9 @@
 
 namespace korvu::cli {
 
-bool OpenImage(RoomSession& session, const QString& path) {
-    return ReportLoad(session.Open(path.toStdString()), path);
+bool OpenImage(RoomSession& session, const QString& path, OpenMode mode) {
+    const std::string file = path.toStdString();
+    return ReportLoad(mode == OpenMode::Locked ? session.OpenLocked(file) : session.Open(file), path);
 }
 
 bool ReportLoad(const LoadResult& result, const QString& path) {

@@ -8,9 +8,13 @@
 
 namespace korvu::cli {
 
+// Locked: the file's lock is taken before it is read and held while the session lives
+// (RoomSession::OpenLocked), for a run that writes back into it.
+enum class OpenMode { Read, Locked };
+
 // The load sequence on `path`. On failure prints the one-line reason (naming the file) on stderr and
 // returns false. What the load found wrong with the image's content goes to stderr as warnings.
-bool OpenImage(RoomSession& session, const QString& path);
+bool OpenImage(RoomSession& session, const QString& path, OpenMode mode = OpenMode::Read);
 // The same report for any load: the error, or the warnings naming `path`. Returns result.ok.
 bool ReportLoad(const LoadResult& result, const QString& path);
 

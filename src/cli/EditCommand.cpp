@@ -2,6 +2,7 @@
 #include "cli/CliSession.h"
 #include "cli/Commands.h"
 #include "cli/Console.h"
+#include "cli/InPlace.h"
 
 namespace korvu::cli {
 
@@ -15,30 +16,39 @@ const QString kOutOfSpace = QStringLiteral("Out of space for 32x32 tiles!");
 int RunEdit(const QStringList& arguments) {
     CommandLine line(
         QStringLiteral("edit ROM --room N [--entrance-blockset E] [--copy-from R] "
-                       "[--paint L:X:Y:T ...] [-o OUT]"),
+                       "[--paint L:X:Y:T ...] [-o OUT | --backup] [--force]"),
         QStringLiteral("Shows room N, applies the copy and the paints, then saves as File > Save does: "
                        "the layout is packed into 32x32 definitions and the whole image written, "
                        "back to ROM or to OUT. Exit status 3 when some cell found no free "
-                       "definition (the image is still written)."));
+                       "definition (the image is still written). Written back into ROM, the file is "
+                       "locked from before it is read until it is replaced: another KORVU writer of "
+                       "ROM waits its turn, or this run fails with \"ROM is being changed by another "
+                       "program\" after %1 seconds.")
+            .arg(std::chrono::duration_cast<std::chrono::seconds>(kLockPatience).count()));
     line.AddPositional(QStringLiteral("ROM"), QStringLiteral("The ROM image."));
     for (const QCommandLineOption& option :
          {option::Room(), option::EntranceBlockset(), option::CopyFrom(), option::Paint()})
         line.AddOption(option);
     line.AddOption(option::Output(QStringLiteral("OUT"),
                                   QStringLiteral("Write the image here and leave ROM untouched.")));
+    line.AddOption(option::Backup());
+    line.AddOption(option::Force());
     int status = kExitOk;
     if (!line.Parse(arguments, status))
         return status;
+    const QString output = QStringLiteral("output");
+    const bool toOtherFile = line.IsSet(output);
     RoomOptions options;
-    if (!ReadRoomOptions(line, true, options))
+    InPlaceOptions inPlace;
+    if (!ReadRoomOptions(line, true, options) || !ReadInPlaceOptions(line, toOtherFile, inPlace))
         return kExitUsage;
     RoomSession session;
-    if (!OpenImage(session, line.Positional()))
+    if (toOtherFile ? !OpenImage(session, line.Positional())
+                    : !OpenInPlace(session, line.Positional(), inPlace))
         return kExitFailure;
     PrepareRoom(session, options);
-    const QString output = QStringLiteral("output");
-    const SaveResult saved =
-        line.IsSet(output) ? session.SaveAs(line.Value(output).toStdString()) : session.Save();
+    const SaveResult saved = toOtherFile ? session.SaveAs(line.Value(output).toStdString())
+                                         : session.Save({.keepBackups = inPlace.backup});
     for (size_t i = 0; i < saved.outOfSpace.size(); ++i)
         WriteErr(kOutOfSpace + u'\n');
     if (!saved.written) {

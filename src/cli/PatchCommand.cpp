@@ -2,6 +2,7 @@
 #include "cli/CliSession.h"
 #include "cli/Commands.h"
 #include "cli/Console.h"
+#include "cli/InPlace.h"
 #include "rom/AtomicFile.h"
 #include "rom/Patch.h"
 #include "rom/SNESROM.h"
@@ -14,7 +15,7 @@ const QString kOutput = QStringLiteral("output");
 const QString kFormat = QStringLiteral("format");
 
 const QString kCreateUsage = QStringLiteral("patch create ORIGINAL MODIFIED -o PATCH [--format ips|bps]");
-const QString kApplyUsage = QStringLiteral("patch apply ROM PATCH [-o OUT]");
+const QString kApplyUsage = QStringLiteral("patch apply ROM PATCH [-o OUT | --backup] [--force]");
 const QString kHeaderRule = QStringLiteral(
     "A patch describes the game data without the 512-byte copier header: the images are compared behind "
     "their headers, and a patch is applied behind ROM's header, which the result keeps (or goes without).");
@@ -100,28 +101,41 @@ int RunApply(const QStringList& arguments) {
     line.AddPositional(QStringLiteral("PATCH"), QStringLiteral("The .ips or .bps patch."));
     line.AddOption(option::Output(QStringLiteral("OUT"),
                                   QStringLiteral("Write the patched image here and leave ROM untouched.")));
+    line.AddOption(option::Backup());
+    line.AddOption(option::Force());
     int status = kExitOk;
     if (!line.Parse(arguments, status))
         return status;
     const QString romPath = line.Positional(0);
     const QString patchPath = line.Positional(1);
+    const bool toOtherFile = line.IsSet(kOutput);
+    InPlaceOptions inPlace;
+    if (!ReadInPlaceOptions(line, toOtherFile, inPlace))
+        return kExitUsage;
     RoomSession session;
-    const LoadResult opened = session.Open(romPath.toStdString());
-    if (!opened.ok) {
-        Complain(FromStd(opened.error));
+    // Written back into ROM, the run holds ROM's lock from this read to the write, as `edit` does.
+    if (toOtherFile ? !OpenImage(session, romPath) : !OpenInPlace(session, romPath, inPlace))
         return kExitFailure;
-    }
     std::vector<uint8_t> patch;
     std::string error;
     if (!ReadPatchFile(patchPath.toStdString(), patch, error)) {
         Complain(FromStd(error));
         return kExitFailure;
     }
-    const QString outPath = line.IsSet(kOutput) ? line.Value(kOutput) : romPath;
+    const QString outPath = toOtherFile ? line.Value(kOutput) : romPath;
     // The patched image is loaded as Open loads a file before a byte of it is written.
     if (!ReportLoad(session.ApplyPatch(patch, patchPath.toStdString()), outPath))
         return kExitFailure;
-    if (!session.globals.rom->SaveToFile(outPath.toStdString(), &error)) {
+    // The image's bytes as patched: no packing of the work layout, which could renumber definitions.
+    bool written = false;
+    if (toOtherFile) {
+        written = session.globals.rom->SaveToFile(outPath.toStdString(), &error);
+    } else {
+        const SaveResult saved = session.Save({.keepBackups = inPlace.backup, .packWorkLayout = false});
+        written = saved.written;
+        error = saved.error;
+    }
+    if (!written) {
         Complain(FromStd(error));
         return kExitFailure;
     }

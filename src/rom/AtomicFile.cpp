@@ -8,6 +8,7 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -23,6 +24,7 @@ constexpr const char* kTempUnique = "XXXXXX";  // mkstemp replaces the X's with 
 constexpr size_t kTempUniqueLength = 6;
 constexpr int kMaxLinkHops = 40; // symbolic links followed at most, as the system does (ELOOP)
 constexpr size_t kMaxWriteChunk = size_t(1) << 20; // bytes handed to one write call at most
+constexpr int kMaxTempAttempts = 8; // temporary files made at most when clean-ups keep removing them
 
 int SyncDirectory(const std::string& directory) {
     const int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -134,13 +136,18 @@ bool IsTempName(const std::string& name, const std::string& prefix) {
                        [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
 }
 
+bool SameFile(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
 // A save that was killed (power cut, SIGKILL) between creating its temporary file and renaming it leaves
 // that file behind, partly written or never renamed; the target itself is whole. Each save removes such
 // leftovers before it makes its own, so a folder never holds more than the one temporary file of the save
 // that is running or was the last killed. Only regular files in the target's folder named exactly
 // FILE.korvu-XXXXXX are removed; links and folders of that pattern, and every other name, are left alone.
-// A save of the same file running at this moment in another process would lose its temporary file and
-// report its failure, with its target whole.
+// A running save holds a lock on its temporary file until it has renamed it, and the lock of a killed
+// save died with it: a file that is locked belongs to a save running at this moment, in this process or
+// another, and stays. One that cannot be opened to try its lock stays as well.
 void RemoveStaleTempFiles(const Target& target, const FileOps& ops) {
     const size_t slash = target.path.rfind('/');
     const std::string base = slash == std::string::npos ? target.path : target.path.substr(slash + 1);
@@ -159,8 +166,49 @@ void RemoveStaleTempFiles(const Target& target, const FileOps& ops) {
             stale.push_back(full);
     }
     ::closedir(folder);
-    for (const std::string& file : stale)
-        ops.remove(file.c_str());
+    for (const std::string& file : stale) {
+        const int fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        // Removed while this lock is held, and only if the name still is the file that was locked: a save
+        // that creates its file and is about to lock it waits for this lock, then finds its file gone and
+        // makes another.
+        struct stat locked {};
+        struct stat named {};
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &locked) == 0 &&
+            ::lstat(file.c_str(), &named) == 0 && SameFile(locked, named))
+            ops.remove(file.c_str());
+        ::close(fd);
+    }
+}
+
+// Locks a new temporary file so that the clean-up of another save leaves it alone, through a descriptor of
+// its own that the caller keeps until the file is renamed (the write descriptor is closed before the
+// rename, to see the error a close can report, and must not take the lock with it). Returns that
+// descriptor, or -1 when the file cannot be locked (a file system without locks: the save goes on
+// unguarded, as it would have before). `lost` is set when a clean-up removed the file between its creation
+// and the lock; the caller then makes another.
+int LockTempFile(int fd, const char* name, bool& lost) {
+    lost = false;
+    const int holder = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    if (holder < 0)
+        return -1;
+    int locked = 0;
+    do {
+        locked = ::flock(holder, LOCK_EX);
+    } while (locked != 0 && errno == EINTR);
+    if (locked != 0) {
+        ::close(holder);
+        return -1;
+    }
+    struct stat mine {};
+    struct stat named {};
+    if (::fstat(holder, &mine) != 0 || ::lstat(name, &named) != 0 || !SameFile(mine, named)) {
+        lost = true;
+        ::close(holder);
+        return -1;
+    }
+    return holder;
 }
 
 bool WriteAll(int fd, std::span<const uint8_t> bytes, const FileOps& ops) {
@@ -199,6 +247,14 @@ const FileOps& RealFileOps() {
     return ops;
 }
 
+std::string WriteTargetOf(const std::string& path) {
+    char resolved[PATH_MAX];
+    if (::realpath(path.c_str(), resolved) != nullptr)
+        return resolved;
+    std::string end;
+    return FollowDanglingLink(path, end) ? end : path;
+}
+
 bool AtomicWriteFile(const std::string& path, std::span<const uint8_t> bytes, std::string* error,
                      const FileOps& ops) {
     auto fail = [&](const std::string& reason) {
@@ -217,11 +273,24 @@ bool AtomicWriteFile(const std::string& path, std::span<const uint8_t> bytes, st
     RemoveStaleTempFiles(target, ops);
     // mkstemp rewrites its argument in place, so it gets a writable, NUL-terminated buffer.
     const std::string templateText = target.path + kTempMarker + kTempUnique;
-    std::vector<char> tempName(templateText.begin(), templateText.end());
-    tempName.push_back('\0');
-    int fd = ops.makeTemp(tempName.data());
-    if (fd < 0)
-        return fail(std::strerror(errno));
+    std::vector<char> tempName;
+    int fd = -1;
+    int holder = -1; // the temporary file's lock, held until the rename
+    for (int attempt = 0;; ++attempt) {
+        tempName.assign(templateText.begin(), templateText.end());
+        tempName.push_back('\0');
+        fd = ops.makeTemp(tempName.data());
+        if (fd < 0)
+            return fail(std::strerror(errno));
+        bool lost = false;
+        holder = LockTempFile(fd, tempName.data(), lost);
+        if (!lost)
+            break;
+        ops.close(fd); // the name is no longer this save's file: it is not removed
+        fd = -1;
+        if (attempt + 1 == kMaxTempAttempts)
+            return fail(std::strerror(ENOENT));
+    }
 
     // From here on a failure must take the temporary file away again.
     auto abandon = [&]() {
@@ -229,6 +298,8 @@ bool AtomicWriteFile(const std::string& path, std::span<const uint8_t> bytes, st
         if (fd >= 0)
             ops.close(fd);
         ops.remove(tempName.data());
+        if (holder >= 0)
+            ::close(holder);
         return fail(std::strerror(savedErrno));
     };
 
@@ -249,6 +320,8 @@ bool AtomicWriteFile(const std::string& path, std::span<const uint8_t> bytes, st
         return abandon();
     if (ops.rename(tempName.data(), target.path.c_str()) != 0)
         return abandon();
+    if (holder >= 0)
+        ::close(holder);
 
     // The new content is in place and complete. Flushing the folder makes the rename itself survive a
     // power cut; some file systems cannot flush a folder, and the save has succeeded either way.

@@ -29,13 +29,18 @@ struct FileOps {
 // The hooks bound to the real system calls.
 const FileOps& RealFileOps();
 
+// The file a write of `path` replaces: the file a symbolic link names (also when it does not exist yet),
+// as an absolute path where it exists; `path` itself when the link chain cannot be followed.
+std::string WriteTargetOf(const std::string& path);
+
 // Writes `bytes` as the whole new content of `path`. A symbolic link is followed to the file it names
 // (the link stays, also when that file does not exist yet); an existing file keeps its permission bits
 // (and, where allowed, its owner); a new file gets 0666 less the umask. A file this process may not write
 // is refused, as writing it in place would be, although the rename alone could replace it. On failure the
 // target is untouched, no temporary file is left, and `error` (when given) reads
-// "could not save PATH: <reason>". The temporary file is FILE.korvu-XXXXXX beside the target; one left by
-// a save that was killed is removed by the next save of the same file before it writes its own.
+// "could not save PATH: <reason>". The temporary file is FILE.korvu-XXXXXX beside the target, locked (flock)
+// by the save until it is renamed; one left by a save that was killed (whose lock died with it) is removed
+// by the next save of the same file before it writes its own, and one a running save holds is left alone.
 bool AtomicWriteFile(const std::string& path, std::span<const uint8_t> bytes, std::string* error,
                      const FileOps& ops = RealFileOps());
 

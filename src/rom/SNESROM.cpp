@@ -97,6 +97,11 @@ bool ReadWholeFile(const std::string& fileName, int64_t limit, std::vector<uint8
     return true;
 }
 
+bool ReadImageFile(const std::string& fileName, std::vector<uint8_t>& bytes, int64_t& fileSize,
+                   std::string& reason) {
+    return ReadWholeFile(fileName, kLargestFile, bytes, fileSize, reason);
+}
+
 int32_t CopierHeaderSize(std::span<const uint8_t> file) {
     return StartsWithCopierHeader(file) ? int32_t(std::min<size_t>(file.size(), kCopierHeaderSize)) : 0;
 }
@@ -109,7 +114,7 @@ std::unique_ptr<TsnesROM> TsnesROM::Open(const std::string& fileName, std::strin
     std::vector<uint8_t> bytes;
     int64_t fileSize = 0;
     std::string reason;
-    if (!ReadWholeFile(fileName, kLargestFile, bytes, fileSize, reason)) {
+    if (!ReadImageFile(fileName, bytes, fileSize, reason)) {
         error = fileName + ": " + reason;
         return nullptr;
     }

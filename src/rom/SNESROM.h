@@ -14,10 +14,10 @@ namespace korvu {
 
 struct FileOps;
 
-inline constexpr int32_t kCopierHeaderSize = 512;       // bytes a copier put in front of the image
-inline constexpr uint8_t kHeaderlessFirstByte = 0x78;   // an image without copier header starts with SEI
-inline constexpr int64_t kMaxImageSize = 8 * 1024 * 1024;  // no SNES image is larger (header not counted)
-inline constexpr uint8_t kReadPastEnd = 0xFF;           // what a read outside the image returns
+inline constexpr int32_t kCopierHeaderSize = 512;         // bytes a copier put in front of the image
+inline constexpr uint8_t kHeaderlessFirstByte = 0x78;     // an image without copier header starts with SEI
+inline constexpr int64_t kMaxImageSize = 8 * 1024 * 1024; // no SNES image is larger (header not counted)
+inline constexpr uint8_t kReadPastEnd = 0xFF;             // what a read outside the image returns
 
 // Reads a file whole, but never more than one byte past `limit` bytes, so that a huge file is refused
 // without being loaded: `fileSize` is then the file's real length, larger than `bytes`. On failure
@@ -28,6 +28,10 @@ bool ReadWholeFile(const std::string& fileName, int64_t limit, std::vector<uint8
 // Bytes of copier header in front of the image in `file`: 512 (or the whole of a shorter file) when the
 // first byte is not 0x78, else 0. The rule TsnesROM opens by.
 int32_t CopierHeaderSize(std::span<const uint8_t> file);
+
+// ReadWholeFile with the limit of an image file: the largest image plus a copier header.
+bool ReadImageFile(const std::string& fileName, std::vector<uint8_t>& bytes, int64_t& fileSize,
+                   std::string& reason);
 
 class TsnesROM {
 public:
@@ -86,11 +90,11 @@ public:
     bool SaveToFile(const std::string& fileName, std::string* error, const FileOps& ops);
     bool Save(std::string* error = nullptr) { return SaveToFile(fileName, error); }
 
-    std::vector<uint8_t> data;  // every byte of the file, copier header included; its size never changes
-    int32_t headerOffset = 0;   // 512 with a copier header, else 0; added to every ROM offset
-    bool modified = false;      // a byte was written since the file was read or last saved
-    std::string fileName;       // where the image was read from and where Save writes
-    mutable uint64_t outOfRangeReads = 0;  // reads that fell outside the image
+    std::vector<uint8_t> data; // every byte of the file, copier header included; its size never changes
+    int32_t headerOffset = 0;  // 512 with a copier header, else 0; added to every ROM offset
+    bool modified = false;     // a byte was written since the file was read or last saved
+    std::string fileName;      // where the image was read from and where Save writes
+    mutable uint64_t outOfRangeReads = 0; // reads that fell outside the image
 };
 
-}  // namespace korvu
+} // namespace korvu

@@ -36,6 +36,8 @@ std::string TagText(uint8_t tag) {
 }
 
 LoadResult RoomSession::Open(const std::string& path) {
+    runLock.Release();
+    lockedForRun = false;
     std::string error;
     std::unique_ptr<TsnesROM> image = TsnesROM::Open(path, error);
     if (!image) {
@@ -44,12 +46,38 @@ LoadResult RoomSession::Open(const std::string& path) {
     return OpenImage(std::move(image));
 }
 
+LoadResult RoomSession::OpenLocked(const std::string& path, std::chrono::milliseconds patience) {
+    FileLock lock = FileLock::Acquire(path, patience);
+    if (lock.status() == FileLock::Status::Busy || lock.status() == FileLock::Status::Failed) {
+        return LoadResult{false, lock.error(), {}};
+    }
+    LoadResult result = Open(path);
+    if (result.ok) {
+        runLock = std::move(lock);
+        lockedForRun = true;
+    }
+    return result;
+}
+
 LoadResult RoomSession::OpenImage(std::unique_ptr<TsnesROM> image) {
+    std::vector<uint8_t> bytes = image->data; // the file as opened, kept for the backup of the first write
+    LoadResult result = LoadTables(std::move(image));
+    if (!result.ok) {
+        return result;
+    }
+    onDisk = ContentStamp::Of(bytes);
+    openedBytes = std::move(bytes);
+    writtenInPlace = false;
+    return result;
+}
+
+LoadResult RoomSession::LoadTables(std::unique_ptr<TsnesROM> image) {
     const std::string path = image->fileName;
     LoadResult result = romData.LoadImage(std::move(image));
     if (!result.ok) {
         return result;
     }
+    loadWarnings = result.warnings.size();
     globals.romFileName = path;
     // What File > Open resets; the picker page and the entrance blockset stay as they were.
     state.gridMode = kGridNone;
@@ -75,7 +103,8 @@ LoadResult RoomSession::ApplyPatch(std::span<const uint8_t> patch, const std::st
         return LoadResult{false, "the image patched with " + patchName + " would not open: " + error, {}};
     }
     image->modified = true; // nothing of the patch is in the file yet
-    return OpenImage(std::move(image));
+    // The file on disk is unchanged: its content stamp and the bytes as opened stay those of the file.
+    return LoadTables(std::move(image));
 }
 
 void RoomSession::ShowRoom() {
@@ -226,8 +255,45 @@ bool RoomSession::HasUnwrittenChanges() const {
     return IsOpen() && (globals.rom->modified || HasUnsavedEdits());
 }
 
-SaveResult RoomSession::Save() {
-    return SaveAs(IsOpen() ? globals.rom->fileName : std::string());
+std::optional<ContentStamp> RoomSession::ChangeOnDisk() const {
+    if (!IsOpen()) {
+        return std::nullopt;
+    }
+    // A file that is gone loses nothing when Save writes it anew.
+    const ContentStamp now = ContentStamp::OfFile(globals.rom->fileName);
+    return !now.exists || now == onDisk ? std::nullopt : std::optional<ContentStamp>(now);
+}
+
+SaveResult RoomSession::Save(const SaveOptions& options) {
+    return Save(options, RealFileOps());
+}
+
+SaveResult RoomSession::Save(const SaveOptions& options, const FileOps& ops) {
+    SaveResult result;
+    if (!IsOpen()) {
+        result.error = "no ROM image is open";
+        return result;
+    }
+    TsnesROM& image = *globals.rom;
+    const InPlaceWrite write(image.fileName, onDisk, lockedForRun ? &runLock : nullptr);
+    if (!write.Ready()) {
+        result.error = write.error();
+        return result;
+    }
+    if (options.keepBackups && !writtenInPlace && !write.KeepBackups(openedBytes, &result.error)) {
+        result.backupFailed = true;
+        return result;
+    }
+    if (options.packWorkLayout) {
+        result.outOfSpace = romData.PackWorkLayout();
+    }
+    result.written = write.Write(image.data, &result.error, ops);
+    if (result.written) {
+        image.modified = false;
+        onDisk = ContentStamp::Of(image.data);
+        writtenInPlace = true;
+    }
+    return result;
 }
 
 SaveResult RoomSession::SaveAs(const std::string& path) {
@@ -242,6 +308,9 @@ SaveResult RoomSession::SaveAs(const std::string& path, const FileOps& ops) {
     }
     result.outOfSpace = romData.PackWorkLayout();
     result.written = globals.rom->SaveToFile(path, &result.error, ops);
+    if (result.written && WriteTargetOf(path) == WriteTargetOf(globals.rom->fileName)) {
+        onDisk = ContentStamp::Of(globals.rom->data); // written over its own file: what is there now
+    }
     return result;
 }
 

@@ -4,6 +4,8 @@
 // room, save. Every edit goes through ApplyEdits, the one path shared by painting, Copy Room and undo.
 // Owns the two long-lived instances, `globals` and `romData`.
 #include "gamedata/vornrom.h"
+#include "rom/FileLock.h"
+#include "rom/InPlaceWrite.h"
 #include "rom/globalVar.h"
 
 #include <array>
@@ -87,6 +89,17 @@ struct SaveResult {
     bool written = false;                   // the file was written
     std::string error;                      // why not, naming the file, when !written
     std::vector<OutOfSpaceCell> outOfSpace; // cells that kept their old definition
+    bool backupFailed = false;              // a backup could not be written, so nothing was packed or saved
+};
+
+// How Save writes back into the file.
+struct SaveOptions {
+    // Before this session's first write: NAME.bak (when there is none yet) and NAME.prev.bak, as
+    // rom/InPlaceWrite.h describes.
+    bool keepBackups = false;
+    // Store the work layout into the image first (a Save); false writes the image's bytes as they are
+    // (a patched image, whose bytes the packer must not renumber).
+    bool packWorkLayout = true;
 };
 
 class RoomSession {
@@ -107,6 +120,17 @@ public:
     // caller asks first). On failure (a bad patch, or a result that would not open) nothing changes and
     // `error` says why, naming the patch.
     LoadResult ApplyPatch(std::span<const uint8_t> patch, const std::string& patchName);
+    // Open for one read, change and write back (korvu-cli): takes the file's lock (rom/FileLock.h) before
+    // reading it and holds it until the session ends, so that no other KORVU writer changes the file
+    // between this read and Save; a second writer waits its turn and then works on this one's result.
+    // When another writer holds the lock for longer than `patience`: "PATH is being changed by another
+    // program", and nothing is opened.
+    LoadResult OpenLocked(const std::string& path, std::chrono::milliseconds patience = kLockPatience);
+    // How many warnings the load of the open image gave.
+    size_t LoadWarningCount() const { return loadWarnings; }
+    // The file as this session opened it (kept until the next Open): the backup's content and the
+    // "before" of Create Patch. Apply Patch and Save do not change it.
+    const std::vector<uint8_t>& OpenedBytes() const { return openedBytes; }
 
     // Wraps currentRoom into 0-142, composes sheet slots and palette, refills the work layout.
     void ShowRoom();
@@ -143,10 +167,22 @@ public:
     // Unsaved edits, or bytes of the image not yet written to its file (after a Save that failed):
     // opening another file or quitting would lose them (Open, Exit and closing the window ask first).
     bool HasUnwrittenChanges() const;
-    // File > Save: pack the work layout and write the image to its file (or to `path`).
-    SaveResult Save();
-    SaveResult SaveAs(const std::string& path);
+    // The file as it is on disk now, when it is no longer what this session opened or last wrote into it
+    // (another program changed or replaced it); nothing while it is, or when the file is gone.
+    std::optional<ContentStamp> ChangeOnDisk() const;
+    // The user chose to write over that change: `seen`, the file as ChangeOnDisk found it, becomes what
+    // Save may replace (a change made after it still stops Save).
+    void AcceptFileOnDisk(const ContentStamp& seen) { onDisk = seen; }
+
+    // File > Save: packs the work layout and writes the image back into its file (rom/InPlaceWrite.h):
+    // under the file's lock, and only while the file is still what this session opened or last wrote;
+    // else "PATH is being changed by another program", and nothing is packed or written.
+    SaveResult Save(const SaveOptions& options = {});
     // The same through chosen file operations (rom/AtomicFile.h), so tests can make a step fail.
+    SaveResult Save(const SaveOptions& options, const FileOps& ops);
+    // Packs the work layout and writes the image to `path` as a whole new content (korvu-cli's -o): no
+    // lock, comparison or backup.
+    SaveResult SaveAs(const std::string& path);
     SaveResult SaveAs(const std::string& path, const FileOps& ops);
 
     global globals;
@@ -154,7 +190,19 @@ public:
     EditingState state;
 
 private:
+    // Loads every table from `image` and shows the room on show with Open's view choices; what the
+    // session knows of its file (opened bytes, the content on disk) is the caller's to set.
+    LoadResult LoadTables(std::unique_ptr<TsnesROM> image);
+
     int32_t entranceBlockset = kDefaultEntranceBlockset;
+
+    // What this session knows of its file.
+    FileLock runLock;                 // held from OpenLocked to the end of the session
+    bool lockedForRun = false;        // OpenLocked took runLock (it may hold no lock where none can be made)
+    ContentStamp onDisk;              // the file as this session opened it or last wrote it
+    std::vector<uint8_t> openedBytes; // the file as this session opened it
+    bool writtenInPlace = false;      // Save has written into the file since it was opened
+    size_t loadWarnings = 0;
 };
 
 } // namespace korvu

@@ -1,6 +1,6 @@
 #pragma once
 // What the editor keeps between runs, with QSettings under the application's organisation and name: the
-// recently opened files and whether the first save keeps a backup of the file as it was opened.
+// recently opened files and whether the first save keeps backups (NAME.bak, NAME.prev.bak).
 #include <QStringList>
 
 namespace korvu {

@@ -4,6 +4,7 @@
 
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace korvu {
 
@@ -45,6 +46,25 @@ Prompter::Answer MessageBoxPrompter::askSaveChanges(QWidget* parent, const QStri
     default:
         return Answer::Cancel; // also Esc and the close button
     }
+}
+
+Prompter::DiskAnswer MessageBoxPrompter::askChangedOnDisk(QWidget* parent, const QString& text) {
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("KORVU"), text, QMessageBox::NoButton, parent);
+    QAbstractButton* overwrite = box.addButton(QStringLiteral("Overwrite it"), QMessageBox::DestructiveRole);
+    QAbstractButton* reload = box.addButton(QStringLiteral("Reload it"), QMessageBox::ResetRole);
+    box.setDefaultButton(box.addButton(QMessageBox::Cancel));
+    box.exec();
+    if (box.clickedButton() == overwrite)
+        return DiskAnswer::Overwrite;
+    if (box.clickedButton() == reload)
+        return DiskAnswer::Reload;
+    return DiskAnswer::Cancel; // also Esc and the close button
+}
+
+bool MessageBoxPrompter::askSaveAnyway(QWidget* parent, const QString& text) {
+    return QMessageBox::warning(parent, QStringLiteral("KORVU"), text,
+                                QMessageBox::Save | QMessageBox::Cancel,
+                                QMessageBox::Cancel) == QMessageBox::Save;
 }
 
 QString MessageBoxPrompter::getOpenFileName(QWidget* parent) {

@@ -23,6 +23,7 @@ public:
 class Prompter {
 public:
     enum class Answer { Save, Discard, Cancel };
+    enum class DiskAnswer { Overwrite, Reload, Cancel };
 
     virtual ~Prompter() = default;
 
@@ -34,6 +35,10 @@ public:
                          const QString& details = {}) = 0;
     // The unsaved-edits question with Save, Discard and Cancel.
     virtual Answer askSaveChanges(QWidget* parent, const QString& text) = 0;
+    // Another program changed the file: "Overwrite it", "Reload it" or Cancel.
+    virtual DiskAnswer askChangedOnDisk(QWidget* parent, const QString& text) = 0;
+    // A question with Save and Cancel: true for Save.
+    virtual bool askSaveAnyway(QWidget* parent, const QString& text) = 0;
     // A path chosen to open, or an empty string when the user cancelled.
     virtual QString getOpenFileName(QWidget* parent) = 0;
     // A path chosen to write, starting at `suggested`; empty when cancelled. `filter` as QFileDialog's.

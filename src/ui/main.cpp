@@ -2,7 +2,6 @@
 
 #include "render/RoomView.h"
 #include "render/TilePicker.h"
-#include "rom/AtomicFile.h"
 #include "ui/EditorSettings.h"
 #include "ui/FormControls.h"
 #include "ui/ImageView.h"
@@ -12,6 +11,7 @@
 #include "ui/PromptNumberDialog.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -34,7 +34,6 @@ namespace {
 constexpr int kFormFontPixels = 11; // character height the form's positions were chosen for
 constexpr int kWarningsListed = 10; // load warnings shown in the box itself; all go to details
 const QString kTitle = QStringLiteral("KORVU");
-const QString kBackupSuffix = QStringLiteral(".bak"); // rom.sfc keeps its backup in rom.sfc.bak
 
 QString FromStd(const std::string& text) {
     return QString::fromStdString(text);
@@ -152,9 +151,8 @@ bool Tfrm_main::OpenFileAsking(const QString& path) {
 void Tfrm_main::startEditingFile(const QString& path) {
     undo->clear();
     setStamp(std::nullopt); // Open selects tile 0: a one-tile brush
-    // The first save copies it beside the file before overwriting it; Create Patch starts from it.
-    openedBytes = session.globals.rom->data;
-    backupPending = true;
+    warningsAccepted = false;
+    declinedDiskChange.reset();
     EditorSettings().addRecentFile(path);
     rebuildRecentMenu();
 }
@@ -239,28 +237,83 @@ void Tfrm_main::closeEvent(QCloseEvent* event) {
         event->ignore();
 }
 
-bool Tfrm_main::keepBackupBeforeFirstSave() {
-    if (!backupPending || !EditorSettings().keepBackup())
+void Tfrm_main::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    // Asked once the activation is over: a modal question inside the event would be shown while the
+    // window is still being activated.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        QTimer::singleShot(0, this, [this] { checkFileOnDisk(); });
+}
+
+void Tfrm_main::checkFileOnDisk() {
+    if (!session.IsOpen() || askingAboutDisk || QApplication::activeModalWidget() != nullptr)
+        return;
+    if (askAboutChangeOnDisk(false) == DiskChoice::Overwrite)
+        saveRoom();
+}
+
+Tfrm_main::DiskChoice Tfrm_main::askAboutChangeOnDisk(bool atSave) {
+    const std::optional<ContentStamp> change = session.ChangeOnDisk();
+    if (!change)
+        return DiskChoice::Unchanged;
+    if (!atSave && declinedDiskChange == change)
+        return DiskChoice::Cancelled;
+    const QString path = QFile::decodeName(session.globals.rom->fileName.c_str());
+    askingAboutDisk = true;
+    const Prompter::DiskAnswer answer = prompter->askChangedOnDisk(
+        this, QStringLiteral("%1 changed on disk.").arg(QFileInfo(path).fileName()));
+    askingAboutDisk = false;
+    switch (answer) {
+    case Prompter::DiskAnswer::Overwrite:
+        // The file as it was asked about: a change made after the question still stops the save.
+        session.AcceptFileOnDisk(*change);
+        declinedDiskChange.reset();
+        return DiskChoice::Overwrite;
+    case Prompter::DiskAnswer::Reload:
+        OpenFile(path);
+        return DiskChoice::Reloaded;
+    case Prompter::DiskAnswer::Cancel:
+        break;
+    }
+    declinedDiskChange = change;
+    return DiskChoice::Cancelled;
+}
+
+bool Tfrm_main::maySaveDespiteWarnings() {
+    const size_t count = session.LoadWarningCount();
+    if (count == 0 || warningsAccepted)
         return true;
-    const std::string backup = session.globals.rom->fileName + kBackupSuffix.toStdString();
-    std::string error;
-    if (!AtomicWriteFile(backup, openedBytes, &error)) {
+    const QString name = QFileInfo(QFile::decodeName(session.globals.rom->fileName.c_str())).fileName();
+    warningsAccepted = prompter->askSaveAnyway(
+        this,
+        QStringLiteral("%1 loaded with %2 warning%3: parts of it could not be read. Save into it anyway?")
+            .arg(name)
+            .arg(count)
+            .arg(count == 1 ? QString() : QStringLiteral("s")));
+    return warningsAccepted;
+}
+
+bool Tfrm_main::saveRoom() {
+    if (!session.IsOpen() || !maySaveDespiteWarnings())
+        return false;
+    switch (askAboutChangeOnDisk(true)) {
+    case DiskChoice::Unchanged:
+    case DiskChoice::Overwrite:
+        break;
+    case DiskChoice::Reloaded:
+    case DiskChoice::Cancelled:
+        return false;
+    }
+    const SaveResult result = session.Save({.keepBackups = EditorSettings().keepBackup()});
+    if (result.backupFailed) {
         prompter->warning(
             this, kTitle,
             QStringLiteral("Could not keep a backup of the file as it was opened, so it was not "
                            "saved. Your edits are kept.\n\n%1\n\nTo save without a backup, "
                            "turn it off in Edit > Preferences.")
-                .arg(FromStd(error)));
+                .arg(FromStd(result.error)));
         return false;
     }
-    backupPending = false;
-    return true;
-}
-
-bool Tfrm_main::saveRoom() {
-    if (!session.IsOpen() || !keepBackupBeforeFirstSave())
-        return false;
-    const SaveResult result = session.Save();
     if (!result.outOfSpace.empty())
         prompter->warning(this, kTitle, QStringLiteral("Out of space for 32x32 tiles!"),
                           OutOfSpaceDetails(result.outOfSpace));

@@ -2,7 +2,7 @@
 // The editor's main window: the room stepping buttons and header panel, the room view and the tile
 // picker, the edit-layer, grid and show choices, and the File, Edit, View, Room, Extra Functions and Help
 // menus. Beyond the form's own controls it has undo and redo, zoom, stamps and fill, a status bar, keyboard
-// shortcuts, recent files, drag and drop, PNG export and a backup at the first save. The window does widget
+// shortcuts, recent files, drag and drop, PNG export and backups at the first save. The window does widget
 // work only; opening, showing a room, painting, picking, copying and saving go through the RoomSession it
 // owns, which holds `globals`, `romData` and the five fields of editing state.
 #include "session/Brush.h"
@@ -199,6 +199,8 @@ public slots:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // Activation: asks about a change another program made to the file meanwhile.
+    void changeEvent(QEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -270,11 +272,16 @@ private:
     void updateBrushStatus();
     void zoomAround(int zoom, QScrollArea* scroll, QPointF bitmapPoint);
 
-    // File > Save with its messages, after the backup. True when every edit reached the file.
+    // File > Save with its questions and messages (backups as the preferences say). True when every edit
+    // reached the file.
     bool saveRoom();
-    // The file as it was opened, copied beside it as NAME.bak before the first save overwrites it (when
-    // the preference is on). False, after saying why, when the copy could not be written.
-    bool keepBackupBeforeFirstSave();
+    // The first Save of an image that loaded with warnings asks before writing into it. True to go on.
+    bool maySaveDespiteWarnings();
+    // Another program changed the file since it was opened or saved here: "Overwrite it", "Reload it" or
+    // Cancel. At Save the same change is asked about again; on activation once.
+    enum class DiskChoice { Unchanged, Overwrite, Reloaded, Cancelled };
+    DiskChoice askAboutChangeOnDisk(bool atSave);
+    void checkFileOnDisk();
     // Asks before unsaved edits would be dropped. True when the caller may go on.
     enum class Discarding { WorkLayout, Image };
     bool mayDiscardEdits(Discarding what);
@@ -291,9 +298,10 @@ private:
     std::optional<Stamp> stampBrush;
     int zoomLevel = 1;
 
-    QLabel* pageLabel = nullptr;      // "Page", moved with the picker
-    std::vector<uint8_t> openedBytes; // the file as opened: the backup at the first save, Create Patch
-    bool backupPending = false;
+    QLabel* pageLabel = nullptr;   // "Page", moved with the picker
+    bool warningsAccepted = false; // the user chose to save an image that loaded with warnings
+    std::optional<ContentStamp> declinedDiskChange; // the change on disk last answered with Cancel
+    bool askingAboutDisk = false;
     bool freeBlocksPending = false; // a forecast is due once the event loop comes round
 };
 

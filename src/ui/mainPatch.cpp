@@ -70,7 +70,7 @@ void Tfrm_main::CreatePatch1Click() {
         prompter->warning(this, kTitle, QStringLiteral("Could not read the saved file\n\n") + FromStd(error));
         return;
     }
-    const PatchBuild built = CreatePatch(format, openedBytes, saved->data);
+    const PatchBuild built = CreatePatch(format, session.OpenedBytes(), saved->data);
     if (!built.error.empty()) {
         prompter->warning(
             this, kTitle,
@@ -84,7 +84,7 @@ void Tfrm_main::CreatePatch1Click() {
     const auto behindHeader = [](std::span<const uint8_t> file) {
         return file.subspan(size_t(CopierHeaderSize(file)));
     };
-    if (std::ranges::equal(behindHeader(openedBytes), behindHeader(saved->data)))
+    if (std::ranges::equal(behindHeader(session.OpenedBytes()), behindHeader(saved->data)))
         prompter->information(this, kTitle,
                               QStringLiteral("The saved file holds the image as it was opened: %1 changes "
                                              "nothing.")

@@ -74,6 +74,26 @@ TEST(CliPatch, CreatedPatchesApplyBehindTheRomsHeaderToOutputOrInPlace) {
     }
 }
 
+// Applied in place, the patch is written as edit writes back into ROM: under ROM's lock (gone after the
+// run), and with --backup the file as it was kept beside it; --backup with -o is a usage error.
+TEST(CliPatch, InPlaceApplyKeepsBackupsAsEditDoes) {
+    const Images& images = TestImages();
+    Scratch scratch;
+    const QString rom = scratch.Write("rom.sfc", images.original);
+    const QString patch = scratch.Write("p.bps", CreateBps(images.original, images.modified));
+    CliRun run = RunCli({"patch", "apply", rom, patch, "--backup"});
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    EXPECT_EQ(Scratch::Read(rom), Bytes(images.modified));
+    EXPECT_EQ(Scratch::Read(rom + ".bak"), Bytes(images.original));
+    EXPECT_EQ(Scratch::Read(rom + ".prev.bak"), Bytes(images.original));
+    EXPECT_FALSE(Scratch::Exists(rom + ".korvu-lock"));
+
+    run = RunCli({"patch", "apply", rom, patch, "--backup", "-o", scratch.Path("out.sfc")});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_TRUE(run.err.contains("--backup")) << run.err.toStdString();
+    EXPECT_FALSE(Scratch::Exists(scratch.Path("out.sfc")));
+}
+
 TEST(CliPatch, IdenticalImagesGiveAnEmptyPatchAndANote) {
     Scratch scratch;
     const QString original = scratch.Write("original.sfc", TestImages().original);
@@ -154,7 +174,7 @@ TEST(CliPatch, HelpNamesBothActionsAndTheHeaderRule) {
     const CliRun run = RunCli({"patch", "--help"});
     EXPECT_EQ(run.status, 0);
     EXPECT_TRUE(run.out.contains("korvu-cli patch create ORIGINAL MODIFIED -o PATCH [--format ips|bps]"));
-    EXPECT_TRUE(run.out.contains("korvu-cli patch apply ROM PATCH [-o OUT]"));
+    EXPECT_TRUE(run.out.contains("korvu-cli patch apply ROM PATCH [-o OUT | --backup] [--force]"));
     EXPECT_TRUE(run.out.contains("without the 512-byte copier header"));
     for (const char* action : {"create", "apply"}) {
         const CliRun help = RunCli({"patch", action, "--help"});

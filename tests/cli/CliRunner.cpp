@@ -4,6 +4,8 @@
 #include <QFileInfo>
 #include <QProcess>
 
+#include <memory>
+
 #include <gtest/gtest.h>
 
 namespace korvu::clitest {
@@ -14,12 +16,16 @@ constexpr int kRunTimeoutMs = 600000; // a whole export under sanitizers stays w
 
 } // namespace
 
-CliRun RunCli(const QStringList& arguments) {
-    QProcess process;
+namespace {
+
+void Start(QProcess& process, const QStringList& arguments) {
     process.setProgram(QStringLiteral(KORVU_CLI_PATH));
     process.setArguments(arguments);
     process.setStandardInputFile(QProcess::nullDevice());
     process.start();
+}
+
+CliRun Finish(QProcess& process) {
     CliRun run;
     if (!process.waitForStarted() || !process.waitForFinished(kRunTimeoutMs)) {
         ADD_FAILURE() << "korvu-cli did not run: " << process.errorString().toStdString();
@@ -32,6 +38,26 @@ CliRun RunCli(const QStringList& arguments) {
     run.out = QString::fromUtf8(process.readAllStandardOutput());
     run.err = QString::fromUtf8(process.readAllStandardError());
     return run;
+}
+
+} // namespace
+
+CliRun RunCli(const QStringList& arguments) {
+    QProcess process;
+    Start(process, arguments);
+    return Finish(process);
+}
+
+std::vector<CliRun> RunCliTogether(const std::vector<QStringList>& runs) {
+    std::vector<std::unique_ptr<QProcess>> processes;
+    for (const QStringList& arguments : runs) {
+        processes.push_back(std::make_unique<QProcess>());
+        Start(*processes.back(), arguments);
+    }
+    std::vector<CliRun> finished;
+    for (const auto& process : processes)
+        finished.push_back(Finish(*process));
+    return finished;
 }
 
 int LineCount(const QString& text) {

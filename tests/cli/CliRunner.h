@@ -19,6 +19,8 @@ struct CliRun {
 
 // korvu-cli with `arguments`, stdin closed, stdout and stderr captured (not a terminal).
 CliRun RunCli(const QStringList& arguments);
+// Several korvu-cli runs started together, each as RunCli runs one; their results in the same order.
+std::vector<CliRun> RunCliTogether(const std::vector<QStringList>& runs);
 
 // The number of lines of a text (a final line without newline counts).
 int LineCount(const QString& text);

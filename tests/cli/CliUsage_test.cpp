@@ -49,6 +49,7 @@ TEST(CliUsage, MalformedCommandLinesPrintTheUsageAndExit2) {
         {"picker selected too big", {"picker", rom, "--room", "1", "-o", out, "--selected", "70000"}},
         {"edit room missing", {"edit", rom, "--paint", "1:0:0:1"}},
         {"edit show is not its option", {"edit", rom, "--room", "1", "--show", "bg1"}},
+        {"edit backup of an untouched ROM", {"edit", rom, "--room", "1", "-o", out, "--backup"}},
         {"export output missing", {"export", rom}},
         {"make-demo output missing", {"make-demo"}},
         {"patch action missing", {"patch"}},

@@ -306,5 +306,110 @@ TEST_F(RoomSessionTest, EntranceBlocksetChangeKeepsEditsAndClamps) {
     }
 }
 
+// NAME.bak is the file before the first save ever and stays; NAME.prev.bak is the file as each session
+// opened it, written at that session's first save only. Sessions that keep no backups leave both alone.
+TEST_F(RoomSessionTest, BackupsKeepTheOriginalAndTheFileAsEachSessionOpenedIt) {
+    const std::vector<uint8_t> original = ReadFile(path);
+    const std::string backup = path + ".bak";
+    const std::string previous = path + ".prev.bak";
+    struct Step {
+        std::string name;
+        bool reopen;    // a new session
+        bool keep;      // keepBackups
+        int32_t tile;   // painted at (0, 0) before the save
+        int prevBackup; // NAME.prev.bak afterwards: the file as it was after save number N (0: original)
+    };
+    const Step steps[] = {
+        {"first session, first save", true, true, 5, 0},
+        {"first session, second save", false, true, 6, 0},
+        {"second session", true, true, 7, 2},
+        {"third session without backups", true, false, 8, 2},
+        {"fourth session", true, true, 9, 4},
+    };
+    std::vector<std::vector<uint8_t>> afterSave = {original};
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        if (step.reopen) {
+            OpenOk();
+        }
+        session.state.selectedTile = step.tile;
+        session.PaintAt(0, 0);
+        const SaveResult saved = session.Save({.keepBackups = step.keep});
+        ASSERT_TRUE(saved.written) << saved.error;
+        afterSave.push_back(ReadFile(path));
+        EXPECT_EQ(ReadFile(backup), original);
+        EXPECT_EQ(ReadFile(previous), afterSave[size_t(step.prevBackup)]);
+    }
+}
+
+TEST_F(RoomSessionTest, ABackupThatCannotBeWrittenStopsTheSave) {
+    OpenOk();
+    fs::create_directory(path + ".bak"); // a folder where the backup would go
+    session.state.selectedTile = 5;
+    session.PaintAt(0, 0);
+    const std::vector<uint8_t> original = ReadFile(path);
+    const SaveResult failed = session.Save({.keepBackups = true});
+    EXPECT_FALSE(failed.written);
+    EXPECT_TRUE(failed.backupFailed);
+    EXPECT_EQ(failed.error, "could not save " + path + ".bak: Is a directory");
+    EXPECT_EQ(ReadFile(path), original);
+    EXPECT_TRUE(session.HasUnsavedEdits()) << "nothing packed";
+}
+
+// Another program wrote the file after this session opened it: Save writes nothing until the user
+// accepts that change, and a further change after that stops it again.
+TEST_F(RoomSessionTest, SaveDoesNotWriteOverAChangeMadeOnDisk) {
+    OpenOk();
+    session.state.selectedTile = 5;
+    session.PaintAt(0, 0);
+    EXPECT_FALSE(session.ChangeOnDisk().has_value());
+    RomContent changed = DistinctRooms();
+    changed.rooms[3].header[9] = 0x55;
+    Write(path, changed);
+    const std::vector<uint8_t> theirs = ReadFile(path);
+
+    const std::optional<ContentStamp> change = session.ChangeOnDisk();
+    ASSERT_TRUE(change.has_value());
+    const SaveResult refused = session.Save();
+    EXPECT_FALSE(refused.written);
+    EXPECT_EQ(refused.error, path + " is being changed by another program");
+    EXPECT_EQ(ReadFile(path), theirs);
+    EXPECT_TRUE(session.HasUnsavedEdits());
+
+    session.AcceptFileOnDisk(*change);
+    changed.rooms[3].header[9] = 0x66; // and once more, after the user looked
+    Write(path, changed);
+    EXPECT_FALSE(session.Save().written);
+
+    session.AcceptFileOnDisk(*session.ChangeOnDisk());
+    const SaveResult saved = session.Save();
+    ASSERT_TRUE(saved.written) << saved.error;
+    EXPECT_FALSE(session.ChangeOnDisk().has_value());
+    RoomSession reopened;
+    ASSERT_TRUE(reopened.Open(path).ok);
+    EXPECT_EQ(reopened.romData.workLayout[0][0][0], 5);
+}
+
+// korvu-cli's open for a write back holds the file's lock until the session ends: its own Save works,
+// another writer is kept out meanwhile.
+TEST_F(RoomSessionTest, OpenLockedHoldsTheLockUntilTheSessionEnds) {
+    constexpr std::chrono::milliseconds kNoWait{0};
+    {
+        RoomSession locked;
+        ASSERT_TRUE(locked.OpenLocked(path).ok);
+        EXPECT_EQ(FileLock::Acquire(path, kNoWait).status(), FileLock::Status::Busy);
+        RoomSession other;
+        const LoadResult refused = other.OpenLocked(path, kNoWait);
+        EXPECT_FALSE(refused.ok);
+        EXPECT_EQ(refused.error, path + " is being changed by another program");
+        locked.state.selectedTile = 5;
+        locked.PaintAt(0, 0);
+        const SaveResult saved = locked.Save();
+        ASSERT_TRUE(saved.written) << saved.error;
+        EXPECT_EQ(FileLock::Acquire(path, kNoWait).status(), FileLock::Status::Busy);
+    }
+    EXPECT_TRUE(FileLock::Acquire(path, kNoWait).Held());
+}
+
 } // namespace
 } // namespace korvu

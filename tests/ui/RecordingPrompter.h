@@ -1,6 +1,7 @@
 #pragma once
 // A Prompter that answers for the user and records what the window would have shown: messages, the
-// save-changes questions, the file and folder dialogs and the progress reports, in order.
+// questions (save changes, changed on disk, save anyway), the file and folder dialogs and the progress
+// reports, in order.
 #include "ui/Prompter.h"
 
 #include <QStringList>
@@ -37,6 +38,22 @@ public:
             return Answer::Cancel;
         const Answer answer = answers.front();
         answers.pop_front();
+        return answer;
+    }
+    DiskAnswer askChangedOnDisk(QWidget*, const QString& text) override {
+        questions << text;
+        if (diskAnswers.empty())
+            return DiskAnswer::Cancel;
+        const DiskAnswer answer = diskAnswers.front();
+        diskAnswers.pop_front();
+        return answer;
+    }
+    bool askSaveAnyway(QWidget*, const QString& text) override {
+        questions << text;
+        if (saveAnywayAnswers.empty())
+            return false;
+        const bool answer = saveAnywayAnswers.front();
+        saveAnywayAnswers.pop_front();
         return answer;
     }
     QString getOpenFileName(QWidget*) override {
@@ -89,8 +106,11 @@ public:
 
     std::vector<Message> messages;
     QStringList questions;
-    std::deque<Answer> answers; // given to the questions in order; Cancel when none is left
-    QStringList openPaths;      // chosen in the file dialogs in order; cancelled when none is left
+    std::deque<Answer> answers;         // given to the questions in order; Cancel when none is left
+    std::deque<DiskAnswer> diskAnswers; // to the changed-on-disk questions in order; Cancel when none is left
+    std::deque<bool> saveAnywayAnswers; // to the Save / Cancel questions in order (true: Save); Cancel
+                                        // when none is left
+    QStringList openPaths;              // chosen in the file dialogs in order; cancelled when none is left
     int fileDialogs = 0;
     QStringList savePaths;      // chosen in the save dialogs in order; cancelled when none is left
     QStringList suggestedPaths; // what the save dialogs offered

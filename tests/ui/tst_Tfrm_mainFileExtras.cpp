@@ -1,6 +1,7 @@
 // The main window's file extras: Open Recent (the last eight files, kept in the settings), a ROM file
-// dropped on the window, the backup of the file as opened at the first save and its preference, and the
-// PNG export of the room on show and of every room with its cancellable progress.
+// dropped on the window, the backups at the first save and their preference, the questions before writing
+// over another program's change or into an image read with warnings, and the PNG export of the room on
+// show and of every room with its cancellable progress.
 #include "render/ExportRooms.h"
 #include "render/RoomView.h"
 #include "render/TileDraw.h"
@@ -24,6 +25,7 @@ using namespace korvu;
 using namespace korvu::test;
 
 Q_DECLARE_METATYPE(Prompter::Answer)
+Q_DECLARE_METATYPE(Prompter::DiskAnswer)
 
 class tst_Tfrm_mainFileExtras : public QObject {
     Q_OBJECT
@@ -64,6 +66,29 @@ class tst_Tfrm_mainFileExtras : public QObject {
         return true;
     }
     QString openPath() { return QString::fromStdString(f->session().globals.rom->fileName); }
+    // The fixture's image with room 97's BG1 naming definition `definition`, written over the open file in
+    // place, as another program would; returns its bytes.
+    std::vector<uint8_t> changedByAnother(uint16_t definition) {
+        RomContent content = DistinctRooms();
+        content.rooms[97].bg1Layout.fill(definition);
+        const std::vector<uint8_t> bytes = ImageBytes(content);
+        if (!WriteFile(f->path, bytes))
+            qFatal("cannot write %s", qPrintable(f->path));
+        return bytes;
+    }
+    // What Save writes for the window's edits: its image with the work layout packed.
+    std::vector<uint8_t> savedWithOurEdit() {
+        auto model = ModelOf(f->session().globals.rom->data, f->path);
+        model->romData.workLayout = f->session().romData.workLayout;
+        model->romData.PackWorkLayout();
+        return model->globals.rom->data;
+    }
+    // The window becomes the active one again; what that asks is asked once the event loop comes round.
+    void activate() {
+        QEvent activation(QEvent::ActivationChange);
+        QApplication::sendEvent(&w(), &activation);
+        QCoreApplication::processEvents();
+    }
     void paint() { room().click(Qt::LeftButton, {1, 1}); }
     QImage shownAsPng() { return Opaque(RenderRoomView(f->session())).convertToFormat(QImage::Format_RGB32); }
     static QImage readPng(const QString& path) { return QImage(path).convertToFormat(QImage::Format_RGB32); }
@@ -202,6 +227,23 @@ private slots:
         QVERIFY(ReadFile(backup) == reopened);
     }
 
+    // The untouched original survives later openings: NAME.bak stays as it was before the first save ever,
+    // NAME.prev.bak is the file as the latest opening found it.
+    void backupsKeepTheOriginalAcrossOpenings() {
+        paint();
+        w().Saveall1->trigger();
+        const std::vector<uint8_t> firstSave = ReadFile(f->path);
+        QVERIFY(ReadFile(f->path + QStringLiteral(".prev.bak")) == f->contentBytes);
+
+        QVERIFY(w().OpenFile(f->path));
+        room().click(Qt::LeftButton, {200, 200});
+        w().Saveall1->trigger();
+        QVERIFY2(f->prompter->messages.empty(), qPrintable(f->prompter->texts().join('\n')));
+        QVERIFY(ReadFile(f->path) != firstSave);
+        QVERIFY(ReadFile(f->path + QStringLiteral(".bak")) == f->contentBytes);
+        QVERIFY(ReadFile(f->path + QStringLiteral(".prev.bak")) == firstSave);
+    }
+
     void noBackupWhenTurnedOff() {
         EditorSettings().setKeepBackup(false);
         paint();
@@ -254,6 +296,95 @@ private slots:
         w().Preferences1->trigger();
         QVERIFY(shownTicked);
         QCOMPARE(EditorSettings().keepBackup(), !ok);
+    }
+
+    // --- Changes by another program, images read with warnings
+    // ----------------------------------------------------------------------------------------------------
+
+    void saveAsksBeforeWritingOverAChangeOnDisk_data() {
+        QTest::addColumn<Prompter::DiskAnswer>("answer");
+        QTest::newRow("overwrite") << Prompter::DiskAnswer::Overwrite;
+        QTest::newRow("reload") << Prompter::DiskAnswer::Reload;
+        QTest::newRow("cancel") << Prompter::DiskAnswer::Cancel;
+    }
+    void saveAsksBeforeWritingOverAChangeOnDisk() {
+        QFETCH(Prompter::DiskAnswer, answer);
+        paint();
+        const std::vector<uint8_t> ours = savedWithOurEdit();
+        const std::vector<uint8_t> theirs = changedByAnother(7);
+        f->prompter->diskAnswers = {answer};
+        w().Saveall1->trigger();
+        QCOMPARE(f->prompter->questions, QStringList{QStringLiteral("rom.sfc changed on disk.")});
+        switch (answer) {
+        case Prompter::DiskAnswer::Overwrite:
+            QVERIFY(ReadFile(f->path) == ours);
+            QVERIFY(!f->session().HasUnwrittenChanges());
+            break;
+        case Prompter::DiskAnswer::Reload:
+            QVERIFY(ReadFile(f->path) == theirs);
+            QVERIFY(f->session().globals.rom->data == theirs);
+            QVERIFY(!w().isWindowModified());
+            break;
+        case Prompter::DiskAnswer::Cancel:
+            QVERIFY(ReadFile(f->path) == theirs);
+            QVERIFY(f->session().HasUnwrittenChanges());
+            w().Saveall1->trigger(); // asked again at the next Save
+            QCOMPARE(f->prompter->questions.size(), 2);
+            QVERIFY(ReadFile(f->path) == theirs);
+            break;
+        }
+        QVERIFY2(f->prompter->messages.empty(), qPrintable(f->prompter->texts().join('\n')));
+    }
+
+    // Coming back to the window after another program changed the file asks once per change.
+    void activationAsksOnceAboutEachChangeOnDisk() {
+        paint();
+        changedByAnother(7);
+        activate();
+        QCOMPARE(f->prompter->questions, QStringList{QStringLiteral("rom.sfc changed on disk.")}); // Cancel
+        activate();
+        QCOMPARE(f->prompter->questions.size(), 1);
+
+        const std::vector<uint8_t> ours = savedWithOurEdit();
+        changedByAnother(8);
+        f->prompter->diskAnswers = {Prompter::DiskAnswer::Overwrite};
+        activate();
+        QCOMPARE(f->prompter->questions.size(), 2);
+        QVERIFY(ReadFile(f->path) == ours);
+        activate();
+        QCOMPARE(f->prompter->questions.size(), 2);
+        QVERIFY2(f->prompter->messages.empty(), qPrintable(f->prompter->texts().join('\n')));
+    }
+
+    void firstSaveOfAnImageWithWarningsAsks_data() {
+        QTest::addColumn<bool>("save");
+        QTest::newRow("save") << true;
+        QTest::newRow("cancel") << false;
+    }
+    void firstSaveOfAnImageWithWarningsAsks() {
+        QFETCH(bool, save);
+        const std::vector<uint8_t> zeros(2 * 1024 * 1024, 0);
+        const QString path = f->dir.filePath(QStringLiteral("zeros.sfc"));
+        QVERIFY(WriteFile(path, zeros));
+        QVERIFY(w().OpenFile(path));
+        const size_t warnings = f->session().LoadWarningCount();
+        QVERIFY(warnings > 1);
+        f->session().state.selectedTile = 1;
+        paint();
+        f->prompter->saveAnywayAnswers = {save};
+        w().Saveall1->trigger();
+        const QString question =
+            QStringLiteral(
+                "zeros.sfc loaded with %1 warnings: parts of it could not be read. Save into it anyway?")
+                .arg(warnings);
+        QCOMPARE(f->prompter->questions, QStringList{question});
+        QCOMPARE(ReadFile(path) != zeros, save);
+        QCOMPARE(w().isWindowModified(), !save);
+
+        // Once answered with Save, later saves of this opening do not ask; after Cancel the next one asks.
+        paint();
+        w().Saveall1->trigger();
+        QCOMPARE(f->prompter->questions.size(), save ? 1 : 2);
     }
 
     // --- Export

@@ -1,0 +1,52 @@
+#include "cli/InPlace.h"
+
+#include "cli/CliSession.h"
+#include "cli/Console.h"
+
+namespace korvu::cli {
+
+namespace option {
+QCommandLineOption Backup() {
+    return {
+        QStringLiteral("backup"),
+        QStringLiteral("Before writing into ROM, keep ROM.bak (the file before KORVU first wrote it; made "
+                       "once, never overwritten) and ROM.prev.bak (the file as this run read it).")};
+}
+QCommandLineOption Force() {
+    return {
+        QStringLiteral("force"),
+        QStringLiteral("Write into ROM even when it loaded with warnings (parts of it could not be read).")};
+}
+} // namespace option
+
+bool ReadInPlaceOptions(CommandLine& line, bool toOtherFile, InPlaceOptions& options) {
+    options.backup = line.IsSet(QStringLiteral("backup"));
+    options.force = line.IsSet(QStringLiteral("force"));
+    if (options.backup && toOtherFile) {
+        line.UsageError(
+            QStringLiteral("--backup keeps backups of ROM when it is written into; with -o ROM is "
+                           "left untouched"));
+        return false;
+    }
+    return true;
+}
+
+QString LoadedWithWarnings(const QString& path, size_t count) {
+    return QStringLiteral("%1 loaded with %2 warning%3: parts of it could not be read. Not written into it "
+                          "without --force (-o writes the result to another file).")
+        .arg(path)
+        .arg(count)
+        .arg(count == 1 ? QString() : QStringLiteral("s"));
+}
+
+bool OpenInPlace(RoomSession& session, const QString& path, const InPlaceOptions& options) {
+    if (!OpenImage(session, path, OpenMode::Locked))
+        return false;
+    if (session.LoadWarningCount() > 0 && !options.force) {
+        Complain(LoadedWithWarnings(path, session.LoadWarningCount()));
+        return false;
+    }
+    return true;
+}
+
+} // namespace korvu::cli

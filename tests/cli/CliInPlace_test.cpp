@@ -1,0 +1,149 @@
+// korvu-cli edit writing back into its ROM: two runs at once on one file both keep their edit (or one
+// says the file is busy and writes nothing), --backup keeps the original and the file as the run read it,
+// and an image that loaded with warnings is written into only with --force.
+#include "CliImages.h"
+#include "CliRunner.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+namespace korvu::clitest {
+namespace {
+
+QByteArray Bytes(const std::vector<uint8_t>& bytes) {
+    return QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
+}
+
+std::vector<uint8_t> Vector(const QByteArray& bytes) {
+    return {bytes.begin(), bytes.end()};
+}
+
+// The BG1 tiles of `room` at quadrant 0 of `cells` in the image `bytes`.
+std::vector<int32_t> TilesIn(const QByteArray& bytes, int32_t room, const std::vector<int32_t>& cells) {
+    auto session = OpenSession(Vector(bytes), "check.sfc");
+    session->globals.currentRoom = room;
+    session->ShowRoom();
+    std::vector<int32_t> tiles;
+    for (const int32_t cell : cells)
+        tiles.push_back(session->TileAt({1, cell, 0}));
+    return tiles;
+}
+
+// Two edits of different cells of one room, started together, many times over: each either succeeds and
+// its tile is in the file, or fails saying the file is busy and its tile is not; never both succeed
+// with one edit gone. (They used to: the second run wrote its edit over the image it had read before
+// the first run saved.)
+TEST(CliInPlace, TwoEditsOfOneFileAtOnceNeverLoseOne) {
+    constexpr int kPairs = 6;
+    constexpr int32_t kRoom = 20;
+    struct Edit {
+        const char* paint;
+        int32_t cell; // where the paint lands (quadrant 0)
+        int32_t tile;
+    };
+    const Edit edits[2] = {{"1:0:0:30", 0, 30}, {"1:100:100:31", 51, 31}};
+    const std::vector<int32_t> cells = {edits[0].cell, edits[1].cell};
+    const std::vector<int32_t> before = TilesIn(Bytes(DemoImage()), kRoom, cells);
+    ASSERT_TRUE(before[0] != edits[0].tile && before[1] != edits[1].tile) << "the edits change the room";
+    Scratch scratch;
+    int bothWritten = 0;
+    for (int pair = 0; pair < kPairs; ++pair) {
+        SCOPED_TRACE(pair);
+        const QString rom = scratch.Write("demo.sfc", DemoImage());
+        std::vector<QStringList> runs;
+        for (const Edit& edit : edits)
+            runs.push_back({"edit", rom, "--room", QString::number(kRoom), "--paint", edit.paint});
+        const std::vector<CliRun> done = RunCliTogether(runs);
+        const std::vector<int32_t> now = TilesIn(Scratch::Read(rom), kRoom, cells);
+        int written = 0;
+        for (size_t i = 0; i < 2; ++i) {
+            SCOPED_TRACE(edits[i].paint);
+            if (done[i].status == 0) {
+                EXPECT_EQ(now[i], edits[i].tile) << "reported written, but lost";
+                ++written;
+            } else {
+                EXPECT_EQ(done[i].status, 1);
+                EXPECT_EQ(done[i].err, "korvu-cli: " + rom + " is being changed by another program\n");
+                EXPECT_EQ(now[i], before[i]);
+            }
+        }
+        bothWritten += written == 2 ? 1 : 0;
+    }
+    // The second run waits for the first (well within the patience of the lock): both are written.
+    EXPECT_EQ(bothWritten, kPairs);
+}
+
+// --backup: ROM.bak is the file before KORVU first wrote it and is never overwritten; ROM.prev.bak is
+// the file as each run with --backup read it. Runs without it leave both alone.
+TEST(CliInPlace, BackupKeepsTheOriginalAndTheFileAsTheRunReadIt) {
+    Scratch scratch;
+    const QString rom = scratch.Write("demo.sfc", DemoImage());
+    struct Run {
+        const char* paint;
+        bool backup;
+        int prevBackup; // ROM.prev.bak afterwards: the file after run N (0: the original)
+    };
+    const Run runs[] = {
+        {"1:0:0:30", true, 0},
+        {"1:0:0:31", true, 1},
+        {"1:0:0:32", false, 1},
+        {"1:0:0:33", true, 3},
+    };
+    std::vector<QByteArray> after = {Bytes(DemoImage())};
+    for (const Run& run : runs) {
+        SCOPED_TRACE(run.paint);
+        QStringList arguments = {"edit", rom, "--room", "20", "--paint", run.paint};
+        if (run.backup)
+            arguments << "--backup";
+        const CliRun done = RunCli(arguments);
+        ASSERT_EQ(done.status, 0) << done.err.toStdString();
+        after.push_back(Scratch::Read(rom));
+        EXPECT_NE(after.back(), after[after.size() - 2]);
+        EXPECT_EQ(Scratch::Read(rom + ".bak"), Bytes(DemoImage()));
+        EXPECT_EQ(Scratch::Read(rom + ".prev.bak"), after[size_t(run.prevBackup)]);
+    }
+}
+
+// A 2 MiB file of zeros opens with warnings (and would open as an editable black room): written back into
+// only with --force; to another file always.
+TEST(CliInPlace, AnImageThatLoadedWithWarningsIsWrittenIntoOnlyWithForce) {
+    const std::vector<uint8_t> zeros(2 * 1024 * 1024, 0);
+    struct Case {
+        const char* why;
+        QStringList options;
+        int status;
+        bool romWritten;
+        bool outWritten;
+    };
+    const Case cases[] = {
+        {"in place", {}, 1, false, false},
+        {"in place with --force", {"--force"}, 0, true, false},
+        {"to another file", {"-o", "OUT"}, 0, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        Scratch scratch;
+        const QString rom = scratch.Write("zeros.sfc", zeros);
+        const QString out = scratch.Path("out.sfc");
+        QStringList arguments = {"edit", rom, "--room", "1", "--paint", "1:0:0:1"};
+        for (const QString& option : c.options)
+            arguments << (option == "OUT" ? out : option);
+        const CliRun done = RunCli(arguments);
+        EXPECT_EQ(done.status, c.status) << done.err.toStdString();
+        EXPECT_TRUE(done.err.contains(rom + ": warning: ")) << "the warnings are shown";
+        const QString refusal = "korvu-cli: " + rom + " loaded with ";
+        EXPECT_EQ(done.err.contains(refusal), c.status == 1) << done.err.toStdString();
+        if (c.status == 1) {
+            EXPECT_TRUE(done.err.endsWith(" warnings: parts of it could not be read. Not written into it "
+                                          "without --force (-o writes the result to another file).\n"))
+                << done.err.toStdString();
+        }
+        EXPECT_EQ(Scratch::Read(rom) != Bytes(zeros), c.romWritten);
+        EXPECT_EQ(Scratch::Exists(out), c.outWritten);
+        EXPECT_EQ(Scratch::Exists(rom + ".korvu-lock"), false);
+    }
+}
+
+} // namespace
+} // namespace korvu::clitest
