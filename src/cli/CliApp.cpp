@@ -10,7 +10,7 @@ namespace korvu::cli {
 
 namespace {
 
-const std::array<Command, 6> kCommands = {{
+const std::array<Command, 8> kCommands = {{
     {"info", "ROM [--room N]", "Print the image and its rooms as one JSON object.", RunInfo},
     {"render", "ROM --room N -o OUT.png [options]", "Draw a room as the editor's room view shows it.",
      RunRender},
@@ -19,6 +19,10 @@ const std::array<Command, 6> kCommands = {{
     {"edit", "ROM --room N [--copy-from R] [--paint L:X:Y:T ...] [-o OUT]",
      "Copy and paint a room's layout, then save as File > Save does.", RunEdit},
     {"export", "ROM -o DIR [options]", "Draw every room to DIR/room-000.png ... room-142.png.", RunExport},
+    {"diff", "A B [--room N] [-o DIR]",
+     "Print what differs between two images, room by room, as one JSON object.", RunDiff},
+    {"map", "ROM -o MAP.png [--scale S] [--show LIST] [--entrance-blockset E]",
+     "Draw the dungeon map: all rooms in the grid the step buttons walk.", RunMap},
     {"make-demo", "OUT [--copier-header]", "Write the built-in demo image.", RunMakeDemo},
 }};
 

@@ -40,7 +40,7 @@ void CommandLine::AddOption(const QCommandLineOption& option) {
 }
 
 void CommandLine::AddPositional(const QString& name, const QString& text) {
-    positionalName = name;
+    positionalNames += name;
     parser.addPositionalArgument(name, text);
 }
 
@@ -62,16 +62,16 @@ bool CommandLine::Parse(const QStringList& arguments, int& status) {
             return false;
         }
     }
-    const QStringList positionals = parser.positionalArguments();
-    if (positionals.isEmpty()) {
-        status = UsageError(QStringLiteral("missing %1").arg(positionalName));
+    const QStringList given = parser.positionalArguments();
+    if (given.size() < positionalNames.size()) {
+        status = UsageError(QStringLiteral("missing %1").arg(positionalNames[given.size()]));
         return false;
     }
-    if (positionals.size() > 1) {
-        status = UsageError(QStringLiteral("unexpected argument '%1'").arg(positionals[1]));
+    if (given.size() > positionalNames.size()) {
+        status = UsageError(QStringLiteral("unexpected argument '%1'").arg(given[positionalNames.size()]));
         return false;
     }
-    positional = positionals.front();
+    positionals = given;
     return true;
 }
 

@@ -20,6 +20,7 @@ public:
     void AddOption(const QCommandLineOption& option);
     // Whether this command line has the option (asking Qt about an option it was not given warns).
     bool Has(const QString& name) const { return defined.contains(name); }
+    // Each call adds one required positional argument, in order.
     void AddPositional(const QString& name, const QString& description);
 
     // Parses the arguments after the subcommand's name. False when the line is a usage error (already
@@ -29,7 +30,7 @@ public:
     bool IsSet(const QString& name) const { return Has(name) && parser.isSet(name); }
     QString Value(const QString& name) const { return parser.value(name); }
     QStringList Values(const QString& name) const { return parser.values(name); }
-    const QString& Positional() const { return positional; }
+    const QString& Positional(qsizetype index = 0) const { return positionals[index]; }
 
     // An integer option within [low, high], or `fallback` when the option is absent. Reports a usage
     // error and returns nullopt for a value that is not a decimal integer in range.
@@ -47,8 +48,8 @@ private:
     QCommandLineParser parser;
     QString usage;
     QString description;
-    QString positionalName;
-    QString positional;
+    QStringList positionalNames;
+    QStringList positionals;
     QStringList defined;     // every name of every option
     QStringList singleValue; // the first name of each option that takes one value, given once
 };
