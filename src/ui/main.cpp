@@ -3,6 +3,7 @@
 #include "render/RoomView.h"
 #include "render/TilePicker.h"
 #include "rom/AtomicFile.h"
+#include "ui/DungeonMapWindow.h"
 #include "ui/EditorSettings.h"
 #include "ui/FormControls.h"
 #include "ui/ImageView.h"
@@ -99,6 +100,7 @@ Tfrm_main::~Tfrm_main() {
     // the event filter, and the undo stack, clearing itself, must not reach the window.
     centralWidget()->removeEventFilter(this);
     undo->disconnect();
+    delete mapWindow; // stops its drawing before the session goes
 }
 
 // --- File and Help -------------------------------------------------------------------------------------
@@ -132,6 +134,7 @@ bool Tfrm_main::OpenFile(const QString& path) {
     RedrawRoomView();
     updateTitle();
     updateFreeBlocks();
+    refreshDungeonMap();
     showLoadWarnings(path, result.warnings);
     return true;
 }
@@ -266,6 +269,7 @@ bool Tfrm_main::saveRoom() {
         prompter->warning(this, kTitle, QStringLiteral("Could not save\n\n") + FromStd(result.error));
         return false;
     }
+    refreshDungeonMap();
     // Cells that found no free block kept their old ones: those edits are still only in the work layout.
     if (session.HasUnsavedEdits())
         return false;
@@ -306,8 +310,8 @@ void Tfrm_main::enableAfterOpen() {
     for (QRadioButton* grid : {NoLineCheck, Line1Check, Line2Check})
         grid->setEnabled(true);
     // What the menus add to the form's controls, all of it needing an image.
-    for (QAction* action : {ExportRoom1, ExportAll1, EditLayerBG1, EditLayerBG2, CycleGrid1, GoToRoom1,
-                            StepUp1, StepDown1, StepLeft1, StepRight1})
+    for (QAction* action : {ExportRoom1, ExportAll1, EditLayerBG1, EditLayerBG2, CycleGrid1, DungeonMap1,
+                            GoToRoom1, StepUp1, StepDown1, StepLeft1, StepRight1})
         action->setEnabled(true);
 }
 
