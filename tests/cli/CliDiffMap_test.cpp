@@ -169,5 +169,16 @@ TEST(CliMap, TheDrawingLibrarysMapOfEveryRoom) {
     }
 }
 
+TEST(CliMap, AnOutputThatCannotBeWrittenFailsNamingIt) {
+    Scratch scratch;
+    const QString rom = scratch.Write("known.sfc", Write(KnownContent()));
+    const QString folder = scratch.Path("map.png");
+    ASSERT_TRUE(QDir().mkpath(folder)); // a folder where the file should go
+    const CliRun run = RunCli({"map", rom, "-o", folder});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(LineCount(run.err), 1);
+    EXPECT_TRUE(run.err.contains("map.png")) << run.err.toStdString();
+}
+
 } // namespace
 } // namespace korvu::clitest
