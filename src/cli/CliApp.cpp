@@ -10,7 +10,7 @@ namespace korvu::cli {
 
 namespace {
 
-const std::array<Command, 7> kCommands = {{
+const std::array<Command, 9> kCommands = {{
     {"info", "ROM [--room N]", "Print the image and its rooms as one JSON object.", RunInfo},
     {"render", "ROM --room N -o OUT.png [options]", "Draw a room as the editor's room view shows it.",
      RunRender},
@@ -21,6 +21,10 @@ const std::array<Command, 7> kCommands = {{
     {"export", "ROM -o DIR [options]", "Draw every room to DIR/room-000.png ... room-142.png.", RunExport},
     {"patch", "create ORIGINAL MODIFIED -o PATCH [--format ips|bps] | apply ROM PATCH [-o OUT]",
      "Make an IPS or BPS patch of the changes between two images, or apply one.", RunPatch},
+    {"diff", "A B [--room N] [-o DIR]",
+     "Print what differs between two images, room by room, as one JSON object.", RunDiff},
+    {"map", "ROM -o MAP.png [--scale S] [--show LIST] [--entrance-blockset E]",
+     "Draw the dungeon map: all rooms in the grid the step buttons walk.", RunMap},
     {"make-demo", "OUT [--copier-header]", "Write the built-in demo image.", RunMakeDemo},
 }};
 

@@ -12,6 +12,8 @@ int RunRender(const QStringList& arguments);
 int RunPicker(const QStringList& arguments);
 int RunEdit(const QStringList& arguments);
 int RunExport(const QStringList& arguments);
+int RunDiff(const QStringList& arguments);
+int RunMap(const QStringList& arguments);
 int RunMakeDemo(const QStringList& arguments);
 int RunPatch(const QStringList& arguments);
 

@@ -1,6 +1,7 @@
 // Door graphics: for each wall direction a table of 96 16-bit entries; entry e points at the twelve
 // tile words found at ROM offset e + 0x1CE5. The four tables overlap (each runs on into the next) and
 // every direction still reads all 96 of its entries.
+#include "gamedata/ImageTables.h"
 #include "gamedata/LoadWarnings.h"
 #include "gamedata/vornrom.h"
 
@@ -28,14 +29,13 @@ void Tvornrom::LoadDoorGraphics() {
     }
 }
 
-// The entry is not a LoROM address: it is added to 0x1CE5 as it is, and the sum is not cut to 16 bits.
 void Tvornrom::LoadDoor(int32_t entryOffset, int32_t direction, int32_t doorType) {
     if (!globals.rom || direction < 0 || direction >= kDoorDirections || doorType < 0 ||
         doorType >= kDoorTypeCount) {
         return;
     }
     const TsnesROM& rom = *globals.rom;
-    const int32_t base = rom.ReadWord(entryOffset) + kDoorGfxBase;
+    const int32_t base = DoorGraphicOffset(rom, entryOffset);
     // Written in place. Opening reads 384 doors: when the twelve words lie inside the image, straight from
     // its bytes.
     std::array<int32_t, kDoorTileWords>& words = doorGfx[size_t(direction)][size_t(doorType)].tileWords;

@@ -1,5 +1,6 @@
 // Graphics sheets, dungeon palettes and blocksets: what decides how a room looks. Loaded once per Open;
 // the active sheet slots and palette are composed from them each time a room is shown.
+#include "gamedata/ImageTables.h"
 #include "gamedata/LoadWarnings.h"
 #include "gamedata/vornrom.h"
 
@@ -11,18 +12,11 @@ using namespace offsets;
 
 constexpr int32_t kSheetBytesUsed = kTilesPerSheet * kTile8x8Bytes;            // 1536 of the 2048-byte area
 constexpr int32_t kExtraSheetBytesUsed = kExtraSheetTileCount * kTile8x8Bytes; // 384
-constexpr int32_t kPaletteAddressWrap = 0x10000; // pointer + base wraps inside the palettes' bank
-constexpr int32_t kActivePalettes = 8;           // palettes in globals.palette
-constexpr int32_t kActiveColours = 8;            // colours per active palette (3-bit pixels)
-constexpr int32_t kFixedPalettes = 2;            // palettes 0 and 1 always hold globals.fixedColours
-constexpr int32_t kRoomBlocksetFirstSlot = 3;    // room blockset bytes 0-3 go to sheet slots 3-6
+constexpr int32_t kActivePalettes = 8;                                         // palettes in globals.palette
+constexpr int32_t kActiveColours = 8;         // colours per active palette (3-bit pixels)
+constexpr int32_t kFixedPalettes = 2;         // palettes 0 and 1 always hold globals.fixedColours
+constexpr int32_t kRoomBlocksetFirstSlot = 3; // room blockset bytes 0-3 go to sheet slots 3-6
 constexpr int32_t kPaletteBytes = kPaletteRows * kPaletteRowColours * 2; // stored colours of one palette
-
-// ROM offset of graphics sheet n's compressed block, from the three pointer byte tables.
-int32_t SheetBlockOffset(const TsnesROM& rom, int32_t sheet) {
-    return global::LoRomToPc(rom.ReadByte(kSheetLowTable + sheet), rom.ReadByte(kSheetHighTable + sheet),
-                             rom.ReadByte(kSheetBankTable + sheet));
-}
 
 // Unpacks sheet n into `area` and notes a block that breaks off before giving `needed` bytes.
 void UnpackSheet(const global& globals, int32_t sheet, int32_t needed,
@@ -85,9 +79,7 @@ void Tvornrom::LoadDungeonPalettes() {
     const TsnesROM& rom = *globals.rom;
     for (int32_t i = 0; i < kDungeonPaletteCount; ++i) {
         const OutOfRangeWatch watch(rom);
-        const int32_t pointer = rom.ReadWord(kPalettePointerTable + 2 * i);
-        const int32_t address = (kPaletteBaseAddress + pointer) % kPaletteAddressWrap;
-        const int32_t start = global::LoRomToPc(address & 0xFF, address >> 8, kPaletteBank);
+        const int32_t start = DungeonPaletteOffset(rom, i);
         // The six rows straight from the image's bytes when they lie inside it, else word by word.
         static_assert(std::tuple_size_v<std::remove_reference_t<decltype(dungeonPalettes[0])>> ==
                       kPaletteRows);

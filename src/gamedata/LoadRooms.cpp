@@ -1,5 +1,6 @@
 // The per-room tables: block layouts, the pits-hurt list, telepathic messages, headers with palette sets,
 // object and door lists, sprite lists. Each loader handles rooms 0-142 in increasing order.
+#include "gamedata/ImageTables.h"
 #include "gamedata/LoadWarnings.h"
 #include "gamedata/vornrom.h"
 
@@ -13,15 +14,8 @@ namespace {
 
 using namespace offsets;
 
-constexpr int32_t kPaletteSetBytes = 4;    // bytes per palette-set entry, selected by header byte 1
-constexpr int32_t kObjectPointerBytes = 3; // low, high, bank per room
-constexpr int32_t kSpritePointerBytes = 2; // low, high per room; the bank is fixed
-constexpr int32_t kPaletteSetShift = 1;    // palette-set byte 0 >> 1 is the room's dungeon palette
-
-// LoROM address stored low, high, bank at `at`, as a ROM offset.
-int32_t ReadLongPointer(const TsnesROM& rom, int32_t at) {
-    return global::LoRomToPc(rom.ReadByte(at), rom.ReadByte(at + 1), rom.ReadByte(at + 2));
-}
+constexpr int32_t kPaletteSetBytes = 4; // bytes per palette-set entry, selected by header byte 1
+constexpr int32_t kPaletteSetShift = 1; // palette-set byte 0 >> 1 is the room's dungeon palette
 
 // All the little-endian 16-bit words of `bytes` or-ed together: at least as large as the largest of them.
 // A plain loop of 16-bit loads, which the compiler runs on vectors.
@@ -209,7 +203,7 @@ void Tvornrom::LoadPitsHurt() {
     const TsnesROM& rom = *globals.rom;
     const OutOfRangeWatch watch(rom);
     const int32_t length = rom.ReadWord(kPitsHurtLength);
-    const int32_t list = ReadLongPointer(rom, kPitsHurtPointer);
+    const int32_t list = PitsHurtListOffset(rom);
     int32_t badRoom = -1;
     for (int32_t n = length, i = 0; n >= 0; n -= 2, ++i) {
         const int32_t room = rom.ReadWord(list + 2 * i);
@@ -233,25 +227,14 @@ void Tvornrom::LoadTelepathicMessages() {
         return;
     }
     const TsnesROM& rom = *globals.rom;
-    int32_t found = -1;
-    for (int32_t i = 0; i < kTelepathicSearchLimit; ++i) {
-        const int32_t at = kTelepathicSearchStart + i;
-        if (at >= rom.Size()) {
-            break;
-        }
-        if (rom.ReadByte(at) == kTelepathicSearchByte) {
-            found = at;
-            break;
-        }
-    }
-    if (found < 0) {
+    const OutOfRangeWatch watch(rom);
+    const int32_t table = TelepathicTableOffset(rom);
+    if (table < 0) {
         warnings.push_back("telepathic message table: no 0xBF byte found within " +
                            std::to_string(kTelepathicSearchLimit) + " bytes from " +
                            HexOffset(kTelepathicSearchStart));
         return;
     }
-    const OutOfRangeWatch watch(rom);
-    const int32_t table = ReadLongPointer(rom, found + 1);
     for (int32_t r = 0; r < int32_t(rooms.size()); ++r) {
         rooms[size_t(r)].SetTelepathicMessage(rom.ReadWord(table + 2 * r));
     }
@@ -268,14 +251,11 @@ void Tvornrom::LoadRoomHeaders() {
         return;
     }
     const TsnesROM& rom = *globals.rom;
-    const int32_t headerTable = ReadLongPointer(rom, kHeaderPointerAddr);
-    const int32_t paletteSets = ReadLongPointer(rom, kPaletteSetAddr);
+    const int32_t paletteSets = PaletteSetTableOffset(rom);
     for (int32_t r = 0; r < int32_t(rooms.size()); ++r) {
         Troom& room = rooms[size_t(r)];
-        const int32_t entry = headerTable + 2 * r;
-
         OutOfRangeWatch headerWatch(rom);
-        const int32_t header = global::LoRomToPc(rom.ReadByte(entry), rom.ReadByte(entry + 1), kHeaderBank);
+        const int32_t header = RoomHeaderOffset(rom, r);
         room.ReadHeader(rom, header, kHeaderBytesRead);
         // Where a warning points, worded only when there is a warning: most rooms have none.
         const auto headerAt = [&] { return RoomPrefix(r) + "header at " + HexOffset(header); };
@@ -308,7 +288,7 @@ void Tvornrom::LoadRoomObjects() {
     for (int32_t r = 0; r < int32_t(rooms.size()); ++r) {
         Troom& room = rooms[size_t(r)];
         const OutOfRangeWatch watch(rom);
-        const int32_t offset = ReadLongPointer(rom, kObjectPointerTable + kObjectPointerBytes * r);
+        const int32_t offset = RoomObjectDataOffset(rom, r);
         const ParseProblems problems = room.ReadObjects(rom, offset);
         const auto where = [&] { return RoomPrefix(r) + "object data at " + HexOffset(offset); };
         if (problems.ranPastEnd || watch.RanPastEnd()) {
@@ -335,8 +315,7 @@ void Tvornrom::LoadRoomSprites() {
     for (int32_t r = 0; r < int32_t(rooms.size()); ++r) {
         Troom& room = rooms[size_t(r)];
         const OutOfRangeWatch watch(rom);
-        const int32_t entry = kSpritePointerTable + kSpritePointerBytes * r;
-        const int32_t offset = global::LoRomToPc(rom.ReadByte(entry), rom.ReadByte(entry + 1), kSpriteBank);
+        const int32_t offset = RoomSpriteDataOffset(rom, r);
         const ParseProblems problems = room.ReadSprites(rom, offset);
         const auto where = [&] { return RoomPrefix(r) + "sprite list at " + HexOffset(offset); };
         if (problems.ranPastEnd || watch.RanPastEnd()) {

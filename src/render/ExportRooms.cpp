@@ -33,8 +33,8 @@ std::string ToUtf8(const QString& text) {
 // What the workers share: the next room to draw, how many are done, and the first failure.
 class ExportJob {
 public:
-    ExportJob(const TsnesROM& image, const std::string& directory, const ExportOptions& options)
-        : image(image), directory(directory), options(options) {}
+    ExportJob(const TsnesROM& image, const ExportOptions& options, const RoomPictureSink& sink)
+        : image(image), options(options), sink(sink) {}
 
     void Work() {
         RoomSession session;
@@ -53,8 +53,7 @@ public:
                 session.romData.workLayout = options.editedLayout;
             }
             std::string error;
-            const std::string path = ToUtf8(QDir(FromUtf8(directory)).filePath(FromUtf8(RoomPngName(room))));
-            if (!WritePng(RenderRoomView(session), path, &error)) {
+            if (!sink(room, RenderRoomView(session), &error)) {
                 Fail(error);
                 return;
             }
@@ -113,8 +112,8 @@ private:
     }
 
     const TsnesROM& image;
-    const std::string directory;
     const ExportOptions options;
+    const RoomPictureSink& sink;
     std::atomic<int32_t> next{0};
     std::atomic<bool> stop{false};
     std::mutex mutex;
@@ -151,16 +150,11 @@ bool WritePng(const QImage& bitmap, const std::string& path, std::string* error)
     return true;
 }
 
-ExportResult ExportRooms(const TsnesROM& image, const std::string& directory, const ExportOptions& options,
-                         const ExportProgress& progress) {
-    if (!QDir().mkpath(FromUtf8(directory))) {
-        ExportResult result;
-        result.error = directory + ": cannot create the folder";
-        return result;
-    }
+ExportResult RenderEveryRoom(const TsnesROM& image, const ExportOptions& options, const RoomPictureSink& sink,
+                             const ExportProgress& progress) {
     int32_t workers = options.workers > 0 ? options.workers : int32_t(std::thread::hardware_concurrency());
     workers = std::clamp(workers, 1, kMaxExportWorkers);
-    ExportJob job(image, directory, options);
+    ExportJob job(image, options, sink);
     std::vector<std::thread> threads;
     threads.reserve(size_t(workers));
     for (int32_t i = 0; i < workers; ++i) {
@@ -173,6 +167,20 @@ ExportResult ExportRooms(const TsnesROM& image, const std::string& directory, co
     for (std::thread& thread : threads)
         thread.join();
     return job.Result();
+}
+
+ExportResult ExportRooms(const TsnesROM& image, const std::string& directory, const ExportOptions& options,
+                         const ExportProgress& progress) {
+    if (!QDir().mkpath(FromUtf8(directory))) {
+        ExportResult result;
+        result.error = directory + ": cannot create the folder";
+        return result;
+    }
+    const QDir folder(FromUtf8(directory));
+    const RoomPictureSink writePng = [&folder](int32_t room, const QImage& view, std::string* error) {
+        return WritePng(view, ToUtf8(folder.filePath(FromUtf8(RoomPngName(room)))), error);
+    };
+    return RenderEveryRoom(image, options, writePng, progress);
 }
 
 } // namespace korvu

@@ -45,6 +45,16 @@ std::string RoomPngName(int32_t room);
 // whole or not at all; on failure `error` names the file and the reason.
 bool WritePng(const QImage& bitmap, const std::string& path, std::string* error);
 
+// Called on a worker thread with each room's picture as the room view draws it; several rooms are handed
+// over at once from different threads. Returning false stops the work; `error` then says why.
+using RoomPictureSink = std::function<bool(int32_t room, const QImage& view, std::string* error)>;
+
+// Draws every room of `image` (an image that opens without error) under `options` on worker threads and
+// hands each picture to `sink`. `written` counts the rooms the sink took. The shared core of the PNG
+// export and the dungeon map.
+ExportResult RenderEveryRoom(const TsnesROM& image, const ExportOptions& options, const RoomPictureSink& sink,
+                             const ExportProgress& progress = {});
+
 // Draws every room of `image` (an image that opens without error) under `options` and writes the PNGs
 // into `directory`, which is created when missing.
 ExportResult ExportRooms(const TsnesROM& image, const std::string& directory, const ExportOptions& options,

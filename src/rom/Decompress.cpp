@@ -169,6 +169,7 @@ DecompressResult global::Decompress(int32_t romOffset, std::span<uint8_t, kDecom
         if (emit < count)
             break;
     }
+    result.read = int32_t(std::min(read, available));
     return result;
 }
 

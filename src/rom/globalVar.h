@@ -17,23 +17,24 @@ namespace korvu {
 // A 32-bit pixel 0xAARRGGBB, the layout of QImage::Format_ARGB32.
 using TColor32 = uint32_t;
 
-inline constexpr int32_t kDecompressCapacity = 2048;  // bytes a decompressed graphics block may fill
-inline constexpr int32_t kFirstRoomShown = 97;        // the room the editor starts on
+inline constexpr int32_t kDecompressCapacity = 2048; // bytes a decompressed graphics block may fill
+inline constexpr int32_t kFirstRoomShown = 97;       // the room the editor starts on
 
 struct DecompressResult {
-    int32_t produced = 0;     // bytes written into the output area
-    bool terminated = false;  // the block ended with its 0xFF byte (not at the 2048-byte limit or image end)
+    int32_t produced = 0;    // bytes written into the output area
+    bool terminated = false; // the block ended with its 0xFF byte (not at the 2048-byte limit or image end)
+    int32_t read = 0;        // bytes of the block inside the image that were read, its end byte included
 };
 
 class global {
 public:
-    std::unique_ptr<TsnesROM> rom;  // the open image; none before the first Open
-    std::string romFileName;        // path chosen for Open
-    int32_t tile16Count = 0;        // 16x16 tiles in the table, 0-1311
-    int32_t currentRoom = 0;        // room on show, 0-142
-    std::array<TColor32, 64> palette{};      // 8 palettes of 8 colours: palette p colour c at p * 8 + c
-    std::array<TColor32, 8> fixedColours{};  // what palettes 0 and 1 always get
-    std::array<uint8_t, 8> sheetSlots{};     // graphics sheet shown through each sheet slot of a tile word
+    std::unique_ptr<TsnesROM> rom;          // the open image; none before the first Open
+    std::string romFileName;                // path chosen for Open
+    int32_t tile16Count = 0;                // 16x16 tiles in the table, 0-1311
+    int32_t currentRoom = 0;                // room on show, 0-142
+    std::array<TColor32, 64> palette{};     // 8 palettes of 8 colours: palette p colour c at p * 8 + c
+    std::array<TColor32, 8> fixedColours{}; // what palettes 0 and 1 always get
+    std::array<uint8_t, 8> sheetSlots{};    // graphics sheet shown through each sheet slot of a tile word
 
     // Defaults: room 97, no 16x16 tiles, sheet slots 0 1 16 7 14 35 28 15, the fixed colours.
     void Init();
@@ -59,4 +60,4 @@ extern const std::array<std::string_view, 64> roomTagNames;
 // Names of the 256 sprites, by sprite number.
 extern const std::array<std::string_view, 256> spriteNames;
 
-}  // namespace korvu
+} // namespace korvu

@@ -2,6 +2,7 @@
 
 #include "render/RoomView.h"
 #include "render/TilePicker.h"
+#include "ui/DungeonMapWindow.h"
 #include "ui/EditorSettings.h"
 #include "ui/FormControls.h"
 #include "ui/ImageView.h"
@@ -100,6 +101,7 @@ Tfrm_main::~Tfrm_main() {
     // the event filter, and the undo stack, clearing itself, must not reach the window.
     centralWidget()->removeEventFilter(this);
     undo->disconnect();
+    delete mapWindow; // stops its drawing before the session goes
 }
 
 // --- File and Help -------------------------------------------------------------------------------------
@@ -139,6 +141,7 @@ void Tfrm_main::imageReplaced() {
     RedrawRoomView();
     updateTitle();
     updateFreeBlocks();
+    refreshDungeonMap(); // Open and Apply Patch: the map shows the new image
 }
 
 bool Tfrm_main::OpenFileAsking(const QString& path) {
@@ -324,6 +327,7 @@ bool Tfrm_main::saveRoom() {
         prompter->warning(this, kTitle, QStringLiteral("Could not save\n\n") + FromStd(result.error));
         return false;
     }
+    refreshDungeonMap();
     // Cells that found no free block kept their old ones: those edits are still only in the work layout.
     if (session.HasUnsavedEdits())
         return false;
@@ -365,7 +369,7 @@ void Tfrm_main::enableAfterOpen() {
         grid->setEnabled(true);
     // What the menus add to the form's controls, all of it needing an image.
     for (QAction* action : {ExportRoom1, ExportAll1, CreatePatch1, ApplyPatch1, EditLayerBG1, EditLayerBG2,
-                            CycleGrid1, GoToRoom1, StepUp1, StepDown1, StepLeft1, StepRight1})
+                            CycleGrid1, DungeonMap1, GoToRoom1, StepUp1, StepDown1, StepLeft1, StepRight1})
         action->setEnabled(true);
 }
 

@@ -30,6 +30,7 @@ class QUndoStack;
 
 namespace korvu {
 
+class DungeonMapWindow;
 class ImageView;
 
 class Tfrm_main : public QMainWindow {
@@ -66,6 +67,11 @@ public:
     // The stamp the left button paints, or nothing when it paints the selected tile.
     const std::optional<Stamp>& stamp() const { return stampBrush; }
     QUndoStack* undoStack() const { return undo; }
+    // View > Dungeon Map's window, or null before it was first opened.
+    DungeonMapWindow* dungeonMap() const { return mapWindow; }
+    // Draws the dungeon map anew (when its window exists) from the image as it is now. Called after
+    // Open, Save and Copy Room; whatever else changes the image in memory calls it too.
+    void refreshDungeonMap();
 
     // Controls, named as in the form layout.
     QPushButton* Up_Button = nullptr;
@@ -135,6 +141,7 @@ public:
     QAction* ZoomOut1 = nullptr;
     QAction* ActualSize1 = nullptr;
     QAction* CycleGrid1 = nullptr;
+    QAction* DungeonMap1 = nullptr;
     QMenu* Room1 = nullptr;
     QAction* GoToRoom1 = nullptr;
     QAction* StepUp1 = nullptr;
@@ -170,6 +177,7 @@ public slots:
     void ZoomOut1Click();
     void ActualSize1Click();
     void CycleGrid1Click();
+    void DungeonMap1Click();
     void GoToRoom1Click();
 
     void Up_ButtonClick();
@@ -245,6 +253,8 @@ private:
     void fillHeaderPanel();
     void showPageNumber();
     void stepRoom(int32_t delta);
+    // A click on the dungeon map: that room, after the unsaved-edits question.
+    void goToMapRoom(int room);
     void setShowFlag(uint32_t bit, bool shown);
     void setGridMode(int32_t mode);
     void setEditLayer(int32_t layer);
@@ -303,6 +313,8 @@ private:
     std::optional<ContentStamp> declinedDiskChange; // the change on disk last answered with Cancel
     bool askingAboutDisk = false;
     bool freeBlocksPending = false; // a forecast is due once the event loop comes round
+    DungeonMapWindow* mapWindow = nullptr;
+    bool mapShowsEdits = false; // the map was drawn with unsaved edits of the room on show
 };
 
 } // namespace korvu

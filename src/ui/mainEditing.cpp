@@ -194,8 +194,10 @@ void Tfrm_main::CopyRoom1Click() {
     if (dialog.exec() != QDialog::Accepted)
         return;
     const int32_t room = dialog.roomNumber;
-    if (std::optional<std::vector<QuadrantEdit>> undone = session.CopyRoom(room))
+    if (std::optional<std::vector<QuadrantEdit>> undone = session.CopyRoom(room)) {
         pushEdit(RecordOfApplied(session, std::move(*undone)), QStringLiteral("Copy Room %1").arg(room));
+        refreshDungeonMap();
+    }
 }
 
 void Tfrm_main::Undo1Click() {

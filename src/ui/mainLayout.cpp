@@ -141,6 +141,9 @@ void Tfrm_main::createViewMenu() {
     View1->addSeparator();
     CycleGrid1 = AddAction(View1, "CycleGrid1", QStringLiteral("Cycle Grid"),
                            {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_G)}, true);
+    View1->addSeparator();
+    DungeonMap1 = AddAction(View1, "DungeonMap1", QStringLiteral("Dungeon Map"),
+                            {QKeySequence(Qt::CTRL | Qt::Key_M)}, true);
 }
 
 void Tfrm_main::createRoomMenu() {
@@ -319,6 +322,7 @@ void Tfrm_main::connectHandlers() {
     connect(ZoomOut1, &QAction::triggered, this, &Tfrm_main::ZoomOut1Click);
     connect(ActualSize1, &QAction::triggered, this, &Tfrm_main::ActualSize1Click);
     connect(CycleGrid1, &QAction::triggered, this, &Tfrm_main::CycleGrid1Click);
+    connect(DungeonMap1, &QAction::triggered, this, &Tfrm_main::DungeonMap1Click);
     connect(GoToRoom1, &QAction::triggered, this, &Tfrm_main::GoToRoom1Click);
     connect(StepUp1, &QAction::triggered, this, &Tfrm_main::Up_ButtonClick);
     connect(StepDown1, &QAction::triggered, this, &Tfrm_main::down_buttonClick);

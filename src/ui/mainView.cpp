@@ -2,6 +2,7 @@
 #include "render/RoomView.h"
 #include "render/TilePicker.h"
 #include "session/FreeBlocks.h"
+#include "ui/DungeonMapWindow.h"
 #include "ui/ImageView.h"
 #include "ui/PromptNumberDialog.h"
 #include "ui/StatusTexts.h"
@@ -43,6 +44,12 @@ void Tfrm_main::ShowRoom() {
     RedrawRoomView();
     updateTitle();
     updateFreeBlocks();
+    if (mapWindow != nullptr) {
+        if (mapShowsEdits)
+            refreshDungeonMap(); // the edits it showed were saved or dropped
+        else
+            mapWindow->setCurrentRoom(session.globals.currentRoom);
+    }
 }
 
 void Tfrm_main::fillHeaderPanel() {
@@ -79,6 +86,38 @@ void Tfrm_main::Left_ButtonClick() {
 }
 void Tfrm_main::Right_ButtonClick() {
     stepRoom(1);
+}
+
+void Tfrm_main::goToMapRoom(int room) {
+    finishGesture();
+    if (!session.IsOpen() || room < 0 || room >= offsets::kRoomCount || room == session.globals.currentRoom)
+        return;
+    if (!mayDiscardEdits(Discarding::WorkLayout))
+        return;
+    session.globals.currentRoom = room;
+    ShowRoom();
+}
+
+void Tfrm_main::DungeonMap1Click() {
+    finishGesture();
+    if (!session.IsOpen())
+        return;
+    if (mapWindow == nullptr) {
+        mapWindow = new DungeonMapWindow(session, this);
+        connect(mapWindow, &DungeonMapWindow::roomClicked, this, &Tfrm_main::goToMapRoom);
+        refreshDungeonMap();
+    }
+    mapWindow->show();
+    mapWindow->raise();
+    mapWindow->activateWindow();
+}
+
+void Tfrm_main::refreshDungeonMap() {
+    if (mapWindow == nullptr || !session.IsOpen())
+        return;
+    mapShowsEdits = session.HasUnsavedEdits();
+    mapWindow->refresh();
+    mapWindow->setCurrentRoom(session.globals.currentRoom);
 }
 
 void Tfrm_main::GoToRoom1Click() {

@@ -8,7 +8,7 @@
 namespace korvu::clitest {
 namespace {
 
-const QStringList kCommands = {"info", "render", "picker", "edit", "export", "make-demo"};
+const QStringList kCommands = {"info", "render", "picker", "edit", "export", "diff", "map", "make-demo"};
 
 TEST(CliUsage, MalformedCommandLinesPrintTheUsageAndExit2) {
     Scratch scratch;
@@ -60,6 +60,13 @@ TEST(CliUsage, MalformedCommandLinesPrintTheUsageAndExit2) {
         {"patch create format not told", {"patch", "create", rom, rom, "-o", out}},
         {"patch apply PATCH missing", {"patch", "apply", rom}},
         {"patch apply three files", {"patch", "apply", rom, rom, rom}},
+        {"diff second image missing", {"diff", rom}},
+        {"diff three images", {"diff", rom, rom, rom}},
+        {"diff room out of range", {"diff", rom, rom, "--room", "143"}},
+        {"map output missing", {"map", rom}},
+        {"map scale 3", {"map", rom, "-o", out, "--scale", "3"}},
+        {"map scale 16", {"map", rom, "-o", out, "--scale", "16"}},
+        {"map grid is not its option", {"map", rom, "-o", out, "--grid", "16"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);

@@ -49,6 +49,7 @@ void ExpectDecodes(const std::vector<uint8_t>& block, const std::vector<uint8_t>
     const DecompressResult result = g.Decompress(kBlockAt, area.Output());
     EXPECT_TRUE(result.terminated);
     EXPECT_EQ(g.rom->outOfRangeReads, 0u);
+    EXPECT_EQ(result.read, int32_t(block.size())); // the block's extent in the image, its end byte included
     ASSERT_EQ(result.produced, int32_t(output.size()));
     EXPECT_EQ(area.First(result.produced), output);
     EXPECT_EQ(area.bytes[size_t(result.produced)], 0x5A);

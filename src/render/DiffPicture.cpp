@@ -1,0 +1,45 @@
+#include "render/DiffPicture.h"
+
+#include "render/TileDraw.h"
+#include "session/RoomSession.h"
+
+#include <QPainter>
+
+namespace korvu {
+
+namespace {
+
+constexpr QRgb kGapColour = 0xFF000000;
+
+// The one-pixel outline of every differing quadrant of a layer, on the view placed at `left`.
+void OutlineQuadrants(QPainter& painter, int32_t left, const std::vector<CellDiff>& cells, QRgb colour) {
+    painter.setPen(QColor::fromRgba(colour));
+    for (const CellDiff& cell : cells) {
+        for (int32_t k = 0; k < 4; ++k) {
+            if ((cell.quadrants & (1u << k)) == 0) {
+                continue;
+            }
+            const int32_t x = left + (cell.cell % kRoomColumns) * kCellPixels + (k & 1) * kQuadrantPixels;
+            const int32_t y = (cell.cell / kRoomColumns) * kCellPixels + (k >> 1) * kQuadrantPixels;
+            painter.drawRect(x, y, kQuadrantPixels - 1, kQuadrantPixels - 1);
+        }
+    }
+}
+
+} // namespace
+
+QImage DiffPicture(const QImage& viewA, const QImage& viewB, const RoomDiff& diff) {
+    QImage picture(2 * kRoomPixels + kDiffPictureGap, kRoomPixels, QImage::Format_RGB32);
+    picture.fill(kGapColour);
+    QPainter painter(&picture);
+    const int32_t lefts[2] = {0, kRoomPixels + kDiffPictureGap};
+    painter.drawImage(lefts[0], 0, Opaque(viewA));
+    painter.drawImage(lefts[1], 0, Opaque(viewB));
+    for (const int32_t left : lefts) {
+        OutlineQuadrants(painter, left, diff.bg2, kDiffOutlineBG2);
+        OutlineQuadrants(painter, left, diff.bg1, kDiffOutlineBG1);
+    }
+    return picture;
+}
+
+} // namespace korvu

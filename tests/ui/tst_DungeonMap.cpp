@@ -1,0 +1,181 @@
+// View > Dungeon Map: the window opens from the menu and Ctrl+M, draws the map in the background with its
+// progress while the editor goes on, frames the room on show, goes to a clicked room through the
+// unsaved-edits question, and draws anew after Copy Room, Save, dropped edits and Apply Patch.
+#include "render/DungeonMap.h"
+#include "render/RoomView.h"
+#include "rom/Patch.h"
+#include "ui/DungeonMapWindow.h"
+#include "ui/WindowFixture.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QProgressBar>
+
+using namespace korvu;
+using namespace korvu::test;
+
+Q_DECLARE_METATYPE(Prompter::Answer)
+
+namespace {
+
+constexpr int kDrawTimeoutMs = 240000; // 143 rooms in a debug or sanitizer build on a busy machine
+
+} // namespace
+
+class tst_DungeonMap : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<WindowFixture> f;
+
+    Tfrm_main& w() { return *f->window; }
+    DungeonMapWindow* map() { return w().dungeonMap(); }
+    bool waitForMap() {
+        return QTest::qWaitFor([this] { return map() != nullptr && !map()->isDrawing(); }, kDrawTimeoutMs) &&
+               !map()->picture().isNull();
+    }
+    // The map's thumbnail of `room` equals the drawing library's thumbnail of the room view as the
+    // session shows it now (its lower half, below the room number).
+    bool thumbnailShowsSession(int room) {
+        const QImage expected = Thumbnail(RenderRoomView(f->session()), kDefaultMapScale);
+        const QRect place = MapThumbnailRect(room, kDefaultMapScale);
+        const int half = place.height() / 2;
+        return map()->picture().copy(place.adjusted(0, half, 0, 0)) ==
+               expected.copy(0, half, place.width(), half).convertToFormat(map()->picture().format());
+    }
+    void clickRoom(int room) {
+        QTest::mouseClick(map()->mapView, Qt::LeftButton, {},
+                          MapThumbnailRect(room, kDefaultMapScale).center());
+    }
+
+private slots:
+    void init() {
+        f = std::make_unique<WindowFixture>();
+        QVERIFY(f->openAndShow(true));
+    }
+    void cleanup() { f.reset(); }
+
+    void menuEntryNeedsAnImageAndOpensOneWindow() {
+        WindowFixture unopened;
+        QVERIFY(!unopened.window->DungeonMap1->isEnabled());
+        QCOMPARE(w().DungeonMap1->text(), QStringLiteral("Dungeon Map"));
+        QCOMPARE(w().DungeonMap1->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_M));
+        QVERIFY(w().View1->actions().contains(w().DungeonMap1));
+        QVERIFY(w().DungeonMap1->isEnabled());
+        QVERIFY(map() == nullptr);
+        QTest::keySequence(&w(), QKeySequence(Qt::CTRL | Qt::Key_M));
+        QVERIFY(map() != nullptr);
+        QVERIFY(map()->isVisible());
+        QCOMPARE(map()->windowTitle(), QStringLiteral("Dungeon Map"));
+        DungeonMapWindow* const first = map();
+        w().DungeonMap1->trigger();
+        QCOMPARE(map(), first);
+    }
+
+    void drawsInTheBackgroundWithProgress() {
+        w().DungeonMap1->trigger();
+        QVERIFY(map()->isDrawing());
+        QVERIFY(map()->progressBar->isVisible());
+        QVERIFY(map()->picture().isNull());
+        QList<int> values;
+        connect(map()->progressBar, &QProgressBar::valueChanged, this,
+                [&values](int value) { values << value; });
+        // The event loop runs while the map is drawn: the progress arrives through it.
+        QVERIFY(waitForMap());
+        QVERIFY(values.size() > 1);
+        QCOMPARE(values.last(), 143);
+        QVERIFY(!map()->progressBar->isVisible());
+        QCOMPARE(map()->picture().size(), MapSize(kDefaultMapScale));
+        QCOMPARE(map()->mapView->framedRoom(), 97);
+        QVERIFY(thumbnailShowsSession(97));
+    }
+
+    void clickGoesToTheRoomThroughTheUnsavedEditsQuestion_data() {
+        QTest::addColumn<bool>("edited");
+        QTest::addColumn<Prompter::Answer>("answer");
+        QTest::addColumn<int>("shown");
+        QTest::newRow("no edits: no question") << false << Prompter::Answer::Cancel << 5;
+        QTest::newRow("edits dropped") << true << Prompter::Answer::Discard << 5;
+        QTest::newRow("cancelled at the question") << true << Prompter::Answer::Cancel << 97;
+    }
+    void clickGoesToTheRoomThroughTheUnsavedEditsQuestion() {
+        QFETCH(bool, edited);
+        QFETCH(Prompter::Answer, answer);
+        QFETCH(int, shown);
+        w().DungeonMap1->trigger();
+        QVERIFY(waitForMap());
+        if (edited)
+            w().PaintCell(1, 1);
+        QCOMPARE(f->session().HasUnsavedEdits(), edited);
+        f->prompter->answers = {answer};
+        clickRoom(5);
+        QCOMPARE(f->room(), shown);
+        QCOMPARE(w().RoomNumBox->text(), QString::number(shown));
+        QCOMPARE(f->prompter->questions.size(), edited ? 1 : 0);
+        QCOMPARE(map()->mapView->framedRoom(), shown);
+        // A click in the gap between thumbnails, or on the room on show, changes nothing.
+        QTest::mouseClick(map()->mapView, Qt::LeftButton, {}, QPoint(1, 1));
+        clickRoom(shown);
+        QCOMPARE(f->room(), shown);
+        QCOMPARE(f->prompter->questions.size(), edited ? 1 : 0);
+    }
+
+    void stepsMoveTheFrame() {
+        w().DungeonMap1->trigger();
+        QTest::keySequence(&w(), QKeySequence(Qt::ALT | Qt::Key_Down));
+        QCOMPARE(map()->mapView->framedRoom(), 113);
+        QTest::keySequence(&w(), QKeySequence(Qt::ALT | Qt::Key_Left));
+        QCOMPARE(map()->mapView->framedRoom(), 112);
+    }
+
+    void followsCopyRoomSaveAndDroppedEdits() {
+        w().DungeonMap1->trigger();
+        QVERIFY(waitForMap());
+        const QImage before = map()->picture();
+        // Copy Room: the room on show with the copied layout, unsaved.
+        AnswerRoomDialog(QStringLiteral("3"));
+        w().CopyRoom1->trigger();
+        QVERIFY(f->session().HasUnsavedEdits());
+        QVERIFY(map()->isDrawing());
+        QVERIFY(waitForMap());
+        QVERIFY(map()->picture() != before);
+        QVERIFY(thumbnailShowsSession(97));
+        // Stepping away and dropping the copy: the map shows the stored room again.
+        f->prompter->answers = {Prompter::Answer::Discard};
+        w().Right_Button->click();
+        QCOMPARE(f->room(), 98);
+        QVERIFY(map()->isDrawing());
+        QVERIFY(waitForMap());
+        QCOMPARE(map()->picture(), before);
+        // Copy again and save: drawn anew from the saved image.
+        AnswerRoomDialog(QStringLiteral("3"));
+        w().CopyRoom1->trigger();
+        QVERIFY(waitForMap());
+        const QImage copied = map()->picture();
+        w().Saveall1->trigger();
+        QVERIFY(!f->session().HasUnsavedEdits());
+        QVERIFY(map()->isDrawing());
+        QVERIFY(waitForMap());
+        QCOMPARE(map()->picture(), copied);
+        QVERIFY(thumbnailShowsSession(98));
+    }
+
+    void followsApplyPatch() {
+        w().DungeonMap1->trigger();
+        QVERIFY(waitForMap());
+        const QImage before = map()->picture();
+        RomContent content = DistinctRooms();
+        content.rooms[97].bg1Layout.fill(5);
+        const QString patch = f->dir.filePath(QStringLiteral("room97.bps"));
+        QVERIFY(WriteFile(patch, CreateBps(f->contentBytes, ImageBytes(content))));
+        f->prompter->openPaths = {patch};
+        w().ApplyPatch1->trigger();
+        QVERIFY(f->session().HasUnwrittenChanges());
+        QVERIFY(map()->isDrawing());
+        QVERIFY(waitForMap());
+        QVERIFY(map()->picture() != before);
+        QVERIFY(thumbnailShowsSession(97));
+    }
+};
+
+QTEST_MAIN(tst_DungeonMap)
+#include "tst_DungeonMap.moc"
