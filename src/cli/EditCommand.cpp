@@ -35,6 +35,8 @@ int RunEdit(const QStringList& arguments) {
     RoomSession session;
     if (!OpenImage(session, line.Positional()))
         return kExitFailure;
+    if (!CheckPaintTiles(line, options, session.globals.tile16Count))
+        return kExitUsage;
     PrepareRoom(session, options);
     const QString output = QStringLiteral("output");
     const SaveResult saved =

@@ -221,8 +221,12 @@ SaveResult RoomSession::SaveAs(const std::string& path, const FileOps& ops) {
         result.error = "no ROM image is open";
         return result;
     }
-    result.outOfSpace = romData.PackWorkLayout();
+    const std::vector<OutOfSpaceCell> outOfSpace = romData.PackWorkLayout();
     result.written = globals.rom->SaveToFile(path, &result.error, ops);
+    // The cells that kept their old definition are news about a save that happened; when nothing was
+    // written the save's failure is the one thing to report (the edits stay in the work layout).
+    if (result.written)
+        result.outOfSpace = outOfSpace;
     return result;
 }
 
