@@ -1,7 +1,9 @@
 // Resident memory of the editor: an empty main window shown offscreen against the editor window with the
 // demo image open and a room shown, each in a process of its own (this binary started again), so neither
 // sees what the other or the benchmarks allocated. Each child reports VmRSS (resident now) and VmHWM (the
-// most it was resident) from /proc/self/status in KiB.
+// most it was resident) from /proc/self/status in KiB. And the peak of `korvu-cli info` on a 2 MiB image
+// of zeros (which opens, with warnings, into rooms with the longest object lists) against the peak of
+// `korvu-cli --version`, the tool doing nothing.
 #include "BenchFiles.h"
 #include "RatioTable.h"
 #include "Suites.h"
@@ -13,9 +15,14 @@
 #include <QTest>
 
 #include <cstdio>
+#include <fcntl.h>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
 
 namespace korvu::bench {
 
@@ -25,6 +32,8 @@ constexpr const char* kEmptyWindow = "empty";
 constexpr const char* kEditorWindow = "editor";
 constexpr double kTargetMiB = 64.0; // what the editor may hold beyond an empty window
 constexpr double kKiBPerMiB = 1024.0;
+constexpr double kInfoTargetMiB = 64.0;     // the most `korvu-cli info` may hold at its peak, for any image
+constexpr size_t kZeroImageBytes = 2 << 20; // a 2 MiB image of zeros
 
 struct Resident {
     long rssKiB = -1; // VmRSS
@@ -80,6 +89,52 @@ std::string MiB(long kib) {
     return text;
 }
 
+// The peak resident memory (KiB) of korvu-cli run with `arguments`, its stdout thrown away; -1 on failure.
+long PeakOfCli(const std::vector<std::string>& arguments) {
+    std::vector<char*> argv;
+    std::string program = KORVU_CLI_PATH;
+    argv.push_back(program.data());
+    std::vector<std::string> copies = arguments;
+    for (std::string& argument : copies)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    const pid_t child = ::fork();
+    if (child < 0)
+        return -1;
+    if (child == 0) {
+        const int null = ::open("/dev/null", O_WRONLY);
+        ::dup2(null, STDOUT_FILENO);
+        ::dup2(null, STDERR_FILENO); // the zero image's load warnings
+        ::execv(argv[0], argv.data());
+        ::_exit(127);
+    }
+    int status = 0;
+    rusage usage{};
+    if (::wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return -1;
+    return usage.ru_maxrss; // KiB on Linux
+}
+
+void MeasureInfoMemory() {
+    const std::string zeros = ScratchFolder() + "/zeros.sfc";
+    {
+        std::ofstream out(zeros, std::ios::binary);
+        const std::vector<char> bytes(kZeroImageBytes, 0);
+        out.write(bytes.data(), std::streamsize(bytes.size()));
+    }
+    const long empty = PeakOfCli({"--version"});
+    const long info = PeakOfCli({"info", zeros});
+    if (empty < 0 || info < 0) {
+        AddNote("memory of korvu-cli info: not measured (korvu-cli failed)");
+        return;
+    }
+    char line[256];
+    std::snprintf(line, sizeof line, "%-44s %9s %-20s%s\n%-44s %9s", "korvu-cli info, 2 MiB of zeros (peak)",
+                  MiB(info).c_str(), "< 64 MiB", double(info) / kKiBPerMiB < kInfoTargetMiB ? "" : "  MISSED",
+                  "korvu-cli --version (peak)", MiB(empty).c_str());
+    AddNote(line);
+}
+
 } // namespace
 
 int RunMemoryMode(int argc, char** argv, const char* mode) {
@@ -126,6 +181,7 @@ void MeasureMemory() {
                   (MiB(beyond) + " (" + MiB(beyondPeak) + ")").c_str(), "< 64 MiB",
                   double(beyondPeak) / kKiBPerMiB < kTargetMiB ? "" : "  MISSED");
     AddNote(line);
+    MeasureInfoMemory();
 }
 
 } // namespace korvu::bench

@@ -19,6 +19,8 @@ namespace {
 constexpr int32_t kPaintedTileStep = 9;
 constexpr int32_t kPaintedTileRange = 1400;
 constexpr int32_t kPaintStep = 40;
+// Rooms drawn at most for the records a patch changed (a patch of a pointer table can move many).
+constexpr size_t kMostRoomsDrawn = 2;
 // What the decompressor's output area holds before the call, so that a stray write shows.
 constexpr uint8_t kUntouchedByte = 0xA5;
 
@@ -75,23 +77,66 @@ void RunLoadFile(const uint8_t* data, size_t size) {
     }
 }
 
+namespace {
+
+// The demo image as it loads without a patch, kept for the process: a patched load is compared with it to
+// find the rooms the patch reached.
+const RoomSession& PlainDemo() {
+    static RoomSession plain;
+    static const bool loaded = plain.OpenImage(std::make_unique<TsnesROM>(DemoImage(), "demo.sfc")).ok;
+    if (!loaded) {
+        std::abort();
+    }
+    return plain;
+}
+
+bool SameRecord(const Troom& a, const Troom& b) {
+    return a.bg1Layout == b.bg1Layout && a.bg2Layout == b.bg2Layout && a.header == b.header &&
+           a.layoutNumber == b.layoutNumber && a.telepathicMessage == b.telepathicMessage &&
+           a.paletteSet == b.paletteSet && a.objects1 == b.objects1 && a.objects2 == b.objects2 &&
+           a.objects3 == b.objects3 && a.doors == b.doors && a.sprites == b.sprites;
+}
+
+// The rooms a patch can reach: those whose record or pits-hurt flag the patched load reads differently
+// (at most kMostRoomsDrawn), or, when it changed no record, the one room named by the input's first byte.
+// A patch of a shared table (graphics, palettes, blocksets, 16x16 and 32x32 tiles) reaches every room
+// alike, and any one of them draws whatever the patch did to the table. Drawing all 143 rooms for every
+// input made one input cost seconds under the sanitizers; a room drawn costs tens of milliseconds there
+// (its sprite names most of all).
+std::vector<int32_t> RoomsReached(const RoomSession& patched, const uint8_t* data, size_t size) {
+    const Tvornrom& plain = PlainDemo().romData;
+    std::vector<int32_t> rooms;
+    for (int32_t room = 0; room < offsets::kRoomCount && rooms.size() < kMostRoomsDrawn; ++room) {
+        if (!SameRecord(patched.romData.rooms[size_t(room)], plain.rooms[size_t(room)]) ||
+            patched.romData.pitsHurt[size_t(room)] != plain.pitsHurt[size_t(room)]) {
+            rooms.push_back(room);
+        }
+    }
+    if (rooms.empty()) {
+        rooms.push_back(size > 0 ? data[0] % offsets::kRoomCount : 0);
+    }
+    return rooms;
+}
+
+} // namespace
+
 void RunPatchedDemo(const uint8_t* data, size_t size) {
-    RoomSession session;
+    // One session for the process, opened anew on each input as File > Open opens another file: the load
+    // rebuilds everything from the image (and keeps the room records' lists, which is what it promises).
+    static RoomSession session;
     session.OpenImage(std::make_unique<TsnesROM>(ApplyPatches(DemoImage(), data, size), "fuzz.sfc"));
     if (!session.IsOpen()) {
         return;
     }
-    // The window's redraw, once, as it runs after Open: fresh bitmaps of the room on show.
-    QImage view = RenderRoomView(session);
-    QImage picker = RenderTilePicker(session);
+    // The window's two bitmaps, kept and cleared as a fresh one is, for every room drawn.
+    static QImage view = RenderRoomView(session);
+    static QImage picker = RenderTilePicker(session);
     if (view.isNull() || picker.isNull()) {
         std::abort();
     }
-    // Every room after that is drawn by the same steps into the same two bitmaps, cleared as a fresh one
-    // is: a fresh 1.5 MB pair per room cost more than the drawing itself. The grid mode, the picker page
-    // and the painted tile change with the room, so all three grids, all pages (and a tile number past the
-    // table) are drawn, and the packing has a new combination to place in most rooms.
-    for (int32_t room = 0; room < offsets::kRoomCount; ++room) {
+    // The grid mode, the picker page and the painted tile change with the room, so all three grids, all
+    // pages (and a tile number past the table) are drawn, and the packing has a new combination to place.
+    for (const int32_t room : RoomsReached(session, data, size)) {
         session.globals.currentRoom = room;
         session.ShowRoom();
         session.state.gridMode = room % 3;

@@ -19,8 +19,9 @@ std::vector<uint8_t> ApplyPatches(const std::vector<uint8_t>& image, const uint8
 void RunDecompress(const uint8_t* data, size_t size);
 // The load sequence on the raw input as a whole file, then the first room shown.
 void RunLoadFile(const uint8_t* data, size_t size);
-// The demo image patched by the input; for every room: shown, both views drawn, layout packed in memory.
-// Needs a QGuiApplication.
+// The demo image patched by the input and opened; for each room the patch reached (a changed record, at
+// most two, or else one named by the input's first byte): shown, painted, both views drawn, layout packed
+// in memory. Needs a QGuiApplication.
 void RunPatchedDemo(const uint8_t* data, size_t size);
 
 } // namespace korvu::fuzz

@@ -7,8 +7,7 @@ namespace korvu::cli {
 
 namespace {
 
-void Write(std::FILE* stream, const QString& text) {
-    const QByteArray bytes = text.toUtf8();
+void Write(std::FILE* stream, const QByteArray& bytes) {
     std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stream);
     std::fflush(stream);
 }
@@ -16,10 +15,13 @@ void Write(std::FILE* stream, const QString& text) {
 } // namespace
 
 void WriteOut(const QString& text) {
-    Write(stdout, text);
+    Write(stdout, text.toUtf8());
+}
+void WriteOutBytes(const QByteArray& bytes) {
+    Write(stdout, bytes);
 }
 void WriteErr(const QString& text) {
-    Write(stderr, text);
+    Write(stderr, text.toUtf8());
 }
 void Complain(const QString& message) {
     WriteErr(QStringLiteral("korvu-cli: ") + message + u'\n');

@@ -1,10 +1,13 @@
 #pragma once
 // Where korvu-cli writes: data on stdout, diagnostics on stderr, as UTF-8.
+#include <QByteArray>
 #include <QString>
 
 namespace korvu::cli {
 
 void WriteOut(const QString& text);
+// Bytes that are UTF-8 already.
+void WriteOutBytes(const QByteArray& bytes);
 void WriteErr(const QString& text);
 // "korvu-cli: <message>" on stderr, one line.
 void Complain(const QString& message);

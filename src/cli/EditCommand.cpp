@@ -46,6 +46,8 @@ int RunEdit(const QStringList& arguments) {
     if (toOtherFile ? !OpenImage(session, line.Positional())
                     : !OpenInPlace(session, line.Positional(), inPlace))
         return kExitFailure;
+    if (!CheckPaintTiles(line, options, session.globals.tile16Count))
+        return kExitUsage;
     PrepareRoom(session, options);
     const SaveResult saved = toOtherFile ? session.SaveAs(line.Value(output).toStdString())
                                          : session.Save({.keepBackups = inPlace.backup});

@@ -4,6 +4,7 @@
 #include "cli/Console.h"
 #include "cli/ProgressBar.h"
 #include "render/ExportRooms.h"
+#include "rom/RomOffsets.h"
 
 namespace korvu::cli {
 
@@ -39,7 +40,12 @@ int RunExport(const QStringList& arguments) {
                              });
     }
     if (!result.ok) {
-        Complain(QString::fromStdString(result.error));
+        // One line: the file, the system's reason and how far the export came. Every file the folder
+        // holds is a whole PNG, written now or left as it was.
+        Complain(QStringLiteral("%1 (%2 of %3 rooms written)")
+                     .arg(QString::fromStdString(result.error))
+                     .arg(result.written)
+                     .arg(offsets::kRoomCount));
         return kExitFailure;
     }
     return kExitOk;

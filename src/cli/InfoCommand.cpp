@@ -4,8 +4,6 @@
 #include "cli/Console.h"
 #include "cli/RoomJson.h"
 
-#include <QJsonDocument>
-
 namespace korvu::cli {
 
 int RunInfo(const QStringList& arguments) {
@@ -26,8 +24,8 @@ int RunInfo(const QStringList& arguments) {
         return kExitFailure;
     const std::optional<int32_t> room =
         line.IsSet(QStringLiteral("room")) ? std::optional(options.room) : std::nullopt;
-    const QJsonDocument document(ImageJson(session, line.Positional(), room));
-    WriteOut(QString::fromUtf8(document.toJson(QJsonDocument::Compact)) + u'\n');
+    WriteImageJson(session, line.Positional(), room, [](const QByteArray& text) { WriteOutBytes(text); });
+    WriteOutBytes("\n");
     return kExitOk;
 }
 

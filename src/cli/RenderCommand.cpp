@@ -27,6 +27,8 @@ int RunRender(const QStringList& arguments) {
     RoomSession session;
     if (!OpenImage(session, line.Positional()))
         return kExitFailure;
+    if (!CheckPaintTiles(line, options, session.globals.tile16Count))
+        return kExitUsage;
     PrepareRoom(session, options);
     std::string error;
     if (!WritePng(RenderRoomView(session), line.Value(QStringLiteral("output")).toStdString(), &error)) {

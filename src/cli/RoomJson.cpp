@@ -3,6 +3,7 @@
 #include "rom/RomOffsets.h"
 
 #include <QJsonArray>
+#include <QJsonDocument>
 
 namespace korvu::cli {
 
@@ -41,18 +42,43 @@ QJsonObject RoomJson(const Tvornrom& romData, int32_t room) {
     return json;
 }
 
-QJsonObject ImageJson(const RoomSession& session, const QString& file, std::optional<int32_t> room) {
-    QJsonArray rooms;
-    for (int32_t r = 0; r < offsets::kRoomCount; ++r)
-        if (!room || *room == r)
-            rooms.append(RoomJson(session.romData, r));
-    QJsonObject json;
-    json.insert(QStringLiteral("file"), file);
-    json.insert(QStringLiteral("size"), qint64(session.globals.rom->data.size()));
-    json.insert(QStringLiteral("copierHeader"), session.globals.rom->HasCopierHeader());
-    json.insert(QStringLiteral("tile16Count"), session.globals.tile16Count);
-    json.insert(QStringLiteral("rooms"), rooms);
-    return json;
+namespace {
+
+QByteArray Compact(const QJsonObject& object) {
+    return QJsonDocument(object).toJson(QJsonDocument::Compact);
+}
+
+} // namespace
+
+void WriteImageJson(const RoomSession& session, const QString& file, std::optional<int32_t> room,
+                    const std::function<void(const QByteArray&)>& write) {
+    // The same bytes QJsonDocument writes for the whole object ({"copierHeader", "file", "rooms", "size",
+    // "tile16Count"}, keys in that sorted order, no spaces), made a room at a time: a damaged image can
+    // hold rooms with long object lists, and the whole document at once would take hundreds of MiB.
+    QJsonObject head;
+    head.insert(QStringLiteral("copierHeader"), session.globals.rom->HasCopierHeader());
+    head.insert(QStringLiteral("file"), file);
+    QJsonObject tail;
+    tail.insert(QStringLiteral("size"), qint64(session.globals.rom->data.size()));
+    tail.insert(QStringLiteral("tile16Count"), session.globals.tile16Count);
+
+    QByteArray text = Compact(head);
+    text.chop(1); // the closing brace: the rooms follow
+    text += ",\"rooms\":[";
+    write(text);
+    bool first = true;
+    for (int32_t r = 0; r < offsets::kRoomCount; ++r) {
+        if (room && *room != r)
+            continue;
+        text = Compact(RoomJson(session.romData, r));
+        if (!first)
+            text.prepend(',');
+        first = false;
+        write(text);
+    }
+    text = Compact(tail);
+    text[0] = ','; // the opening brace: these keys continue the object
+    write("]" + text);
 }
 
 } // namespace korvu::cli

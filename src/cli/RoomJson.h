@@ -2,9 +2,11 @@
 // The JSON that `korvu-cli info` prints: the image and its rooms as the editor reads them.
 #include "session/RoomSession.h"
 
+#include <QByteArray>
 #include <QJsonObject>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 namespace korvu::cli {
@@ -13,7 +15,9 @@ namespace korvu::cli {
 //  "bg1Layout", "bg2Layout", "objects1", "objects2", "objects3", "doors", "sprites"}
 QJsonObject RoomJson(const Tvornrom& romData, int32_t room);
 
-// {"file", "size", "copierHeader", "tile16Count", "rooms"}: every room, or only `room`.
-QJsonObject ImageJson(const RoomSession& session, const QString& file, std::optional<int32_t> room);
+// {"file", "size", "copierHeader", "tile16Count", "rooms"}: every room, or only `room`, as compact JSON
+// (what QJsonDocument::Compact writes for it), handed to `write` in pieces, a room at a time.
+void WriteImageJson(const RoomSession& session, const QString& file, std::optional<int32_t> room,
+                    const std::function<void(const QByteArray&)>& write);
 
 } // namespace korvu::cli

@@ -106,10 +106,36 @@ std::optional<PaintOption> ParsePaint(const QString& text) {
         if (!values[i])
             return std::nullopt;
     }
-    const int32_t layer = *values[0], tile = *values[3];
-    if ((layer != kLayerBG1 && layer != kLayerBG2) || tile < 0 || tile > kLargestTile)
+    const int32_t layer = *values[0], x = *values[1], y = *values[2], tile = *values[3];
+    // A press outside the room view paints nothing: a point there is a mistake, not a no-op.
+    if ((layer != kLayerBG1 && layer != kLayerBG2) || !QuadrantAt(x, y, layer) || tile < 0 ||
+        tile > kLargestTile)
         return std::nullopt;
-    return PaintOption{layer, *values[1], *values[2], tile};
+    return PaintOption{layer, x, y, tile};
+}
+
+std::optional<QString> PaintTileProblem(const PaintOption& paint, int32_t tileCount) {
+    if (paint.tile < tileCount)
+        return std::nullopt;
+    const QString given =
+        QStringLiteral("%1:%2:%3:%4").arg(paint.layer).arg(paint.x).arg(paint.y).arg(paint.tile);
+    // A tile past the table would be packed into a 32x32 definition that names a tile the image lacks.
+    const QString range = tileCount > 0 ? QStringLiteral("0-%1").arg(tileCount - 1) : QStringLiteral("none");
+    return QStringLiteral("--paint %1: the image has %2 16x16 tiles (%3), no tile %4")
+        .arg(given)
+        .arg(tileCount)
+        .arg(range)
+        .arg(paint.tile);
+}
+
+bool CheckPaintTiles(const CommandLine& line, const RoomOptions& options, int32_t tileCount) {
+    for (const PaintOption& paint : options.paints) {
+        if (const std::optional<QString> problem = PaintTileProblem(paint, tileCount)) {
+            line.UsageError(*problem);
+            return false;
+        }
+    }
+    return true;
 }
 
 bool ReadRoomOptions(CommandLine& line, bool roomRequired, RoomOptions& options) {
@@ -161,8 +187,9 @@ bool ReadRoomOptions(CommandLine& line, bool roomRequired, RoomOptions& options)
             const std::optional<PaintOption> paint = ParsePaint(text);
             if (!paint) {
                 line.UsageError(
-                    QStringLiteral("--paint takes L:X:Y:T with layer L 1 or 2, integers X and Y, and "
-                                   "tile T 0-%1, not '%2'")
+                    QStringLiteral("--paint takes L:X:Y:T with layer L 1 or 2, a room-view pixel X and Y "
+                                   "0-%1, and tile T 0-%2, not '%3'")
+                        .arg(kRoomPixels - 1)
                         .arg(kLargestTile)
                         .arg(text));
                 return false;

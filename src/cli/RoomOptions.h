@@ -10,6 +10,8 @@
 namespace korvu::cli {
 
 // --paint L:X:Y:T: a left-button press at room-view pixel (X, Y) with edit layer L and selected tile T.
+// Only what can be painted is accepted: X and Y inside the 512x512 view, T one of the image's 16x16 tiles
+// (checked once the image is open, before anything is drawn or written).
 struct PaintOption {
     int32_t layer = 1;
     int32_t x = 0;
@@ -49,6 +51,13 @@ bool ReadRoomOptions(CommandLine& line, bool roomRequired, RoomOptions& options)
 std::optional<uint32_t> ParseShowList(const QString& text);
 // "none", "32", "16" -> grid mode 0, 1, 2.
 std::optional<int32_t> ParseGrid(const QString& text);
+// "L:X:Y:T" with L 1 or 2, (X, Y) inside the room view and T 0-65535. Nullopt when malformed.
 std::optional<PaintOption> ParsePaint(const QString& text);
+// Why `paint` cannot be painted into an image of `tileCount` 16x16 tiles (T at or past the count), naming
+// the option and its value; nullopt when it can.
+std::optional<QString> PaintTileProblem(const PaintOption& paint, int32_t tileCount);
+// Every paint of `options` against the open image's tile count; false after reporting the first that
+// cannot be painted as a usage error.
+bool CheckPaintTiles(const CommandLine& line, const RoomOptions& options, int32_t tileCount);
 
 } // namespace korvu::cli

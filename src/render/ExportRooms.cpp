@@ -2,16 +2,19 @@
 
 #include "render/RoomView.h"
 #include "render/TileDraw.h"
+#include "rom/AtomicFile.h"
 #include "rom/RomOffsets.h"
 
+#include <QBuffer>
+#include <QByteArray>
 #include <QDir>
-#include <QSaveFile>
 #include <QString>
 
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <cstdio>
+#include <filesystem>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -132,22 +135,21 @@ std::string RoomPngName(int32_t room) {
     return name;
 }
 
-bool WritePng(const QImage& bitmap, const std::string& path, std::string* error) {
-    auto fail = [&](const QString& reason) {
-        if (error != nullptr)
-            *error = path + ": " + ToUtf8(reason);
-        return false;
-    };
-    QSaveFile file(FromUtf8(path));
-    if (!file.open(QIODevice::WriteOnly))
-        return fail(file.errorString());
+bool WritePng(const QImage& bitmap, const std::string& path, std::string* error, const FileOps& ops) {
+    // The PNG is encoded in memory first: the encoder then never meets a failing disk (whose errors it
+    // would print, and which it could not report reliably), and the file is written as the ROM is, whole
+    // or not at all, keeping the old file on any failure and saying why.
+    QByteArray encoded;
+    QBuffer buffer(&encoded);
+    buffer.open(QIODevice::WriteOnly);
     // Opaque() shows the bitmap as RGB32: the PNG holds red, green and blue only.
-    if (!Opaque(bitmap).save(&file, "PNG"))
-        return fail(file.error() != QFileDevice::NoError ? file.errorString()
-                                                         : QStringLiteral("cannot write PNG"));
-    if (!file.commit())
-        return fail(file.errorString());
-    return true;
+    if (!Opaque(bitmap).save(&buffer, "PNG")) {
+        if (error != nullptr)
+            *error = "could not save " + path + ": cannot encode the picture as PNG";
+        return false;
+    }
+    const auto* bytes = reinterpret_cast<const uint8_t*>(encoded.constData());
+    return AtomicWriteFile(path, std::span(bytes, size_t(encoded.size())), error, ops);
 }
 
 ExportResult RenderEveryRoom(const TsnesROM& image, const ExportOptions& options, const RoomPictureSink& sink,
@@ -171,14 +173,17 @@ ExportResult RenderEveryRoom(const TsnesROM& image, const ExportOptions& options
 
 ExportResult ExportRooms(const TsnesROM& image, const std::string& directory, const ExportOptions& options,
                          const ExportProgress& progress) {
-    if (!QDir().mkpath(FromUtf8(directory))) {
+    std::error_code failure;
+    std::filesystem::create_directories(std::filesystem::path(directory), failure);
+    if (failure) {
         ExportResult result;
-        result.error = directory + ": cannot create the folder";
+        result.error = "could not create the folder " + directory + ": " + failure.message();
         return result;
     }
     const QDir folder(FromUtf8(directory));
-    const RoomPictureSink writePng = [&folder](int32_t room, const QImage& view, std::string* error) {
-        return WritePng(view, ToUtf8(folder.filePath(FromUtf8(RoomPngName(room)))), error);
+    const RoomPictureSink writePng = [&folder, &options](int32_t room, const QImage& view,
+                                                         std::string* error) {
+        return WritePng(view, ToUtf8(folder.filePath(FromUtf8(RoomPngName(room)))), error, options.fileOps);
     };
     return RenderEveryRoom(image, options, writePng, progress);
 }

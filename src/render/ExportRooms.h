@@ -4,6 +4,7 @@
 //
 // Each room is drawn from its own editing session loaded from the same image bytes, so rooms render in
 // parallel on a few worker threads; the caller's thread only waits and reports progress.
+#include "rom/AtomicFile.h"
 #include "session/RoomSession.h"
 
 #include <QImage>
@@ -23,13 +24,15 @@ struct ExportOptions {
     // its stored layout, as the room view shows it.
     int32_t editedRoom = -1;
     WorkLayout editedLayout{};
+    // How the files are written: the system's calls, or a test's, called from the worker threads.
+    FileOps fileOps = RealFileOps();
 };
 
 struct ExportResult {
     bool ok = false;        // every room was written
     bool cancelled = false; // the progress callback asked to stop
     int32_t written = 0;    // PNG files written
-    std::string error;      // the first failure, naming the file, when !ok and !cancelled
+    std::string error;      // the first failure, naming the file and the reason, when !ok and !cancelled
 };
 
 inline constexpr int32_t kMaxExportWorkers = 8;
@@ -41,9 +44,11 @@ using ExportProgress = std::function<bool(int32_t done, int32_t total)>;
 // "room-007.png": the file name of a room's picture.
 std::string RoomPngName(int32_t room);
 
-// Writes a bitmap as an opaque RGB PNG (the alpha byte is not shown and is dropped). The file appears
-// whole or not at all; on failure `error` names the file and the reason.
-bool WritePng(const QImage& bitmap, const std::string& path, std::string* error);
+// Writes a bitmap as an opaque RGB PNG (the alpha byte is not shown and is dropped), through the same
+// crash-safe path as the ROM image (rom/AtomicFile.h): the file appears whole or not at all, an existing
+// file stays as it was on any failure, and `error` reads "could not save PATH: <the system's reason>".
+bool WritePng(const QImage& bitmap, const std::string& path, std::string* error,
+              const FileOps& ops = RealFileOps());
 
 // Called on a worker thread with each room's picture as the room view draws it; several rooms are handed
 // over at once from different threads. Returning false stops the work; `error` then says why.
@@ -56,7 +61,8 @@ ExportResult RenderEveryRoom(const TsnesROM& image, const ExportOptions& options
                              const ExportProgress& progress = {});
 
 // Draws every room of `image` (an image that opens without error) under `options` and writes the PNGs
-// into `directory`, which is created when missing.
+// into `directory`, which is created when missing. The first failure stops the export: the rooms being drawn
+// at that moment are finished, and every file in the folder is a whole PNG, new or as it was before.
 ExportResult ExportRooms(const TsnesROM& image, const std::string& directory, const ExportOptions& options,
                          const ExportProgress& progress = {});
 

@@ -284,11 +284,14 @@ SaveResult RoomSession::Save(const SaveOptions& options, const FileOps& ops) {
         result.backupFailed = true;
         return result;
     }
+    std::vector<OutOfSpaceCell> outOfSpace;
     if (options.packWorkLayout) {
-        result.outOfSpace = romData.PackWorkLayout();
+        outOfSpace = romData.PackWorkLayout();
     }
     result.written = write.Write(image.data, &result.error, ops);
+    // As in SaveAs: the cells that found no definition are reported only for a save that happened.
     if (result.written) {
+        result.outOfSpace = std::move(outOfSpace);
         image.modified = false;
         onDisk = ContentStamp::Of(image.data);
         writtenInPlace = true;
@@ -306,8 +309,13 @@ SaveResult RoomSession::SaveAs(const std::string& path, const FileOps& ops) {
         result.error = "no ROM image is open";
         return result;
     }
-    result.outOfSpace = romData.PackWorkLayout();
+    const std::vector<OutOfSpaceCell> outOfSpace = romData.PackWorkLayout();
     result.written = globals.rom->SaveToFile(path, &result.error, ops);
+    // The cells that kept their old definition are news about a save that happened; when nothing was
+    // written the save's failure is the one thing to report (the edits stay in the work layout).
+    if (result.written) {
+        result.outOfSpace = outOfSpace;
+    }
     if (result.written && WriteTargetOf(path) == WriteTargetOf(globals.rom->fileName)) {
         onDisk = ContentStamp::Of(globals.rom->data); // written over its own file: what is there now
     }

@@ -88,7 +88,7 @@ struct HeaderTexts {
 struct SaveResult {
     bool written = false;                   // the file was written
     std::string error;                      // why not, naming the file, when !written
-    std::vector<OutOfSpaceCell> outOfSpace; // cells that kept their old definition
+    std::vector<OutOfSpaceCell> outOfSpace; // cells that kept their old definition (only when written)
     bool backupFailed = false;              // a backup could not be written, so nothing was packed or saved
 };
 

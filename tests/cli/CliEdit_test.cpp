@@ -79,15 +79,67 @@ TEST(CliEdit, CellsWithoutAFreeDefinitionPrintTheMessageAndExit3) {
     EXPECT_EQ(Scratch::Read(out), expected) << "the image is still written";
 }
 
+// A save that fails reports only its failure: the cells that would have kept their old definition belong
+// to a save that happened (exit 3), not to one that wrote nothing (exit 1).
 TEST(CliEdit, AnImageThatCannotBeWrittenFails) {
     Scratch scratch;
-    const QString rom = scratch.Write("known.sfc", Write(KnownContent()));
-    const QString out = scratch.Path("missing-folder/out.sfc");
-    const CliRun run = RunCli({"edit", rom, "--room", "7", "-o", out});
-    EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(LineCount(run.err), 1);
-    EXPECT_TRUE(run.err.contains(out)) << run.err.toStdString();
-    EXPECT_FALSE(Scratch::Exists(out));
+    struct Case {
+        const char* why;
+        std::vector<uint8_t> image;
+        QStringList edits;
+    };
+    const std::vector<Case> cases = {
+        {"no edit", Write(KnownContent()), {"--room", "7"}},
+        {"cells without a free definition",
+         Write(FullContent()),
+         {"--room", "3", "--paint", "1:0:0:9", "--paint", "1:100:0:9", "--paint", "2:0:0:9"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        const QString rom = scratch.Write("rom.sfc", c.image);
+        const QString out = scratch.Path("missing-folder/out.sfc");
+        const CliRun run = RunCli(QStringList{"edit", rom, "-o", out} + c.edits);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(LineCount(run.err), 1) << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains(out)) << run.err.toStdString();
+        EXPECT_FALSE(run.err.contains("Out of space")) << run.err.toStdString();
+        EXPECT_FALSE(Scratch::Exists(out));
+    }
+}
+
+// --paint takes only what can be painted: a point of the 512x512 view and one of the image's 16x16 tiles
+// (12 in the known content). Anything else is a usage error naming the option, and nothing is written.
+TEST(CliEdit, PaintsThatCannotBePaintedAreUsageErrors) {
+    Scratch scratch;
+    const std::vector<uint8_t> image = Write(KnownContent());
+    const QString rom = scratch.Write("known.sfc", image);
+    const QString out = scratch.Path("out.sfc");
+    struct Case {
+        const char* paint;
+        int status;
+        const char* named; // in the message, for a usage error
+    };
+    const Case cases[] = {
+        {"1:0:0:11", 0, ""}, // the last tile, in the first pixel
+        {"2:511:511:11", 0, ""},
+        {"1:0:0:12", 2, "--paint 1:0:0:12"},
+        {"1:0:0:65535", 2, "--paint 1:0:0:65535"},
+        {"1:600:40:3", 2, "--paint"},
+        {"2:40:512:3", 2, "--paint"},
+        {"1:-1:0:3", 2, "--paint"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.paint);
+        QFile::remove(out);
+        const CliRun run = RunCli({"edit", rom, "--room", "7", "-o", out, "--paint", c.paint});
+        EXPECT_EQ(run.status, c.status) << run.err.toStdString();
+        EXPECT_EQ(Scratch::Exists(out), c.status == 0);
+        if (c.status != 0) {
+            EXPECT_TRUE(run.err.startsWith(QStringLiteral("korvu-cli: ") + c.named)) << run.err.toStdString();
+            EXPECT_TRUE(run.err.contains("Usage: korvu-cli edit")) << run.err.toStdString();
+        }
+    }
+    EXPECT_EQ(Scratch::Read(rom), Bytes(image));
 }
 
 TEST(CliMakeDemo, WritesTheDemoImageWithOrWithoutCopierHeader) {

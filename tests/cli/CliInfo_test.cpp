@@ -33,6 +33,42 @@ template <class Container> std::vector<int64_t> Numbers(const Container& values)
     return std::vector<int64_t>(values.begin(), values.end());
 }
 
+// info writes its JSON a room at a time (a damaged image can hold very long object lists): the bytes are
+// still exactly those QJsonDocument writes for the whole object, for a well-formed image with a file
+// name that needs escaping, and for images of zeros and of random bytes that open with warnings.
+TEST(CliInfo, TheJsonIsWhatQJsonDocumentWritesForIt) {
+    Scratch scratch;
+    std::vector<uint8_t> random(size_t(2) << 20);
+    uint32_t state = 12345;
+    for (uint8_t& byte : random) {
+        state = state * 1103515245u + 12345u;
+        byte = uint8_t(state >> 16);
+    }
+    struct Case {
+        const char* why;
+        QString file;
+        std::vector<uint8_t> bytes;
+        QStringList options;
+    };
+    const std::vector<Case> cases = {
+        {"demo image, every room", QString::fromUtf8("d\xc3\xa9 \"mo\" \\ 1.sfc"), DemoImage(), {}},
+        {"zeros", "zeros.sfc", std::vector<uint8_t>(size_t(2) << 20, 0), {"--room", "0"}},
+        {"random bytes", "random.sfc", random, {"--room", "142"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        const QString rom = scratch.Write(c.file, c.bytes);
+        const CliRun run = RunCli(QStringList{"info", rom} + c.options);
+        ASSERT_EQ(run.status, 0) << run.err.toStdString();
+        const QByteArray printed = run.out.toUtf8();
+        ASSERT_TRUE(printed.endsWith('\n'));
+        const QJsonDocument document = QJsonDocument::fromJson(printed);
+        ASSERT_TRUE(document.isObject());
+        EXPECT_EQ(document.object().value("file").toString(), rom);
+        EXPECT_EQ(document.toJson(QJsonDocument::Compact) + '\n', printed);
+    }
+}
+
 TEST(CliInfo, OneRoomWithEveryField) {
     Scratch scratch;
     const std::vector<uint8_t> bytes = Write(KnownContent());

@@ -12,6 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <sys/resource.h>
+
 namespace korvu::clitest {
 namespace {
 
@@ -42,7 +45,7 @@ View Of(int32_t room, int32_t entranceBlockset = kDefaultEntranceBlockset, uint3
 View CopiedAndPainted() {
     View view = Of(40);
     view.copyFrom = 97;
-    view.paints = {{1, 100, 100, 3}, {2, 100, 100, 5}, {1, 100, 100, 7}, {1, -1, 600, 9}};
+    view.paints = {{1, 100, 100, 3}, {2, 100, 100, 5}, {1, 100, 100, 7}, {2, 511, 511, 9}};
     return view;
 }
 
@@ -94,10 +97,10 @@ TEST(CliRender, RoomViewIsTheDrawingLibrarysPixelForPixel) {
         {"sprites and objects over BG2",
          Of(40, kDefaultEntranceBlockset, kShowBG2 | kShowObjects | kShowSprites),
          {"--show", "sprites,objects,bg2"}},
-        {"copy, then paints in order (the last one outside the view)",
+        {"copy, then paints in order (the last one in the view's last pixel)",
          CopiedAndPainted(),
          {"--copy-from", "97", "--paint", "1:100:100:3", "--paint", "2:100:100:5", "--paint", "1:100:100:7",
-          "--paint", "1:-1:600:9"}},
+          "--paint", "2:511:511:9"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
@@ -212,6 +215,59 @@ TEST(CliExport, ARoomThatCannotBeWrittenFailsNamingIt) {
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(LineCount(run.err), 1);
     EXPECT_TRUE(run.err.contains("room-005.png")) << run.err.toStdString();
+}
+
+// korvu-cli with files limited to `limit` bytes: a write past it fails with EFBIG ("File too large"), as
+// a full disk fails with ENOSPC, part-way through a file.
+CliRun RunCliWithFileSizeLimit(const QStringList& arguments, rlim_t limit) {
+    rlimit old{};
+    ::getrlimit(RLIMIT_FSIZE, &old);
+    rlimit small = old;
+    small.rlim_cur = limit;
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN); // write reports the error instead of a kill
+    EXPECT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    CliRun run = RunCli(arguments);
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+    return run;
+}
+
+// A picture that cannot be written whole is not written at all: the file it would replace keeps its
+// bytes, no temporary file is left, and one line names the file and the system's reason (an export also
+// says how many rooms it wrote), with nothing from the PNG library.
+TEST(CliPictures, AWriteThatFailsKeepsTheOldFileAndSaysWhy) {
+    Scratch scratch;
+    const QString rom = scratch.Write("demo.sfc", DemoImage());
+    const QString folder = scratch.Path("out");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString png = folder + "/p.png";
+    const std::vector<uint8_t> old(10 * 1024, 0x42);
+    constexpr rlim_t kLimit = 256; // every picture is larger, even a 512x512 one of a single colour
+    struct Case {
+        const char* why;
+        QStringList arguments;
+        QString named; // the file the message names
+    };
+    const std::vector<Case> cases = {
+        {"picker", {"picker", rom, "--room", "97", "-o", png}, png},
+        {"render", {"render", rom, "--room", "97", "--show", "none", "-o", png}, png},
+        {"export", {"export", rom, "-o", folder}, folder + "/room-"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        scratch.Write("out/p.png", old);
+        const CliRun run = RunCliWithFileSizeLimit(c.arguments, kLimit);
+        EXPECT_FALSE(run.crashed);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(LineCount(run.err), 1) << run.err.toStdString();
+        EXPECT_TRUE(run.err.startsWith("korvu-cli: could not save " + c.named)) << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains(": File too large")) << run.err.toStdString();
+        if (c.arguments.front() == "export") {
+            EXPECT_TRUE(run.err.trimmed().endsWith("(0 of 143 rooms written)")) << run.err.toStdString();
+        }
+        EXPECT_EQ(Scratch::Read(png), QByteArray(old.size(), 0x42));
+        EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"p.png"});
+    }
 }
 
 } // namespace

@@ -127,6 +127,25 @@ private slots:
         QCOMPARE(f->session().TileAt({1, 0, 3}), 1000);
     }
 
+    // A Save that writes nothing shows only its failure: the out-of-space message is about a save that
+    // happened.
+    void failedSaveOfCellsWithoutADefinitionShowsOnlyTheFailure() {
+        EditorSettings().setKeepBackup(false); // the save itself is to fail here, not the backup before it
+        const QString folder = f->dir.filePath(QStringLiteral("sub"));
+        QVERIFY(QDir().mkpath(folder));
+        const QString full = folder + QStringLiteral("/full.sfc");
+        QVERIFY(WriteFile(full, ImageBytes(FullTable())));
+        QVERIFY(w().OpenFile(full));
+        paint(1000, {20, 20}); // a combination no definition holds
+        QVERIFY(QDir(folder).removeRecursively());
+
+        w().Saveall1->trigger();
+        QCOMPARE(f->prompter->messages.size(), size_t(1));
+        const QString message = f->prompter->messages.front().text;
+        QVERIFY2(message.startsWith(QStringLiteral("Could not save")), qPrintable(message));
+        QCOMPARE(f->session().TileAt({1, 0, 3}), 1000);
+    }
+
     void failedSaveKeepsTheEditsForALaterSave() {
         EditorSettings().setKeepBackup(false); // the save itself is to fail here, not the backup before it
         const QString folder = f->dir.filePath(QStringLiteral("sub"));
