@@ -19,6 +19,7 @@ inline constexpr TColor32 kGridColour = 0x00FFFFFF;          // grid lines: whit
 inline constexpr TColor32 kSpriteFrameColour = 0x0000FFFF;   // sprite frames: cyan
 inline constexpr TColor32 kSelectionColour = 0x00FF00FF;     // the picker's selection frame: magenta
 inline constexpr TColor32 kSpriteNameColour = 0xFFFF0000;    // sprite names: opaque red
+inline constexpr TColor32 kSpriteNameOutlineColour = 0xFF000000; // round the names' glyphs: opaque black
 inline constexpr TColor32 kUnknownObjectColour = 0x00FFFF00; // placeholder of unknown objects: yellow
 
 // Side of the square outline used for sprite frames and the picker's selection: a 16x16 place plus the

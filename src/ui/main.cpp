@@ -9,6 +9,7 @@
 #include "ui/MessageBoxPrompter.h"
 #include "ui/PreferencesDialog.h"
 #include "ui/PromptNumberDialog.h"
+#include "ui/StatusTexts.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -23,6 +24,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
+#include <QSpinBox>
 #include <QTimer>
 #include <QUndoStack>
 
@@ -34,6 +36,7 @@ constexpr int kFormFontPixels = 11; // character height the form's positions wer
 constexpr int kWarningsListed = 10; // load warnings shown in the box itself; all go to details
 const QString kTitle = QStringLiteral("KORVU");
 const QString kBackupSuffix = QStringLiteral(".bak"); // rom.sfc keeps its backup in rom.sfc.bak
+const QString kNothingOpen = QStringLiteral("Open a ROM image (Ctrl+O) or drop one here");
 
 QString FromStd(const std::string& text) {
     return QString::fromStdString(text);
@@ -88,6 +91,10 @@ Tfrm_main::Tfrm_main(std::unique_ptr<Prompter> answers, QWidget* parent)
     connectHandlers();
     connectViews();
     rebuildRecentMenu();
+    setToolTips();
+    setPickerZoom(EditorSettings().pickerZoom());
+    for (ImageView* view : {RoomLayout, tileSelect})
+        view->setPlaceholderText(kNothingOpen);
 
     client->installEventFilter(this); // the views grow with the window
     resize(sizeHint());
@@ -253,7 +260,16 @@ bool Tfrm_main::keepBackupBeforeFirstSave() {
 }
 
 bool Tfrm_main::saveRoom() {
-    if (!session.IsOpen() || !keepBackupBeforeFirstSave())
+    if (!session.IsOpen())
+        return false;
+    const QString fileName = QFileInfo(QFile::decodeName(session.globals.rom->fileName.c_str())).fileName();
+    // Nothing changed since the file was opened or saved: it already holds what the window shows.
+    if (!session.HasUnwrittenChanges()) {
+        showStatusMessage(QStringLiteral("No changes to save in %1").arg(fileName));
+        undo->setClean();
+        return true;
+    }
+    if (!keepBackupBeforeFirstSave())
         return false;
     const SaveResult result = session.Save();
     if (!result.outOfSpace.empty())
@@ -267,6 +283,7 @@ bool Tfrm_main::saveRoom() {
         return false;
     }
     // Cells that found no free block kept their old ones: those edits are still only in the work layout.
+    showStatusMessage(SavedText(fileName));
     if (session.HasUnsavedEdits())
         return false;
     undo->setClean();
@@ -295,6 +312,9 @@ bool Tfrm_main::mayDiscardEdits(Discarding what) {
 void Tfrm_main::enableAfterOpen() {
     EntranceBlocksetBox->setEnabled(true);
     EntranceComboBox->setEnabled(false);
+    RoomNumBox->setEnabled(true);
+    for (ImageView* view : {RoomLayout, tileSelect})
+        view->setPlaceholderText({});
     for (QPushButton* step : {Up_Button, down_button, Left_Button, Right_Button})
         step->setEnabled(true);
     EditBG1->setEnabled(true);
