@@ -27,4 +27,4 @@ QImage RenderRoomViewWithoutGrid(const RoomSession& session);
 // Grid line spacing of a grid mode in pixels (16, 32), 0 for no grid.
 int GridStep(int32_t gridMode);
 
-}  // namespace korvu
+} // namespace korvu

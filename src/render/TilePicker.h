@@ -26,4 +26,4 @@ int32_t TilesOnPickerPage(const RoomSession& session);
 // the sheets and palette of the room on show, transparent where the tiles are.
 QImage RenderBrushPicture(const Tvornrom& romData, const Stamp& brush);
 
-}  // namespace korvu
+} // namespace korvu

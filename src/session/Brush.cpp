@@ -35,7 +35,9 @@ QuadrantRef RefOf(QuadrantPos pos, int32_t layer) {
 
 QuadrantPos QuadrantPosOfPixel(int32_t x, int32_t y) {
     // Rounded down, so that pixels -16..-1 are column -1 and not column 0.
-    const auto floorDiv = [](int32_t v) { return v >= 0 ? v / kQuadrantPixels : -((-v - 1) / kQuadrantPixels) - 1; };
+    const auto floorDiv = [](int32_t v) {
+        return v >= 0 ? v / kQuadrantPixels : -((-v - 1) / kQuadrantPixels) - 1;
+    };
     return QuadrantPos{floorDiv(x), floorDiv(y)};
 }
 

@@ -126,8 +126,8 @@ void ImageView::paintEvent(QPaintEvent* event) {
         for (const QRect& rect : hatchedArea)
             area += onScreen(rect);
         painter.setClipRegion(area);
-        painter.fillRect(exposed, QColor(40, 40, 48));
-        painter.fillRect(exposed, QBrush(QColor(110, 110, 120), Qt::BDiagPattern));
+        // Lines only, half transparent: the grid and a selection frame there still show.
+        painter.fillRect(exposed, QBrush(QColor(128, 128, 140, 160), Qt::BDiagPattern));
         painter.restore();
     }
     if (!previewArea.isEmpty()) {

@@ -70,7 +70,8 @@ TPromptNumDlg::TPromptNumDlg(QWidget* parent)
 TPromptNumDlg::TPromptNumDlg(Purpose purpose, int32_t roomOnShow, QWidget* parent) : TPromptNumDlg(parent) {
     const bool copying = purpose == Purpose::CopyRoom;
     setWindowTitle(copying ? QStringLiteral("Copy Room") : QStringLiteral("Go to Room"));
-    before = new QLabel(copying ? QStringLiteral("Copy the layout of room") : QStringLiteral("Go to room"), this);
+    before =
+        new QLabel(copying ? QStringLiteral("Copy the layout of room") : QStringLiteral("Go to room"), this);
     after = new QLabel(copying ? QStringLiteral("into room %1").arg(roomOnShow)
                                : QStringLiteral("(0-142, or hexadecimal as $61 or 0x61)"),
                        this);

@@ -303,11 +303,11 @@ private:
 
     QUndoStack* undo = nullptr;
     Gesture gesture = Gesture::None;
-    EditRecord stroke;                      // the stroke under way
+    EditRecord stroke;                       // the stroke under way
     std::optional<QuadrantPos> lastStrokeAt; // where the stroke last put the brush (may be outside the room)
     std::optional<QuadrantPos> previewAt;    // the quadrant under the pointer while the preview shows
     QImage brushPictureCache;                // the brush as RenderBrushPicture draws it; null when stale
-    QuadrantPos captureStart;               // the right-button press of a capture
+    QuadrantPos captureStart;                // the right-button press of a capture
     std::optional<Stamp> stampBrush;
     int zoomLevel = 1;
     int pickerZoomLevel = 1;

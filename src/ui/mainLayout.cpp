@@ -6,6 +6,7 @@
 #include "ui/StatusTexts.h"
 #include "ui/main.h"
 
+#include <QActionGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
@@ -14,10 +15,9 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QActionGroup>
-#include <QPainter>
 #include <QScrollArea>
 #include <QSpinBox>
 #include <QStatusBar>
@@ -71,13 +71,16 @@ QScrollArea* MakeViewScroll(QWidget* parent, const char* name, ImageView* view, 
 class ElidingLabel : public QLabel {
 public:
     using QLabel::QLabel;
-    QSize minimumSizeHint() const override { return {fontMetrics().averageCharWidth() * 8, QLabel::minimumSizeHint().height()}; }
+    QSize minimumSizeHint() const override {
+        return {fontMetrics().averageCharWidth() * 8, QLabel::minimumSizeHint().height()};
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
         const QRect area = contentsRect();
-        painter.drawText(area, int(alignment()), fontMetrics().elidedText(text(), Qt::ElideRight, area.width()));
+        painter.drawText(area, int(alignment()),
+                         fontMetrics().elidedText(text(), Qt::ElideRight, area.width()));
     }
 };
 
@@ -91,6 +94,18 @@ int PlaceCaptionedRow(std::initializer_list<std::pair<QLabel*, QWidget*>> row, i
         x += box->width() + gap;
     }
     return x;
+}
+
+// Radio buttons one under the other in their panel, each as high and wide as its circle and caption
+// need; the panel grows to hold them.
+void StackChoices(QFrame* panel, std::initializer_list<QRadioButton*> choices) {
+    int y = 1;
+    for (QRadioButton* choice : choices) {
+        const QSize needed = choice->sizeHint();
+        choice->setGeometry(choice->x(), y, std::max(choice->width(), needed.width()), needed.height());
+        y += needed.height();
+    }
+    panel->resize(panel->width(), std::max(panel->height(), y + 1));
 }
 
 } // namespace
@@ -242,6 +257,9 @@ void Tfrm_main::createRoomNumberBoxes(QWidget* client) {
     RoomNumBox->setKeyboardTracking(false); // a room is shown once the number is typed (Enter or focus out)
     RoomNumBox->setGeometry(60, 147, 52, 23);
     RoomNumBox->setEnabled(false);
+    // A spin box writes its text when its value changes: once, so that it shows "0" like the form's box.
+    RoomNumBox->setValue(1);
+    RoomNumBox->setValue(0);
     MakeLabel(client, "Label3", QStringLiteral("Layout:"), {16, 184}, kSideLabelPixels);
     layoutBox = MakeEdit(client, "layoutBox", QStringLiteral("0"), {64, 183, 25, 21});
     MakeLabel(client, "Label2", QStringLiteral("Blockset"), {10, 216}, kSideLabelPixels);
@@ -267,16 +285,17 @@ void Tfrm_main::createEditPanel(QWidget* client) {
     Panel4 = MakePanel(client, "Panel4", {16, 440, 73, 41});
     EditBG1 = MakeRadioButton(Panel4, "EditBG1", QStringLiteral("BG1"), {8, 0, 49, 17}, true);
     EditBG2 = MakeRadioButton(Panel4, "EditBG2", QStringLiteral("BG2"), {8, 16, 49, 17}, false);
+    StackChoices(Panel4, {EditBG1, EditBG2});
 }
 
 void Tfrm_main::createGridPanel(QWidget* client) {
     MakeLabel(client, "Label18", QStringLiteral("Grid"), {16, 482}); // the form's 480 touches the Edit panel
     Panel5 = MakePanel(client, "Panel5", {16, 496, 73, 49});
-    // The form's 9-pixel-high buttons cut their circles and captions: each takes its whole 16-pixel row.
-    NoLineCheck = MakeRadioButton(Panel5, "NoLineCheck", QStringLiteral("None"), {8, 0, 64, 16}, true);
-    Line1Check = MakeRadioButton(Panel5, "Line1Check", QStringLiteral("16x16"), {8, 16, 64, 16}, false);
-    Line2Check = MakeRadioButton(Panel5, "Line2Check", QStringLiteral("32x32"), {8, 32, 64, 16}, false);
-    Panel5->resize(Panel5->width(), 50);
+    NoLineCheck = MakeRadioButton(Panel5, "NoLineCheck", QStringLiteral("None"), {8, 0, 49, 9}, true);
+    Line1Check = MakeRadioButton(Panel5, "Line1Check", QStringLiteral("16x16"), {8, 16, 49, 9}, false);
+    Line2Check = MakeRadioButton(Panel5, "Line2Check", QStringLiteral("32x32"), {8, 32, 49, 9}, false);
+    // The form's 9-pixel-high buttons cut their circles and captions.
+    StackChoices(Panel5, {NoLineCheck, Line1Check, Line2Check});
 }
 
 void Tfrm_main::createEntrancePanel(QWidget* client) {
@@ -316,8 +335,10 @@ void Tfrm_main::createHeaderPanel(QWidget* client) {
         {MakeLabel(Panel2, "Label13", QStringLiteral("ST4 DR"), {272, 39}),
          S4 = MakeEdit(Panel2, "S4", QStringLiteral("NA"), {307, 35, kTailBox, 21})}};
     PlaceCaptionedRow(tail, 8, 5);
-    MakeLabel(Panel2, "Label14", QStringLiteral("Telepathic Message"), {24, 64});
-    TelepathicMsgBox = MakeEdit(Panel2, "TelepathicMsgBox", QStringLiteral("0"), {120, 64, 33, 21});
+    PlaceCaptionedRow(
+        {{MakeLabel(Panel2, "Label14", QStringLiteral("Telepathic Message"), {24, 67}),
+          TelepathicMsgBox = MakeEdit(Panel2, "TelepathicMsgBox", QStringLiteral("0"), {120, 64, 33, 21})}},
+        24, 0);
     PitsHurtCheck =
         MakeCheckBox(Panel2, "PitsHurtCheck", QStringLiteral("Pits Hurt"), {240, 64, 113, 17}, false);
 }
@@ -450,7 +471,8 @@ void Tfrm_main::setToolTips() {
             if (auto* control = findChild<QWidget*>(QString::fromLatin1(name)))
                 control->setToolTip(text);
     };
-    tip({"Label1", "RoomNumBox"}, QStringLiteral("The room on show (0-142): type a number or use the arrows"));
+    tip({"Label1", "RoomNumBox"},
+        QStringLiteral("The room on show (0-142): type a number or use the arrows"));
     tip({"Label3", "layoutBox"}, QStringLiteral("The room's layout number (header)"));
     tip({"Label2", "blocksetBox"}, QStringLiteral("The room's blockset: which graphics sheets it uses"));
     tip({"Label4", "PaletteBox"}, QStringLiteral("The room's palette number"));
@@ -460,10 +482,12 @@ void Tfrm_main::setToolTips() {
     tip({"ShowObjectsCheck"}, QStringLiteral("Show the room's objects"));
     tip({"ShowDoorsCheck"}, QStringLiteral("Show the room's doors"));
     tip({"ShowSpritesCheck"}, QStringLiteral("Show the room's sprites: a frame and the name"));
-    tip({"Label17", "Panel4"}, QStringLiteral("The layer the left button paints and the right button picks from"));
+    tip({"Label17", "Panel4"},
+        QStringLiteral("The layer the left button paints and the right button picks from"));
     tip({"EditBG1"}, QStringLiteral("Paint and pick on background layer 1 (key 1)"));
     tip({"EditBG2"}, QStringLiteral("Paint and pick on background layer 2 (key 2)"));
-    tip({"Label18", "Panel5"}, QStringLiteral("A grid over the room view and the tile picker (Ctrl+Shift+G cycles)"));
+    tip({"Label18", "Panel5"},
+        QStringLiteral("A grid over the room view and the tile picker (Ctrl+Shift+G cycles)"));
     tip({"NoLineCheck"}, QStringLiteral("No grid"));
     tip({"Line1Check"}, QStringLiteral("Lines every 16 pixels: one square per 16x16 tile"));
     tip({"Line2Check"}, QStringLiteral("Lines every 32 pixels: one square per 32x32 block"));
@@ -475,12 +499,15 @@ void Tfrm_main::setToolTips() {
     tip({"Label8", "RoomHeaderTag1"}, QStringLiteral("Tag 1: the room's first special behaviour"));
     tip({"Label9", "RoomHeaderTag2"}, QStringLiteral("Tag 2: the room's second special behaviour"));
     tip({"Label7", "S0"}, QStringLiteral("H/W: hole or warp destination room (header byte 9)"));
-    tip({"Label10", "S1"}, QStringLiteral("Stair 1: destination room of the first staircase (header byte 10)"));
-    tip({"Label11", "S2"}, QStringLiteral("Stair 2: destination room of the second staircase (header byte 11)"));
+    tip({"Label10", "S1"},
+        QStringLiteral("Stair 1: destination room of the first staircase (header byte 10)"));
+    tip({"Label11", "S2"},
+        QStringLiteral("Stair 2: destination room of the second staircase (header byte 11)"));
     tip({"Label12", "S3"}, QStringLiteral("ST3 DL: destination room of staircase 3 (header byte 12)"));
     tip({"Label13", "S4"}, QStringLiteral("ST4 DR: destination room of staircase 4 (header byte 13)"));
     tip({"Label14", "TelepathicMsgBox"}, QStringLiteral("The telepathic message shown in the room"));
-    tip({"PitsHurtCheck"}, QStringLiteral("Falling into a pit in this room hurts instead of dropping a floor"));
+    tip({"PitsHurtCheck"},
+        QStringLiteral("Falling into a pit in this room hurts instead of dropping a floor"));
     tip({"RoomLayout"},
         QStringLiteral("The room: left button paints, right button picks a tile (drag for a stamp), "
                        "Shift+left fills, Ctrl+wheel zooms"));

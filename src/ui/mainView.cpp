@@ -14,8 +14,8 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
-#include <QScrollArea>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QSpinBox>
@@ -94,25 +94,24 @@ void Tfrm_main::updateStepTips() {
         QPushButton* button;
         int32_t delta;
         const char* way;
-    } steps[] = {{Up_Button, -kRoomColumns, "Up"},
-                 {down_button, kRoomColumns, "Down"},
-                 {Left_Button, -1, "Left"},
-                 {Right_Button, 1, "Right"}};
+        const char* where; // before any room is on show
+    } steps[] = {{Up_Button, -kRoomColumns, "Up", "the room above"},
+                 {down_button, kRoomColumns, "Down", "the room below"},
+                 {Left_Button, -1, "Left", "the room before"},
+                 {Right_Button, 1, "Right", "the room after"}};
     for (const auto& step : steps) {
-        const int32_t to = (session.globals.currentRoom + step.delta + offsets::kRoomCount) % offsets::kRoomCount;
-        step.button->setToolTip(session.IsOpen()
-                                    ? QStringLiteral("%1: room %2 (Alt+%1)").arg(QLatin1String(step.way)).arg(to)
-                                    : QStringLiteral("%1: the room %2 rooms %3 (Alt+%1)")
-                                          .arg(QLatin1String(step.way))
-                                          .arg(std::abs(step.delta))
-                                          .arg(step.delta < 0 ? QStringLiteral("back") : QStringLiteral("on")));
+        const int32_t to =
+            (session.globals.currentRoom + step.delta + offsets::kRoomCount) % offsets::kRoomCount;
+        const QString where =
+            session.IsOpen() ? QStringLiteral("room %1").arg(to) : QString::fromLatin1(step.where);
+        step.button->setToolTip(QStringLiteral("%1: %2 (Alt+%1)").arg(QLatin1String(step.way), where));
     }
 }
 
 std::optional<int32_t> Tfrm_main::roomFromDialog(bool copying) {
     const int32_t current = session.globals.currentRoom;
-    TPromptNumDlg dialog(copying ? TPromptNumDlg::Purpose::CopyRoom : TPromptNumDlg::Purpose::GoToRoom, current,
-                         this);
+    TPromptNumDlg dialog(copying ? TPromptNumDlg::Purpose::CopyRoom : TPromptNumDlg::Purpose::GoToRoom,
+                         current, this);
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     const int32_t room = dialog.roomNumber;
@@ -201,9 +200,8 @@ void Tfrm_main::showRoomPicture(const QRect& changed) {
 void Tfrm_main::RedrawTilePicker() {
     tileSelect->setBitmap(RenderTilePicker(session));
     const int step = GridStep(session.state.gridMode);
-    tileSelect->setZoomedPicture(pickerZoomLevel > kMinZoom && step > 0 ? RenderTilePickerWithoutGrid(session)
-                                                                         : QImage(),
-                                 step);
+    tileSelect->setZoomedPicture(
+        pickerZoomLevel > kMinZoom && step > 0 ? RenderTilePickerWithoutGrid(session) : QImage(), step);
     // The places after the last tile hold nothing: hatched, and the page's range says where the tiles end.
     const int32_t tiles = TilesOnPickerPage(session);
     QRegion empty;

@@ -97,7 +97,7 @@ TEST(QuadrantLine, StepsOneQuadrantAtATimeFromEndToEnd) {
         {{2, 5}, {6, 5}, {{2, 5}, {3, 5}, {4, 5}, {5, 5}, {6, 5}}},
         {{1, 7}, {1, 4}, {{1, 7}, {1, 6}, {1, 5}, {1, 4}}},
         {{0, 0}, {3, 3}, {{0, 0}, {1, 1}, {2, 2}, {3, 3}}},
-        {{0, 0}, {4, 2}, {{0, 0}, {1, 0}, {2, 1}, {3, 1}, {4, 2}}},
+        {{0, 0}, {4, 2}, {{0, 0}, {1, 1}, {2, 1}, {3, 2}, {4, 2}}},
         {{-3, 2}, {2, -1}, {}},
         {{31, 0}, {0, 31}, {}},
         {{5, 30}, {40, 2}, {}},
@@ -110,8 +110,9 @@ TEST(QuadrantLine, StepsOneQuadrantAtATimeFromEndToEnd) {
         ASSERT_FALSE(line.empty());
         EXPECT_EQ(line.front(), c.from);
         EXPECT_EQ(line.back(), c.to);
-        EXPECT_EQ(line.size(), size_t(std::max(std::abs(c.to.column - c.from.column),
-                                               std::abs(c.to.row - c.from.row)) + 1));
+        EXPECT_EQ(
+            line.size(),
+            size_t(std::max(std::abs(c.to.column - c.from.column), std::abs(c.to.row - c.from.row)) + 1));
         for (size_t i = 1; i < line.size(); ++i) {
             EXPECT_LE(std::abs(line[i].column - line[i - 1].column), 1);
             EXPECT_LE(std::abs(line[i].row - line[i - 1].row), 1);

@@ -56,10 +56,11 @@ private slots:
         row("EntranceComboBox", true, false);
         // The room box goes to the room typed once there are rooms; the page is a label, never disabled.
         row("RoomNumBox", false, true);
-        for (const char* page : {"PreviousPageButton", "NextPageButton", "RoomLayout", "tileSelect", "PageNumberBox"})
+        for (const char* page :
+             {"PreviousPageButton", "NextPageButton", "RoomLayout", "tileSelect", "PageNumberBox"})
             row(page, true, true);
-        for (const char* display : {"layoutBox", "blocksetBox", "PaletteBox", "RoomHeaderTag1", "RoomHeaderTag2",
-                                    "S0", "S4", "TelepathicMsgBox", "PitsHurtCheck"})
+        for (const char* display : {"layoutBox", "blocksetBox", "PaletteBox", "RoomHeaderTag1",
+                                    "RoomHeaderTag2", "S0", "S4", "TelepathicMsgBox", "PitsHurtCheck"})
             row(display, false, false);
     }
     void controlsBeforeAndAfterOpen() {

@@ -105,7 +105,8 @@ private slots:
         QCOMPARE(int(painted.size()), changed);
         // Every place on each line between two events is painted, as far as it lies in the room.
         for (qsizetype i = 1; i < path.size(); ++i)
-            for (const QuadrantPos& at : QuadrantLine({path[i - 1].x(), path[i - 1].y()}, {path[i].x(), path[i].y()}))
+            for (const QuadrantPos& at :
+                 QuadrantLine({path[i - 1].x(), path[i - 1].y()}, {path[i].x(), path[i].y()}))
                 if (at.column < kQuadrantColumns && at.row < kQuadrantColumns)
                     QVERIFY2(painted.count({at.column, at.row}) == 1,
                              qPrintable(QStringLiteral("%1,%2").arg(at.column).arg(at.row)));
@@ -195,8 +196,8 @@ private slots:
         } pages[] = {
             {0, QStringLiteral("tiles 0-531"), QRegion()},
             {1, QStringLiteral("tiles 532-1063"), QRegion()},
-            {2, QStringLiteral("tiles 1064-1310"), QRegion(QRect(9 * 16, 17 * 16, 5 * 16, 16)) +
-                                                       QRegion(QRect(0, 18 * 16, 224, 20 * 16))},
+            {2, QStringLiteral("tiles 1064-1310"),
+             QRegion(QRect(9 * 16, 17 * 16, 5 * 16, 16)) + QRegion(QRect(0, 18 * 16, 224, 20 * 16))},
         };
         for (const auto& page : pages) {
             QCOMPARE(f->session().state.pickerPage, page.page);
@@ -259,7 +260,8 @@ private slots:
             for (int y = 0; y < shown.height(); ++y)
                 for (int x = 0; x < shown.width(); ++x) {
                     const bool onLine = x % (16 * zoom) == 0 || y % (16 * zoom) == 0;
-                    const QRgb expected = onLine ? 0xFFFFFF : v.withoutGrid.pixel(x / zoom, y / zoom) & 0xFFFFFF;
+                    const QRgb expected =
+                        onLine ? 0xFFFFFF : v.withoutGrid.pixel(x / zoom, y / zoom) & 0xFFFFFF;
                     QCOMPARE(shown.pixel(x, y) & 0xFFFFFF, expected);
                 }
         }
@@ -344,10 +346,12 @@ private slots:
         const QList<QWidget*> all = w().findChildren<QWidget*>();
         for (QWidget* widget : all) {
             const bool control = qobject_cast<QAbstractButton*>(widget) || qobject_cast<QLineEdit*>(widget) ||
-                                 qobject_cast<QAbstractSpinBox*>(widget) || qobject_cast<QComboBox*>(widget) ||
-                                 qobject_cast<ImageView*>(widget) || qobject_cast<QLabel*>(widget);
+                                 qobject_cast<QAbstractSpinBox*>(widget) ||
+                                 qobject_cast<QComboBox*>(widget) || qobject_cast<ImageView*>(widget) ||
+                                 qobject_cast<QLabel*>(widget);
             // Parts of other controls (a spin box's or combo box's edit line) show their owner's tooltip.
-            if (!control || widget->objectName().isEmpty() || widget->objectName().startsWith(QLatin1String("qt_")) ||
+            if (!control || widget->objectName().isEmpty() ||
+                widget->objectName().startsWith(QLatin1String("qt_")) ||
                 !w().centralWidget()->isAncestorOf(widget))
                 continue;
             if (widget->toolTip().isEmpty())
@@ -371,11 +375,13 @@ private slots:
             const QRect caption = label->geometry();
             for (QWidget* box : label->parentWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
                 if (box != label && !qobject_cast<QLabel*>(box) && box->isVisible())
-                    QVERIFY2(!caption.intersects(box->geometry()),
-                             qPrintable(label->objectName() + QStringLiteral(" runs into ") + box->objectName()));
+                    QVERIFY2(
+                        !caption.intersects(box->geometry()),
+                        qPrintable(label->objectName() + QStringLiteral(" runs into ") + box->objectName()));
         }
         for (QRadioButton* choice : {w().NoLineCheck, w().Line1Check, w().Line2Check})
-            QVERIFY2(choice->width() >= choice->sizeHint().width() && choice->height() >= choice->sizeHint().height(),
+            QVERIFY2(choice->width() >= choice->sizeHint().width() &&
+                         choice->height() >= choice->sizeHint().height(),
                      qPrintable(choice->objectName()));
     }
 
