@@ -14,12 +14,13 @@ namespace korvu {
 
 // Colours the drawers store besides palette colours. The overlays carry alpha 0 and the sprite names alpha
 // 0xFF; nothing shows the alpha byte (see Opaque), so only the colour part is seen.
-inline constexpr TColor32 kBackgroundColour = 0x00000000;    // a fresh bitmap: black
-inline constexpr TColor32 kGridColour = 0x00FFFFFF;          // grid lines: white
-inline constexpr TColor32 kSpriteFrameColour = 0x0000FFFF;   // sprite frames: cyan
-inline constexpr TColor32 kSelectionColour = 0x00FF00FF;     // the picker's selection frame: magenta
-inline constexpr TColor32 kSpriteNameColour = 0xFFFF0000;    // sprite names: opaque red
-inline constexpr TColor32 kUnknownObjectColour = 0x00FFFF00; // placeholder of unknown objects: yellow
+inline constexpr TColor32 kBackgroundColour = 0x00000000;        // a fresh bitmap: black
+inline constexpr TColor32 kGridColour = 0x00FFFFFF;              // grid lines: white
+inline constexpr TColor32 kSpriteFrameColour = 0x0000FFFF;       // sprite frames: cyan
+inline constexpr TColor32 kSelectionColour = 0x00FF00FF;         // the picker's selection frame: magenta
+inline constexpr TColor32 kSpriteNameColour = 0xFFFF0000;        // sprite names: opaque red
+inline constexpr TColor32 kSpriteNameOutlineColour = 0xFF000000; // round the names' glyphs: opaque black
+inline constexpr TColor32 kUnknownObjectColour = 0x00FFFF00;     // placeholder of unknown objects: yellow
 
 // Side of the square outline used for sprite frames and the picker's selection: a 16x16 place plus the
 // first row and column of its neighbours.

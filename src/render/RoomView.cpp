@@ -324,7 +324,17 @@ void DrawRoomGrid(QImage& bitmap, int32_t gridMode) {
     }
 }
 
+int GridStep(int32_t gridMode) {
+    return gridMode == kGrid16 ? kRoomGrid16Step : gridMode == kGrid32 ? kRoomGrid32Step : 0;
+}
+
 QImage RenderRoomView(const RoomSession& session) {
+    QImage bitmap = RenderRoomViewWithoutGrid(session);
+    DrawRoomGrid(bitmap, session.state.gridMode);
+    return bitmap;
+}
+
+QImage RenderRoomViewWithoutGrid(const RoomSession& session) {
     const Tvornrom& romData = session.romData;
     const Troom* record = RoomRecord(romData, session.globals.currentRoom);
     const uint32_t showFlags = session.state.showFlags;
@@ -336,7 +346,6 @@ QImage RenderRoomView(const RoomSession& session) {
         DrawRoomBase(Canvas::Of(bitmap), kWholeRoom, romData, record, showFlags, Tile16Fill::KeepPixels);
     }
     DrawRoomOverlay(Canvas::Of(bitmap), romData, record, showFlags);
-    DrawRoomGrid(bitmap, session.state.gridMode);
     return bitmap;
 }
 

@@ -21,5 +21,10 @@ void DrawRoomGrid(QImage& bitmap, int32_t gridMode);
 
 // What the window's redraw shows: a fresh 512x512 bitmap with the room on show and the grid.
 QImage RenderRoomView(const RoomSession& session);
+// The same without the grid (the lines go last, over everything, so adding them gives RenderRoomView's
+// picture): what a magnified view shows under its own one-pixel grid lines.
+QImage RenderRoomViewWithoutGrid(const RoomSession& session);
+// Grid line spacing of a grid mode in pixels (16, 32), 0 for no grid.
+int GridStep(int32_t gridMode);
 
-}  // namespace korvu
+} // namespace korvu

@@ -25,7 +25,58 @@ struct MaskRun {
     int length = 0;
 };
 
-using NameMask = std::vector<MaskRun>;
+// A name's glyph pixels and the outline round them, as runs relative to the name's top-left corner.
+struct NameMask {
+    std::vector<MaskRun> glyphs;
+    std::vector<MaskRun> outline;
+};
+
+// Runs of the set pixels of a width x height grid, row by row.
+std::vector<MaskRun> RunsOf(const std::vector<bool>& set, int width, int height) {
+    std::vector<MaskRun> runs;
+    for (int y = 0; y < height; ++y) {
+        int x = 0;
+        while (x < width) {
+            if (!set[size_t(y * width + x)]) {
+                ++x;
+                continue;
+            }
+            const int start = x;
+            while (x < width && set[size_t(y * width + x)]) {
+                ++x;
+            }
+            runs.push_back({y, start, x - start});
+        }
+    }
+    return runs;
+}
+
+// The pixels next to a glyph pixel (sideways or corner to corner) that are not glyph pixels themselves,
+// kept to columns from 0 and rows 0 to kSpriteNameRows - 1 of the name.
+std::vector<MaskRun> OutlineOf(const std::vector<MaskRun>& glyphs, int width, int height) {
+    const int outlineWidth = width + 1; // the outline may reach one column past the last glyph pixel
+    const int outlineHeight = std::min(height + 1, kSpriteNameRows);
+    std::vector<bool> glyph(size_t(outlineWidth * outlineHeight), false);
+    std::vector<bool> near(glyph.size(), false);
+    for (const MaskRun& run : glyphs) {
+        for (int x = run.start; x < run.start + run.length; ++x) {
+            if (run.row < outlineHeight) {
+                glyph[size_t(run.row * outlineWidth + x)] = true;
+            }
+            for (int y = run.row - 1; y <= run.row + 1; ++y) {
+                for (int nx = x - 1; nx <= x + 1; ++nx) {
+                    if (y >= 0 && y < outlineHeight && nx >= 0 && nx < outlineWidth) {
+                        near[size_t(y * outlineWidth + nx)] = true;
+                    }
+                }
+            }
+        }
+    }
+    for (size_t i = 0; i < near.size(); ++i) {
+        near[i] = near[i] && !glyph[i];
+    }
+    return RunsOf(near, outlineWidth, outlineHeight);
+}
 
 NameMask RenderMask(std::string_view name, const QFont& font) {
     const QString text = QString::fromLatin1(name.data(), qsizetype(name.size()));
@@ -44,22 +95,16 @@ NameMask RenderMask(std::string_view name, const QFont& font) {
         painter.setPen(Qt::white);
         painter.drawText(0, metrics.ascent(), text);
     }
-    NameMask mask;
+    std::vector<bool> covered(size_t(width * height), false);
     for (int y = 0; y < height; ++y) {
         const auto* line = reinterpret_cast<const QRgb*>(coverage.constScanLine(y));
-        int x = 0;
-        while (x < width) {
-            if (qAlpha(line[x]) < kHalfCoverage) {
-                ++x;
-                continue;
-            }
-            const int start = x;
-            while (x < width && qAlpha(line[x]) >= kHalfCoverage) {
-                ++x;
-            }
-            mask.push_back({y, start, x - start});
+        for (int x = 0; x < width; ++x) {
+            covered[size_t(y * width + x)] = qAlpha(line[x]) >= kHalfCoverage;
         }
     }
+    NameMask mask;
+    mask.glyphs = RunsOf(covered, width, height);
+    mask.outline = OutlineOf(mask.glyphs, width, height);
     return mask;
 }
 
@@ -102,7 +147,11 @@ void DrawSpriteName(const Canvas& canvas, int32_t number, int x, int y) {
     }
     NameMaskCache& cache = Cache();
     const std::lock_guard lock(cache.mutex);
-    for (const MaskRun& run : cache.Get(number)) {
+    const NameMask& mask = cache.Get(number);
+    for (const MaskRun& run : mask.outline) {
+        canvas.HorizontalLine(x + run.start, y + run.row, run.length, kSpriteNameOutlineColour);
+    }
+    for (const MaskRun& run : mask.glyphs) {
         canvas.HorizontalLine(x + run.start, y + run.row, run.length, kSpriteNameColour);
     }
 }

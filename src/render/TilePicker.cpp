@@ -57,13 +57,63 @@ void DrawSelectionFrame(QImage& bitmap, int32_t selectedTile, int32_t page) {
                                    (place / kPickerColumns) * kPlacePixels, kSelectionColour);
 }
 
-QImage RenderTilePicker(const RoomSession& session) {
+namespace {
+
+QImage RenderPickerPage(const RoomSession& session, bool withGrid) {
     QImage bitmap = NewBitmap(kPickerWidth, kPickerHeight);
     const int32_t first = PageStart(session.state.pickerPage);
     DrawTilePage(bitmap, session.romData, first, first + kPickerPageTiles);
-    DrawPickerGrid(bitmap, session.state.gridMode);
+    if (withGrid) {
+        DrawPickerGrid(bitmap, session.state.gridMode);
+    }
     DrawSelectionFrame(bitmap, session.state.selectedTile, session.state.pickerPage);
     return bitmap;
+}
+
+} // namespace
+
+QImage RenderTilePicker(const RoomSession& session) {
+    return RenderPickerPage(session, true);
+}
+
+QImage RenderTilePickerWithoutGrid(const RoomSession& session) {
+    return RenderPickerPage(session, false);
+}
+
+int32_t TilesOnPickerPage(const RoomSession& session) {
+    const int64_t first = int64_t(session.state.pickerPage) * kPickerPageTiles;
+    return int32_t(std::clamp<int64_t>(session.globals.tile16Count - first, 0, kPickerPageTiles));
+}
+
+QImage RenderBrushPicture(const Tvornrom& romData, const Stamp& brush) {
+    if (brush.columns <= 0 || brush.rows <= 0) {
+        return {};
+    }
+    // Filled first with a value no 15-bit palette colour converts to, which marks the pixels no tile covers.
+    constexpr uint32_t kUncovered = 0x00FE01FF;
+    QImage picture = NewBitmap(brush.columns * kPlacePixels, brush.rows * kPlacePixels);
+    picture.fill(kUncovered);
+    {
+        TilePainter painter(picture, romData);
+        for (int32_t row = 0; row < brush.rows; ++row) {
+            for (int32_t column = 0; column < brush.columns; ++column) {
+                painter.Tile16NumberAt(brush.TileAt(column, row), column * kPlacePixels, row * kPlacePixels);
+            }
+        }
+    }
+    // Pixels no tile covered stay see-through, so the room shows there as it will after painting.
+    QImage shown(picture.size(), QImage::Format_ARGB32);
+    shown.fill(Qt::transparent);
+    for (int y = 0; y < picture.height(); ++y) {
+        const auto* from = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
+        auto* to = reinterpret_cast<QRgb*>(shown.scanLine(y));
+        for (int x = 0; x < picture.width(); ++x) {
+            if (from[x] != kUncovered) {
+                to[x] = from[x] | 0xFF000000u;
+            }
+        }
+    }
+    return shown;
 }
 
 } // namespace korvu

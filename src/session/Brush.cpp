@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 
 namespace korvu {
 
@@ -30,6 +31,41 @@ QuadrantRef RefOf(QuadrantPos pos, int32_t layer) {
     const int32_t cell = pos.column / 2 + (pos.row / 2) * kRoomColumns;
     const int32_t quadrant = pos.column % 2 + 2 * (pos.row % 2);
     return QuadrantRef{layer, cell, quadrant};
+}
+
+QuadrantPos QuadrantPosOfPixel(int32_t x, int32_t y) {
+    // Rounded down, so that pixels -16..-1 are column -1 and not column 0.
+    const auto floorDiv = [](int32_t v) {
+        return v >= 0 ? v / kQuadrantPixels : -((-v - 1) / kQuadrantPixels) - 1;
+    };
+    return QuadrantPos{floorDiv(x), floorDiv(y)};
+}
+
+std::vector<QuadrantPos> QuadrantLine(QuadrantPos from, QuadrantPos to) {
+    const int64_t dx = std::abs(int64_t(to.column) - from.column);
+    const int64_t dy = -std::abs(int64_t(to.row) - from.row);
+    const int32_t stepX = from.column < to.column ? 1 : -1;
+    const int32_t stepY = from.row < to.row ? 1 : -1;
+    std::vector<QuadrantPos> line;
+    line.reserve(size_t(std::max(dx, -dy) + 1));
+    QuadrantPos at = from;
+    int64_t error = dx + dy;
+    while (true) {
+        line.push_back(at);
+        if (at == to) {
+            break;
+        }
+        const int64_t twice = 2 * error;
+        if (twice >= dy) {
+            error += dy;
+            at.column += stepX;
+        }
+        if (twice <= dx) {
+            error += dx;
+            at.row += stepY;
+        }
+    }
+    return line;
 }
 
 int32_t Stamp::TileAt(int32_t column, int32_t row) const {

@@ -28,6 +28,13 @@ struct QuadrantPos {
 std::optional<QuadrantPos> QuadrantPosAt(int32_t x, int32_t y);
 // The work-layout address of a quadrant position in `layer` (1 BG1, 2 BG2).
 QuadrantRef RefOf(QuadrantPos pos, int32_t layer);
+// The quadrant position a room-view pixel falls in, also outside the room (columns and rows below 0 or
+// past 31), for strokes that leave the view and come back.
+QuadrantPos QuadrantPosOfPixel(int32_t x, int32_t y);
+// Every quadrant position on the straight line from `from` to `to`, both ends included, each a step of
+// one column, one row or both from the one before (Bresenham): the places a stroke paints between two
+// mouse events however far apart they are. Positions may lie outside the room; callers skip those.
+std::vector<QuadrantPos> QuadrantLine(QuadrantPos from, QuadrantPos to);
 
 // A rectangle of 16x16 tile numbers, row by row from the top-left. A one-tile brush is a 1 x 1 stamp.
 struct Stamp {

@@ -3,12 +3,16 @@
 #include <QFileInfo>
 #include <QSettings>
 
+#include <algorithm>
+
 namespace korvu {
 
 namespace {
 
 const QString kRecentFilesKey = QStringLiteral("recentFiles");
 const QString kKeepBackupKey = QStringLiteral("keepBackup");
+const QString kPickerZoomKey = QStringLiteral("pickerZoom");
+constexpr int kPickerZooms[] = {1, 2};
 
 QString Absolute(const QString& path) {
     return QFileInfo(path).absoluteFilePath();
@@ -50,6 +54,15 @@ bool EditorSettings::keepBackup() const {
 
 void EditorSettings::setKeepBackup(bool keep) {
     QSettings().setValue(kKeepBackupKey, keep);
+}
+
+int EditorSettings::pickerZoom() const {
+    const int zoom = QSettings().value(kPickerZoomKey, kPickerZooms[0]).toInt();
+    return std::clamp(zoom, kPickerZooms[0], kPickerZooms[1]); // a hand-edited value stays in range
+}
+
+void EditorSettings::setPickerZoom(int zoom) {
+    QSettings().setValue(kPickerZoomKey, zoom);
 }
 
 } // namespace korvu

@@ -1,6 +1,7 @@
 #pragma once
 // What the editor keeps between runs, with QSettings under the application's organisation and name: the
-// recently opened files and whether the first save keeps backups (NAME.bak, NAME.prev.bak).
+// recently opened files, whether the first save keeps backups (NAME.bak, NAME.prev.bak), and the tile
+// picker's zoom.
 #include <QStringList>
 
 namespace korvu {
@@ -19,6 +20,10 @@ public:
     // On unless the user turned it off.
     bool keepBackup() const;
     void setKeepBackup(bool keep);
+
+    // The tile picker's zoom, 1 or 2 (1 until the user chose another).
+    int pickerZoom() const;
+    void setPickerZoom(int zoom);
 };
 
 } // namespace korvu

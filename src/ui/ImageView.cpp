@@ -50,6 +50,47 @@ void ImageView::setZoom(int zoom) {
     update();
 }
 
+void ImageView::setZoomedPicture(const QImage& withoutGrid, int gridStep) {
+    zoomedShown = withoutGrid.isNull() ? QImage() : Opaque(withoutGrid);
+    zoomedGridStep = gridStep;
+    update();
+}
+
+void ImageView::setZoomedPicture(const QImage& withoutGrid, int gridStep, const QRect& changed) {
+    if (zoomedShown.isNull() || withoutGrid.isNull() || gridStep != zoomedGridStep ||
+        withoutGrid.size() != zoomedShown.size() || !CopyOpaque(withoutGrid, zoomedShown, changed)) {
+        setZoomedPicture(withoutGrid, gridStep);
+        return;
+    }
+    update(onScreen(changed.intersected(withoutGrid.rect())));
+}
+
+void ImageView::setPreview(const QRect& bitmapRect, const QImage& brush) {
+    if (bitmapRect == previewArea && brush.cacheKey() == previewPicture.cacheKey())
+        return;
+    // Only the old and the new place are painted again: the preview follows every mouse move.
+    update(onScreen(previewArea).adjusted(-1, -1, 1, 1));
+    previewArea = bitmapRect;
+    previewPicture = brush;
+    update(onScreen(previewArea).adjusted(-1, -1, 1, 1));
+}
+
+void ImageView::setHatched(const QRegion& bitmapRegion) {
+    if (bitmapRegion == hatchedArea)
+        return;
+    hatchedArea = bitmapRegion;
+    update();
+}
+
+void ImageView::setPlaceholderText(const QString& text) {
+    placeholder = text;
+    update();
+}
+
+QRect ImageView::onScreen(const QRect& bitmapRect) const {
+    return {bitmapRect.topLeft() * magnification, bitmapRect.size() * magnification};
+}
+
 void ImageView::setSelection(const QRect& bitmapRect) {
     if (bitmapRect == selected)
         return;
@@ -65,24 +106,66 @@ QPoint ImageView::bitmapPixel(QPointF widgetPosition) const {
 
 void ImageView::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
-    painter.fillRect(event->rect(), Qt::black);
-    if (!shown.isNull()) {
+    const QRect exposed = event->rect();
+    painter.fillRect(exposed, Qt::black);
+    const bool zoomed = showsZoomedPicture();
+    const QImage& picture = zoomed ? zoomedShown : shown;
+    if (!picture.isNull()) {
         // Each bitmap pixel becomes a square of zoom x zoom screen pixels; only the exposed part is drawn.
-        const QRect exposed = event->rect();
         const QRect source(exposed.left() / magnification, exposed.top() / magnification,
                            exposed.width() / magnification + 2, exposed.height() / magnification + 2);
-        const QRect clipped = source.intersected(shown.rect());
+        const QRect clipped = source.intersected(picture.rect());
         painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-        painter.drawImage(QRect(clipped.topLeft() * magnification, clipped.size() * magnification), shown,
-                          clipped);
+        painter.drawImage(onScreen(clipped), picture, clipped);
+        if (zoomed)
+            paintGridLines(painter, exposed);
+    }
+    if (!hatchedArea.isEmpty()) {
+        painter.save();
+        QRegion area;
+        for (const QRect& rect : hatchedArea)
+            area += onScreen(rect);
+        painter.setClipRegion(area);
+        // Lines only, half transparent: the grid and a selection frame there still show.
+        painter.fillRect(exposed, QBrush(QColor(128, 128, 140, 160), Qt::BDiagPattern));
+        painter.restore();
+    }
+    if (!previewArea.isEmpty()) {
+        const QRect frame = onScreen(previewArea);
+        if (!previewPicture.isNull()) {
+            painter.save();
+            painter.setClipRect(frame);
+            painter.setOpacity(0.5);
+            painter.drawImage(QRect(frame.topLeft(), previewPicture.size() * magnification), previewPicture);
+            painter.restore();
+        }
+        painter.setPen(QPen(Qt::yellow, 1));
+        painter.drawRect(frame.adjusted(0, 0, -1, -1));
     }
     if (!selected.isEmpty()) {
-        const QRect frame(selected.topLeft() * magnification, selected.size() * magnification);
+        const QRect frame = onScreen(selected);
         painter.setPen(QPen(Qt::white, 1));
         painter.drawRect(frame.adjusted(0, 0, -1, -1));
         painter.setPen(QPen(Qt::black, 1, Qt::DashLine));
         painter.drawRect(frame.adjusted(0, 0, -1, -1));
     }
+    if (!placeholder.isEmpty()) {
+        painter.setPen(QColor(200, 200, 200));
+        painter.drawText(rect().adjusted(8, 8, -8, -8), Qt::AlignCenter | Qt::TextWordWrap, placeholder);
+    }
+}
+
+void ImageView::paintGridLines(QPainter& painter, const QRect& exposed) const {
+    // As the bitmap's own grid: lines every step from 0, none at the right or bottom edge, white.
+    if (zoomedGridStep <= 0)
+        return;
+    const int step = zoomedGridStep * magnification;
+    const QRect area = exposed.intersected(onScreen(zoomedShown.rect()));
+    painter.setPen(Qt::NoPen);
+    for (int x = (area.left() / step) * step; x <= area.right(); x += step)
+        painter.fillRect(QRect(x, area.top(), 1, area.height()), Qt::white);
+    for (int y = (area.top() / step) * step; y <= area.bottom(); y += step)
+        painter.fillRect(QRect(area.left(), y, area.width(), 1), Qt::white);
 }
 
 void ImageView::mousePressEvent(QMouseEvent* event) {

@@ -5,12 +5,14 @@
 // control (Qt's implicit grab), with positions that may be negative or past the bitmap; with no button
 // held they come while the pointer is over the control.
 #include <QImage>
+#include <QRegion>
 #include <QWidget>
 
 namespace korvu {
 
 inline constexpr int kMinZoom = 1;
 inline constexpr int kMaxZoom = 4;
+inline constexpr int kMaxPickerZoom = 2; // the picker's 14 tiles across still fit the window
 
 class ImageView : public QWidget {
     Q_OBJECT
@@ -36,6 +38,28 @@ public:
     void setSelection(const QRect& bitmapRect);
     QRect selection() const { return selected; }
 
+    // For zooms of 2x and more: the bitmap without its grid, shown magnified with one-pixel grid lines
+    // every `gridStep` bitmap pixels drawn over it, instead of the bitmap's own lines magnified into bars.
+    // A null picture, or 1x, shows the bitmap itself. The variant with `changed` is setBitmap's.
+    void setZoomedPicture(const QImage& withoutGrid, int gridStep);
+    void setZoomedPicture(const QImage& withoutGrid, int gridStep, const QRect& changed);
+    bool showsZoomedPicture() const { return magnification > kMinZoom && !zoomedShown.isNull(); }
+
+    // Where a click would paint: an outline round `bitmapRect` with `brush` drawn half transparent inside
+    // it (from its top-left, cut at the view's edges). An empty rectangle shows none.
+    void setPreview(const QRect& bitmapRect, const QImage& brush);
+    QRect preview() const { return previewArea; }
+    const QImage& previewBrush() const { return previewPicture; }
+
+    // Places that hold nothing (bitmap pixels), hatched over the bitmap.
+    void setHatched(const QRegion& bitmapRegion);
+    QRegion hatched() const { return hatchedArea; }
+
+    // A line of text in the middle of the view, over everything (what to do while nothing is shown);
+    // empty shows none.
+    void setPlaceholderText(const QString& text);
+    QString placeholderText() const { return placeholder; }
+
 signals:
     void mousePressed(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, int x, int y);
     // `buttons` are the buttons held during the move.
@@ -55,12 +79,20 @@ protected:
 
 private:
     QPoint bitmapPixel(QPointF widgetPosition) const;
+    QRect onScreen(const QRect& bitmapRect) const; // the widget pixels showing a rectangle of the bitmap
+    void paintGridLines(QPainter& painter, const QRect& exposed) const;
 
     QImage handed; // as handed over
     QImage shown;  // the same pixels, alpha ignored
     QSize naturalSize;
     int magnification = kMinZoom;
     QRect selected;
+    QImage zoomedShown; // the bitmap without grid, alpha ignored; null when none
+    int zoomedGridStep = 0;
+    QRect previewArea;
+    QImage previewPicture;
+    QRegion hatchedArea;
+    QString placeholder;
     int wheelRemainder = 0; // eighths of a degree not yet making a whole notch (high-resolution wheels)
 };
 

@@ -68,8 +68,10 @@ bool MessageBoxPrompter::askSaveAnyway(QWidget* parent, const QString& text) {
 }
 
 QString MessageBoxPrompter::getOpenFileName(QWidget* parent) {
-    // Any file: ROM images come with many extensions, and the loader checks the content.
-    return QFileDialog::getOpenFileName(parent, QStringLiteral("Open"));
+    // ROM images by their usual extensions first; all files too, since images come with other names and
+    // the loader checks the content.
+    static const QString filter = QStringLiteral("ROM images (*.sfc *.smc *.bin);;All files (*)");
+    return QFileDialog::getOpenFileName(parent, QStringLiteral("Open"), QString(), filter);
 }
 
 QString MessageBoxPrompter::getSaveFileName(QWidget* parent, const QString& title, const QString& suggested,

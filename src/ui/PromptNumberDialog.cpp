@@ -1,9 +1,13 @@
 #include "ui/PromptNumberDialog.h"
 
+#include <QBoxLayout>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+
+#include <algorithm>
 
 namespace korvu {
 
@@ -15,6 +19,26 @@ constexpr QRect kCancelGeometry{116, 54, 75, 25};
 constexpr QRect kEditGeometry{40, 16, 113, 21};
 
 } // namespace
+
+std::optional<int32_t> ParseRoomNumber(const QString& text) {
+    const QString trimmed = text.trimmed();
+    const bool dollar = trimmed.startsWith(QLatin1Char('$'));
+    const bool hexadecimal = dollar || trimmed.startsWith(QLatin1String("0x"), Qt::CaseInsensitive);
+    bool isNumber = false;
+    int value = 0;
+    if (hexadecimal) {
+        // Digits only after the prefix: no sign and no second prefix.
+        const QString digits = trimmed.mid(dollar ? 1 : 2);
+        const bool onlyDigits = !digits.isEmpty() && std::all_of(digits.begin(), digits.end(), [](QChar c) {
+            return c.isDigit() || (c.toLower() >= QLatin1Char('a') && c.toLower() <= QLatin1Char('f'));
+        });
+        if (onlyDigits)
+            value = digits.toInt(&isNumber, 16); // false also past 32 bits
+    } else {
+        value = trimmed.toInt(&isNumber, 10); // false also outside the 32-bit range
+    }
+    return isNumber ? std::optional<int32_t>(value) : std::nullopt;
+}
 
 TPromptNumDlg::TPromptNumDlg(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
@@ -43,10 +67,40 @@ TPromptNumDlg::TPromptNumDlg(QWidget* parent)
     setTabOrder(CancelBtn, Edit1);
 }
 
+TPromptNumDlg::TPromptNumDlg(Purpose purpose, int32_t roomOnShow, QWidget* parent) : TPromptNumDlg(parent) {
+    const bool copying = purpose == Purpose::CopyRoom;
+    setWindowTitle(copying ? QStringLiteral("Copy Room") : QStringLiteral("Go to Room"));
+    before =
+        new QLabel(copying ? QStringLiteral("Copy the layout of room") : QStringLiteral("Go to room"), this);
+    after = new QLabel(copying ? QStringLiteral("into room %1").arg(roomOnShow)
+                               : QStringLiteral("(0-142, or hexadecimal as $61 or 0x61)"),
+                       this);
+    before->setBuddy(Edit1);
+    Edit1->setFixedWidth(Edit1->fontMetrics().horizontalAdvance(QStringLiteral("0x000")) + 16);
+    Edit1->setToolTip(QStringLiteral("A room number, 0-142: decimal, or hexadecimal as $61 or 0x61"));
+    if (!copying) {
+        Edit1->setText(QString::number(roomOnShow)); // selected when shown: typing replaces it
+    }
+    // The form's fixed places give way to a layout sized for the line.
+    setMinimumSize(0, 0);
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    auto* line = new QHBoxLayout;
+    line->addWidget(before);
+    line->addWidget(Edit1);
+    line->addWidget(after);
+    line->addStretch();
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(OKBtn);
+    buttons->addWidget(CancelBtn);
+    auto* all = new QVBoxLayout(this);
+    all->addLayout(line);
+    all->addLayout(buttons);
+    all->setSizeConstraint(QLayout::SetFixedSize);
+}
+
 void TPromptNumDlg::OKBtnClick() {
-    bool isNumber = false;
-    const int value = Edit1->text().toInt(&isNumber, 10); // false also outside the 32-bit range
-    roomNumber = isNumber ? value : kNoRoomNumber;
+    roomNumber = ParseRoomNumber(Edit1->text()).value_or(kNoRoomNumber);
     accept();
 }
 
@@ -68,6 +122,7 @@ void TPromptNumDlg::showEvent(QShowEvent* event) {
     }
     // The one thing to do here is type a number, so typing goes to the edit box at once.
     Edit1->setFocus();
+    Edit1->selectAll();
 }
 
 } // namespace korvu

@@ -1,10 +1,14 @@
 #pragma once
-// The room-number dialog of Copy Room: one edit box, OK and Cancel. `roomNumber` holds the number
-// confirmed with OK, or kNoRoomNumber after Cancel, Esc, the close button or text that is not an integer.
+// The room-number dialog: one edit box, OK and Cancel. `roomNumber` holds the number confirmed with OK, or
+// kNoRoomNumber after Cancel, Esc, the close button or text that is not an integer. Go to Room and Copy
+// Room each show it with a line saying what it does around the box; the bare dialog is the form's.
 #include <QDialog>
+#include <QString>
 
 #include <cstdint>
+#include <optional>
 
+class QLabel;
 class QLineEdit;
 class QPushButton;
 
@@ -12,15 +16,27 @@ namespace korvu {
 
 inline constexpr int32_t kNoRoomNumber = 255; // what the dialog answers when no number was confirmed
 
+// A number as ROM hackers write it: decimal with an optional sign ("97", "-1", "+7"), or hexadecimal after
+// "$" or "0x" ("$61", "0x61"); blanks around it are allowed. Nothing for any other text or a number
+// beyond 32 bits.
+std::optional<int32_t> ParseRoomNumber(const QString& text);
+
 class TPromptNumDlg : public QDialog {
     Q_OBJECT
 
 public:
+    enum class Purpose { GoToRoom, CopyRoom };
+
     explicit TPromptNumDlg(QWidget* parent = nullptr);
+    // Go to Room: the box holds the room on show, selected. Copy Room: the box starts empty and the line
+    // reads "Copy the layout of room [box] into room N".
+    TPromptNumDlg(Purpose purpose, int32_t roomOnShow, QWidget* parent = nullptr);
 
     QPushButton* OKBtn = nullptr;
     QPushButton* CancelBtn = nullptr;
     QLineEdit* Edit1 = nullptr;
+    QLabel* before = nullptr; // the words before the box and after it; null in the bare dialog
+    QLabel* after = nullptr;
 
     int32_t roomNumber = 0;
 

@@ -63,6 +63,21 @@ QString ZoomText(int zoom) {
     return QStringLiteral("%1%").arg(zoom * 100);
 }
 
+QString PageTilesText(int32_t page, int32_t tilesOnPage) {
+    if (tilesOnPage <= 0)
+        return QStringLiteral("no tiles");
+    const int64_t first = int64_t(page) * kPickerPageTiles;
+    return QStringLiteral("tiles %1-%2").arg(first).arg(first + tilesOnPage - 1);
+}
+
+QString NotARoomText(const QString& typed) {
+    return QStringLiteral("'%1' is not a room number (0-142)").arg(typed.trimmed());
+}
+
+QString SavedText(const QString& fileName) {
+    return QStringLiteral("Saved %1").arg(fileName);
+}
+
 QString WindowTitle(const QString& fileName, int32_t room) {
     if (fileName.isEmpty())
         return QStringLiteral("KORVU");

@@ -19,6 +19,12 @@ QString PickerPointText(const RoomSession& session, int x, int y);
 QString BrushText(const std::optional<Stamp>& stamp, int32_t selectedTile);
 QString FreeBlocksText(const FreeBlocks& blocks);
 QString ZoomText(int zoom);
+// Beside the picker's page number: "tiles 0-531", the tiles the page holds, or "no tiles" after the last.
+QString PageTilesText(int32_t page, int32_t tilesOnPage);
+// What the room-number dialogs say of text that names no room: "'abc' is not a room number (0-142)".
+QString NotARoomText(const QString& typed);
+// After File > Save: "Saved rom.sfc".
+QString SavedText(const QString& fileName);
 // "rom.sfc[*] - room 97 - KORVU" ([*] is where Qt shows the unsaved-edits mark), or "KORVU".
 QString WindowTitle(const QString& fileName, int32_t room);
 

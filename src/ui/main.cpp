@@ -10,6 +10,7 @@
 #include "ui/PreferencesDialog.h"
 #include "ui/ProgramIcon.h"
 #include "ui/PromptNumberDialog.h"
+#include "ui/StatusTexts.h"
 
 #include <QAction>
 #include <QApplication>
@@ -25,6 +26,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
+#include <QSpinBox>
 #include <QTimer>
 #include <QUndoStack>
 
@@ -35,6 +37,7 @@ namespace {
 constexpr int kFormFontPixels = 11; // character height the form's positions were chosen for
 constexpr int kWarningsListed = 10; // load warnings shown in the box itself; all go to details
 const QString kTitle = QStringLiteral("KORVU");
+const QString kNothingOpen = QStringLiteral("Open a ROM image (Ctrl+O) or drop one here");
 
 QString FromStd(const std::string& text) {
     return QString::fromStdString(text);
@@ -90,6 +93,10 @@ Tfrm_main::Tfrm_main(std::unique_ptr<Prompter> answers, QWidget* parent)
     connectHandlers();
     connectViews();
     rebuildRecentMenu();
+    setToolTips();
+    setPickerZoom(EditorSettings().pickerZoom());
+    for (ImageView* view : {RoomLayout, tileSelect})
+        view->setPlaceholderText(kNothingOpen);
 
     client->installEventFilter(this); // the views grow with the window
     resize(sizeHint());
@@ -297,7 +304,16 @@ bool Tfrm_main::maySaveDespiteWarnings() {
 }
 
 bool Tfrm_main::saveRoom() {
-    if (!session.IsOpen() || !maySaveDespiteWarnings())
+    if (!session.IsOpen())
+        return false;
+    const QString fileName = QFileInfo(QFile::decodeName(session.globals.rom->fileName.c_str())).fileName();
+    // Nothing changed since the file was opened or saved: it already holds what the window shows.
+    if (!session.HasUnwrittenChanges()) {
+        showStatusMessage(QStringLiteral("No changes to save in %1").arg(fileName));
+        undo->setClean();
+        return true;
+    }
+    if (!maySaveDespiteWarnings())
         return false;
     switch (askAboutChangeOnDisk(true)) {
     case DiskChoice::Unchanged:
@@ -329,6 +345,7 @@ bool Tfrm_main::saveRoom() {
     }
     refreshDungeonMap();
     // Cells that found no free block kept their old ones: those edits are still only in the work layout.
+    showStatusMessage(SavedText(fileName));
     if (session.HasUnsavedEdits())
         return false;
     undo->setClean();
@@ -357,6 +374,9 @@ bool Tfrm_main::mayDiscardEdits(Discarding what) {
 void Tfrm_main::enableAfterOpen() {
     EntranceBlocksetBox->setEnabled(true);
     EntranceComboBox->setEnabled(false);
+    RoomNumBox->setEnabled(true);
+    for (ImageView* view : {RoomLayout, tileSelect})
+        view->setPlaceholderText({});
     for (QPushButton* step : {Up_Button, down_button, Left_Button, Right_Button})
         step->setEnabled(true);
     EditBG1->setEnabled(true);

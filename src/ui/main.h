@@ -26,6 +26,7 @@ class QMenu;
 class QPushButton;
 class QRadioButton;
 class QScrollArea;
+class QSpinBox;
 class QUndoStack;
 
 namespace korvu {
@@ -61,9 +62,13 @@ public:
     void RedrawRoomView();
     void RedrawTilePicker();
 
-    // Both views magnified 1x to 4x.
+    // The room view magnified 1x to 4x.
     void setZoom(int zoom);
     int zoom() const { return zoomLevel; }
+    // The tile picker magnified 1x or 2x, apart from the room view (View > Picker Zoom, kept in the
+    // settings): at 2x its 14 tiles across still fit the window.
+    void setPickerZoom(int zoom);
+    int pickerZoom() const { return pickerZoomLevel; }
     // The stamp the left button paints, or nothing when it paints the selected tile.
     const std::optional<Stamp>& stamp() const { return stampBrush; }
     QUndoStack* undoStack() const { return undo; }
@@ -78,7 +83,7 @@ public:
     QPushButton* Left_Button = nullptr;
     QPushButton* Right_Button = nullptr;
     QPushButton* down_button = nullptr;
-    QLineEdit* RoomNumBox = nullptr;
+    QSpinBox* RoomNumBox = nullptr; // shows the room on show; a room typed or stepped to is shown
     QLineEdit* layoutBox = nullptr;
     QLineEdit* blocksetBox = nullptr;
     QLineEdit* PaletteBox = nullptr;
@@ -111,7 +116,8 @@ public:
     ImageView* RoomLayout = nullptr;
     ImageView* tileSelect = nullptr;
     QPushButton* PreviousPageButton = nullptr;
-    QLineEdit* PageNumberBox = nullptr;
+    QLabel* PageNumberBox = nullptr;
+    QLabel* PageTilesLabel = nullptr; // "tiles 0-531": the tiles on the page on show
     QPushButton* NextPageButton = nullptr;
 
     // The two views scroll inside these when zoomed or when the window is smaller than they are.
@@ -142,6 +148,9 @@ public:
     QAction* ActualSize1 = nullptr;
     QAction* CycleGrid1 = nullptr;
     QAction* DungeonMap1 = nullptr;
+    QMenu* PickerZoom1 = nullptr;
+    QAction* PickerZoom1x = nullptr;
+    QAction* PickerZoom2x = nullptr;
     QMenu* Room1 = nullptr;
     QAction* GoToRoom1 = nullptr;
     QAction* StepUp1 = nullptr;
@@ -179,6 +188,7 @@ public slots:
     void CycleGrid1Click();
     void DungeonMap1Click();
     void GoToRoom1Click();
+    void RoomNumBoxChange(int room);
 
     void Up_ButtonClick();
     void down_buttonClick();
@@ -234,6 +244,9 @@ private:
     void connectViews();
     // Grows the views with the window beyond the form's size (the form's places at the form's size).
     void layoutViews();
+    // What every control is, for its tooltip; the step buttons' name the room they go to (updateStepTips).
+    void setToolTips();
+    void updateStepTips();
 
     // After a successful Open: the controls that work only with an image, and the mouse on the views.
     void enableAfterOpen();
@@ -280,6 +293,19 @@ private:
     void updateTitle();
     void updateFreeBlocks();
     void updateBrushStatus();
+    // A message for a while in the status bar.
+    void showStatusMessage(const QString& text);
+    // Where a click would paint, under the pointer at room pixel (x, y); hidden outside the room.
+    void showBrushPreview(int x, int y);
+    void hideBrushPreview();
+    // The preview again after the brush or the graphics changed (the picture is made anew).
+    void refreshBrushPreview();
+    const QImage& brushPicture();
+    // The room picture to the view: whole, or only `changed` (room pixels) after a stroke's move.
+    void showRoomPicture(const QRect& changed);
+    // The room-number dialog's answer for Go to Room and Copy Room: the room, or nothing after saying in
+    // the status bar what was typed.
+    std::optional<int32_t> roomFromDialog(bool copying);
     void zoomAround(int zoom, QScrollArea* scroll, QPointF bitmapPoint);
 
     // File > Save with its questions and messages (backups as the preferences say). True when every edit
@@ -302,11 +328,14 @@ private:
 
     QUndoStack* undo = nullptr;
     Gesture gesture = Gesture::None;
-    EditRecord stroke;                      // the stroke under way
-    std::optional<QuadrantPos> lastStampAt; // where the stroke last put the stamp
-    QuadrantPos captureStart;               // the right-button press of a capture
+    EditRecord stroke;                       // the stroke under way
+    std::optional<QuadrantPos> lastStrokeAt; // where the stroke last put the brush (may be outside the room)
+    std::optional<QuadrantPos> previewAt;    // the quadrant under the pointer while the preview shows
+    QImage brushPictureCache;                // the brush as RenderBrushPicture draws it; null when stale
+    QuadrantPos captureStart;                // the right-button press of a capture
     std::optional<Stamp> stampBrush;
     int zoomLevel = 1;
+    int pickerZoomLevel = 1;
 
     QLabel* pageLabel = nullptr;   // "Page", moved with the picker
     bool warningsAccepted = false; // the user chose to save an image that loaded with warnings

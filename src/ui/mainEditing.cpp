@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QStatusBar>
 #include <QTimer>
 #include <QUndoStack>
 
@@ -23,8 +24,10 @@ namespace korvu {
 
 namespace {
 
-// The quadrant under a pixel, brought to the room's edge when the pixel lies outside (a capture dragged
-// past the view still frames up to the edge).
+// Pointer positions far outside the view are brought this close to it: a stroke's line from there is
+// clipped to the room anyway, and stays short.
+constexpr int kStrokeReach = 2 * kRoomPixels;
+
 // The room-view pixels of the quadrants a change stored into (either layer).
 QRect PaintedArea(const EditRecord& painted) {
     QRect area;
@@ -36,6 +39,8 @@ QRect PaintedArea(const EditRecord& painted) {
     return area;
 }
 
+// The quadrant under a pixel, brought to the room's edge when the pixel lies outside (a capture dragged
+// past the view still frames up to the edge).
 QuadrantPos ClampedQuadrant(int x, int y) {
     const auto clamp = [](int v) { return std::clamp(v / kQuadrantPixels, 0, kQuadrantColumns - 1); };
     return QuadrantPos{x < 0 ? 0 : clamp(x), y < 0 ? 0 : clamp(y)};
@@ -60,6 +65,12 @@ void Tfrm_main::RoomLayoutMouseDown(Qt::MouseButton button, Qt::KeyboardModifier
         finishGesture(); // the same button pressed again: its release never came (a grab was lost)
     }
     if (button == Qt::LeftButton) {
+        // Painting a layer one cannot see would change the room unseen.
+        const bool bg1 = session.state.editLayer == kLayerBG1;
+        if ((session.state.showFlags & (bg1 ? kShowBG1 : kShowBG2)) == 0) {
+            showStatusMessage(QStringLiteral("BG%1 is hidden: show it to paint").arg(bg1 ? 1 : 2));
+            return;
+        }
         if (modifiers & Qt::ShiftModifier) {
             gesture = Gesture::Fill;
             fillAt(x, y);
@@ -71,6 +82,7 @@ void Tfrm_main::RoomLayoutMouseDown(Qt::MouseButton button, Qt::KeyboardModifier
         // The picker turns to the page holding the picked tile and frames it; the room view stays. The
         // brush is that one tile unless the button is dragged to other quadrants before its release.
         if (session.PickAt(x, y)) {
+            hideBrushPreview(); // the capture's frame shows instead
             setStamp(std::nullopt);
             showPageNumber();
             RedrawTilePicker();
@@ -82,6 +94,8 @@ void Tfrm_main::RoomLayoutMouseDown(Qt::MouseButton button, Qt::KeyboardModifier
 
 void Tfrm_main::RoomLayoutMouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers, int x, int y) {
     PointStatus->setText(RoomPointText(session, x, y));
+    if (gesture != Gesture::Capture)
+        showBrushPreview(x, y);
     if (gesture == Gesture::Stroke && (buttons & Qt::LeftButton))
         PaintCell(x, y);
     else if (gesture == Gesture::Capture && (buttons & Qt::RightButton))
@@ -93,12 +107,14 @@ void Tfrm_main::RoomLayoutMouseUp(Qt::MouseButton button, Qt::KeyboardModifiers,
         finishGesture();
     else if (button == Qt::RightButton && gesture == Gesture::Capture)
         finishCapture(x, y);
+    if (gesture == Gesture::None)
+        showBrushPreview(x, y);
 }
 
 void Tfrm_main::beginStroke() {
     gesture = Gesture::Stroke;
     stroke = {};
-    lastStampAt.reset();
+    lastStrokeAt.reset();
 }
 
 void Tfrm_main::finishGesture() {
@@ -110,19 +126,33 @@ void Tfrm_main::finishGesture() {
 }
 
 void Tfrm_main::PaintCell(int x, int y) {
-    const std::optional<QuadrantPos> at = QuadrantPosAt(x, y);
-    // Points outside the view (a drag that left it) paint nothing.
-    if (!at || !session.IsOpen())
+    if (!session.IsOpen())
         return;
-    EditRecord painted;
-    if (stampBrush) {
-        if (at == lastStampAt)
-            return; // the stamp is already there
-        lastStampAt = at;
-        painted = ApplyRecorded(session, StampEdits(*stampBrush, session.state.editLayer, *at));
+    const QuadrantPos at = QuadrantPosOfPixel(std::clamp(x, -kStrokeReach, kStrokeReach),
+                                              std::clamp(y, -kStrokeReach, kStrokeReach));
+    // A stroke paints every place on the line from where it last painted, however far the pointer went
+    // between two events; a click paints the one place.
+    std::vector<QuadrantPos> places;
+    if (gesture == Gesture::Stroke && lastStrokeAt) {
+        if (at == *lastStrokeAt)
+            return; // the brush is already there
+        places = QuadrantLine(*lastStrokeAt, at);
+        places.erase(places.begin());
     } else {
-        painted = RecordOfApplied(session, session.PaintAt(x, y));
+        places = {at};
     }
+    if (gesture == Gesture::Stroke)
+        lastStrokeAt = at;
+    const Stamp brush = stampBrush ? *stampBrush : Stamp::OneTile(session.state.selectedTile);
+    std::vector<QuadrantEdit> edits;
+    for (const QuadrantPos& place : places) {
+        // Places outside the view (a drag that left it) paint nothing.
+        if (!QuadrantPosAt(place.column * kQuadrantPixels, place.row * kQuadrantPixels))
+            continue;
+        const std::vector<QuadrantEdit> placed = StampEdits(brush, session.state.editLayer, place);
+        edits.insert(edits.end(), placed.begin(), placed.end());
+    }
+    EditRecord painted = ApplyRecorded(session, edits);
     if (painted.Empty())
         return; // an unchanged quadrant needs no redraw
     if (gesture == Gesture::Stroke) {
@@ -158,6 +188,39 @@ void Tfrm_main::finishCapture(int x, int y) {
 void Tfrm_main::setStamp(std::optional<Stamp> stamp) {
     stampBrush = std::move(stamp);
     updateBrushStatus();
+    brushPictureCache = {};
+    refreshBrushPreview();
+}
+
+const QImage& Tfrm_main::brushPicture() {
+    if (brushPictureCache.isNull())
+        brushPictureCache = RenderBrushPicture(
+            session.romData, stampBrush ? *stampBrush : Stamp::OneTile(session.state.selectedTile));
+    return brushPictureCache;
+}
+
+void Tfrm_main::showBrushPreview(int x, int y) {
+    const std::optional<QuadrantPos> at = QuadrantPosAt(x, y);
+    if (!at || !session.IsOpen()) {
+        hideBrushPreview();
+        return;
+    }
+    previewAt = at;
+    const int columns = stampBrush ? stampBrush->columns : 1;
+    const int rows = stampBrush ? stampBrush->rows : 1;
+    const QRect area(at->column * kQuadrantPixels, at->row * kQuadrantPixels, columns * kQuadrantPixels,
+                     rows * kQuadrantPixels);
+    RoomLayout->setPreview(area.intersected(QRect(0, 0, kRoomPixels, kRoomPixels)), brushPicture());
+}
+
+void Tfrm_main::hideBrushPreview() {
+    previewAt.reset();
+    RoomLayout->setPreview({}, {});
+}
+
+void Tfrm_main::refreshBrushPreview() {
+    if (previewAt)
+        showBrushPreview(previewAt->column * kQuadrantPixels, previewAt->row * kQuadrantPixels);
 }
 
 void Tfrm_main::pushEdit(EditRecord record, const QString& text) {
@@ -174,7 +237,7 @@ void Tfrm_main::editsChanged() {
 }
 
 void Tfrm_main::quadrantsPainted(const EditRecord& painted) {
-    RoomLayout->setBitmap(RenderRoomView(session), PaintedArea(painted));
+    showRoomPicture(PaintedArea(painted));
     updateTitle();
     // The forecast looks at every definition: once per pass of the event loop is enough while the
     // stroke goes on, and the view is shown first. The release brings it up to date at once.
@@ -190,12 +253,11 @@ void Tfrm_main::quadrantsPainted(const EditRecord& painted) {
 void Tfrm_main::CopyRoom1Click() {
     finishGesture();
     // A new dialog every time, so its edit box starts empty.
-    TPromptNumDlg dialog(this);
-    if (dialog.exec() != QDialog::Accepted)
+    const std::optional<int32_t> room = roomFromDialog(true);
+    if (!room)
         return;
-    const int32_t room = dialog.roomNumber;
-    if (std::optional<std::vector<QuadrantEdit>> undone = session.CopyRoom(room)) {
-        pushEdit(RecordOfApplied(session, std::move(*undone)), QStringLiteral("Copy Room %1").arg(room));
+    if (std::optional<std::vector<QuadrantEdit>> undone = session.CopyRoom(*room)) {
+        pushEdit(RecordOfApplied(session, std::move(*undone)), QStringLiteral("Copy Room %1").arg(*room));
         refreshDungeonMap();
     }
 }
@@ -223,8 +285,8 @@ void Tfrm_main::tileSelectMouseMove(Qt::MouseButtons, Qt::KeyboardModifiers, int
 
 void Tfrm_main::SelectPickerTile(int x, int y) {
     if (session.SelectPickerTileAt(x, y)) {
-        setStamp(std::nullopt); // choosing a tile goes back to a one-tile brush
         RedrawTilePicker();
+        setStamp(std::nullopt); // choosing a tile goes back to a one-tile brush
     }
 }
 

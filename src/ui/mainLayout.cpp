@@ -6,6 +6,7 @@
 #include "ui/StatusTexts.h"
 #include "ui/main.h"
 
+#include <QActionGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
@@ -14,9 +15,11 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
+#include <QSpinBox>
 #include <QStatusBar>
 #include <QUndoStack>
 
@@ -30,8 +33,11 @@ constexpr int kSideLabelPixels = 13; // the room-number labels use a larger font
 constexpr QRect kRoomViewPlace{120, 144, kRoomPixels, kRoomPixels};
 constexpr QRect kPickerPlace{663, 48, kPickerWidth, kPickerHeight};
 constexpr QPoint kPreviousPagePlace{664, 8};
-constexpr QPoint kPageLabelPlace{752, 16};
-constexpr QPoint kPageNumberPlace{784, 12};
+constexpr QPoint kPageLabelPlace{698, 14};
+constexpr QPoint kPageNumberPlace{724, 14};
+constexpr QPoint kPageTilesPlace{744, 14};
+constexpr int kPageTilesWidth = 108; // room for "tiles 1064-1595"
+constexpr int kCaptionGap = 4;       // between a caption and the box it names
 constexpr QPoint kNextPagePlace{856, 8};
 constexpr int kPickerShareOfExtraWidth = 3; // a wider window gives a third of its extra width to the picker
 
@@ -58,6 +64,48 @@ QScrollArea* MakeViewScroll(QWidget* parent, const char* name, ImageView* view, 
     scroll->setWidget(view);
     scroll->setGeometry(place);
     return scroll;
+}
+
+// A status-bar text that gives way: when the bar is too narrow for it, it ends in "..." instead of widening
+// the window or pushing the other texts out. text() stays the whole text (its tooltip shows it too).
+class ElidingLabel : public QLabel {
+public:
+    using QLabel::QLabel;
+    QSize minimumSizeHint() const override {
+        return {fontMetrics().averageCharWidth() * 8, QLabel::minimumSizeHint().height()};
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        const QRect area = contentsRect();
+        painter.drawText(area, int(alignment()),
+                         fontMetrics().elidedText(text(), Qt::ElideRight, area.width()));
+    }
+};
+
+// Places each caption of a row and, right after it, the box it names: every caption shows whole whatever
+// the font's width. Returns the x after the last box.
+int PlaceCaptionedRow(std::initializer_list<std::pair<QLabel*, QWidget*>> row, int x, int gap) {
+    for (const auto& [caption, box] : row) {
+        caption->move(x, caption->y());
+        x += caption->width() + kCaptionGap;
+        box->move(x, box->y());
+        x += box->width() + gap;
+    }
+    return x;
+}
+
+// Radio buttons one under the other in their panel, each as high and wide as its circle and caption
+// need; the panel grows to hold them.
+void StackChoices(QFrame* panel, std::initializer_list<QRadioButton*> choices) {
+    int y = 1;
+    for (QRadioButton* choice : choices) {
+        const QSize needed = choice->sizeHint();
+        choice->setGeometry(choice->x(), y, std::max(choice->width(), needed.width()), needed.height());
+        y += needed.height();
+    }
+    panel->resize(panel->width(), std::max(panel->height(), y + 1));
 }
 
 } // namespace
@@ -144,6 +192,17 @@ void Tfrm_main::createViewMenu() {
     View1->addSeparator();
     DungeonMap1 = AddAction(View1, "DungeonMap1", QStringLiteral("Dungeon Map"),
                             {QKeySequence(Qt::CTRL | Qt::Key_M)}, true);
+    View1->addSeparator();
+    PickerZoom1 = View1->addMenu(QStringLiteral("Picker Zoom"));
+    PickerZoom1->setObjectName(QStringLiteral("PickerZoom1"));
+    auto* pickerZooms = new QActionGroup(this);
+    PickerZoom1x = AddAction(PickerZoom1, "PickerZoom1x", QStringLiteral("1x"), {}, false);
+    PickerZoom2x = AddAction(PickerZoom1, "PickerZoom2x", QStringLiteral("2x"), {}, false);
+    for (QAction* choice : {PickerZoom1x, PickerZoom2x}) {
+        choice->setCheckable(true);
+        pickerZooms->addAction(choice);
+    }
+    PickerZoom1x->setChecked(true);
 }
 
 void Tfrm_main::createRoomMenu() {
@@ -170,14 +229,20 @@ void Tfrm_main::createStatusBar() {
         made->setObjectName(QString::fromLatin1(name));
         return made;
     };
-    PointStatus = label("PointStatus");
+    PointStatus = new ElidingLabel(this);
+    PointStatus->setObjectName(QStringLiteral("PointStatus"));
+    PointStatus->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     BrushStatus = label("BrushStatus");
-    FreeBlocksStatus = label("FreeBlocksStatus");
+    FreeBlocksStatus = new ElidingLabel(this);
+    FreeBlocksStatus->setObjectName(QStringLiteral("FreeBlocksStatus"));
     ZoomStatus = label("ZoomStatus");
     ZoomStatus->setText(ZoomText(zoomLevel));
     bar->addWidget(PointStatus, 1);
     bar->addPermanentWidget(BrushStatus);
-    bar->addPermanentWidget(FreeBlocksStatus);
+    bar->addPermanentWidget(FreeBlocksStatus, 0);
+    // The forecast may grow long ("..., 3 cells will not fit at Save"): it gives way before the others.
+    FreeBlocksStatus->setMinimumWidth(FreeBlocksStatus->fontMetrics().horizontalAdvance(
+        QStringLiteral("Free 32x32: 000 (000 after Save)")));
     bar->addPermanentWidget(ZoomStatus);
 }
 
@@ -190,7 +255,17 @@ void Tfrm_main::createNavigationButtons(QWidget* client) {
 
 void Tfrm_main::createRoomNumberBoxes(QWidget* client) {
     MakeLabel(client, "Label1", QStringLiteral("Room:"), {16, 149}, kSideLabelPixels);
-    RoomNumBox = MakeEdit(client, "RoomNumBox", QStringLiteral("0"), {64, 148, 25, 21});
+    // A spin box where the form has a display-only box: typing a room or stepping with its arrows shows it.
+    RoomNumBox = new QSpinBox(client);
+    RoomNumBox->setObjectName(QStringLiteral("RoomNumBox"));
+    RoomNumBox->setRange(0, offsets::kRoomCount - 1);
+    RoomNumBox->setWrapping(true);
+    RoomNumBox->setKeyboardTracking(false); // a room is shown once the number is typed (Enter or focus out)
+    RoomNumBox->setGeometry(60, 147, 52, 23);
+    RoomNumBox->setEnabled(false);
+    // A spin box writes its text when its value changes: once, so that it shows "0" like the form's box.
+    RoomNumBox->setValue(1);
+    RoomNumBox->setValue(0);
     MakeLabel(client, "Label3", QStringLiteral("Layout:"), {16, 184}, kSideLabelPixels);
     layoutBox = MakeEdit(client, "layoutBox", QStringLiteral("0"), {64, 183, 25, 21});
     MakeLabel(client, "Label2", QStringLiteral("Blockset"), {10, 216}, kSideLabelPixels);
@@ -216,14 +291,17 @@ void Tfrm_main::createEditPanel(QWidget* client) {
     Panel4 = MakePanel(client, "Panel4", {16, 440, 73, 41});
     EditBG1 = MakeRadioButton(Panel4, "EditBG1", QStringLiteral("BG1"), {8, 0, 49, 17}, true);
     EditBG2 = MakeRadioButton(Panel4, "EditBG2", QStringLiteral("BG2"), {8, 16, 49, 17}, false);
+    StackChoices(Panel4, {EditBG1, EditBG2});
 }
 
 void Tfrm_main::createGridPanel(QWidget* client) {
-    MakeLabel(client, "Label18", QStringLiteral("Grid"), {16, 480});
+    MakeLabel(client, "Label18", QStringLiteral("Grid"), {16, 482}); // the form's 480 touches the Edit panel
     Panel5 = MakePanel(client, "Panel5", {16, 496, 73, 49});
     NoLineCheck = MakeRadioButton(Panel5, "NoLineCheck", QStringLiteral("None"), {8, 0, 49, 9}, true);
     Line1Check = MakeRadioButton(Panel5, "Line1Check", QStringLiteral("16x16"), {8, 16, 49, 9}, false);
     Line2Check = MakeRadioButton(Panel5, "Line2Check", QStringLiteral("32x32"), {8, 32, 49, 9}, false);
+    // The form's 9-pixel-high buttons cut their circles and captions.
+    StackChoices(Panel5, {NoLineCheck, Line1Check, Line2Check});
 }
 
 void Tfrm_main::createEntrancePanel(QWidget* client) {
@@ -234,9 +312,12 @@ void Tfrm_main::createEntrancePanel(QWidget* client) {
     EntranceComboBox->setGeometry(96, 2, 41, 21);
     EntranceComboBox->setEditable(true);
     EntranceComboBox->setEditText(QStringLiteral("00"));
-    MakeLabel(Panel1, "Label5", QStringLiteral("Entrance Blockset"), {8, 38});
+    QLabel* blocksetCaption = MakeLabel(Panel1, "Label5", QStringLiteral("Entrance Blockset"), {8, 42});
     EntranceBlocksetBox =
         MakeEdit(Panel1, "EntranceBlocksetBox", QString::number(kDefaultEntranceBlockset), {96, 40, 41, 21});
+    // The box moves right of its caption when the caption is wider than the form allowed for.
+    const int boxLeft = std::max(96, blocksetCaption->x() + blocksetCaption->width() + kCaptionGap);
+    EntranceBlocksetBox->setGeometry(boxLeft, 40, std::min(41, Panel1->width() - 4 - boxLeft), 21);
 }
 
 void Tfrm_main::createHeaderPanel(QWidget* client) {
@@ -246,18 +327,24 @@ void Tfrm_main::createHeaderPanel(QWidget* client) {
     RoomHeaderTag1 = MakeEdit(Panel2, "RoomHeaderTag1", QStringLiteral("Nothing"), {32, 8, 129, 21});
     MakeLabel(Panel2, "Label9", QStringLiteral("Tag2"), {186, 8});
     RoomHeaderTag2 = MakeEdit(Panel2, "RoomHeaderTag2", QStringLiteral("Nothing"), {216, 8, 129, 21});
-    MakeLabel(Panel2, "Label7", QStringLiteral("H/W"), {8, 38});
-    S0 = MakeEdit(Panel2, "S0", QStringLiteral("NA"), {35, 35, 30, 21});
-    MakeLabel(Panel2, "Label10", QStringLiteral("Stair1"), {72, 40});
-    S1 = MakeEdit(Panel2, "S1", QStringLiteral("NA"), {99, 35, 30, 21});
-    MakeLabel(Panel2, "Label11", QStringLiteral("Stair2"), {136, 40});
-    S2 = MakeEdit(Panel2, "S2", QStringLiteral("NA"), {163, 35, 30, 21});
-    MakeLabel(Panel2, "Label12", QStringLiteral("ST3 DL"), {200, 40});
-    S3 = MakeEdit(Panel2, "S3", QStringLiteral("NA"), {235, 35, 30, 21});
-    MakeLabel(Panel2, "Label13", QStringLiteral("ST4 DR"), {272, 40});
-    S4 = MakeEdit(Panel2, "S4", QStringLiteral("NA"), {307, 35, 30, 21});
-    MakeLabel(Panel2, "Label14", QStringLiteral("Telepathic Message"), {24, 64});
-    TelepathicMsgBox = MakeEdit(Panel2, "TelepathicMsgBox", QStringLiteral("0"), {120, 64, 33, 21});
+    // The second row's captions each stand right before their box, so none runs into the next box.
+    constexpr int kTailBox = 28;
+    const std::initializer_list<std::pair<QLabel*, QWidget*>> tail = {
+        {MakeLabel(Panel2, "Label7", QStringLiteral("H/W"), {8, 39}),
+         S0 = MakeEdit(Panel2, "S0", QStringLiteral("NA"), {35, 35, kTailBox, 21})},
+        {MakeLabel(Panel2, "Label10", QStringLiteral("Stair1"), {72, 39}),
+         S1 = MakeEdit(Panel2, "S1", QStringLiteral("NA"), {99, 35, kTailBox, 21})},
+        {MakeLabel(Panel2, "Label11", QStringLiteral("Stair2"), {136, 39}),
+         S2 = MakeEdit(Panel2, "S2", QStringLiteral("NA"), {163, 35, kTailBox, 21})},
+        {MakeLabel(Panel2, "Label12", QStringLiteral("ST3 DL"), {200, 39}),
+         S3 = MakeEdit(Panel2, "S3", QStringLiteral("NA"), {235, 35, kTailBox, 21})},
+        {MakeLabel(Panel2, "Label13", QStringLiteral("ST4 DR"), {272, 39}),
+         S4 = MakeEdit(Panel2, "S4", QStringLiteral("NA"), {307, 35, kTailBox, 21})}};
+    PlaceCaptionedRow(tail, 8, 5);
+    PlaceCaptionedRow(
+        {{MakeLabel(Panel2, "Label14", QStringLiteral("Telepathic Message"), {24, 67}),
+          TelepathicMsgBox = MakeEdit(Panel2, "TelepathicMsgBox", QStringLiteral("0"), {120, 64, 33, 21})}},
+        24, 0);
     PitsHurtCheck =
         MakeCheckBox(Panel2, "PitsHurtCheck", QStringLiteral("Pits Hurt"), {240, 64, 113, 17}, false);
 }
@@ -277,7 +364,14 @@ void Tfrm_main::createPickerPaging(QWidget* client) {
     PreviousPageButton = MakeButton(client, "PreviousPageButton", QStringLiteral("<-"),
                                     {kPreviousPagePlace, QSize(25, 25)}, true);
     pageLabel = MakeLabel(client, "Label19", QStringLiteral("Page"), kPageLabelPlace);
-    PageNumberBox = MakeEdit(client, "PageNumberBox", QStringLiteral("1"), {kPageNumberPlace, QSize(17, 21)});
+    // Plain text, not a box: the page is changed with the buttons, never typed.
+    PageNumberBox = MakeLabel(client, "PageNumberBox", QStringLiteral("1"), kPageNumberPlace);
+    PageNumberBox->setFixedWidth(kPageTilesPlace.x() - kPageNumberPlace.x());
+    QFont bold = PageNumberBox->font();
+    bold.setBold(true);
+    PageNumberBox->setFont(bold);
+    PageTilesLabel = MakeLabel(client, "PageTilesLabel", QString(), kPageTilesPlace);
+    PageTilesLabel->setFixedWidth(kPageTilesWidth);
     NextPageButton =
         MakeButton(client, "NextPageButton", QStringLiteral("->"), {kNextPagePlace, QSize(25, 25)}, true);
 }
@@ -295,6 +389,7 @@ void Tfrm_main::layoutViews() {
     PreviousPageButton->move(kPreviousPagePlace + shift);
     pageLabel->move(kPageLabelPlace + shift);
     PageNumberBox->move(kPageNumberPlace + shift);
+    PageTilesLabel->move(kPageTilesPlace + shift);
     NextPageButton->move(kNextPagePlace + shift);
 }
 
@@ -323,6 +418,9 @@ void Tfrm_main::connectHandlers() {
     connect(ActualSize1, &QAction::triggered, this, &Tfrm_main::ActualSize1Click);
     connect(CycleGrid1, &QAction::triggered, this, &Tfrm_main::CycleGrid1Click);
     connect(DungeonMap1, &QAction::triggered, this, &Tfrm_main::DungeonMap1Click);
+    connect(PickerZoom1x, &QAction::triggered, this, [this] { setPickerZoom(1); });
+    connect(PickerZoom2x, &QAction::triggered, this, [this] { setPickerZoom(2); });
+    connect(RoomNumBox, &QSpinBox::valueChanged, this, &Tfrm_main::RoomNumBoxChange);
     connect(GoToRoom1, &QAction::triggered, this, &Tfrm_main::GoToRoom1Click);
     connect(StepUp1, &QAction::triggered, this, &Tfrm_main::Up_ButtonClick);
     connect(StepDown1, &QAction::triggered, this, &Tfrm_main::down_buttonClick);
@@ -368,10 +466,70 @@ void Tfrm_main::connectViews() {
     connect(tileSelect, &ImageView::mouseMoved, this, &Tfrm_main::tileSelectMouseMove);
     for (ImageView* view : {RoomLayout, tileSelect})
         connect(view, &ImageView::mouseLeft, PointStatus, &QLabel::clear);
+    connect(RoomLayout, &ImageView::mouseLeft, this, &Tfrm_main::hideBrushPreview);
     connect(RoomLayout, &ImageView::zoomWheel, this,
             [this](int steps, QPointF at) { zoomAround(zoomLevel + steps, RoomLayoutScroll, at); });
     connect(tileSelect, &ImageView::zoomWheel, this,
-            [this](int steps, QPointF at) { zoomAround(zoomLevel + steps, tileSelectScroll, at); });
+            [this](int steps, QPointF at) { zoomAround(pickerZoomLevel + steps, tileSelectScroll, at); });
+}
+
+void Tfrm_main::setToolTips() {
+    // A caption and the box it names say the same.
+    const auto tip = [this](std::initializer_list<const char*> names, const QString& text) {
+        for (const char* name : names)
+            if (auto* control = findChild<QWidget*>(QString::fromLatin1(name)))
+                control->setToolTip(text);
+    };
+    tip({"Label1", "RoomNumBox"},
+        QStringLiteral("The room on show (0-142): type a number or use the arrows"));
+    tip({"Label3", "layoutBox"}, QStringLiteral("The room's layout number (header)"));
+    tip({"Label2", "blocksetBox"}, QStringLiteral("The room's blockset: which graphics sheets it uses"));
+    tip({"Label4", "PaletteBox"}, QStringLiteral("The room's palette number"));
+    tip({"Label16", "Panel3"}, QStringLiteral("What the room view shows"));
+    tip({"ShowBG1Check"}, QStringLiteral("Show background layer 1 and its objects"));
+    tip({"showBG2check"}, QStringLiteral("Show background layer 2 and its objects"));
+    tip({"ShowObjectsCheck"}, QStringLiteral("Show the room's objects"));
+    tip({"ShowDoorsCheck"}, QStringLiteral("Show the room's doors"));
+    tip({"ShowSpritesCheck"}, QStringLiteral("Show the room's sprites: a frame and the name"));
+    tip({"Label17", "Panel4"},
+        QStringLiteral("The layer the left button paints and the right button picks from"));
+    tip({"EditBG1"}, QStringLiteral("Paint and pick on background layer 1 (key 1)"));
+    tip({"EditBG2"}, QStringLiteral("Paint and pick on background layer 2 (key 2)"));
+    tip({"Label18", "Panel5"},
+        QStringLiteral("A grid over the room view and the tile picker (Ctrl+Shift+G cycles)"));
+    tip({"NoLineCheck"}, QStringLiteral("No grid"));
+    tip({"Line1Check"}, QStringLiteral("Lines every 16 pixels: one square per 16x16 tile"));
+    tip({"Line2Check"}, QStringLiteral("Lines every 32 pixels: one square per 32x32 block"));
+    tip({"Panel1"}, QStringLiteral("The entrance the room's graphics are shown for"));
+    tip({"Label6", "EntranceComboBox"}, QStringLiteral("Entrance (not used)"));
+    tip({"Label5", "EntranceBlocksetBox"},
+        QStringLiteral("Entrance blockset (0-31): the sheets the entrance adds to the room's graphics"));
+    tip({"Label15", "Panel2"}, QStringLiteral("The room's header bytes, as stored"));
+    tip({"Label8", "RoomHeaderTag1"}, QStringLiteral("Tag 1: the room's first special behaviour"));
+    tip({"Label9", "RoomHeaderTag2"}, QStringLiteral("Tag 2: the room's second special behaviour"));
+    tip({"Label7", "S0"}, QStringLiteral("H/W: hole or warp destination room (header byte 9)"));
+    tip({"Label10", "S1"},
+        QStringLiteral("Stair 1: destination room of the first staircase (header byte 10)"));
+    tip({"Label11", "S2"},
+        QStringLiteral("Stair 2: destination room of the second staircase (header byte 11)"));
+    tip({"Label12", "S3"}, QStringLiteral("ST3 DL: destination room of staircase 3 (header byte 12)"));
+    tip({"Label13", "S4"}, QStringLiteral("ST4 DR: destination room of staircase 4 (header byte 13)"));
+    tip({"Label14", "TelepathicMsgBox"}, QStringLiteral("The telepathic message shown in the room"));
+    tip({"PitsHurtCheck"},
+        QStringLiteral("Falling into a pit in this room hurts instead of dropping a floor"));
+    tip({"RoomLayout"},
+        QStringLiteral("The room: left button paints, right button picks a tile (drag for a stamp), "
+                       "Shift+left fills, Ctrl+wheel zooms"));
+    tip({"tileSelect"}, QStringLiteral("The 16x16 tiles: click one to paint with it"));
+    tip({"PreviousPageButton"}, QStringLiteral("The tile picker's previous page"));
+    tip({"NextPageButton"}, QStringLiteral("The tile picker's next page"));
+    tip({"Label19", "PageNumberBox"}, QStringLiteral("The tile picker's page on show (of 3)"));
+    tip({"PageTilesLabel"}, QStringLiteral("The 16x16 tiles on the page on show"));
+    tip({"PointStatus"}, QStringLiteral("What lies under the pointer"));
+    tip({"BrushStatus"}, QStringLiteral("What the left button paints"));
+    tip({"FreeBlocksStatus"}, QStringLiteral("Unused 32x32 block definitions, now and after Save"));
+    tip({"ZoomStatus"}, QStringLiteral("The room view's zoom"));
+    updateStepTips();
 }
 
 } // namespace korvu

@@ -3,6 +3,7 @@
 #include "render/TilePicker.h"
 #include "session/FreeBlocks.h"
 #include "ui/DungeonMapWindow.h"
+#include "ui/EditorSettings.h"
 #include "ui/ImageView.h"
 #include "ui/PromptNumberDialog.h"
 #include "ui/StatusTexts.h"
@@ -14,8 +15,11 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSignalBlocker>
+#include <QSpinBox>
 #include <QStatusBar>
 #include <QUndoStack>
 
@@ -56,7 +60,11 @@ void Tfrm_main::fillHeaderPanel() {
     const HeaderTexts header = session.Header();
     ShowText(RoomHeaderTag1, header.tag1);
     ShowText(RoomHeaderTag2, header.tag2);
-    ShowText(RoomNumBox, header.room);
+    {
+        const QSignalBlocker quiet(RoomNumBox); // showing the room is not typing one
+        RoomNumBox->setValue(session.globals.currentRoom);
+    }
+    updateStepTips();
     ShowText(layoutBox, header.layout);
     ShowText(PaletteBox, header.palette);
     ShowText(blocksetBox, header.blockset);
@@ -120,20 +128,59 @@ void Tfrm_main::refreshDungeonMap() {
     mapWindow->setCurrentRoom(session.globals.currentRoom);
 }
 
+void Tfrm_main::updateStepTips() {
+    const struct {
+        QPushButton* button;
+        int32_t delta;
+        const char* way;
+        const char* where; // before any room is on show
+    } steps[] = {{Up_Button, -kRoomColumns, "Up", "the room above"},
+                 {down_button, kRoomColumns, "Down", "the room below"},
+                 {Left_Button, -1, "Left", "the room before"},
+                 {Right_Button, 1, "Right", "the room after"}};
+    for (const auto& step : steps) {
+        const int32_t to =
+            (session.globals.currentRoom + step.delta + offsets::kRoomCount) % offsets::kRoomCount;
+        const QString where =
+            session.IsOpen() ? QStringLiteral("room %1").arg(to) : QString::fromLatin1(step.where);
+        step.button->setToolTip(QStringLiteral("%1: %2 (Alt+%1)").arg(QLatin1String(step.way), where));
+    }
+}
+
+std::optional<int32_t> Tfrm_main::roomFromDialog(bool copying) {
+    const int32_t current = session.globals.currentRoom;
+    TPromptNumDlg dialog(copying ? TPromptNumDlg::Purpose::CopyRoom : TPromptNumDlg::Purpose::GoToRoom,
+                         current, this);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    const int32_t room = dialog.roomNumber;
+    if (room < 0 || room >= offsets::kRoomCount) {
+        showStatusMessage(NotARoomText(dialog.Edit1->text()));
+        return std::nullopt;
+    }
+    return room;
+}
+
 void Tfrm_main::GoToRoom1Click() {
     finishGesture();
     if (!session.IsOpen())
         return;
-    TPromptNumDlg dialog(this);
-    if (dialog.exec() != QDialog::Accepted)
+    const std::optional<int32_t> room = roomFromDialog(false);
+    if (!room || !mayDiscardEdits(Discarding::WorkLayout))
         return;
-    const int32_t room = dialog.roomNumber;
-    if (room < 0 || room >= offsets::kRoomCount) {
-        statusBar()->showMessage(QStringLiteral("There is no room %1: rooms are 0-142").arg(room), 5000);
+    session.globals.currentRoom = *room;
+    ShowRoom();
+}
+
+void Tfrm_main::RoomNumBoxChange(int room) {
+    finishGesture();
+    if (!session.IsOpen() || room == session.globals.currentRoom)
+        return;
+    if (!mayDiscardEdits(Discarding::WorkLayout)) {
+        const QSignalBlocker quiet(RoomNumBox);
+        RoomNumBox->setValue(session.globals.currentRoom);
         return;
     }
-    if (!mayDiscardEdits(Discarding::WorkLayout))
-        return;
     session.globals.currentRoom = room;
     ShowRoom();
 }
@@ -164,11 +211,51 @@ void Tfrm_main::EntranceBlocksetBoxChange() {
 // --- Drawing ----------------------------------------------------------------------------------------------
 
 void Tfrm_main::RedrawRoomView() {
-    RoomLayout->setBitmap(RenderRoomView(session));
+    showRoomPicture(QRect());
+}
+
+void Tfrm_main::showRoomPicture(const QRect& changed) {
+    const int step = GridStep(session.state.gridMode);
+    const bool whole = changed.isNull();
+    if (RoomLayout->zoom() == kMinZoom || step == 0) {
+        const QImage picture = RenderRoomView(session);
+        whole ? RoomLayout->setBitmap(picture) : RoomLayout->setBitmap(picture, changed);
+        RoomLayout->setZoomedPicture({}, 0);
+        return;
+    }
+    // Magnified, the view draws its own one-pixel grid over the picture without one.
+    const QImage withoutGrid = RenderRoomViewWithoutGrid(session);
+    QImage picture = withoutGrid.copy();
+    DrawRoomGrid(picture, session.state.gridMode);
+    if (whole) {
+        RoomLayout->setBitmap(picture);
+        RoomLayout->setZoomedPicture(withoutGrid, step);
+    } else {
+        RoomLayout->setBitmap(picture, changed);
+        RoomLayout->setZoomedPicture(withoutGrid, step, changed);
+    }
 }
 
 void Tfrm_main::RedrawTilePicker() {
     tileSelect->setBitmap(RenderTilePicker(session));
+    const int step = GridStep(session.state.gridMode);
+    tileSelect->setZoomedPicture(
+        pickerZoomLevel > kMinZoom && step > 0 ? RenderTilePickerWithoutGrid(session) : QImage(), step);
+    // The places after the last tile hold nothing: hatched, and the page's range says where the tiles end.
+    const int32_t tiles = TilesOnPickerPage(session);
+    QRegion empty;
+    if (tiles < kPickerPageTiles) {
+        const int column = tiles % kPickerColumns;
+        const int row = tiles / kPickerColumns;
+        if (column > 0)
+            empty += QRect(column * 16, row * 16, (kPickerColumns - column) * 16, 16);
+        const int fullRow = row + (column > 0 ? 1 : 0);
+        empty += QRect(0, fullRow * 16, kPickerWidth, kPickerHeight - fullRow * 16);
+    }
+    tileSelect->setHatched(session.IsOpen() ? empty : QRegion());
+    PageTilesLabel->setText(session.IsOpen() ? PageTilesText(session.state.pickerPage, tiles) : QString());
+    brushPictureCache = {}; // the graphics may have changed
+    refreshBrushPreview();
 }
 
 // --- Zoom -------------------------------------------------------------------------------------------------
@@ -176,10 +263,20 @@ void Tfrm_main::RedrawTilePicker() {
 void Tfrm_main::setZoom(int zoom) {
     zoomLevel = std::clamp(zoom, kMinZoom, kMaxZoom);
     RoomLayout->setZoom(zoomLevel);
-    tileSelect->setZoom(zoomLevel);
     ZoomIn1->setEnabled(zoomLevel < kMaxZoom);
     ZoomOut1->setEnabled(zoomLevel > kMinZoom);
     ZoomStatus->setText(ZoomText(zoomLevel));
+    if (session.IsOpen())
+        RedrawRoomView(); // with or without the view's own grid lines
+}
+
+void Tfrm_main::setPickerZoom(int zoom) {
+    pickerZoomLevel = std::clamp(zoom, kMinZoom, kMaxPickerZoom);
+    tileSelect->setZoom(pickerZoomLevel);
+    (pickerZoomLevel == kMinZoom ? PickerZoom1x : PickerZoom2x)->setChecked(true);
+    EditorSettings().setPickerZoom(pickerZoomLevel);
+    if (session.IsOpen())
+        RedrawTilePicker();
 }
 
 void Tfrm_main::zoomAround(int zoom, QScrollArea* scroll, QPointF bitmapPoint) {
@@ -187,7 +284,10 @@ void Tfrm_main::zoomAround(int zoom, QScrollArea* scroll, QPointF bitmapPoint) {
     const auto* view = static_cast<ImageView*>(scroll->widget());
     const QPointF inViewport = bitmapPoint * view->zoom() - QPointF(scroll->horizontalScrollBar()->value(),
                                                                     scroll->verticalScrollBar()->value());
-    setZoom(zoom);
+    if (scroll == tileSelectScroll)
+        setPickerZoom(zoom);
+    else
+        setZoom(zoom);
     const QPointF scrolled = bitmapPoint * view->zoom() - inViewport;
     scroll->horizontalScrollBar()->setValue(int(std::lround(scrolled.x())));
     scroll->verticalScrollBar()->setValue(int(std::lround(scrolled.y())));
@@ -218,6 +318,11 @@ void Tfrm_main::updateTitle() {
 void Tfrm_main::updateFreeBlocks() {
     FreeBlocksStatus->setText(session.IsOpen() ? FreeBlocksText(ForecastFreeBlocks(session.romData))
                                                : QString());
+}
+
+void Tfrm_main::showStatusMessage(const QString& text) {
+    constexpr int kStatusMessageMilliseconds = 6000;
+    statusBar()->showMessage(text, kStatusMessageMilliseconds);
 }
 
 void Tfrm_main::updateBrushStatus() {

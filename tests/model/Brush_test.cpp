@@ -74,6 +74,55 @@ TEST(QuadrantPos, AgreesWithTheSessionsQuadrantAtEveryPixel) {
     }
 }
 
+TEST(QuadrantPos, PixelsOutsideTheRoomRoundDownToColumnsBeyondIt) {
+    struct Case {
+        int32_t x, y;
+        QuadrantPos pos;
+    };
+    for (const Case& c : {Case{0, 0, {0, 0}}, Case{-1, -16, {-1, -1}}, Case{-17, 15, {-2, 0}},
+                          Case{512, 530, {32, 33}}, Case{48, 20, {3, 1}}}) {
+        EXPECT_EQ(QuadrantPosOfPixel(c.x, c.y), c.pos) << c.x << "," << c.y;
+    }
+}
+
+// A stroke's line between two mouse events: gap-free (each step one column, row or both), both ends
+// included, the same places whichever way it is drawn.
+TEST(QuadrantLine, StepsOneQuadrantAtATimeFromEndToEnd) {
+    struct Case {
+        QuadrantPos from, to;
+        std::vector<QuadrantPos> line; // empty: only the properties are checked
+    };
+    const std::vector<Case> cases = {
+        {{4, 4}, {4, 4}, {{4, 4}}},
+        {{2, 5}, {6, 5}, {{2, 5}, {3, 5}, {4, 5}, {5, 5}, {6, 5}}},
+        {{1, 7}, {1, 4}, {{1, 7}, {1, 6}, {1, 5}, {1, 4}}},
+        {{0, 0}, {3, 3}, {{0, 0}, {1, 1}, {2, 2}, {3, 3}}},
+        {{0, 0}, {4, 2}, {{0, 0}, {1, 1}, {2, 1}, {3, 2}, {4, 2}}},
+        {{-3, 2}, {2, -1}, {}},
+        {{31, 0}, {0, 31}, {}},
+        {{5, 30}, {40, 2}, {}},
+    };
+    for (const Case& c : cases) {
+        const std::vector<QuadrantPos> line = QuadrantLine(c.from, c.to);
+        if (!c.line.empty()) {
+            EXPECT_EQ(line, c.line);
+        }
+        ASSERT_FALSE(line.empty());
+        EXPECT_EQ(line.front(), c.from);
+        EXPECT_EQ(line.back(), c.to);
+        EXPECT_EQ(
+            line.size(),
+            size_t(std::max(std::abs(c.to.column - c.from.column), std::abs(c.to.row - c.from.row)) + 1));
+        for (size_t i = 1; i < line.size(); ++i) {
+            EXPECT_LE(std::abs(line[i].column - line[i - 1].column), 1);
+            EXPECT_LE(std::abs(line[i].row - line[i - 1].row), 1);
+        }
+        std::vector<QuadrantPos> back = QuadrantLine(c.to, c.from);
+        std::reverse(back.begin(), back.end());
+        EXPECT_EQ(back.size(), line.size());
+    }
+}
+
 TEST(Stamp, TileAtRepeatsTheStampInBothDirections) {
     const Stamp stamp{3, 2, {1, 2, 3, 4, 5, 6}};
     EXPECT_EQ(stamp.TileAt(0, 0), 1);

@@ -16,6 +16,7 @@ constexpr TColor32 kBlack = 0x00000000;
 constexpr TColor32 kCyan = 0x0000FFFF;
 constexpr TColor32 kWhite = 0x00FFFFFF;
 constexpr TColor32 kRed = 0xFFFF0000;
+constexpr TColor32 kOutline = 0xFF000000; // round the sprite names' glyphs
 constexpr TColor32 kYellow = 0x00FFFF00;
 constexpr TColor32 kOldColour = 0x12345678;
 
@@ -363,7 +364,7 @@ TEST_F(RoomViewTest, SpriteFramesAreSeventeenPixelOutlinesCutAtThePicturesEdges)
         if (c.x + 16 < 512) {
             for (int i = 0; i < 16; ++i) {
                 const TColor32 right = PixelAt(bitmap, c.x + 16, c.y + i);
-                EXPECT_TRUE(right == kCyan || right == kRed)
+                EXPECT_TRUE(right == kCyan || right == kRed || right == kOutline)
                     << c.column << "," << c.row << " right side " << i;
             }
             if (c.y + 16 < 512) {
@@ -378,25 +379,50 @@ TEST_F(RoomViewTest, SpriteFramesAreSeventeenPixelOutlinesCutAtThePicturesEdges)
     EXPECT_EQ(CountPixels(outside, kBlack), 512 * 512 - 47);
 }
 
-TEST_F(RoomViewTest, SpriteNamesAreStoredInPureRedRightOfTheFrameWithoutBackground) {
+// Whether a pixel of `colour` lies next to (x, y), sideways or corner to corner.
+bool Beside(const QImage& bitmap, int x, int y, TColor32 colour) {
+    for (int dy = -1; dy <= 1; ++dy) {
+        for (int dx = -1; dx <= 1; ++dx) {
+            if ((dx != 0 || dy != 0) && bitmap.rect().contains(x + dx, y + dy) &&
+                PixelAt(bitmap, x + dx, y + dy) == colour) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+TEST_F(RoomViewTest, SpriteNamesAreStoredInPureRedWithADarkOutlineInTheirOwnPlace) {
     const QImage before = Filled(512, 512, kOldColour);
     QImage bitmap = before;
     DrawSpriteMarker(bitmap, 0, 2, 3); // "Raven": frame at (32, 48), name from (48, 48)
+    // The name's place: from the frame's left side plus 16 to the right edge, 24 rows from the frame's top.
+    const QRect place(48, 48, 512 - 48, 24);
     int red = 0;
+    int outline = 0;
     for (int y = 0; y < 512; ++y) {
         for (int x = 0; x < 512; ++x) {
             const TColor32 pixel = PixelAt(bitmap, x, y);
-            if (pixel == kRed) {
-                ++red;
-                EXPECT_GE(x, 48);
-                EXPECT_GE(y, 48);
-                EXPECT_LT(y, 48 + 64);
+            if (pixel == kRed || pixel == kOutline) {
+                ++(pixel == kRed ? red : outline);
+                ASSERT_TRUE(place.contains(x, y)) << "name pixel outside its place at " << x << "," << y;
+                // The outline rings the glyphs and nothing else; each glyph pixel's neighbours inside the
+                // place are glyph or outline.
+                if (pixel == kOutline) {
+                    EXPECT_TRUE(Beside(bitmap, x, y, kRed)) << x << "," << y;
+                } else {
+                    EXPECT_FALSE(place.contains(x - 1, y) && PixelAt(bitmap, x - 1, y) == kOldColour)
+                        << x << "," << y;
+                    EXPECT_FALSE(place.contains(x, y + 1) && PixelAt(bitmap, x, y + 1) == kOldColour)
+                        << x << "," << y;
+                }
             } else if (pixel != kCyan) {
                 ASSERT_EQ(pixel, kOldColour) << "blended or stray pixel at " << x << "," << y;
             }
         }
     }
     EXPECT_GT(red, 10);
+    EXPECT_GT(outline, red / 2);
     // A later sprite's frame covers an earlier sprite's name where they meet.
     DrawSpriteMarker(bitmap, 1, 3, 3);
     EXPECT_EQ(PixelAt(bitmap, 48, 50), kCyan);
@@ -442,6 +468,43 @@ TEST_F(RoomViewTest, GridLinesEvery32Or16PixelsFromZero) {
             EXPECT_NE(PixelAt(bitmap, x, y), kWhite) << "mode " << c.mode << " at " << x << "," << y;
         }
     }
+}
+
+// In a whole room picture, sprites (names with their outlines) change nothing outside their frames and
+// the names' places, and the grid still lies over the names.
+TEST_F(RoomViewTest, SpriteNameOutlinesStayInTheNamesPlacesUnderTheGrid) {
+    RoomSession session;
+    session.romData.rooms.resize(1);
+    session.globals.currentRoom = 0;
+    session.romData.rooms[0].sprites = {{0x33, 4, 6}, {0x00, 25, 31}, {0x41, 0x1F, 2}, {0x02, 5, 7}};
+    session.state.showFlags = kShowAll;
+    session.state.gridMode = kGrid16;
+    for (int cell = 0; cell < kRoomCells; ++cell) {
+        session.romData.workLayout[0][size_t(cell)] = {0, 0, 0, 0};
+    }
+    const QImage with = RenderRoomView(session);
+    session.state.showFlags = kShowAll & ~kShowSprites;
+    const QImage without = RenderRoomView(session);
+    QRegion places;
+    for (const SpriteEntry& sprite : session.romData.rooms[0].sprites) {
+        const int x = (sprite.column & 0x1F) * 16;
+        const int y = (sprite.row & 0x1F) * 16;
+        places += QRect(x, y, 17, 17); // the frame
+        places += QRect(x + 16, y, 512, 24);
+    }
+    int outline = 0;
+    for (int y = 0; y < 512; ++y) {
+        for (int x = 0; x < 512; ++x) {
+            if (!places.contains(QPoint(x, y))) {
+                ASSERT_EQ(PixelAt(with, x, y), PixelAt(without, x, y)) << x << "," << y;
+            }
+            outline += PixelAt(with, x, y) == kOutline ? 1 : 0;
+            if (x % 16 == 0 || y % 16 == 0) {
+                ASSERT_EQ(PixelAt(with, x, y), kWhite) << "grid at " << x << "," << y;
+            }
+        }
+    }
+    EXPECT_GT(outline, 0);
 }
 
 TEST_F(RoomViewTest, RenderRoomViewDrawsTheRoomOnShowWithTheGridOnTop) {

@@ -56,7 +56,15 @@ private slots:
         QTest::newRow("number then text") << "12a" << kNoRoomNumber;
         QTest::newRow("empty") << "" << kNoRoomNumber;
         QTest::newRow("past 32 bits") << "2147483648" << kNoRoomNumber;
-        QTest::newRow("hexadecimal") << "0x10" << kNoRoomNumber;
+        QTest::newRow("hexadecimal after 0x") << "0x10" << 16;
+        QTest::newRow("hexadecimal after $") << "$61" << 97;
+        QTest::newRow("hexadecimal, capitals") << "0X8E" << 142;
+        QTest::newRow("blanks around") << " 12 " << 12;
+        QTest::newRow("a prefix alone") << "$" << kNoRoomNumber;
+        QTest::newRow("a signed hexadecimal") << "$-1" << kNoRoomNumber;
+        QTest::newRow("two prefixes") << "$0x10" << kNoRoomNumber;
+        QTest::newRow("not hexadecimal digits") << "0x1g" << kNoRoomNumber;
+        QTest::newRow("hexadecimal past 32 bits") << "$100000000" << kNoRoomNumber;
     }
     void okTakesTheTypedNumber() {
         QFETCH(QString, typed);

@@ -27,7 +27,8 @@ class tst_Tfrm_main : public QObject {
             qFatal("no control %s", name);
         return found;
     }
-    QString text(const char* name) { return control<QLineEdit>(name)->text(); }
+    // The text of a box, a spin box or a label.
+    QString text(const char* name) { return control<QWidget>(name)->property("text").toString(); }
     void click(const char* name) { QTest::mouseClick(control<QPushButton>(name), Qt::LeftButton); }
     // Both views show exactly what the drawing library makes of the session now.
     void verifyViewsShowSession() {
@@ -53,11 +54,13 @@ private slots:
               "EditBG1", "EditBG2", "NoLineCheck", "Line1Check", "Line2Check", "EntranceBlocksetBox"})
             row(choice, false, true);
         row("EntranceComboBox", true, false);
-        for (const char* page : {"PreviousPageButton", "NextPageButton", "RoomLayout", "tileSelect"})
+        // The room box goes to the room typed once there are rooms; the page is a label, never disabled.
+        row("RoomNumBox", false, true);
+        for (const char* page :
+             {"PreviousPageButton", "NextPageButton", "RoomLayout", "tileSelect", "PageNumberBox"})
             row(page, true, true);
-        for (const char* display :
-             {"RoomNumBox", "layoutBox", "blocksetBox", "PaletteBox", "RoomHeaderTag1", "RoomHeaderTag2",
-              "S0", "S4", "TelepathicMsgBox", "PitsHurtCheck", "PageNumberBox"})
+        for (const char* display : {"layoutBox", "blocksetBox", "PaletteBox", "RoomHeaderTag1",
+                                    "RoomHeaderTag2", "S0", "S4", "TelepathicMsgBox", "PitsHurtCheck"})
             row(display, false, false);
     }
     void controlsBeforeAndAfterOpen() {

@@ -120,7 +120,20 @@ private slots:
         move({100, 40}); // back inside with the button still held
         release(Qt::LeftButton, {100, 40});
         move({200, 200}); // no button held: paints nothing
-        QCOMPARE(ChangedQuadrants(f->session()), std::set<Ref>({{1, 16, 0}, {1, 17, 0}, {1, 19, 0}}));
+        // The stroke paints the quadrants on its path from point to point, those inside the room only.
+        std::set<Ref> path;
+        const QPoint points[] = {{5, 40}, {40, 40}, outside, outside + QPoint(3, 3), {100, 40}};
+        for (size_t i = 1; i < std::size(points); ++i) {
+            const QuadrantPos from = QuadrantPosOfPixel(points[i - 1].x(), points[i - 1].y());
+            const QuadrantPos to = QuadrantPosOfPixel(points[i].x(), points[i].y());
+            for (const QuadrantPos& at : QuadrantLine(from, to))
+                if (at.column >= 0 && at.row >= 0 && at.column < 32 && at.row < 32) {
+                    const QuadrantRef ref = RefOf(at, kLayerBG1);
+                    path.insert({ref.layer, ref.cell, ref.quadrant});
+                }
+        }
+        QVERIFY(path.count({1, 16, 1}) == 1); // between the press and the first move: no gap
+        QCOMPARE(ChangedQuadrants(f->session()), path);
         verifyViewsShowSession();
     }
 
@@ -309,6 +322,9 @@ private slots:
         for (const QPoint to :
              {QPoint(24, 8), QPoint(40, 30), QPoint(300, 200), QPoint(90, 400), QPoint(95, 404)})
             move(to);
+        // The brush preview under the pointer is drawn over the picture: away, the screen shows the room.
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(w().RoomLayout, &leave);
         const int side = kRoomPixels * zoom;
         const QImage drawn = Opaque(RenderRoomView(f->session())).scaled(side, side);
         QCOMPARE(w().RoomLayout->bitmap(), RenderRoomView(f->session()));

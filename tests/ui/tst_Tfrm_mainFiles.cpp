@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStatusBar>
 
 using namespace korvu;
 using namespace korvu::test;
@@ -96,10 +97,13 @@ private slots:
         QCOMPARE(f->session().TileAt({1, 51, 0}), 700);
     }
 
-    void saveOfAnUnchangedRoomStillWritesTheFile() {
+    // Nothing changed since Open: the file already holds what the window shows and is not written again.
+    void saveOfAnUnchangedRoomWritesNothing() {
         QVERIFY(QFile::remove(f->path));
         w().Saveall1->trigger();
-        QVERIFY(ReadFile(f->path) == expectedAfter({}));
+        QVERIFY(!QFile::exists(f->path));
+        QCOMPARE(w().statusBar()->currentMessage(), QStringLiteral("No changes to save in rom.sfc"));
+        QVERIFY(f->prompter->messages.empty());
     }
 
     void outOfSpaceIsToldAndTheFileStillWritten() {

@@ -113,8 +113,18 @@ private slots:
                                      pixelOf({13, 11}), QPoint(600, 100)});
         auto model = ModelOf(f->contentBytes, f->path);
         model->romData.workLayout = before;
-        for (const QuadrantPos pos : {QuadrantPos{10, 10}, QuadrantPos{11, 10}, QuadrantPos{13, 11}})
-            model->ApplyEdits(StampEdits(stamp, kLayerBG1, pos));
+        // Every position on the path between two events, (12, 10) or (12, 11) too, and on to the right
+        // edge: (600, 100) is quadrant (37, 6), and positions outside the room paint nothing.
+        std::vector<QuadrantPos> positions = {{10, 10}};
+        const QuadrantPos points[] = {{10, 10}, {11, 10}, {13, 11}, {37, 6}};
+        for (size_t i = 1; i < std::size(points); ++i) {
+            const std::vector<QuadrantPos> line = QuadrantLine(points[i - 1], points[i]);
+            positions.insert(positions.end(), line.begin() + 1, line.end());
+        }
+        QCOMPARE(positions.size(), size_t(1 + 1 + 2 + 24));
+        for (const QuadrantPos pos : positions)
+            if (pos.column < kQuadrantColumns)
+                model->ApplyEdits(StampEdits(stamp, kLayerBG1, pos));
         QCOMPARE(layout(), model->romData.workLayout);
         QCOMPARE(w().undoStack()->count(), 1);
         w().undoStack()->undo();

@@ -54,7 +54,7 @@ private slots:
             w().ZoomIn1->trigger();
         QCOMPARE(w().zoom(), zoom);
         QCOMPARE(w().RoomLayout->size(), QSize(512, 512) * zoom);
-        QCOMPARE(w().tileSelect->size(), QSize(224, 608) * zoom);
+        QCOMPARE(w().tileSelect->size(), QSize(224, 608)); // the picker has a zoom of its own
         QCOMPARE(w().ZoomIn1->isEnabled(), zoom < 4);
         QCOMPARE(w().ZoomOut1->isEnabled(), zoom > 1);
         QCOMPARE(w().ZoomStatus->text(), QString::number(zoom * 100) + '%');
@@ -95,7 +95,13 @@ private slots:
         const QPoint scrolled(w().RoomLayoutScroll->horizontalScrollBar()->value(),
                               w().RoomLayoutScroll->verticalScrollBar()->value());
         QCOMPARE(QPoint(300, 200) * 3 - scrolled, QPoint(300, 200));
+        // Over the picker the wheel zooms the picker only, 1x or 2x.
+        wheel(w().tileSelect, {10, 10}, 3, Qt::ControlModifier);
+        QCOMPARE(w().pickerZoom(), 2);
+        QCOMPARE(w().zoom(), 3);
         wheel(w().tileSelect, {10, 10}, -5, Qt::ControlModifier);
+        QCOMPARE(w().pickerZoom(), 1);
+        wheel(w().RoomLayout, {10, 10}, -5, Qt::ControlModifier);
         QCOMPARE(w().zoom(), 1);
     }
 
@@ -120,8 +126,9 @@ private slots:
 
         // Zoomed, the views scroll.
         w().ZoomIn1->trigger();
+        w().PickerZoom2x->trigger();
         QTRY_VERIFY(w().RoomLayoutScroll->verticalScrollBar()->isVisible());
-        QVERIFY(w().tileSelectScroll->verticalScrollBar()->isVisible());
+        QTRY_VERIFY(w().tileSelectScroll->verticalScrollBar()->isVisible());
     }
 
     void statusBarTellsWhatIsUnderThePointer() {

@@ -1,0 +1,442 @@
+// How the main window presents the room and answers the user beyond the form: strokes painting every
+// quadrant on their line, the brush preview under the pointer, the refusal to paint a hidden layer, the
+// picker's empty places and page range, the picker's own zoom and the one-pixel grid when magnified, the
+// room-number dialogs' wording, numbers and errors, tooltips, the room spin box and File > Save's message.
+#include "render/RoomView.h"
+#include "render/TilePicker.h"
+#include "ui/EditorSettings.h"
+#include "ui/StatusTexts.h"
+#include "ui/ViewMouse.h"
+#include "ui/WindowFixture.h"
+
+#include <QAbstractSpinBox>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QMenu>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QSpinBox>
+#include <QStatusBar>
+#include <QUndoStack>
+
+#include <set>
+
+using namespace korvu;
+using namespace korvu::test;
+
+namespace {
+
+using Place = std::pair<int, int>; // quadrant column, row
+
+// The quadrants of `layer` whose tile differs from `before`.
+std::set<Place> ChangedPlaces(const RoomSession& session, const WorkLayout& before, int layer) {
+    std::set<Place> changed;
+    for (int row = 0; row < kQuadrantColumns; ++row)
+        for (int column = 0; column < kQuadrantColumns; ++column) {
+            const QuadrantRef ref = RefOf({column, row}, layer);
+            if (session.TileAt(ref) != before[size_t(layer - 1)][size_t(ref.cell)][size_t(ref.quadrant)])
+                changed.insert({column, row});
+        }
+    return changed;
+}
+
+QPoint PixelOf(int column, int row) {
+    return {column * 16 + 7, row * 16 + 7};
+}
+
+} // namespace
+
+class tst_Tfrm_mainFeel : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<WindowFixture> f;
+
+    Tfrm_main& w() { return *f->window; }
+    ViewMouse room() { return {&w(), w().RoomLayout}; }
+    ViewMouse picker() { return {&w(), w().tileSelect}; }
+    void selectTile(int tile) {
+        picker().click(Qt::LeftButton, {(tile % 14) * 16 + 3, (tile / 14) * 16 + 3});
+        QCOMPARE(f->session().state.selectedTile, tile);
+    }
+
+private slots:
+    void init() {
+        f = std::make_unique<WindowFixture>();
+        QVERIFY(f->openAndShow(true));
+    }
+    void cleanup() { f.reset(); }
+
+    // --- Strokes --------------------------------------------------------------------------------------
+
+    void aStrokePaintsEveryQuadrantOnItsLine_data() {
+        QTest::addColumn<QList<QPoint>>("path"); // quadrant columns and rows the pointer is at, in turn
+        QTest::addColumn<int>("stampColumns");   // 0: the one selected tile
+        QTest::addColumn<int>("changed");        // quadrants changed in all
+        QTest::newRow("across, 20 pixels an event")
+            << QList<QPoint>{{2, 3}, {3, 3}, {4, 3}, {5, 3}, {7, 3}, {8, 3}} << 0 << 7;
+        QTest::newRow("one jump down a diagonal") << QList<QPoint>{{1, 1}, {9, 9}} << 0 << 9;
+        QTest::newRow("a shallow line") << QList<QPoint>{{0, 10}, {12, 14}} << 0 << 13;
+        QTest::newRow("out past the right edge and back")
+            << QList<QPoint>{{28, 5}, {40, 5}, {29, 6}} << 0 << 7;
+        QTest::newRow("a 2x1 stamp, every position") << QList<QPoint>{{4, 20}, {10, 20}} << 2 << 8;
+    }
+    void aStrokePaintsEveryQuadrantOnItsLine() {
+        QFETCH(QList<QPoint>, path);
+        QFETCH(int, stampColumns);
+        QFETCH(int, changed);
+        if (stampColumns > 0) {
+            // Two distinct tiles side by side, captured with a right-button drag.
+            f->session().ApplyEdits(std::vector<QuadrantEdit>{{RefOf({0, 30}, kLayerBG1), 700},
+                                                              {RefOf({1, 30}, kLayerBG1), 701}});
+            room().drag(Qt::RightButton, {PixelOf(0, 30), PixelOf(1, 30)});
+            QVERIFY(w().stamp() && w().stamp()->columns == stampColumns);
+        } else {
+            selectTile(5);
+        }
+        const WorkLayout before = f->session().romData.workLayout;
+        const int steps = w().undoStack()->count();
+        room().press(Qt::LeftButton, PixelOf(path.front().x(), path.front().y()));
+        for (const QPoint& at : path)
+            room().move(PixelOf(at.x(), at.y()));
+        room().release(Qt::LeftButton, PixelOf(path.back().x(), path.back().y()));
+
+        const std::set<Place> painted = ChangedPlaces(f->session(), before, kLayerBG1);
+        QCOMPARE(int(painted.size()), changed);
+        // Every place on each line between two events is painted, as far as it lies in the room.
+        for (qsizetype i = 1; i < path.size(); ++i)
+            for (const QuadrantPos& at :
+                 QuadrantLine({path[i - 1].x(), path[i - 1].y()}, {path[i].x(), path[i].y()}))
+                if (at.column < kQuadrantColumns && at.row < kQuadrantColumns)
+                    QVERIFY2(painted.count({at.column, at.row}) == 1,
+                             qPrintable(QStringLiteral("%1,%2").arg(at.column).arg(at.row)));
+        QCOMPARE(ChangedPlaces(f->session(), before, kLayerBG2), std::set<Place>());
+        QCOMPARE(w().RoomLayout->bitmap(), RenderRoomView(f->session()));
+
+        // One undo step takes the whole stroke back.
+        QCOMPARE(w().undoStack()->count(), steps + 1);
+        w().Undo1->trigger();
+        QCOMPARE(f->session().romData.workLayout, before);
+    }
+
+    // --- Preview --------------------------------------------------------------------------------------
+
+    void thePreviewShowsWhereAClickWouldPaint() {
+        selectTile(9);
+        room().move({40, 70});
+        QCOMPARE(w().RoomLayout->preview(), QRect(32, 64, 16, 16));
+        QCOMPARE(w().RoomLayout->previewBrush(), RenderBrushPicture(f->session().romData, Stamp::OneTile(9)));
+        // Drawn half transparent: the view's pixels inside the place are neither the room's nor the tile's.
+        const QImage shown = w().RoomLayout->grab(QRect(32, 64, 16, 16)).toImage();
+        const QImage bitmap = w().RoomLayout->bitmap();
+        const QImage brush = w().RoomLayout->previewBrush();
+        int blended = 0;
+        for (int y = 1; y < 15; ++y)
+            for (int x = 1; x < 15; ++x) {
+                const QRgb room = bitmap.pixel(32 + x, 64 + y) & 0xFFFFFF;
+                const QRgb tile = brush.pixel(x, y) & 0xFFFFFF;
+                const QRgb seen = shown.pixel(x, y) & 0xFFFFFF;
+                if (qAlpha(brush.pixel(x, y)) != 0 && room != tile)
+                    blended += seen != room && seen != tile ? 1 : 0;
+            }
+        QVERIFY(blended > 0);
+        // Nothing is painted by showing it, and it leaves with the pointer.
+        QCOMPARE(f->session().romData.workLayout, ModelOf(f->contentBytes, f->path)->romData.workLayout);
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(w().RoomLayout, &leave);
+        QCOMPARE(w().RoomLayout->preview(), QRect());
+
+        // A stamp's rectangle, cut at the room's edge.
+        room().drag(Qt::RightButton, {PixelOf(2, 2), PixelOf(4, 3)});
+        room().move(PixelOf(31, 10));
+        QCOMPARE(w().RoomLayout->preview(), QRect(31 * 16, 10 * 16, 16, 32));
+        QCOMPARE(w().RoomLayout->previewBrush().size(), QSize(48, 32));
+    }
+
+    // --- A hidden layer -------------------------------------------------------------------------------
+
+    void paintingAHiddenLayerIsRefused_data() {
+        QTest::addColumn<int>("layer");
+        QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("BG1, a stroke") << 1 << Qt::KeyboardModifiers() << "BG1 is hidden: show it to paint";
+        QTest::newRow("BG2, a fill") << 2 << Qt::KeyboardModifiers(Qt::ShiftModifier)
+                                     << "BG2 is hidden: show it to paint";
+    }
+    void paintingAHiddenLayerIsRefused() {
+        QFETCH(int, layer);
+        QFETCH(Qt::KeyboardModifiers, modifiers);
+        QFETCH(QString, message);
+        selectTile(5);
+        (layer == 1 ? w().EditBG1 : w().EditBG2)->click();
+        QCheckBox* show = layer == 1 ? w().ShowBG1Check : w().showBG2check;
+        show->click();
+        const WorkLayout before = f->session().romData.workLayout;
+        room().press(Qt::LeftButton, {40, 40}, modifiers);
+        room().move({90, 40});
+        room().release(Qt::LeftButton, {90, 40}, modifiers);
+        QCOMPARE(f->session().romData.workLayout, before);
+        QCOMPARE(w().statusBar()->currentMessage(), message);
+        QCOMPARE(w().undoStack()->count(), 0);
+        QVERIFY(!w().isWindowModified());
+
+        show->click(); // shown again, it paints
+        room().click(Qt::LeftButton, {40, 40}, modifiers);
+        QVERIFY(f->session().romData.workLayout != before);
+    }
+
+    // --- Picker ---------------------------------------------------------------------------------------
+
+    void thePickerMarksEmptyPlacesAndNamesItsTiles() {
+        // 1311 tiles: pages 1 and 2 are full, page 3 holds 1064-1310, a fourth page none.
+        const struct {
+            int page;
+            QString tiles;
+            QRegion empty;
+        } pages[] = {
+            {0, QStringLiteral("tiles 0-531"), QRegion()},
+            {1, QStringLiteral("tiles 532-1063"), QRegion()},
+            {2, QStringLiteral("tiles 1064-1310"),
+             QRegion(QRect(9 * 16, 17 * 16, 5 * 16, 16)) + QRegion(QRect(0, 18 * 16, 224, 20 * 16))},
+        };
+        for (const auto& page : pages) {
+            QCOMPARE(f->session().state.pickerPage, page.page);
+            QCOMPARE(w().PageNumberBox->text(), QString::number(page.page + 1));
+            QCOMPARE(w().PageTilesLabel->text(), page.tiles);
+            QCOMPARE(w().tileSelect->hatched(), page.empty);
+            QCOMPARE(w().tileSelect->bitmap(), RenderTilePicker(f->session())); // the picture stays
+            QTest::mouseClick(w().NextPageButton, Qt::LeftButton);
+        }
+        // A pick of a tile past the last page turns to a page with no tiles at all.
+        f->session().ApplyEdits(std::vector<QuadrantEdit>{{RefOf({0, 0}, kLayerBG1), 1600}});
+        room().click(Qt::RightButton, PixelOf(0, 0));
+        QCOMPARE(w().PageTilesLabel->text(), QStringLiteral("no tiles"));
+        QCOMPARE(w().tileSelect->hatched(), QRegion(QRect(0, 0, 224, 608)));
+        // The page is plain text, not a box.
+        QVERIFY(qobject_cast<QLabel*>(w().PageNumberBox) != nullptr);
+        QVERIFY(w().PageNumberBox->isEnabled());
+    }
+
+    // --- Zoom -----------------------------------------------------------------------------------------
+
+    void thePickerZoomsApartFromTheRoomView() {
+        w().ZoomIn1->trigger();
+        w().ZoomIn1->trigger();
+        QCOMPARE(w().RoomLayout->size(), QSize(512, 512) * 3);
+        QCOMPARE(w().tileSelect->size(), QSize(224, 608)); // still 14 tiles across
+        QVERIFY(w().PickerZoom1x->isChecked());
+
+        w().PickerZoom2x->trigger();
+        QCOMPARE(w().pickerZoom(), 2);
+        QCOMPARE(w().tileSelect->size(), QSize(448, 1216));
+        QCOMPARE(w().zoom(), 3);
+        QCOMPARE(EditorSettings().pickerZoom(), 2);
+        // Picking at 2x takes the tile under the pointer.
+        selectTile(2 * 14 + 3);
+
+        // The next window starts with the zoom kept in the settings.
+        Tfrm_main next(std::make_unique<RecordingPrompter>());
+        QCOMPARE(next.pickerZoom(), 2);
+        QCOMPARE(next.tileSelect->zoom(), 2);
+        QVERIFY(next.PickerZoom2x->isChecked());
+    }
+
+    void magnifiedViewsDrawTheGridAsOnePixelLines() {
+        w().Line1Check->click(); // 16x16
+        w().ZoomIn1->trigger();
+        w().ZoomIn1->trigger();
+        w().PickerZoom2x->trigger();
+        QCOMPARE(w().RoomLayout->bitmap(), RenderRoomView(f->session())); // the picture is the same
+        QCOMPARE(w().tileSelect->bitmap(), RenderTilePicker(f->session()));
+        const struct {
+            ImageView* view;
+            QImage withoutGrid;
+        } views[] = {{w().RoomLayout, RenderRoomViewWithoutGrid(f->session())},
+                     {w().tileSelect, RenderTilePickerWithoutGrid(f->session())}};
+        for (const auto& v : views) {
+            QVERIFY(v.view->showsZoomedPicture());
+            const int zoom = v.view->zoom();
+            const QImage shown = v.view->grab(QRect(0, 0, 48 * zoom, 48 * zoom)).toImage();
+            for (int y = 0; y < shown.height(); ++y)
+                for (int x = 0; x < shown.width(); ++x) {
+                    const bool onLine = x % (16 * zoom) == 0 || y % (16 * zoom) == 0;
+                    const QRgb expected =
+                        onLine ? 0xFFFFFF : v.withoutGrid.pixel(x / zoom, y / zoom) & 0xFFFFFF;
+                    QCOMPARE(shown.pixel(x, y) & 0xFFFFFF, expected);
+                }
+        }
+        // Back at 1x the view shows the picture itself again.
+        w().ActualSize1->trigger();
+        QVERIFY(!w().RoomLayout->showsZoomedPicture());
+        const QImage shown = w().RoomLayout->grab(QRect(0, 0, 40, 40)).toImage();
+        for (int y = 0; y < 40; ++y)
+            for (int x = 0; x < 40; ++x)
+                QCOMPARE(shown.pixel(x, y) & 0xFFFFFF, w().RoomLayout->bitmap().pixel(x, y) & 0xFFFFFF);
+    }
+
+    // --- Room-number dialogs --------------------------------------------------------------------------
+
+    void theDialogsSayWhatTheyDo() {
+        QString title, before, after, shownText, selected;
+        const auto look = [&](TPromptNumDlg& dialog) {
+            title = dialog.windowTitle();
+            before = dialog.before->text();
+            after = dialog.after->text();
+            shownText = dialog.Edit1->text();
+            selected = dialog.Edit1->selectedText();
+            QVERIFY(dialog.before->isVisible() && dialog.Edit1->isVisible() && dialog.after->isVisible());
+            QTest::keyClick(dialog.Edit1, Qt::Key_Escape);
+        };
+        WhenRoomDialogShows(look);
+        w().GoToRoom1->trigger();
+        QCOMPARE(title, QStringLiteral("Go to Room"));
+        QCOMPARE(before, QStringLiteral("Go to room"));
+        QCOMPARE(shownText, QStringLiteral("97"));
+        QCOMPARE(selected, QStringLiteral("97")); // typing replaces it
+
+        WhenRoomDialogShows(look);
+        w().CopyRoom1->trigger();
+        QCOMPARE(title, QStringLiteral("Copy Room"));
+        QCOMPARE(before + QStringLiteral(" [__] ") + after,
+                 QStringLiteral("Copy the layout of room [__] into room 97"));
+        QCOMPARE(shownText, QString());
+    }
+
+    void theDialogsTakeHexadecimalAndSayWhatWasWrong_data() {
+        QTest::addColumn<bool>("copying");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("room"); // shown or copied; -1 none
+        QTest::addColumn<QString>("message");
+        for (const bool copying : {false, true}) {
+            const char* how = copying ? "copy" : "go";
+            QTest::addRow("%s $0C", how) << copying << "$0C" << 12 << "";
+            QTest::addRow("%s 0x8e", how) << copying << "0x8e" << 142 << "";
+            QTest::addRow("%s decimal", how) << copying << "12" << 12 << "";
+            QTest::addRow("%s text", how) << copying << "abc" << -1 << "'abc' is not a room number (0-142)";
+            QTest::addRow("%s 143", how) << copying << "143" << -1 << "'143' is not a room number (0-142)";
+            QTest::addRow("%s $8F", how) << copying << "$8F" << -1 << "'$8F' is not a room number (0-142)";
+        }
+    }
+    void theDialogsTakeHexadecimalAndSayWhatWasWrong() {
+        QFETCH(bool, copying);
+        QFETCH(QString, typed);
+        QFETCH(int, room);
+        QFETCH(QString, message);
+        const WorkLayout before = f->session().romData.workLayout;
+        WhenRoomDialogShows([typed](TPromptNumDlg& dialog) {
+            QTest::keyClicks(dialog.Edit1, typed); // replaces the selected room number
+            QTest::keyClick(dialog.Edit1, Qt::Key_Return);
+        });
+        (copying ? w().CopyRoom1 : w().GoToRoom1)->trigger();
+        const RoomSession& s = f->session();
+        if (copying) {
+            QCOMPARE(f->room(), 97);
+            QCOMPARE(s.romData.workLayout, room < 0 ? before : s.romData.ExpandLayout(room));
+        } else {
+            QCOMPARE(f->room(), room < 0 ? 97 : room);
+        }
+        QCOMPARE(w().statusBar()->currentMessage(), message);
+        QVERIFY(f->prompter->messages.empty());
+    }
+
+    // --- Legibility -----------------------------------------------------------------------------------
+
+    void everyControlSaysWhatItIs() {
+        QStringList missing;
+        const QList<QWidget*> all = w().findChildren<QWidget*>();
+        for (QWidget* widget : all) {
+            const bool control = qobject_cast<QAbstractButton*>(widget) || qobject_cast<QLineEdit*>(widget) ||
+                                 qobject_cast<QAbstractSpinBox*>(widget) ||
+                                 qobject_cast<QComboBox*>(widget) || qobject_cast<ImageView*>(widget) ||
+                                 qobject_cast<QLabel*>(widget);
+            // Parts of other controls (a spin box's or combo box's edit line) show their owner's tooltip.
+            if (!control || widget->objectName().isEmpty() ||
+                widget->objectName().startsWith(QLatin1String("qt_")) ||
+                !w().centralWidget()->isAncestorOf(widget))
+                continue;
+            if (widget->toolTip().isEmpty())
+                missing << widget->objectName();
+        }
+        QVERIFY2(missing.isEmpty(), qPrintable(missing.join(QLatin1Char(' '))));
+        // The step buttons name where they go: room 97 is the 7th of row 6.
+        QCOMPARE(w().Up_Button->toolTip(), QStringLiteral("Up: room 81 (Alt+Up)"));
+        QCOMPARE(w().down_button->toolTip(), QStringLiteral("Down: room 113 (Alt+Down)"));
+        QCOMPARE(w().Left_Button->toolTip(), QStringLiteral("Left: room 96 (Alt+Left)"));
+        w().Right_Button->click();
+        QCOMPARE(w().Right_Button->toolTip(), QStringLiteral("Right: room 99 (Alt+Right)"));
+    }
+
+    void everyCaptionShowsWholeAtTheFormsSize() {
+        // A caption is cut when its text needs more room than it has, or when the next box starts inside it.
+        for (QLabel* label : w().centralWidget()->findChildren<QLabel*>()) {
+            if (label->text().isEmpty() || label->objectName().startsWith(QLatin1String("qt_")))
+                continue;
+            QVERIFY2(label->width() >= label->sizeHint().width(), qPrintable(label->objectName()));
+            const QRect caption = label->geometry();
+            for (QWidget* box : label->parentWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+                if (box != label && !qobject_cast<QLabel*>(box) && box->isVisible())
+                    QVERIFY2(
+                        !caption.intersects(box->geometry()),
+                        qPrintable(label->objectName() + QStringLiteral(" runs into ") + box->objectName()));
+        }
+        for (QRadioButton* choice : {w().NoLineCheck, w().Line1Check, w().Line2Check})
+            QVERIFY2(choice->width() >= choice->sizeHint().width() &&
+                         choice->height() >= choice->sizeHint().height(),
+                     qPrintable(choice->objectName()));
+    }
+
+    void theRoomBoxGoesToTheRoomTyped() {
+        QSpinBox* box = w().RoomNumBox;
+        QVERIFY(box->isEnabled());
+        QCOMPARE(box->value(), 97);
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClicks(box, QStringLiteral("12"));
+        QCOMPARE(f->room(), 97); // not while typing
+        QTest::keyClick(box, Qt::Key_Return);
+        QCOMPARE(f->room(), 12);
+        QCOMPARE(w().RoomLayout->bitmap(), RenderRoomView(f->session()));
+        QTest::keyClick(box, Qt::Key_Up);
+        QCOMPARE(f->room(), 13);
+
+        // Unsaved edits: the question comes first, and Cancel leaves the room and the box as they were.
+        room().click(Qt::LeftButton, {1, 1});
+        f->prompter->answers = {Prompter::Answer::Cancel};
+        QTest::keyClick(box, Qt::Key_Up);
+        QCOMPARE(f->prompter->questions.size(), 1);
+        QCOMPARE(f->room(), 13);
+        QCOMPARE(box->value(), 13);
+    }
+
+    // --- Save and the empty window ------------------------------------------------------------------
+
+    void saveSaysSoAndWritesOnlyWhatChanged() {
+        // Unchanged since Open: the file is not written again (here it is gone, and stays gone).
+        QVERIFY(QFile::remove(f->path));
+        w().Saveall1->trigger();
+        QVERIFY(!QFile::exists(f->path));
+        QVERIFY(f->prompter->messages.empty());
+
+        room().click(Qt::LeftButton, {1, 1});
+        w().Saveall1->trigger();
+        QCOMPARE(w().statusBar()->currentMessage(), QStringLiteral("Saved rom.sfc"));
+        QVERIFY(QFile::exists(f->path));
+        QVERIFY(!w().isWindowModified());
+        QVERIFY(QFile::remove(f->path));
+        w().Saveall1->trigger(); // nothing changed since that save
+        QVERIFY(!QFile::exists(f->path));
+    }
+
+    void beforeAnyFileTheViewsSayWhatToDo() {
+        Tfrm_main empty(std::make_unique<RecordingPrompter>());
+        const QString hint = QStringLiteral("Open a ROM image (Ctrl+O) or drop one here");
+        QCOMPARE(empty.RoomLayout->placeholderText(), hint);
+        QCOMPARE(empty.tileSelect->placeholderText(), hint);
+        QVERIFY(!empty.RoomNumBox->isEnabled());
+        QCOMPARE(w().RoomLayout->placeholderText(), QString()); // gone once a file is open
+        QCOMPARE(w().tileSelect->placeholderText(), QString());
+    }
+};
+
+QTEST_MAIN(tst_Tfrm_mainFeel)
+#include "tst_Tfrm_mainFeel.moc"
