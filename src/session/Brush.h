@@ -28,6 +28,9 @@ struct QuadrantPos {
 std::optional<QuadrantPos> QuadrantPosAt(int32_t x, int32_t y);
 // The work-layout address of a quadrant position in `layer` (1 BG1, 2 BG2).
 QuadrantRef RefOf(QuadrantPos pos, int32_t layer);
+// The other way: where a work-layout address lies in the room (its top-left room-view pixel is the
+// position times kQuadrantPixels).
+QuadrantPos PosOf(const QuadrantRef& where);
 
 // A rectangle of 16x16 tile numbers, row by row from the top-left. A one-tile brush is a 1 x 1 stamp.
 struct Stamp {
