@@ -11,12 +11,12 @@ namespace korvu::cli {
 namespace {
 
 const std::array<Command, 6> kCommands = {{
-    {"info", "ROM [--room N]", "Print the image and its rooms as one JSON object.", RunInfo},
-    {"render", "ROM --room N -o OUT.png [options]", "Draw a room as the editor's room view shows it.",
-     RunRender},
-    {"picker", "ROM --room N -o OUT.png [options]", "Draw the tile picker as the editor shows it.",
-     RunPicker},
-    {"edit", "ROM --room N [--copy-from R] [--paint L:X:Y:T ...] [-o OUT]",
+    {"info", "ROM [--room N] [--pretty]", "Print the image and its rooms as one JSON object.", RunInfo},
+    {"render", "ROM --room N -o OUT.png [options]",
+     "Draw a room as the editor's room view shows it (-o - writes the PNG to stdout).", RunRender},
+    {"picker", "ROM --room N -o OUT.png [options]",
+     "Draw the tile picker as the editor shows it (-o - writes the PNG to stdout).", RunPicker},
+    {"edit", "ROM --room N [--copy-from R] [--paint L:X:Y:T ...] [--paint-cell L:COL:ROW:Q:T ...] [-o OUT]",
      "Copy and paint a room's layout, then save as File > Save does.", RunEdit},
     {"export", "ROM -o DIR [options]", "Draw every room to DIR/room-000.png ... room-142.png.", RunExport},
     {"make-demo", "OUT [--copier-header]", "Write the built-in demo image.", RunMakeDemo},

@@ -4,6 +4,7 @@
 #include "cli/RoomOptions.h"
 #include "session/RoomSession.h"
 
+#include <QImage>
 #include <QString>
 
 namespace korvu::cli {
@@ -11,6 +12,10 @@ namespace korvu::cli {
 // The load sequence on `path`. On failure prints the one-line reason (naming the file) on stderr and
 // returns false. What the load found wrong with the image's content goes to stderr as warnings.
 bool OpenImage(RoomSession& session, const QString& path);
+
+// A picture as a PNG where -o says: a file, or stdout for `-o -`. On failure prints the one-line reason
+// (naming the file) on stderr and returns false.
+bool WritePicture(const QImage& bitmap, const CommandLine& line);
 
 // The entrance blockset, the room shown (header, sheet slots and palette composed, work layout filled),
 // then Copy Room and the paints in order, and the view state (show flags, grid, picker page and

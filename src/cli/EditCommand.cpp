@@ -15,26 +15,28 @@ const QString kOutOfSpace = QStringLiteral("Out of space for 32x32 tiles!");
 int RunEdit(const QStringList& arguments) {
     CommandLine line(
         QStringLiteral("edit ROM --room N [--entrance-blockset E] [--copy-from R] "
-                       "[--paint L:X:Y:T ...] [-o OUT]"),
+                       "[--paint L:X:Y:T ...] [--paint-cell L:COL:ROW:Q:T ...] [-o OUT]"),
         QStringLiteral("Shows room N, applies the copy and the paints, then saves as File > Save does: "
                        "the layout is packed into 32x32 definitions and the whole image written, "
                        "back to ROM or to OUT. Exit status 3 when some cell found no free "
                        "definition (the image is still written)."));
     line.AddPositional(QStringLiteral("ROM"), QStringLiteral("The ROM image."));
-    for (const QCommandLineOption& option :
-         {option::Room(), option::EntranceBlockset(), option::CopyFrom(), option::Paint()})
+    for (const QCommandLineOption& option : {option::Room(), option::EntranceBlockset(), option::CopyFrom()})
         line.AddOption(option);
+    AddPaintOptions(line);
     line.AddOption(option::Output(QStringLiteral("OUT"),
                                   QStringLiteral("Write the image here and leave ROM untouched.")));
     int status = kExitOk;
     if (!line.Parse(arguments, status))
         return status;
     RoomOptions options;
-    if (!ReadRoomOptions(line, true, options))
+    if (!ReadRoomOptions(line, true, options) || !RefuseStdoutOutput(line, QStringLiteral("an image")))
         return kExitUsage;
     RoomSession session;
     if (!OpenImage(session, line.Positional()))
         return kExitFailure;
+    if (!CheckPaintTiles(line, options, session.globals.tile16Count))
+        return kExitUsage;
     PrepareRoom(session, options);
     const QString output = QStringLiteral("output");
     const SaveResult saved =

@@ -20,7 +20,8 @@ int RunExport(const QStringList& arguments) {
     if (!line.Parse(arguments, status))
         return status;
     RoomOptions options;
-    if (!ReadRoomOptions(line, false, options) || !line.Require(QStringLiteral("output")))
+    if (!ReadRoomOptions(line, false, options) || !line.Require(QStringLiteral("output")) ||
+        !RefuseStdoutOutput(line, QStringLiteral("a folder of PNG files")))
         return kExitUsage;
     RoomSession session;
     if (!OpenImage(session, line.Positional()))

@@ -133,6 +133,11 @@ std::string RoomPngName(int32_t room) {
     return name;
 }
 
+bool SavePng(const QImage& bitmap, QIODevice& device) {
+    // Opaque() shows the bitmap as RGB32: the PNG holds red, green and blue only.
+    return Opaque(bitmap).save(&device, "PNG");
+}
+
 bool WritePng(const QImage& bitmap, const std::string& path, std::string* error) {
     auto fail = [&](const QString& reason) {
         if (error != nullptr)
@@ -142,8 +147,7 @@ bool WritePng(const QImage& bitmap, const std::string& path, std::string* error)
     QSaveFile file(FromUtf8(path));
     if (!file.open(QIODevice::WriteOnly))
         return fail(file.errorString());
-    // Opaque() shows the bitmap as RGB32: the PNG holds red, green and blue only.
-    if (!Opaque(bitmap).save(&file, "PNG"))
+    if (!SavePng(bitmap, file))
         return fail(file.error() != QFileDevice::NoError ? file.errorString()
                                                          : QStringLiteral("cannot write PNG"));
     if (!file.commit())

@@ -6,6 +6,7 @@
 // parallel on a few worker threads; the caller's thread only waits and reports progress.
 #include "session/RoomSession.h"
 
+#include <QIODevice>
 #include <QImage>
 
 #include <cstdint>
@@ -41,6 +42,8 @@ using ExportProgress = std::function<bool(int32_t done, int32_t total)>;
 // "room-007.png": the file name of a room's picture.
 std::string RoomPngName(int32_t room);
 
+// Encodes a bitmap as the opaque RGB PNG that WritePng writes, into `device` (open for writing).
+bool SavePng(const QImage& bitmap, QIODevice& device);
 // Writes a bitmap as an opaque RGB PNG (the alpha byte is not shown and is dropped). The file appears
 // whole or not at all; on failure `error` names the file and the reason.
 bool WritePng(const QImage& bitmap, const std::string& path, std::string* error);

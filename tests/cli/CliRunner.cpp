@@ -14,11 +14,13 @@ constexpr int kRunTimeoutMs = 600000; // a whole export under sanitizers stays w
 
 } // namespace
 
-CliRun RunCli(const QStringList& arguments) {
+CliRun RunCli(const QStringList& arguments, const QString& stdoutFile) {
     QProcess process;
     process.setProgram(QStringLiteral(KORVU_CLI_PATH));
     process.setArguments(arguments);
     process.setStandardInputFile(QProcess::nullDevice());
+    if (!stdoutFile.isEmpty())
+        process.setStandardOutputFile(stdoutFile);
     process.start();
     CliRun run;
     if (!process.waitForStarted() || !process.waitForFinished(kRunTimeoutMs)) {
@@ -29,7 +31,8 @@ CliRun RunCli(const QStringList& arguments) {
     }
     run.crashed = process.exitStatus() == QProcess::CrashExit;
     run.status = process.exitCode();
-    run.out = QString::fromUtf8(process.readAllStandardOutput());
+    run.outBytes = process.readAllStandardOutput();
+    run.out = QString::fromUtf8(run.outBytes);
     run.err = QString::fromUtf8(process.readAllStandardError());
     return run;
 }
