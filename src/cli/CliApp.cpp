@@ -5,6 +5,7 @@
 #include <QCommandLineParser>
 
 #include <array>
+#include <utility>
 
 namespace korvu::cli {
 
@@ -45,6 +46,22 @@ int ToolUsageError(const QString& message) {
 }
 
 } // namespace
+
+namespace {
+std::function<void()>& GuiStarter() {
+    static std::function<void()> starter;
+    return starter;
+}
+} // namespace
+
+void SetGuiStarter(std::function<void()> starter) {
+    GuiStarter() = std::move(starter);
+}
+
+void StartGui() {
+    if (GuiStarter())
+        GuiStarter()();
+}
 
 std::span<const Command> AllCommands() {
     return kCommands;

@@ -1,5 +1,6 @@
 #include "cli/CliSession.h"
 
+#include "cli/Commands.h"
 #include "cli/Console.h"
 #include "render/ExportRooms.h"
 
@@ -16,6 +17,13 @@ bool OpenImage(RoomSession& session, const QString& path) {
     for (const std::string& warning : result.warnings)
         Complain(path + QStringLiteral(": warning: ") + QString::fromStdString(warning));
     return true;
+}
+
+void StartGuiForNames(const RoomSession& session, bool anyRoom) {
+    if ((session.state.showFlags & kShowSprites) == 0 || !session.IsOpen())
+        return;
+    if (anyRoom || !session.romData.rooms[size_t(session.globals.currentRoom)].sprites.empty())
+        StartGui();
 }
 
 bool WritePicture(const QImage& bitmap, const CommandLine& line) {

@@ -13,6 +13,10 @@ namespace korvu::cli {
 // returns false. What the load found wrong with the image's content goes to stderr as warnings.
 bool OpenImage(RoomSession& session, const QString& path);
 
+// Starts the QGuiApplication when the room view of the room on show draws sprite names (sprites shown and
+// the room has some), or when `anyRoom` and sprites are shown.
+void StartGuiForNames(const RoomSession& session, bool anyRoom = false);
+
 // A picture as a PNG where -o says: a file, or stdout for `-o -`. On failure prints the one-line reason
 // (naming the file) on stderr and returns false.
 bool WritePicture(const QImage& bitmap, const CommandLine& line);

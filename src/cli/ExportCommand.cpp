@@ -26,6 +26,8 @@ int RunExport(const QStringList& arguments) {
     RoomSession session;
     if (!OpenImage(session, line.Positional()))
         return kExitFailure;
+    session.state.showFlags = options.showFlags;
+    StartGuiForNames(session, true);
     ExportOptions exportOptions;
     exportOptions.entranceBlockset = options.entranceBlockset;
     exportOptions.showFlags = options.showFlags;

@@ -31,6 +31,7 @@ int RunRender(const QStringList& arguments) {
     if (!CheckPaintTiles(line, options, session.globals.tile16Count))
         return kExitUsage;
     PrepareRoom(session, options);
+    StartGuiForNames(session);
     return WritePicture(RenderRoomView(session), line) ? kExitOk : kExitFailure;
 }
 
