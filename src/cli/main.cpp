@@ -43,11 +43,13 @@ void PrepareHeap() {
     const uintptr_t end = (first + kHeapSpan) & ~(kHugePage - 1);
     if (end > start)
         ::madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE); // a hint: failure is harmless
-    std::free(block);
-    // The heap's free space now starts where `block` did; a block kept for the whole run up to the first
-    // huge-page boundary makes the next blocks start on it, so they lie in huge pages from their first byte.
+    // The part of `block` before the first huge-page boundary stays in use for the whole run, so the
+    // blocks to come start on that boundary and lie in huge pages from their first byte; shrinking in
+    // place hands the rest back to the heap's free space.
     if (start > first + kHeapHeader)
-        heapBeforeBoundary = std::malloc(start - first - kHeapHeader);
+        heapBeforeBoundary = std::realloc(block, start - first - kHeapHeader);
+    else
+        std::free(block);
 }
 
 } // namespace
