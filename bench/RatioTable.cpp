@@ -53,7 +53,10 @@ void RatioReporter::ReportRuns(const std::vector<Run>& runs) {
             continue;
         }
         const double unit = benchmark::GetTimeUnitMultiplier(run.time_unit);
-        const Times times{run.GetAdjustedCPUTime() * unit, run.GetAdjustedRealTime() * unit};
+        Times times{run.GetAdjustedCPUTime() * unit, run.GetAdjustedRealTime() * unit};
+        if (const auto counter = run.counters.find("child_cpu"); counter != run.counters.end()) {
+            times.children = counter->second.value;
+        }
         const std::string name = run.run_name.function_name; // without /real_time and the like
         if (run.run_type == Run::RT_Aggregate) {
             if (run.aggregate_name == "median") {
@@ -80,16 +83,22 @@ void RatioReporter::Finalize() {
         if (measured == figures.end() || baseline == figures.end()) {
             continue; // filtered out of this run
         }
-        const bool wall = row.clock == Clock::Wall;
-        const double top = wall ? measured->second.wall : measured->second.processor;
-        const double bottom =
-            (wall ? baseline->second.wall : baseline->second.processor) / row.baselineDivisor;
+        const auto time = [&row](const Times& times) {
+            return row.clock == Clock::Wall             ? times.wall
+                   : row.clock == Clock::ChildProcessor ? times.children
+                                                        : times.processor;
+        };
+        const double top = time(measured->second);
+        const double bottom = time(baseline->second) / row.baselineDivisor;
         if (bottom <= 0.0) {
             continue;
         }
         const double ratio = top / bottom;
         std::printf("%-44s %9.2f %-20s %s%s\n", row.what.c_str(), ratio, Limit(row).c_str(),
-                    wall ? "wall" : "processor", row.target <= 0.0 || ratio <= row.target ? "" : "  MISSED");
+                    row.clock == Clock::Wall             ? "wall"
+                    : row.clock == Clock::ChildProcessor ? "processor (child)"
+                                                         : "processor",
+                    row.target <= 0.0 || ratio <= row.target ? "" : "  MISSED");
     }
     for (const std::string& note : Notes()) {
         std::printf("%s\n", note.c_str());

@@ -14,8 +14,10 @@
 namespace korvu::bench {
 
 // Which clock a ratio compares. Processor time (of the measuring thread) for work done on one core;
-// wall time where waiting is the point (a flush to disk) or where several threads share the work.
-enum class Clock { Processor, Wall };
+// wall time where waiting is the point (a flush to disk) or where several threads share the work; the
+// processor time of the child processes a benchmark started (its "child_cpu" counter, seconds per
+// iteration) where the work is another program's.
+enum class Clock { Processor, Wall, ChildProcessor };
 
 struct RatioRow {
     std::string what;             // what the row shows, in a few words
@@ -47,6 +49,7 @@ private:
     struct Times {
         double processor = 0.0; // seconds per iteration
         double wall = 0.0;
+        double children = 0.0; // the child_cpu counter, when the benchmark has one
     };
     std::map<std::string, Times> single;
     std::map<std::string, Times> medians;

@@ -15,6 +15,9 @@ void RegisterRedrawBenchmarks(); // render_bench.cpp: room view and picker again
 void RegisterEditorBenchmarks(); // editor_bench.cpp: one paint event in the window against the redraw
 void RegisterSaveBenchmarks();   // save_bench.cpp: Save and packing against writing and flushing a file
 void RegisterExportBenchmarks(); // export_bench.cpp: exporting all rooms against encoding their PNGs
+// peer_bench.cpp (with --korvu-peer only): korvu-cli render/info of one room as whole processes against
+// Tiled's tmxrasterizer drawing the same room from a map written here.
+void RegisterPeerBenchmarks();
 // render_bench.cpp: `session`'s room redrawn once per iteration with nothing of the last redraw to reuse:
 // one palette colour changes before each, as the whole palette does when another room is shown.
 void RedrawAnew(benchmark::State& state, RoomSession& session);

@@ -4,7 +4,8 @@
 // The window benchmarks need a QApplication; Qt's offscreen platform is used unless another one is asked
 // for, so no display is needed. Started with --korvu-memory=MODE the binary measures only its own
 // resident memory (memory_bench.cpp) and exits. With --korvu-table-only only the ratio table is printed
-// (Google Benchmark's --benchmark_out=FILE still writes every figure).
+// (Google Benchmark's --benchmark_out=FILE still writes every figure). With --korvu-peer the comparison
+// of korvu-cli with Tiled's tmxrasterizer (peer_bench.cpp) runs as well.
 #include "RatioTable.h"
 #include "Suites.h"
 
@@ -19,6 +20,7 @@
 namespace {
 
 constexpr const char* kTableOnlyOption = "--korvu-table-only";
+constexpr const char* kPeerOption = "--korvu-peer";
 
 } // namespace
 
@@ -38,12 +40,16 @@ int main(int argc, char** argv) {
     }
     const size_t optionLength = std::strlen(korvu::bench::kMemoryModeOption);
     bool tableOnly = false;
+    bool peer = false;
     for (int i = 1; i < argc; ++i) {
         if (std::strncmp(argv[i], korvu::bench::kMemoryModeOption, optionLength) == 0) {
             return korvu::bench::RunMemoryMode(argc, argv, argv[i] + optionLength);
         }
-        if (std::strcmp(argv[i], kTableOnlyOption) == 0) {
-            tableOnly = true;
+        bool* flag = std::strcmp(argv[i], kTableOnlyOption) == 0 ? &tableOnly
+                     : std::strcmp(argv[i], kPeerOption) == 0    ? &peer
+                                                                 : nullptr;
+        if (flag != nullptr) {
+            *flag = true;
             std::copy(argv + i + 1, argv + argc, argv + i); // not one of Google Benchmark's options
             --argc;
             --i;
@@ -61,6 +67,9 @@ int main(int argc, char** argv) {
     korvu::bench::RegisterEditorBenchmarks();
     korvu::bench::RegisterSaveBenchmarks();
     korvu::bench::RegisterExportBenchmarks();
+    if (peer) {
+        korvu::bench::RegisterPeerBenchmarks();
+    }
     korvu::bench::MeasureMemory();
 
     korvu::bench::RatioReporter reporter(tableOnly);

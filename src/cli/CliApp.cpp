@@ -5,21 +5,25 @@
 #include <QCommandLineParser>
 
 #include <array>
+#include <utility>
 
 namespace korvu::cli {
 
 namespace {
 
 const std::array<Command, 9> kCommands = {{
-    {"info", "ROM [--room N]", "Print the image and its rooms as one JSON object.", RunInfo},
-    {"render", "ROM --room N -o OUT.png [options]", "Draw a room as the editor's room view shows it.",
-     RunRender},
-    {"picker", "ROM --room N -o OUT.png [options]", "Draw the tile picker as the editor shows it.",
-     RunPicker},
-    {"edit", "ROM --room N [--copy-from R] [--paint L:X:Y:T ...] [-o OUT]",
+    {"info", "ROM [--room N] [--pretty]", "Print the image and its rooms as one JSON object.", RunInfo},
+    {"render", "ROM --room N -o OUT.png [options]",
+     "Draw a room as the editor's room view shows it (-o - writes the PNG to stdout).", RunRender},
+    {"picker", "ROM --room N -o OUT.png [options]",
+     "Draw the tile picker as the editor shows it (-o - writes the PNG to stdout).", RunPicker},
+    {"edit",
+     "ROM --room N [--copy-from R] [--paint L:X:Y:T ...] "
+     "[--paint-cell L:COL:ROW:Q:T ...] [-o OUT | --backup] [--force]",
      "Copy and paint a room's layout, then save as File > Save does.", RunEdit},
     {"export", "ROM -o DIR [options]", "Draw every room to DIR/room-000.png ... room-142.png.", RunExport},
-    {"patch", "create ORIGINAL MODIFIED -o PATCH [--format ips|bps] | apply ROM PATCH [-o OUT]",
+    {"patch",
+     "create ORIGINAL MODIFIED -o PATCH [--format ips|bps] | apply ROM PATCH [-o OUT | --backup] [--force]",
      "Make an IPS or BPS patch of the changes between two images, or apply one.", RunPatch},
     {"diff", "A B [--room N] [-o DIR]",
      "Print what differs between two images, room by room, as one JSON object.", RunDiff},
@@ -51,6 +55,22 @@ int ToolUsageError(const QString& message) {
 }
 
 } // namespace
+
+namespace {
+std::function<void()>& GuiStarter() {
+    static std::function<void()> starter;
+    return starter;
+}
+} // namespace
+
+void SetGuiStarter(std::function<void()> starter) {
+    GuiStarter() = std::move(starter);
+}
+
+void StartGui() {
+    if (GuiStarter())
+        GuiStarter()();
+}
 
 std::span<const Command> AllCommands() {
     return kCommands;

@@ -1,6 +1,10 @@
 #include "cli/CliSession.h"
 
+#include "cli/Commands.h"
 #include "cli/Console.h"
+#include "render/ExportRooms.h"
+
+#include <QBuffer>
 
 namespace korvu::cli {
 
@@ -17,6 +21,30 @@ bool ReportLoad(const LoadResult& result, const QString& path) {
     for (const std::string& warning : result.warnings)
         Complain(path + QStringLiteral(": warning: ") + QString::fromStdString(warning));
     return true;
+}
+
+void StartGuiForNames(const RoomSession& session, bool anyRoom) {
+    if ((session.state.showFlags & kShowSprites) == 0 || !session.IsOpen())
+        return;
+    if (anyRoom || !session.romData.rooms[size_t(session.globals.currentRoom)].sprites.empty())
+        StartGui();
+}
+
+bool WritePicture(const QImage& bitmap, const CommandLine& line) {
+    if (OutputIsStdout(line)) {
+        QByteArray png;
+        QBuffer buffer(&png);
+        QString reason = QStringLiteral("cannot encode the PNG");
+        if (buffer.open(QIODevice::WriteOnly) && SavePng(bitmap, buffer) && WriteOutBytes(png, reason))
+            return true;
+        Complain(QStringLiteral("standard output: ") + reason);
+        return false;
+    }
+    std::string error;
+    if (WritePng(bitmap, line.Value(QStringLiteral("output")).toStdString(), &error))
+        return true;
+    Complain(QString::fromStdString(error));
+    return false;
 }
 
 void PrepareRoom(RoomSession& session, const RoomOptions& options) {

@@ -4,6 +4,7 @@
 #include "cli/RoomOptions.h"
 #include "session/RoomSession.h"
 
+#include <QImage>
 #include <QString>
 
 namespace korvu::cli {
@@ -17,6 +18,14 @@ enum class OpenMode { Read, Locked };
 bool OpenImage(RoomSession& session, const QString& path, OpenMode mode = OpenMode::Read);
 // The same report for any load: the error, or the warnings naming `path`. Returns result.ok.
 bool ReportLoad(const LoadResult& result, const QString& path);
+
+// Starts the QGuiApplication when the room view of the room on show draws sprite names (sprites shown and
+// the room has some), or when `anyRoom` and sprites are shown.
+void StartGuiForNames(const RoomSession& session, bool anyRoom = false);
+
+// A picture as a PNG where -o says: a file, or stdout for `-o -`. On failure prints the one-line reason
+// (naming the file) on stderr and returns false.
+bool WritePicture(const QImage& bitmap, const CommandLine& line);
 
 // The entrance blockset, the room shown (header, sheet slots and palette composed, work layout filled),
 // then Copy Room and the paints in order, and the view state (show flags, grid, picker page and

@@ -35,8 +35,13 @@ CommandLine::CommandLine(const QString& usage, const QString& description)
 void CommandLine::AddOption(const QCommandLineOption& option) {
     parser.addOption(option);
     defined += option.names();
-    if (!option.valueName().isEmpty() && option.names().front() != QStringLiteral("paint"))
+    if (!option.valueName().isEmpty())
         singleValue += option.names().front();
+}
+
+void CommandLine::AddRepeatableOption(const QCommandLineOption& option) {
+    parser.addOption(option);
+    defined += option.names();
 }
 
 void CommandLine::AddPositional(const QString& name, const QString& text) {
@@ -55,7 +60,7 @@ bool CommandLine::Parse(const QStringList& arguments, int& status) {
         status = kExitOk;
         return false;
     }
-    // Every option but --paint may be given once.
+    // Every option but the repeatable ones may be given once.
     for (const QString& name : singleValue) {
         if (parser.values(name).size() > 1) {
             status = UsageError(QStringLiteral("option --%1 given more than once").arg(name));

@@ -18,6 +18,8 @@ public:
     CommandLine(const QString& usage, const QString& description);
 
     void AddOption(const QCommandLineOption& option);
+    // An option with a value that may be given more than once (--paint, --paint-cell).
+    void AddRepeatableOption(const QCommandLineOption& option);
     // Whether this command line has the option (asking Qt about an option it was not given warns).
     bool Has(const QString& name) const { return defined.contains(name); }
     // The positional arguments, in order; each is required.
@@ -31,6 +33,9 @@ public:
     QString Value(const QString& name) const { return parser.value(name); }
     QStringList Values(const QString& name) const { return parser.values(name); }
     const QString& Positional(qsizetype index = 0) const { return positionals[index]; }
+    // The names of the options given, in the order given, once per time given.
+    QStringList NamesInOrder() const { return parser.optionNames(); }
+    const QString& Usage() const { return usage; }
 
     // An integer option within [low, high], or `fallback` when the option is absent. Reports a usage
     // error and returns nullopt for a value that is not a decimal integer in range.

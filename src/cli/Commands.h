@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <span>
 
 namespace korvu::cli {
@@ -28,5 +29,10 @@ std::span<const Command> AllCommands();
 
 // The whole tool: `arguments` are those after the program name.
 int RunCli(const QStringList& arguments);
+
+// main() hands over how to make the QGuiApplication; StartGui makes it once, before the first picture
+// that draws text (sprite names, in the application font). Without it those names would be left out.
+void SetGuiStarter(std::function<void()> starter);
+void StartGui();
 
 } // namespace korvu::cli

@@ -66,6 +66,8 @@ bool WriteDiffPictures(const ImageDiff& diff, RoomSession& a, RoomSession& b, co
         Complain(folder + QStringLiteral(": cannot create the folder"));
         return false;
     }
+    if (!diff.rooms.empty())
+        StartGui(); // the room views draw sprite names
     for (const RoomDiff& room : diff.rooms) {
         RoomOptions options;
         options.room = room.room;

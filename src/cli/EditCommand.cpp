@@ -15,8 +15,9 @@ const QString kOutOfSpace = QStringLiteral("Out of space for 32x32 tiles!");
 
 int RunEdit(const QStringList& arguments) {
     CommandLine line(
-        QStringLiteral("edit ROM --room N [--entrance-blockset E] [--copy-from R] "
-                       "[--paint L:X:Y:T ...] [-o OUT | --backup] [--force]"),
+        QStringLiteral(
+            "edit ROM --room N [--entrance-blockset E] [--copy-from R] "
+            "[--paint L:X:Y:T ...] [--paint-cell L:COL:ROW:Q:T ...] [-o OUT | --backup] [--force]"),
         QStringLiteral("Shows room N, applies the copy and the paints, then saves as File > Save does: "
                        "the layout is packed into 32x32 definitions and the whole image written, "
                        "back to ROM or to OUT. Exit status 3 when some cell found no free "
@@ -26,9 +27,9 @@ int RunEdit(const QStringList& arguments) {
                        "program\" after %1 seconds.")
             .arg(std::chrono::duration_cast<std::chrono::seconds>(kLockPatience).count()));
     line.AddPositional(QStringLiteral("ROM"), QStringLiteral("The ROM image."));
-    for (const QCommandLineOption& option :
-         {option::Room(), option::EntranceBlockset(), option::CopyFrom(), option::Paint()})
+    for (const QCommandLineOption& option : {option::Room(), option::EntranceBlockset(), option::CopyFrom()})
         line.AddOption(option);
+    AddPaintOptions(line);
     line.AddOption(option::Output(QStringLiteral("OUT"),
                                   QStringLiteral("Write the image here and leave ROM untouched.")));
     line.AddOption(option::Backup());
@@ -40,7 +41,8 @@ int RunEdit(const QStringList& arguments) {
     const bool toOtherFile = line.IsSet(output);
     RoomOptions options;
     InPlaceOptions inPlace;
-    if (!ReadRoomOptions(line, true, options) || !ReadInPlaceOptions(line, toOtherFile, inPlace))
+    if (!ReadRoomOptions(line, true, options) || !ReadInPlaceOptions(line, toOtherFile, inPlace) ||
+        !RefuseStdoutOutput(line, QStringLiteral("an image")))
         return kExitUsage;
     RoomSession session;
     if (toOtherFile ? !OpenImage(session, line.Positional())

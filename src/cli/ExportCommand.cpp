@@ -21,11 +21,14 @@ int RunExport(const QStringList& arguments) {
     if (!line.Parse(arguments, status))
         return status;
     RoomOptions options;
-    if (!ReadRoomOptions(line, false, options) || !line.Require(QStringLiteral("output")))
+    if (!ReadRoomOptions(line, false, options) || !line.Require(QStringLiteral("output")) ||
+        !RefuseStdoutOutput(line, QStringLiteral("a folder of PNG files")))
         return kExitUsage;
     RoomSession session;
     if (!OpenImage(session, line.Positional()))
         return kExitFailure;
+    session.state.showFlags = options.showFlags;
+    StartGuiForNames(session, true);
     ExportOptions exportOptions;
     exportOptions.entranceBlockset = options.entranceBlockset;
     exportOptions.showFlags = options.showFlags;

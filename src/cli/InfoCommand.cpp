@@ -8,11 +8,13 @@ namespace korvu::cli {
 
 int RunInfo(const QStringList& arguments) {
     CommandLine line(
-        QStringLiteral("info ROM [--room N]"),
+        QStringLiteral("info ROM [--room N] [--pretty]"),
         QStringLiteral("Prints the image and its rooms as one JSON object on stdout: file, size, "
                        "copierHeader, tile16Count and rooms (all 143, or only room N)."));
     line.AddPositional(QStringLiteral("ROM"), QStringLiteral("The ROM image."));
     line.AddOption(option::Room());
+    const QString pretty = QStringLiteral("pretty");
+    line.AddOption(QCommandLineOption(pretty, QStringLiteral("Indent the JSON, one member or item a line.")));
     int status = kExitOk;
     if (!line.Parse(arguments, status))
         return status;
@@ -24,8 +26,13 @@ int RunInfo(const QStringList& arguments) {
         return kExitFailure;
     const std::optional<int32_t> room =
         line.IsSet(QStringLiteral("room")) ? std::optional(options.room) : std::nullopt;
-    WriteImageJson(session, line.Positional(), room, [](const QByteArray& text) { WriteOutBytes(text); });
-    WriteOutBytes("\n");
+    // The compact form is one line; the indented one ends with its own newline.
+    const bool indented = line.IsSet(pretty);
+    WriteImageJson(
+        session, line.Positional(), room, [](const QByteArray& text) { WriteOutBytes(text); },
+        indented ? JsonLayout::Indented : JsonLayout::Compact);
+    if (!indented)
+        WriteOutBytes("\n");
     return kExitOk;
 }
 

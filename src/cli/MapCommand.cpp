@@ -36,6 +36,7 @@ int RunMap(const QStringList& arguments) {
     ExportOptions mapOptions;
     mapOptions.entranceBlockset = options.entranceBlockset;
     mapOptions.showFlags = options.showFlags;
+    StartGui(); // every thumbnail carries its room number in text, and the views draw sprite names
     DungeonMap map;
     {
         ProgressBar bar(ErrIsTerminal());

@@ -2,7 +2,6 @@
 #include "cli/CliSession.h"
 #include "cli/Commands.h"
 #include "cli/Console.h"
-#include "render/ExportRooms.h"
 #include "render/TilePicker.h"
 
 namespace korvu::cli {
@@ -16,7 +15,8 @@ int RunPicker(const QStringList& arguments) {
     for (const QCommandLineOption& option :
          {option::Room(), option::EntranceBlockset(), option::Page(), option::Selected(), option::Grid()})
         line.AddOption(option);
-    line.AddOption(option::Output(QStringLiteral("OUT.png"), QStringLiteral("The PNG file to write.")));
+    line.AddOption(option::Output(QStringLiteral("OUT.png"),
+                                  QStringLiteral("The PNG file to write; - writes it to standard output.")));
     int status = kExitOk;
     if (!line.Parse(arguments, status))
         return status;
@@ -27,12 +27,7 @@ int RunPicker(const QStringList& arguments) {
     if (!OpenImage(session, line.Positional()))
         return kExitFailure;
     PrepareRoom(session, options);
-    std::string error;
-    if (!WritePng(RenderTilePicker(session), line.Value(QStringLiteral("output")).toStdString(), &error)) {
-        Complain(QString::fromStdString(error));
-        return kExitFailure;
-    }
-    return kExitOk;
+    return WritePicture(RenderTilePicker(session), line) ? kExitOk : kExitFailure;
 }
 
 } // namespace korvu::cli

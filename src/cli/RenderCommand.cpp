@@ -2,7 +2,6 @@
 #include "cli/CliSession.h"
 #include "cli/Commands.h"
 #include "cli/Console.h"
-#include "render/ExportRooms.h"
 #include "render/RoomView.h"
 
 namespace korvu::cli {
@@ -10,14 +9,16 @@ namespace korvu::cli {
 int RunRender(const QStringList& arguments) {
     CommandLine line(
         QStringLiteral("render ROM --room N -o OUT.png [--entrance-blockset E] [--show LIST] "
-                       "[--grid G] [--copy-from R] [--paint L:X:Y:T ...]"),
+                       "[--grid G] [--copy-from R] [--paint L:X:Y:T ...] [--paint-cell L:COL:ROW:Q:T ...]"),
         QStringLiteral("Shows room N as the editor does, applies the copy and the paints, draws the "
                        "room view and writes it as a 512x512 PNG."));
     line.AddPositional(QStringLiteral("ROM"), QStringLiteral("The ROM image."));
-    for (const QCommandLineOption& option : {option::Room(), option::EntranceBlockset(), option::Show(),
-                                             option::Grid(), option::CopyFrom(), option::Paint()})
+    for (const QCommandLineOption& option :
+         {option::Room(), option::EntranceBlockset(), option::Show(), option::Grid(), option::CopyFrom()})
         line.AddOption(option);
-    line.AddOption(option::Output(QStringLiteral("OUT.png"), QStringLiteral("The PNG file to write.")));
+    AddPaintOptions(line);
+    line.AddOption(option::Output(QStringLiteral("OUT.png"),
+                                  QStringLiteral("The PNG file to write; - writes it to standard output.")));
     int status = kExitOk;
     if (!line.Parse(arguments, status))
         return status;
@@ -30,12 +31,8 @@ int RunRender(const QStringList& arguments) {
     if (!CheckPaintTiles(line, options, session.globals.tile16Count))
         return kExitUsage;
     PrepareRoom(session, options);
-    std::string error;
-    if (!WritePng(RenderRoomView(session), line.Value(QStringLiteral("output")).toStdString(), &error)) {
-        Complain(QString::fromStdString(error));
-        return kExitFailure;
-    }
-    return kExitOk;
+    StartGuiForNames(session);
+    return WritePicture(RenderRoomView(session), line) ? kExitOk : kExitFailure;
 }
 
 } // namespace korvu::cli

@@ -42,43 +42,55 @@ QJsonObject RoomJson(const Tvornrom& romData, int32_t room) {
     return json;
 }
 
-namespace {
-
-QByteArray Compact(const QJsonObject& object) {
-    return QJsonDocument(object).toJson(QJsonDocument::Compact);
-}
-
-} // namespace
-
 void WriteImageJson(const RoomSession& session, const QString& file, std::optional<int32_t> room,
-                    const std::function<void(const QByteArray&)>& write) {
+                    const std::function<void(const QByteArray&)>& write, JsonLayout layout) {
     // The same bytes QJsonDocument writes for the whole object ({"copierHeader", "file", "rooms", "size",
-    // "tile16Count"}, keys in that sorted order, no spaces), made a room at a time: a damaged image can
-    // hold rooms with long object lists, and the whole document at once would take hundreds of MiB.
+    // "tile16Count"}, keys in that sorted order), made a room at a time: a damaged image can hold rooms
+    // with long object lists, and the whole document at once would take hundreds of MiB.
     QJsonObject head;
     head.insert(QStringLiteral("copierHeader"), session.globals.rom->HasCopierHeader());
     head.insert(QStringLiteral("file"), file);
     QJsonObject tail;
     tail.insert(QStringLiteral("size"), qint64(session.globals.rom->data.size()));
     tail.insert(QStringLiteral("tile16Count"), session.globals.tile16Count);
+    const bool indented = layout == JsonLayout::Indented;
+    const auto text = [indented](const QJsonObject& object) {
+        return QJsonDocument(object).toJson(indented ? QJsonDocument::Indented : QJsonDocument::Compact);
+    };
 
-    QByteArray text = Compact(head);
-    text.chop(1); // the closing brace: the rooms follow
-    text += ",\"rooms\":[";
-    write(text);
+    QByteArray piece = text(head);
+    if (indented) {
+        piece.chop(3); // "\n}\n": the rooms follow
+        piece += ",\n    \"rooms\": [\n";
+    } else {
+        piece.chop(1); // the closing brace: the rooms follow
+        piece += ",\"rooms\":[";
+    }
+    write(piece);
     bool first = true;
     for (int32_t r = 0; r < offsets::kRoomCount; ++r) {
         if (room && *room != r)
             continue;
-        text = Compact(RoomJson(session.romData, r));
+        piece = text(RoomJson(session.romData, r));
+        if (indented) {
+            // Two levels deeper (the object, then the array): every line moves eight places right.
+            piece.chop(1);
+            piece.replace("\n", "\n        ");
+            piece.prepend("        ");
+        }
         if (!first)
-            text.prepend(',');
+            piece.prepend(indented ? ",\n" : ",");
         first = false;
-        write(text);
+        write(piece);
     }
-    text = Compact(tail);
-    text[0] = ','; // the opening brace: these keys continue the object
-    write("]" + text);
+    piece = text(tail);
+    if (indented) {
+        piece.remove(0, 1); // "{": these keys continue the object
+        write("\n    ]," + piece);
+    } else {
+        piece[0] = ','; // the opening brace: these keys continue the object
+        write("]" + piece);
+    }
 }
 
 } // namespace korvu::cli

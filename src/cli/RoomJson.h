@@ -15,9 +15,13 @@ namespace korvu::cli {
 //  "bg1Layout", "bg2Layout", "objects1", "objects2", "objects3", "doors", "sprites"}
 QJsonObject RoomJson(const Tvornrom& romData, int32_t room);
 
-// {"file", "size", "copierHeader", "tile16Count", "rooms"}: every room, or only `room`, as compact JSON
-// (what QJsonDocument::Compact writes for it), handed to `write` in pieces, a room at a time.
+enum class JsonLayout { Compact, Indented };
+
+// {"file", "size", "copierHeader", "tile16Count", "rooms"}: every room, or only `room`, as QJsonDocument
+// writes the whole object in `layout` (Compact: one line, without its newline; Indented: four spaces a
+// level, ending in a newline), handed to `write` in pieces, a room at a time.
 void WriteImageJson(const RoomSession& session, const QString& file, std::optional<int32_t> room,
-                    const std::function<void(const QByteArray&)>& write);
+                    const std::function<void(const QByteArray&)>& write,
+                    JsonLayout layout = JsonLayout::Compact);
 
 } // namespace korvu::cli

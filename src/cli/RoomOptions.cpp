@@ -1,6 +1,7 @@
 #include "cli/RoomOptions.h"
 
 #include "rom/RomOffsets.h"
+#include "session/Brush.h"
 #include "session/RoomSession.h"
 
 #include <array>
@@ -15,6 +16,30 @@ constexpr int32_t kLargestTile = 0xFFFF; // a work-layout value is stored as 16 
 // The highest picker page the editor reaches: a right-button pick of tile 0xFFFF.
 constexpr int32_t kLastPage = kLargestTile / kPickerPageTiles;
 constexpr int32_t kPaintFields = 4;
+constexpr int32_t kPaintCellFields = 5;
+constexpr int32_t kLastCell = kRoomColumns - 1; // a room is 16 x 16 cells of 32x32 pixels
+constexpr int32_t kLastQuadrant = 3;            // quadrants 0 1 / 2 3 inside a cell
+const QString kStdout = QStringLiteral("-");
+const QString kOutput = QStringLiteral("output");
+
+// The fields of a paint option as integers, or nullopt when their count differs or one is not a number.
+template <size_t kFields> std::optional<std::array<int32_t, kFields>> IntegerFields(const QString& text) {
+    const QStringList fields = text.split(u':');
+    if (fields.size() != qsizetype(kFields))
+        return std::nullopt;
+    std::array<int32_t, kFields> values{};
+    for (size_t i = 0; i < kFields; ++i) {
+        const std::optional<int32_t> value = ParseInteger(fields[qsizetype(i)]);
+        if (!value)
+            return std::nullopt;
+        values[i] = *value;
+    }
+    return values;
+}
+
+bool PaintableTile(int32_t layer, int32_t tile) {
+    return (layer == kLayerBG1 || layer == kLayerBG2) && tile >= 0 && tile <= kLargestTile;
+}
 
 const std::array<std::pair<const char*, uint32_t>, 5> kShowNames = {{{"bg1", kShowBG1},
                                                                      {"bg2", kShowBG2},
@@ -53,6 +78,14 @@ QCommandLineOption Paint() {
         QStringLiteral("Paint as a left-button press does: edit layer L (1 = BG1, 2 = BG2), room-view pixel "
                        "(X, Y), selected tile T. Repeatable; applied in order after --copy-from."),
         QStringLiteral("L:X:Y:T")};
+}
+QCommandLineOption PaintCell() {
+    return {
+        QStringLiteral("paint-cell"),
+        QStringLiteral("Paint quadrant Q (0 1 / 2 3 inside the cell) of cell (COL, ROW), 0-15 each, of edit "
+                       "layer L with tile T, as --paint at that quadrant does. Repeatable; --paint and "
+                       "--paint-cell are applied in the order given."),
+        QStringLiteral("L:COL:ROW:Q:T")};
 }
 QCommandLineOption Page() {
     return {QStringLiteral("page"), QStringLiteral("The picker page (default 0)."), QStringLiteral("P")};
@@ -96,46 +129,64 @@ std::optional<int32_t> ParseGrid(const QString& text) {
     return std::nullopt;
 }
 
-std::optional<PaintOption> ParsePaint(const QString& text) {
-    const QStringList fields = text.split(u':');
-    if (fields.size() != kPaintFields)
-        return std::nullopt;
-    std::array<std::optional<int32_t>, kPaintFields> values;
-    for (size_t i = 0; i < values.size(); ++i) {
-        values[i] = ParseInteger(fields[qsizetype(i)]);
-        if (!values[i])
-            return std::nullopt;
-    }
-    const int32_t layer = *values[0], x = *values[1], y = *values[2], tile = *values[3];
-    // A press outside the room view paints nothing: a point there is a mistake, not a no-op.
-    if ((layer != kLayerBG1 && layer != kLayerBG2) || !QuadrantAt(x, y, layer) || tile < 0 ||
-        tile > kLargestTile)
-        return std::nullopt;
-    return PaintOption{layer, x, y, tile};
+void AddPaintOptions(CommandLine& line) {
+    line.AddRepeatableOption(option::Paint());
+    line.AddRepeatableOption(option::PaintCell());
 }
 
-std::optional<QString> PaintTileProblem(const PaintOption& paint, int32_t tileCount) {
-    if (paint.tile < tileCount)
+std::optional<PaintOption> ParsePaint(const QString& text) {
+    const auto values = IntegerFields<kPaintFields>(text);
+    if (!values)
         return std::nullopt;
-    const QString given =
-        QStringLiteral("%1:%2:%3:%4").arg(paint.layer).arg(paint.x).arg(paint.y).arg(paint.tile);
-    // A tile past the table would be packed into a 32x32 definition that names a tile the image lacks.
-    const QString range = tileCount > 0 ? QStringLiteral("0-%1").arg(tileCount - 1) : QStringLiteral("none");
-    return QStringLiteral("--paint %1: the image has %2 16x16 tiles (%3), no tile %4")
-        .arg(given)
-        .arg(tileCount)
-        .arg(range)
-        .arg(paint.tile);
+    const auto [layer, x, y, tile] = *values;
+    // A press outside the room view paints nothing: a point there is a mistake, not a no-op.
+    if (!PaintableTile(layer, tile) || !QuadrantAt(x, y, layer))
+        return std::nullopt;
+    return PaintOption{layer, x, y, tile, QStringLiteral("--paint ") + text};
+}
+
+std::optional<PaintOption> ParsePaintCell(const QString& text) {
+    const auto values = IntegerFields<kPaintCellFields>(text);
+    if (!values)
+        return std::nullopt;
+    const auto [layer, column, row, quadrant, tile] = *values;
+    const auto inside = [](int32_t value, int32_t last) { return value >= 0 && value <= last; };
+    if (!PaintableTile(layer, tile) || !inside(column, kLastCell) || !inside(row, kLastCell) ||
+        !inside(quadrant, kLastQuadrant))
+        return std::nullopt;
+    // The press lands on the quadrant's top-left pixel, which --paint would name.
+    const QuadrantPos pos = PosOf(QuadrantRef{layer, row * kRoomColumns + column, quadrant});
+    return PaintOption{layer, pos.column * kQuadrantPixels, pos.row * kQuadrantPixels, tile,
+                       QStringLiteral("--paint-cell ") + text};
 }
 
 bool CheckPaintTiles(const CommandLine& line, const RoomOptions& options, int32_t tileCount) {
     for (const PaintOption& paint : options.paints) {
-        if (const std::optional<QString> problem = PaintTileProblem(paint, tileCount)) {
-            line.UsageError(*problem);
-            return false;
-        }
+        if (paint.tile < tileCount)
+            continue;
+        // A tile past the table would be packed into a 32x32 definition that names a tile the image lacks.
+        const QString range =
+            tileCount > 0 ? QStringLiteral("0-%1").arg(tileCount - 1) : QStringLiteral("none");
+        line.UsageError(QStringLiteral("%1: the image has %2 16x16 tiles (%3), no tile %4")
+                            .arg(paint.option)
+                            .arg(tileCount)
+                            .arg(range)
+                            .arg(paint.tile));
+        return false;
     }
     return true;
+}
+
+bool OutputIsStdout(const CommandLine& line) {
+    return line.IsSet(kOutput) && line.Value(kOutput) == kStdout;
+}
+
+bool RefuseStdoutOutput(const CommandLine& line, const QString& what) {
+    if (!OutputIsStdout(line))
+        return true;
+    line.UsageError(QStringLiteral("-o - (standard output) is for one PNG; %1 writes %2: give a path")
+                        .arg(line.Usage().section(u' ', 0, 0), what));
+    return false;
 }
 
 bool ReadRoomOptions(CommandLine& line, bool roomRequired, RoomOptions& options) {
@@ -181,20 +232,34 @@ bool ReadRoomOptions(CommandLine& line, bool roomRequired, RoomOptions& options)
         if (!options.copyFrom)
             return false;
     }
-    const QString paint = QStringLiteral("paint");
-    if (line.IsSet(paint)) {
-        for (const QString& text : line.Values(paint)) {
-            const std::optional<PaintOption> paint = ParsePaint(text);
-            if (!paint) {
+    // --paint and --paint-cell in the order given: the n-th time an option appears takes its n-th value.
+    const QString paint = QStringLiteral("paint"), paintCell = QStringLiteral("paint-cell");
+    if (line.IsSet(paint) || line.IsSet(paintCell)) {
+        const QStringList paintTexts = line.Values(paint), cellTexts = line.Values(paintCell);
+        qsizetype paintsRead = 0, cellsRead = 0;
+        for (const QString& name : line.NamesInOrder()) {
+            const bool isCell = name == paintCell;
+            if (name != paint && !isCell)
+                continue;
+            const QString& text = isCell ? cellTexts[cellsRead++] : paintTexts[paintsRead++];
+            const std::optional<PaintOption> parsed = isCell ? ParsePaintCell(text) : ParsePaint(text);
+            if (!parsed) {
                 line.UsageError(
-                    QStringLiteral("--paint takes L:X:Y:T with layer L 1 or 2, a room-view pixel X and Y "
-                                   "0-%1, and tile T 0-%2, not '%3'")
-                        .arg(kRoomPixels - 1)
-                        .arg(kLargestTile)
-                        .arg(text));
+                    isCell
+                        ? QStringLiteral("--paint-cell takes L:COL:ROW:Q:T with layer L 1 or 2, cell column "
+                                         "and row 0-%1, quadrant Q 0-%2 and tile T 0-%3, not '%4'")
+                              .arg(kLastCell)
+                              .arg(kLastQuadrant)
+                              .arg(kLargestTile)
+                              .arg(text)
+                        : QStringLiteral("--paint takes L:X:Y:T with layer L 1 or 2, a room-view pixel X and "
+                                         "Y 0-%1, and tile T 0-%2, not '%3'")
+                              .arg(kRoomPixels - 1)
+                              .arg(kLargestTile)
+                              .arg(text));
                 return false;
             }
-            options.paints.push_back(*paint);
+            options.paints.push_back(*parsed);
         }
     }
     const QString page = QStringLiteral("page");

@@ -12,11 +12,13 @@ namespace korvu::cli {
 // --paint L:X:Y:T: a left-button press at room-view pixel (X, Y) with edit layer L and selected tile T.
 // Only what can be painted is accepted: X and Y inside the 512x512 view, T one of the image's 16x16 tiles
 // (checked once the image is open, before anything is drawn or written).
+// --paint-cell L:COL:ROW:Q:T is the same press at the top-left pixel of quadrant Q of cell (COL, ROW).
 struct PaintOption {
     int32_t layer = 1;
     int32_t x = 0;
     int32_t y = 0;
     int32_t tile = 0;
+    QString option; // the option as given, "--paint-cell 1:3:4:0:7", for messages
 };
 
 struct RoomOptions {
@@ -38,10 +40,14 @@ QCommandLineOption Show();
 QCommandLineOption Grid();
 QCommandLineOption CopyFrom();
 QCommandLineOption Paint();
+QCommandLineOption PaintCell();
 QCommandLineOption Page();
 QCommandLineOption Selected();
 QCommandLineOption Output(const QString& valueName, const QString& description);
 } // namespace option
+
+// --paint and --paint-cell, both repeatable.
+void AddPaintOptions(CommandLine& line);
 
 // Reads the options the command line has. --room is required when `roomRequired`. False after a usage
 // error, which has been reported.
@@ -53,11 +59,14 @@ std::optional<uint32_t> ParseShowList(const QString& text);
 std::optional<int32_t> ParseGrid(const QString& text);
 // "L:X:Y:T" with L 1 or 2, (X, Y) inside the room view and T 0-65535. Nullopt when malformed.
 std::optional<PaintOption> ParsePaint(const QString& text);
-// Why `paint` cannot be painted into an image of `tileCount` 16x16 tiles (T at or past the count), naming
-// the option and its value; nullopt when it can.
-std::optional<QString> PaintTileProblem(const PaintOption& paint, int32_t tileCount);
-// Every paint of `options` against the open image's tile count; false after reporting the first that
-// cannot be painted as a usage error.
+std::optional<PaintOption> ParsePaintCell(const QString& text);
+// After the image is open: a paint whose tile is not in the image's table of `tileCount` 16x16 tiles is a
+// usage error (reported, naming the option); false then.
 bool CheckPaintTiles(const CommandLine& line, const RoomOptions& options, int32_t tileCount);
+
+// `-o -`: the one PNG goes to standard output.
+bool OutputIsStdout(const CommandLine& line);
+// For the commands that write an image or a folder: `-o -` is a usage error (reported); false then.
+bool RefuseStdoutOutput(const CommandLine& line, const QString& what);
 
 } // namespace korvu::cli

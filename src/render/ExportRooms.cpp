@@ -135,6 +135,11 @@ std::string RoomPngName(int32_t room) {
     return name;
 }
 
+bool SavePng(const QImage& bitmap, QIODevice& device) {
+    // Opaque() shows the bitmap as RGB32: the PNG holds red, green and blue only.
+    return Opaque(bitmap).save(&device, "PNG");
+}
+
 bool WritePng(const QImage& bitmap, const std::string& path, std::string* error, const FileOps& ops) {
     // The PNG is encoded in memory first: the encoder then never meets a failing disk (whose errors it
     // would print, and which it could not report reliably), and the file is written as the ROM is, whole
@@ -142,8 +147,7 @@ bool WritePng(const QImage& bitmap, const std::string& path, std::string* error,
     QByteArray encoded;
     QBuffer buffer(&encoded);
     buffer.open(QIODevice::WriteOnly);
-    // Opaque() shows the bitmap as RGB32: the PNG holds red, green and blue only.
-    if (!Opaque(bitmap).save(&buffer, "PNG")) {
+    if (!SavePng(bitmap, buffer)) {
         if (error != nullptr)
             *error = "could not save " + path + ": cannot encode the picture as PNG";
         return false;

@@ -7,6 +7,7 @@
 #include "rom/AtomicFile.h"
 #include "session/RoomSession.h"
 
+#include <QIODevice>
 #include <QImage>
 
 #include <cstdint>
@@ -59,6 +60,8 @@ using RoomPictureSink = std::function<bool(int32_t room, const QImage& view, std
 // export and the dungeon map.
 ExportResult RenderEveryRoom(const TsnesROM& image, const ExportOptions& options, const RoomPictureSink& sink,
                              const ExportProgress& progress = {});
+// Encodes a bitmap as the opaque RGB PNG that WritePng writes, into `device` (open for writing).
+bool SavePng(const QImage& bitmap, QIODevice& device);
 
 // Draws every room of `image` (an image that opens without error) under `options` and writes the PNGs
 // into `directory`, which is created when missing. The first failure stops the export: the rooms being drawn

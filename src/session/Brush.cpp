@@ -68,6 +68,11 @@ std::vector<QuadrantPos> QuadrantLine(QuadrantPos from, QuadrantPos to) {
     return line;
 }
 
+QuadrantPos PosOf(const QuadrantRef& where) {
+    return QuadrantPos{(where.cell % kRoomColumns) * 2 + where.quadrant % 2,
+                       (where.cell / kRoomColumns) * 2 + where.quadrant / 2};
+}
+
 int32_t Stamp::TileAt(int32_t column, int32_t row) const {
     if (columns <= 0 || rows <= 0 || tiles.size() != size_t(columns) * size_t(rows)) {
         return 0;

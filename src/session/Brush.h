@@ -35,6 +35,9 @@ QuadrantPos QuadrantPosOfPixel(int32_t x, int32_t y);
 // one column, one row or both from the one before (Bresenham): the places a stroke paints between two
 // mouse events however far apart they are. Positions may lie outside the room; callers skip those.
 std::vector<QuadrantPos> QuadrantLine(QuadrantPos from, QuadrantPos to);
+// The other way: where a work-layout address lies in the room (its top-left room-view pixel is the
+// position times kQuadrantPixels).
+QuadrantPos PosOf(const QuadrantRef& where);
 
 // A rectangle of 16x16 tile numbers, row by row from the top-left. A one-tile brush is a 1 x 1 stamp.
 struct Stamp {

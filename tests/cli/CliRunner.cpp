@@ -18,10 +18,12 @@ constexpr int kRunTimeoutMs = 600000; // a whole export under sanitizers stays w
 
 namespace {
 
-void Start(QProcess& process, const QStringList& arguments) {
+void Start(QProcess& process, const QStringList& arguments, const QString& stdoutFile = {}) {
     process.setProgram(QStringLiteral(KORVU_CLI_PATH));
     process.setArguments(arguments);
     process.setStandardInputFile(QProcess::nullDevice());
+    if (!stdoutFile.isEmpty())
+        process.setStandardOutputFile(stdoutFile);
     process.start();
 }
 
@@ -35,16 +37,17 @@ CliRun Finish(QProcess& process) {
     }
     run.crashed = process.exitStatus() == QProcess::CrashExit;
     run.status = process.exitCode();
-    run.out = QString::fromUtf8(process.readAllStandardOutput());
+    run.outBytes = process.readAllStandardOutput();
+    run.out = QString::fromUtf8(run.outBytes);
     run.err = QString::fromUtf8(process.readAllStandardError());
     return run;
 }
 
 } // namespace
 
-CliRun RunCli(const QStringList& arguments) {
+CliRun RunCli(const QStringList& arguments, const QString& stdoutFile) {
     QProcess process;
-    Start(process, arguments);
+    Start(process, arguments, stdoutFile);
     return Finish(process);
 }
 

@@ -14,11 +14,13 @@ struct CliRun {
     int status = -1;
     bool crashed = false; // killed by a signal (a sanitizer abort included)
     QString out;
+    QByteArray outBytes; // stdout as written (a PNG for `-o -`)
     QString err;
 };
 
-// korvu-cli with `arguments`, stdin closed, stdout and stderr captured (not a terminal).
-CliRun RunCli(const QStringList& arguments);
+// korvu-cli with `arguments`, stdin closed, stdout and stderr captured (not a terminal). With
+// `stdoutFile`, stdout goes to that file instead (e.g. /dev/full).
+CliRun RunCli(const QStringList& arguments, const QString& stdoutFile = {});
 // Several korvu-cli runs started together, each as RunCli runs one; their results in the same order.
 std::vector<CliRun> RunCliTogether(const std::vector<QStringList>& runs);
 

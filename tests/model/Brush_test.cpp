@@ -62,6 +62,7 @@ TEST(QuadrantPos, AgreesWithTheSessionsQuadrantAtEveryPixel) {
             ASSERT_EQ(pos.has_value(), expected.has_value()) << x << "," << y;
             if (pos) {
                 ASSERT_EQ(RefOf(*pos, kLayerBG2), *expected) << x << "," << y;
+                ASSERT_EQ(PosOf(*expected), *pos) << x << "," << y;
             }
         }
     }
