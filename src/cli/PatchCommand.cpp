@@ -142,10 +142,21 @@ int RunApply(const QStringList& arguments) {
     return kExitOk;
 }
 
+// Both actions' usage and every option either takes, in the layout of a command's help, so that the
+// manual page and the shell completion made from `patch --help` know them all.
 QString PatchHelp() {
-    return QStringLiteral("Usage: korvu-cli %1\n       korvu-cli %2\n\n%3\n\n'korvu-cli patch create --help' "
-                          "and 'korvu-cli patch apply --help' show the options.\n")
-        .arg(kCreateUsage, kApplyUsage, kHeaderRule);
+    CommandLine both(kCreateUsage + QStringLiteral("\n       korvu-cli ") + kApplyUsage,
+                     kHeaderRule +
+                         QStringLiteral(" 'korvu-cli patch create --help' and 'korvu-cli patch apply "
+                                        "--help' show each action's options."));
+    both.AddOption(option::Output(QStringLiteral("PATCH|OUT"),
+                                  QStringLiteral("create: the patch file to write; apply: write the patched "
+                                                 "image here and leave ROM untouched.")));
+    both.AddOption(
+        QCommandLineOption(kFormat, QStringLiteral("create: ips or bps."), QStringLiteral("FORMAT")));
+    both.AddOption(option::Backup());
+    both.AddOption(option::Force());
+    return both.HelpText();
 }
 
 } // namespace

@@ -176,6 +176,9 @@ TEST(CliPatch, HelpNamesBothActionsAndTheHeaderRule) {
     EXPECT_TRUE(run.out.contains("korvu-cli patch create ORIGINAL MODIFIED -o PATCH [--format ips|bps]"));
     EXPECT_TRUE(run.out.contains("korvu-cli patch apply ROM PATCH [-o OUT | --backup] [--force]"));
     EXPECT_TRUE(run.out.contains("without the 512-byte copier header"));
+    // Every option of either action, so that the manual page and the completion made from it know them.
+    for (const char* option : {"--output", "--format", "--backup", "--force"})
+        EXPECT_TRUE(run.out.contains(option)) << option;
     for (const char* action : {"create", "apply"}) {
         const CliRun help = RunCli({"patch", action, "--help"});
         EXPECT_EQ(help.status, 0);
