@@ -178,7 +178,7 @@ TEST(Patch, BothFormatsRoundTripEveryKindOfChange) {
          }},
         {"shortened",
          [](Bytes b) {
-             b.resize(b.size() - 12345);
+             b.erase(b.end() - 12345, b.end()); // (resize to a smaller size trips a GCC overflow warning)
              return b;
          }},
         {"shortened and changed",
