@@ -26,7 +26,7 @@ void QuietQtMessages(QtMsgType type, const QMessageLogContext&, const QString& m
 // costs more than drawing the room. So the big blocks come from one heap instead of a mapping each, the
 // heap is grown once to hold them and marked for transparent huge pages (2 MiB a fault), and freed memory
 // stays for the next block. Only where memory comes from changes; nothing korvu-cli computes does.
-void* heapBeforeBoundary = nullptr; // kept to the end of the run
+void* heapBeforeBoundary = nullptr; // held until main returns
 
 void PrepareHeap() {
     constexpr size_t kHeapSpan = size_t(24) << 20; // the image, its tables and a few pictures
@@ -87,5 +87,6 @@ int main(int argc, char** argv) {
         arguments.append(QString::fromLocal8Bit(argv[i]));
     const int status = korvu::cli::RunCli(arguments);
     korvu::cli::SetGuiStarter({});
+    std::free(heapBeforeBoundary);
     return status;
 }
