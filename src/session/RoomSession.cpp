@@ -60,13 +60,15 @@ LoadResult RoomSession::OpenLocked(const std::string& path, std::chrono::millise
 }
 
 LoadResult RoomSession::OpenImage(std::unique_ptr<TsnesROM> image) {
-    std::vector<uint8_t> bytes = image->data; // the file as opened, kept for the backup of the first write
+    // The file as opened, kept for the backups and Create Patch. Copied into the spare buffer, whose
+    // memory the previous open left, so that opening again does not fault in 2 MiB of fresh pages.
+    spareBytes.assign(image->data.begin(), image->data.end());
     LoadResult result = LoadTables(std::move(image));
     if (!result.ok) {
         return result;
     }
-    onDisk = ContentStamp::Of(bytes);
-    openedBytes = std::move(bytes);
+    onDisk = ContentStamp::Of(spareBytes);
+    openedBytes.swap(spareBytes);
     writtenInPlace = false;
     return result;
 }

@@ -201,6 +201,7 @@ private:
     bool lockedForRun = false;        // OpenLocked took runLock (it may hold no lock where none can be made)
     ContentStamp onDisk;              // the file as this session opened it or last wrote it
     std::vector<uint8_t> openedBytes; // the file as this session opened it
+    std::vector<uint8_t> spareBytes;  // the file the session had open before: memory for the next Open
     bool writtenInPlace = false;      // Save has written into the file since it was opened
     size_t loadWarnings = 0;
 };
