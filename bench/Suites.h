@@ -20,7 +20,10 @@ void RegisterExportBenchmarks(); // export_bench.cpp: exporting all rooms agains
 void RegisterPeerBenchmarks();
 // render_bench.cpp: `session`'s room redrawn once per iteration with nothing of the last redraw to reuse:
 // one palette colour changes before each, as the whole palette does when another room is shown.
-void RedrawAnew(benchmark::State& state, RoomSession& session);
+// The room view drawn again and again, each time with palette 0 colour 1 changed, so that nothing of the
+// last drawing can be kept.
+void RedrawAnew(benchmark::State& state, const GameData& data, const RoomOnShow& room,
+                const ViewOptions& view);
 // Closes the editor window of editor_bench.cpp, before the QApplication goes.
 void ReleaseWindows();
 // main.cpp: the editor windows of the benchmarks list the files they open under File > Open Recent; this

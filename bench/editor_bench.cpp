@@ -63,15 +63,15 @@ class Stroke {
 public:
     explicit Stroke(RoomSession& session) : session(session) {
         std::set<int32_t> used;
-        for (const auto& cell : session.romData.workLayout[0]) {
+        for (const auto& cell : session.Room().layout[0]) {
             used.insert(cell.begin(), cell.end());
         }
-        for (int32_t tile = 0; tile < session.globals.tile16Count && unused.size() < 2; ++tile) {
+        for (int32_t tile = 0; tile < session.Data().Tile16Count() && unused.size() < 2; ++tile) {
             if (!used.contains(tile)) {
                 unused.push_back(tile);
             }
         }
-        session.state.editLayer = kLayerBG1;
+        session.SetEditLayer(kLayerBG1);
     }
     bool Valid() const { return unused.size() == 2; }
 
@@ -79,7 +79,7 @@ public:
     QPoint Next() {
         const int i = step % kStrokeLength;
         if (i == 0) {
-            session.state.selectedTile = unused[size_t(step / kStrokeLength % 2)];
+            session.SelectTile(unused[size_t(step / kStrokeLength % 2)]);
         }
         ++step;
         const int row = i / kQuadrantsAcross;
@@ -104,16 +104,17 @@ void BM_RedrawRoomViewInEditor(benchmark::State& state) {
     for (auto _ : state) {
         const QPoint at = stroke.Next();
         session.PaintAt(at.x(), at.y());
-        QImage picture = RenderRoomView(session);
+        QImage picture = RenderRoomView(session.Data(), session.Room(), session.View());
         benchmark::DoNotOptimize(picture.constBits());
     }
-    window->ShowRoom(); // the stored layout again
+    window->ShowRoom(session.RoomNumber()); // the stored layout again
 }
 
 // The demo room drawn anew.
 void BM_RedrawRoomViewAnewInEditor(benchmark::State& state) {
     if (Tfrm_main* window = WindowFor(state)) {
-        RedrawAnew(state, window->Session());
+        const RoomSession& session = window->Session();
+        RedrawAnew(state, session.Data(), session.Room(), session.View());
     }
 }
 
@@ -124,7 +125,8 @@ void BM_ForecastFreeBlocks(benchmark::State& state) {
         return;
     }
     for (auto _ : state) {
-        benchmark::DoNotOptimize(ForecastFreeBlocks(window->Session().romData));
+        benchmark::DoNotOptimize(
+            ForecastFreeBlocks(window->Session().Data(), window->Session().Room().layout));
     }
 }
 
@@ -153,7 +155,7 @@ void PaintStroke(benchmark::State& state, bool shown) {
         state.SkipWithError("the stroke did not reach the view");
     }
     QTest::mouseRelease(view, Qt::LeftButton, {}, stroke.Next());
-    window->ShowRoom();
+    window->ShowRoom(window->Session().RoomNumber());
 }
 
 void BM_PaintEvent(benchmark::State& state) {

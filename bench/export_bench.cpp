@@ -37,12 +37,11 @@ const std::vector<QImage>& RoomPictures() {
         }
         const ExportOptions defaults;
         session.SetEntranceBlockset(defaults.entranceBlockset);
-        session.state.showFlags = defaults.showFlags;
-        session.state.gridMode = defaults.gridMode;
+        session.SetShowFlags(defaults.showFlags);
+        session.SetGridMode(defaults.grid);
         for (int32_t room = 0; room < kRooms; ++room) {
-            session.globals.currentRoom = room;
-            session.ShowRoom();
-            all.push_back(Opaque(RenderRoomView(session)));
+            session.ShowRoom(room);
+            all.push_back(Opaque(RenderRoomView(session.Data(), session.Room(), session.View())));
         }
         return all;
     }();

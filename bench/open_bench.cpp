@@ -35,7 +35,7 @@ void BM_OpenDemo(benchmark::State& state) {
             state.SkipWithError("the demo image did not open cleanly");
             break;
         }
-        benchmark::DoNotOptimize(session.romData.rooms.data());
+        benchmark::DoNotOptimize(session.Data().rooms.data());
     }
 }
 

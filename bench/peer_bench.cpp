@@ -83,10 +83,10 @@ ChildTimes RunChild(const std::vector<std::string>& arguments) {
 // slots and palette, transparent where a pixel is 0; a map tile is the tile's number + 1 (0: nothing,
 // for a number past the table, which the room view does not draw either).
 bool WritePeerMap(const RoomSession& session, const std::string& folder, std::string* error) {
-    const int32_t count = session.globals.tile16Count;
+    const int32_t count = session.Data().Tile16Count();
     const int32_t rows = (count + kPickerColumns - 1) / kPickerColumns;
     QImage tiles = NewBitmap(kPickerWidth, std::max(rows, 1) * 16);
-    DrawTilePage(tiles, session.romData, 0, count);
+    DrawTilePage(tiles, session.Data(), session.Room().graphics, 0, count);
     const std::string tilesPath = folder + "/room-tiles.png";
     if (!tiles.save(QString::fromStdString(tilesPath), "PNG")) {
         *error = "cannot write " + tilesPath;
@@ -147,7 +147,7 @@ struct PeerFiles {
 // a pixel transparent the room view shows its black background. Says how many pixels differ.
 std::string CheckPeerPicture(const RoomSession& session, const std::string& png) {
     const QImage peer = QImage(QString::fromStdString(png)).convertToFormat(QImage::Format_ARGB32);
-    const QImage ours = RenderRoomView(session);
+    const QImage ours = RenderRoomView(session.Data(), session.Room(), session.View());
     if (peer.size() != ours.size()) {
         return "the peer's picture is not 512x512";
     }
@@ -174,9 +174,8 @@ const PeerFiles& Files() {
             made.error = "cannot open the demo image";
             return made;
         }
-        session.globals.currentRoom = kPeerRoom;
-        session.ShowRoom();
-        session.state.showFlags = kShowBG1 | kShowBG2;
+        session.ShowRoom(kPeerRoom);
+        session.SetShowFlags(kShowBG1 | kShowBG2);
         if (!WritePeerMap(session, ScratchFolder(), &made.error)) {
             return made;
         }

@@ -22,16 +22,16 @@
 
 namespace korvu::bench {
 
-void RedrawAnew(benchmark::State& state, RoomSession& session) {
-    TColor32& colour = session.globals.palette[1];
-    const TColor32 original = colour;
+void RedrawAnew(benchmark::State& state, const GameData& data, const RoomOnShow& room,
+                const ViewOptions& view) {
+    RoomOnShow changing = room;
+    TColor32& colour = changing.graphics.palette[1];
     constexpr TColor32 kColourChange = 0x00080808; // a visible change of the colour part
     for (auto _ : state) {
         colour ^= kColourChange;
-        QImage picture = RenderRoomView(session);
+        QImage picture = RenderRoomView(data, changing, view);
         benchmark::DoNotOptimize(picture.constBits());
     }
-    colour = original;
 }
 
 namespace {
@@ -51,14 +51,22 @@ private:
 
 constexpr int32_t kBenchRoom = kFirstRoomShown;
 
-std::unique_ptr<RoomSession> DemoLikeSession() {
-    auto session = std::make_unique<RoomSession>();
-    Lcg random;
-    global& globals = session->globals;
-    Tvornrom& romData = session->romData;
+// What a redraw is a function of: the game data, the room on show, the view and the picker.
+struct DrawnRoom {
+    GameData data;
+    RoomOnShow room;
+    ViewOptions view;
+    PickerChoice picker;
+};
 
-    for (size_t i = 0; i < globals.palette.size(); ++i) {
-        globals.palette[i] = i % 8 == 0 ? 0 : 0xFF000000u | (random.Next() & 0xF8F8F8u);
+std::unique_ptr<DrawnRoom> DemoLikeRoom() {
+    auto drawn = std::make_unique<DrawnRoom>();
+    Lcg random;
+    GameData& romData = drawn->data;
+    RoomOnShow& shown = drawn->room;
+
+    for (size_t i = 0; i < shown.graphics.palette.size(); ++i) {
+        shown.graphics.palette[i] = i % 8 == 0 ? 0 : 0xFF000000u | (random.Next() & 0xF8F8F8u);
     }
     // Tiles of real graphics: mostly coloured, about one pixel in six transparent.
     romData.tiles8.resize(size_t(kTiles8Count));
@@ -67,17 +75,16 @@ std::unique_ptr<RoomSession> DemoLikeSession() {
             pixel = random.Below(6) == 0 ? 0 : uint8_t(1 + random.Below(7));
         }
     }
-    globals.tile16Count = offsets::kTiles16MaxCount;
-    romData.tiles16.resize(size_t(globals.tile16Count));
+    romData.tiles16.resize(size_t(offsets::kTiles16MaxCount));
     for (Ttile16x16& tile : romData.tiles16) {
         for (int32_t& word : tile.tileWords) {
             word = int32_t(random.Next() & 0xFFFF);
         }
     }
-    for (auto& layer : romData.workLayout) {
+    for (auto& layer : shown.layout) {
         for (auto& cell : layer) {
             for (int32_t& quadrant : cell) {
-                quadrant = random.Below(globals.tile16Count);
+                quadrant = random.Below(romData.Tile16Count());
             }
         }
     }
@@ -106,17 +113,15 @@ std::unique_ptr<RoomSession> DemoLikeSession() {
             {uint8_t(random.Below(256)), uint8_t(random.Below(32)), uint8_t(random.Below(32))});
     }
 
-    globals.currentRoom = kBenchRoom;
-    session->state.showFlags = kShowAll;
-    session->state.gridMode = kGrid16;
-    session->state.pickerPage = 0;
-    session->state.selectedTile = 100;
-    return session;
+    shown.number = kBenchRoom;
+    drawn->view = ViewOptions{kShowAll, kLayerBG1, GridMode::Quadrants16};
+    drawn->picker = PickerChoice{100, 0};
+    return drawn;
 }
 
-RoomSession& Session() {
-    static const std::unique_ptr<RoomSession> session = DemoLikeSession();
-    return *session;
+DrawnRoom& Drawn() {
+    static const std::unique_ptr<DrawnRoom> drawn = DemoLikeRoom();
+    return *drawn;
 }
 
 void MemsetBitmap(benchmark::State& state, int width, int height) {
@@ -139,27 +144,28 @@ void BM_MemsetPickerBitmap(benchmark::State& state) {
 
 // As during a stroke: before each redraw the next BG1 quadrant gets another tile.
 void BM_RedrawRoomView(benchmark::State& state) {
-    RoomSession& session = Session();
-    auto& quadrants = session.romData.workLayout[0];
-    const int32_t tiles = session.globals.tile16Count;
+    DrawnRoom& drawn = Drawn();
+    auto& quadrants = drawn.room.layout[0];
+    const int32_t tiles = drawn.data.Tile16Count();
     size_t next = 0;
     for (auto _ : state) {
         int32_t& tile = quadrants[(next / 4) % quadrants.size()][next % 4];
         tile = (tile + 1) % tiles;
         ++next;
-        QImage picture = RenderRoomView(session);
+        QImage picture = RenderRoomView(drawn.data, drawn.room, drawn.view);
         benchmark::DoNotOptimize(picture.constBits());
     }
 }
 
 void BM_RedrawRoomViewAnew(benchmark::State& state) {
-    RedrawAnew(state, Session());
+    const DrawnRoom& drawn = Drawn();
+    RedrawAnew(state, drawn.data, drawn.room, drawn.view);
 }
 
 void BM_RedrawTilePicker(benchmark::State& state) {
-    const RoomSession& session = Session();
+    const DrawnRoom& drawn = Drawn();
     for (auto _ : state) {
-        QImage picture = RenderTilePicker(session);
+        QImage picture = RenderTilePicker(drawn.data, drawn.room.graphics, drawn.picker, drawn.view.grid);
         benchmark::DoNotOptimize(picture.constBits());
     }
 }

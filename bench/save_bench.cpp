@@ -67,9 +67,10 @@ void BM_SaveDemo(benchmark::State& state) {
         state.SkipWithError("cannot open the demo image");
         return;
     }
-    int32_t& tile = session.romData.workLayout[0][0][0];
+    const QuadrantRef first{kLayerBG1, 0, 0};
     for (auto _ : state) {
-        tile = (tile + 1) % session.globals.tile16Count;
+        const QuadrantEdit edit{first, (session.TileAt(first) + 1) % session.Data().Tile16Count()};
+        session.ApplyEdits(std::span(&edit, 1));
         const SaveResult result = session.Save();
         if (!result.written || !result.outOfSpace.empty()) {
             state.SkipWithError(("save failed: " + result.error).c_str());
@@ -83,10 +84,9 @@ void BM_SaveDemo(benchmark::State& state) {
 class CrowdedTable {
 public:
     CrowdedTable() {
-        if (!session.OpenImage(std::make_unique<TsnesROM>(DemoImageBytes(), "crowded.sfc")).ok) {
+        if (!romData.LoadImage(std::make_unique<TsnesROM>(DemoImageBytes(), "crowded.sfc")).ok) {
             return;
         }
-        Tvornrom& romData = session.romData;
         const int32_t inUse = int32_t(kShareInUse * double(romData.tiles32.size()));
         std::set<std::array<int32_t, 4>> defined;
         for (size_t j = 0; j < romData.tiles32.size(); ++j) {
@@ -95,8 +95,8 @@ public:
         }
         // Tile numbers from a fixed pseudo-random sequence: contents that repeat or exist are drawn again.
         uint32_t random = 1;
-        const uint32_t tiles = uint32_t(session.globals.tile16Count);
-        for (auto& layer : romData.workLayout) {
+        const uint32_t tiles = uint32_t(romData.Tile16Count());
+        for (auto& layer : workLayout) {
             for (auto& cell : layer) {
                 do {
                     for (int32_t& quadrant : cell) {
@@ -108,17 +108,19 @@ public:
             }
         }
         tables = romData.tiles32;
-        room = romData.rooms[size_t(session.globals.currentRoom)];
+        room = romData.rooms[size_t(kRoom)];
         ready = true;
     }
 
     // The table and the room's layout as they were before packing.
     void Restore() {
-        session.romData.tiles32 = tables;
-        session.romData.rooms[size_t(session.globals.currentRoom)] = room;
+        romData.tiles32 = tables;
+        romData.rooms[size_t(kRoom)] = room;
     }
 
-    RoomSession session;
+    static constexpr int32_t kRoom = kFirstRoomShown;
+    GameData romData;
+    WorkLayout workLayout{};
     bool ready = false;
 
 private:
@@ -128,13 +130,12 @@ private:
 
 // The plain search: for every cell, all definitions scanned for an equal one, then for a free one. The
 // same result as PackWorkLayout (its tests check that), written as directly as possible.
-void PackByLinearSearch(Tvornrom& romData) {
-    const int32_t current = romData.globals.currentRoom;
+void PackByLinearSearch(GameData& romData, int32_t current, const WorkLayout& workLayout) {
     Troom& room = romData.rooms[size_t(current)];
     std::vector<Ttile32x32>& definitions = romData.tiles32;
     for (int32_t cell = 0; cell < kRoomCells; ++cell) {
         for (int32_t layerIndex = 0; layerIndex < 2; ++layerIndex) {
-            const auto& content = romData.workLayout[size_t(layerIndex)][size_t(cell)];
+            const auto& content = workLayout[size_t(layerIndex)][size_t(cell)];
             size_t j = 0;
             while (j < definitions.size() && definitions[j].subTiles != content) {
                 ++j;
@@ -153,7 +154,7 @@ void PackByLinearSearch(Tvornrom& romData) {
             room.SetLayout(layerIndex == 0 ? kLayerBG1 : kLayerBG2, cell, int32_t(j));
         }
     }
-    TsnesROM& rom = *romData.globals.rom;
+    TsnesROM& rom = *romData.Rom();
     for (size_t i = 0; i < definitions.size(); ++i) {
         definitions[i].WriteToRom(rom, offsets::kTiles32Table + kDefinitionBytes * int32_t(i));
     }
@@ -171,9 +172,9 @@ template <bool kLinear> void PackCrowded(benchmark::State& state) {
         crowded.Restore();
         state.ResumeTiming();
         if constexpr (kLinear) {
-            PackByLinearSearch(crowded.session.romData);
+            PackByLinearSearch(crowded.romData, crowded.kRoom, crowded.workLayout);
         } else {
-            benchmark::DoNotOptimize(crowded.session.romData.PackWorkLayout());
+            benchmark::DoNotOptimize(crowded.romData.PackWorkLayout(crowded.kRoom, crowded.workLayout));
         }
     }
 }

@@ -24,9 +24,9 @@ bool ReportLoad(const LoadResult& result, const QString& path) {
 }
 
 void StartGuiForNames(const RoomSession& session, bool anyRoom) {
-    if ((session.state.showFlags & kShowSprites) == 0 || !session.IsOpen())
+    if ((session.View().showFlags & kShowSprites) == 0 || !session.IsOpen())
         return;
-    if (anyRoom || !session.romData.rooms[size_t(session.globals.currentRoom)].sprites.empty())
+    if (anyRoom || !session.Data().rooms[size_t(session.RoomNumber())].sprites.empty())
         StartGui();
 }
 
@@ -49,19 +49,18 @@ bool WritePicture(const QImage& bitmap, const CommandLine& line) {
 
 void PrepareRoom(RoomSession& session, const RoomOptions& options) {
     session.SetEntranceBlockset(options.entranceBlockset);
-    session.globals.currentRoom = options.room;
-    session.ShowRoom();
-    session.state.showFlags = options.showFlags;
-    session.state.gridMode = options.gridMode;
+    session.ShowRoom(options.room);
+    session.SetShowFlags(options.showFlags);
+    session.SetGridMode(options.grid);
     if (options.copyFrom)
         session.CopyRoom(*options.copyFrom);
     for (const PaintOption& paint : options.paints) {
-        session.state.editLayer = paint.layer;
-        session.state.selectedTile = paint.tile;
+        session.SetEditLayer(paint.layer);
+        session.SelectTile(paint.tile);
         session.PaintAt(paint.x, paint.y);
     }
-    session.state.pickerPage = options.page;
-    session.state.selectedTile = options.selectedTile;
+    session.SetPickerPage(options.page);
+    session.SelectTile(options.selectedTile);
 }
 
 } // namespace korvu::cli

@@ -75,7 +75,9 @@ bool WriteDiffPictures(const ImageDiff& diff, RoomSession& a, RoomSession& b, co
         PrepareRoom(b, options);
         const QString path = QDir(folder).filePath(QString::fromStdString(RoomPngName(room.room)));
         std::string error;
-        if (!WritePng(DiffPicture(RenderRoomView(a), RenderRoomView(b), room), path.toStdString(), &error)) {
+        if (!WritePng(DiffPicture(RenderRoomView(a.Data(), a.Room(), a.View()),
+                                  RenderRoomView(b.Data(), b.Room(), b.View()), room),
+                      path.toStdString(), &error)) {
             Complain(QString::fromStdString(error));
             return false;
         }
@@ -111,7 +113,7 @@ int RunDiff(const QStringList& arguments) {
         return kExitFailure;
     const std::optional<int32_t> room =
         line.IsSet(QStringLiteral("room")) ? std::optional(options.room) : std::nullopt;
-    const ImageDiff diff = DiffImages(a.romData, b.romData, room);
+    const ImageDiff diff = DiffImages(a.Data(), b.Data(), room);
     if (line.IsSet(QStringLiteral("output")) &&
         !WriteDiffPictures(diff, a, b, line.Value(QStringLiteral("output"))))
         return kExitFailure;

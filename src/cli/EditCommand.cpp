@@ -48,7 +48,7 @@ int RunEdit(const QStringList& arguments) {
     if (toOtherFile ? !OpenImage(session, line.Positional())
                     : !OpenInPlace(session, line.Positional(), inPlace))
         return kExitFailure;
-    if (!CheckPaintTiles(line, options, session.globals.tile16Count))
+    if (!CheckPaintTiles(line, options, session.Data().Tile16Count()))
         return kExitUsage;
     PrepareRoom(session, options);
     const SaveResult saved = toOtherFile ? session.SaveAs(line.Value(output).toStdString())

@@ -27,16 +27,16 @@ int RunExport(const QStringList& arguments) {
     RoomSession session;
     if (!OpenImage(session, line.Positional()))
         return kExitFailure;
-    session.state.showFlags = options.showFlags;
+    session.SetShowFlags(options.showFlags);
     StartGuiForNames(session, true);
     ExportOptions exportOptions;
     exportOptions.entranceBlockset = options.entranceBlockset;
     exportOptions.showFlags = options.showFlags;
-    exportOptions.gridMode = options.gridMode;
+    exportOptions.grid = options.grid;
     ExportResult result;
     {
         ProgressBar bar(ErrIsTerminal());
-        result = ExportRooms(*session.globals.rom, line.Value(QStringLiteral("output")).toStdString(),
+        result = ExportRooms(*session.Image(), line.Value(QStringLiteral("output")).toStdString(),
                              exportOptions, [&bar](int32_t done, int32_t total) {
                                  bar.Show(done, total);
                                  return true;

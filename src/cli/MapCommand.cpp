@@ -40,7 +40,7 @@ int RunMap(const QStringList& arguments) {
     DungeonMap map;
     {
         ProgressBar bar(ErrIsTerminal());
-        map = RenderDungeonMap(*session.globals.rom, mapOptions, *scale, [&bar](int32_t done, int32_t total) {
+        map = RenderDungeonMap(*session.Image(), mapOptions, *scale, [&bar](int32_t done, int32_t total) {
             bar.Show(done, total);
             return true;
         });

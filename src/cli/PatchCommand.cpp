@@ -129,7 +129,9 @@ int RunApply(const QStringList& arguments) {
     // The image's bytes as patched: no packing of the work layout, which could renumber definitions.
     bool written = false;
     if (toOtherFile) {
-        written = session.globals.rom->SaveToFile(outPath.toStdString(), &error);
+        const SaveResult saved = session.SaveAs(outPath.toStdString(), {.packWorkLayout = false});
+        written = saved.written;
+        error = saved.error;
     } else {
         const SaveResult saved = session.Save({.keepBackups = inPlace.backup, .packWorkLayout = false});
         written = saved.written;

@@ -27,7 +27,11 @@ int RunPicker(const QStringList& arguments) {
     if (!OpenImage(session, line.Positional()))
         return kExitFailure;
     PrepareRoom(session, options);
-    return WritePicture(RenderTilePicker(session), line) ? kExitOk : kExitFailure;
+    return WritePicture(RenderTilePicker(session.Data(), session.Room().graphics, session.Picker(),
+                                         session.View().grid),
+                        line)
+               ? kExitOk
+               : kExitFailure;
 }
 
 } // namespace korvu::cli

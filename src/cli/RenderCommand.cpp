@@ -28,11 +28,12 @@ int RunRender(const QStringList& arguments) {
     RoomSession session;
     if (!OpenImage(session, line.Positional()))
         return kExitFailure;
-    if (!CheckPaintTiles(line, options, session.globals.tile16Count))
+    if (!CheckPaintTiles(line, options, session.Data().Tile16Count()))
         return kExitUsage;
     PrepareRoom(session, options);
     StartGuiForNames(session);
-    return WritePicture(RenderRoomView(session), line) ? kExitOk : kExitFailure;
+    return WritePicture(RenderRoomView(session.Data(), session.Room(), session.View()), line) ? kExitOk
+                                                                                              : kExitFailure;
 }
 
 } // namespace korvu::cli

@@ -1,5 +1,7 @@
 #include "cli/RoomJson.h"
 
+#include "gamedata/NameTables.h"
+
 #include "rom/RomOffsets.h"
 
 #include <QJsonArray>
@@ -18,8 +20,8 @@ template <class Container> QJsonArray Numbers(const Container& values) {
 
 } // namespace
 
-QJsonObject RoomJson(const Tvornrom& romData, int32_t room) {
-    const Troom& record = romData.rooms[size_t(room)];
+QJsonObject RoomJson(const GameData& data, int32_t room) {
+    const Troom& record = data.rooms[size_t(room)];
     QJsonArray sprites;
     for (const SpriteEntry& sprite : record.sprites)
         sprites.append(QJsonArray{int(sprite.number), int(sprite.column), int(sprite.row)});
@@ -29,7 +31,7 @@ QJsonObject RoomJson(const Tvornrom& romData, int32_t room) {
     json.insert(QStringLiteral("layoutNumber"), record.GetLayoutNumber());
     json.insert(QStringLiteral("telepathicMessage"), record.GetTelepathicMessage());
     json.insert(QStringLiteral("paletteSet"), Numbers(record.paletteSet));
-    json.insert(QStringLiteral("pitsHurt"), romData.pitsHurt[size_t(room)]);
+    json.insert(QStringLiteral("pitsHurt"), data.pitsHurt[size_t(room)]);
     json.insert(QStringLiteral("tag1"), QString::fromStdString(TagText(record.GetTag1())));
     json.insert(QStringLiteral("tag2"), QString::fromStdString(TagText(record.GetTag2())));
     json.insert(QStringLiteral("bg1Layout"), Numbers(record.bg1Layout));
@@ -48,11 +50,11 @@ void WriteImageJson(const RoomSession& session, const QString& file, std::option
     // "tile16Count"}, keys in that sorted order), made a room at a time: a damaged image can hold rooms
     // with long object lists, and the whole document at once would take hundreds of MiB.
     QJsonObject head;
-    head.insert(QStringLiteral("copierHeader"), session.globals.rom->HasCopierHeader());
+    head.insert(QStringLiteral("copierHeader"), session.Image()->HasCopierHeader());
     head.insert(QStringLiteral("file"), file);
     QJsonObject tail;
-    tail.insert(QStringLiteral("size"), qint64(session.globals.rom->data.size()));
-    tail.insert(QStringLiteral("tile16Count"), session.globals.tile16Count);
+    tail.insert(QStringLiteral("size"), qint64(session.Image()->data.size()));
+    tail.insert(QStringLiteral("tile16Count"), session.Data().Tile16Count());
     const bool indented = layout == JsonLayout::Indented;
     const auto text = [indented](const QJsonObject& object) {
         return QJsonDocument(object).toJson(indented ? QJsonDocument::Indented : QJsonDocument::Compact);
@@ -71,7 +73,7 @@ void WriteImageJson(const RoomSession& session, const QString& file, std::option
     for (int32_t r = 0; r < offsets::kRoomCount; ++r) {
         if (room && *room != r)
             continue;
-        piece = text(RoomJson(session.romData, r));
+        piece = text(RoomJson(session.Data(), r));
         if (indented) {
             // Two levels deeper (the object, then the array): every line moves eight places right.
             piece.chop(1);

@@ -13,7 +13,7 @@ namespace korvu::cli {
 
 // {"room", "header", "layoutNumber", "telepathicMessage", "paletteSet", "pitsHurt", "tag1", "tag2",
 //  "bg1Layout", "bg2Layout", "objects1", "objects2", "objects3", "doors", "sprites"}
-QJsonObject RoomJson(const Tvornrom& romData, int32_t room);
+QJsonObject RoomJson(const GameData& data, int32_t room);
 
 enum class JsonLayout { Compact, Indented };
 

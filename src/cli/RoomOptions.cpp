@@ -119,13 +119,13 @@ std::optional<uint32_t> ParseShowList(const QString& text) {
     return flags;
 }
 
-std::optional<int32_t> ParseGrid(const QString& text) {
+std::optional<GridMode> ParseGrid(const QString& text) {
     if (text == QStringLiteral("none"))
-        return kGridNone;
+        return GridMode::None;
     if (text == QStringLiteral("32"))
-        return kGrid32;
+        return GridMode::Cells32;
     if (text == QStringLiteral("16"))
-        return kGrid16;
+        return GridMode::Quadrants16;
     return std::nullopt;
 }
 
@@ -219,12 +219,12 @@ bool ReadRoomOptions(CommandLine& line, bool roomRequired, RoomOptions& options)
     }
     const QString grid = QStringLiteral("grid");
     if (line.IsSet(grid)) {
-        const std::optional<int32_t> mode = ParseGrid(line.Value(grid));
+        const std::optional<GridMode> mode = ParseGrid(line.Value(grid));
         if (!mode) {
             line.UsageError(QStringLiteral("--grid takes none, 32 or 16, not '%1'").arg(line.Value(grid)));
             return false;
         }
-        options.gridMode = *mode;
+        options.grid = *mode;
     }
     const QString copyFrom = QStringLiteral("copy-from");
     if (line.IsSet(copyFrom)) {

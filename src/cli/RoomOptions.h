@@ -2,6 +2,7 @@
 // The options korvu-cli's subcommands share (--room, --entrance-blockset, --show, --grid, --copy-from,
 // --paint, --page, --selected, -o), and their values as the editor's state holds them.
 #include "cli/CommandLine.h"
+#include "session/RoomOnShow.h"
 
 #include <cstdint>
 #include <optional>
@@ -23,9 +24,9 @@ struct PaintOption {
 
 struct RoomOptions {
     int32_t room = 0;
-    int32_t entranceBlockset = 15;
-    uint32_t showFlags = 255;
-    int32_t gridMode = 0;
+    int32_t entranceBlockset = kDefaultEntranceBlockset;
+    uint32_t showFlags = kShowAll;
+    GridMode grid = GridMode::None;
     std::optional<int32_t> copyFrom;
     std::vector<PaintOption> paints;
     int32_t page = 0;
@@ -56,7 +57,7 @@ bool ReadRoomOptions(CommandLine& line, bool roomRequired, RoomOptions& options)
 // "bg1,doors" -> the showFlags bits; "all" and "none" stand alone. Nullopt when malformed.
 std::optional<uint32_t> ParseShowList(const QString& text);
 // "none", "32", "16" -> grid mode 0, 1, 2.
-std::optional<int32_t> ParseGrid(const QString& text);
+std::optional<GridMode> ParseGrid(const QString& text);
 // "L:X:Y:T" with L 1 or 2, (X, Y) inside the room view and T 0-65535. Nullopt when malformed.
 std::optional<PaintOption> ParsePaint(const QString& text);
 std::optional<PaintOption> ParsePaintCell(const QString& text);

@@ -91,7 +91,7 @@ std::vector<ByteRange> DiffBytes(const TsnesROM& a, const TsnesROM& b, const std
 
 } // namespace
 
-std::optional<RoomDiff> DiffRoom(const Tvornrom& a, const Tvornrom& b, int32_t room) {
+std::optional<RoomDiff> DiffRoom(const GameData& a, const GameData& b, int32_t room) {
     if (room < 0 || room >= kRoomCount || !a.IsLoaded() || !b.IsLoaded()) {
         return std::nullopt;
     }
@@ -125,13 +125,13 @@ std::optional<RoomDiff> DiffRoom(const Tvornrom& a, const Tvornrom& b, int32_t r
     return diff;
 }
 
-ImageDiff DiffImages(const Tvornrom& a, const Tvornrom& b, std::optional<int32_t> room) {
+ImageDiff DiffImages(const GameData& a, const GameData& b, std::optional<int32_t> room) {
     ImageDiff diff;
-    if (!a.globals.rom || !b.globals.rom) {
+    if (!a.Rom() || !b.Rom()) {
         return diff;
     }
-    diff.sizeA = a.globals.rom->Size();
-    diff.sizeB = b.globals.rom->Size();
+    diff.sizeA = a.Rom()->Size();
+    diff.sizeB = b.Rom()->Size();
     for (int32_t r = 0; r < kRoomCount; ++r) {
         if (!room || *room == r) {
             if (std::optional<RoomDiff> differs = DiffRoom(a, b, r)) {
@@ -142,7 +142,7 @@ ImageDiff DiffImages(const Tvornrom& a, const Tvornrom& b, std::optional<int32_t
     std::vector<TableSpan> spans = ImageTables(a);
     std::vector<TableSpan> spansB = ImageTables(b);
     spans.insert(spans.end(), spansB.begin(), spansB.end());
-    diff.ranges = DiffBytes(*a.globals.rom, *b.globals.rom, spans);
+    diff.ranges = DiffBytes(*a.Rom(), *b.Rom(), spans);
     return diff;
 }
 

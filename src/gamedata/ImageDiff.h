@@ -5,7 +5,7 @@
 // object lists, doors and sprites. Outside the room tables the differing bytes are listed as ranges,
 // named by the table they lie in where one is known (graphics sheets, tiles, palettes, blocksets, doors).
 // Both images are compared behind their copier headers.
-#include "gamedata/vornrom.h"
+#include "gamedata/GameData.h"
 
 #include <array>
 #include <cstdint>
@@ -54,10 +54,10 @@ struct ImageDiff {
 };
 
 // One room of two loaded containers; nullopt when it does not differ.
-std::optional<RoomDiff> DiffRoom(const Tvornrom& a, const Tvornrom& b, int32_t room);
+std::optional<RoomDiff> DiffRoom(const GameData& a, const GameData& b, int32_t room);
 
 // Compares two loaded containers: every room (or only `room`) and the bytes outside the room tables of
 // either. Bytes past the end of the shorter image count as differing.
-ImageDiff DiffImages(const Tvornrom& a, const Tvornrom& b, std::optional<int32_t> room = std::nullopt);
+ImageDiff DiffImages(const GameData& a, const GameData& b, std::optional<int32_t> room = std::nullopt);
 
 } // namespace korvu

@@ -1,6 +1,8 @@
 #include "gamedata/ImageTables.h"
 
-#include "gamedata/vornrom.h"
+#include "gamedata/GameData.h"
+#include "rom/Decompress.h"
+#include "rom/LoRom.h"
 #include "rom/RomOffsets.h"
 
 #include <array>
@@ -27,7 +29,7 @@ constexpr int32_t kSpriteEntryBytes = 3;
 
 // LoROM address stored low, high, bank at `at`, as a ROM offset.
 int32_t ReadLongPointer(const TsnesROM& rom, int32_t at) {
-    return global::LoRomToPc(rom.ReadByte(at), rom.ReadByte(at + 1), rom.ReadByte(at + 2));
+    return LoRomToPc(rom.ReadByte(at), rom.ReadByte(at + 1), rom.ReadByte(at + 2));
 }
 
 // Object data: the layout byte, three object lists and the door list, each with its end marker.
@@ -46,15 +48,15 @@ int32_t SpriteDataBytes(const Troom& room) {
 } // namespace
 
 int32_t SheetBlockOffset(const TsnesROM& rom, int32_t sheet) {
-    return global::LoRomToPc(rom.ReadByte(kSheetLowTable + sheet), rom.ReadByte(kSheetHighTable + sheet),
-                             rom.ReadByte(kSheetBankTable + sheet));
+    return LoRomToPc(rom.ReadByte(kSheetLowTable + sheet), rom.ReadByte(kSheetHighTable + sheet),
+                     rom.ReadByte(kSheetBankTable + sheet));
 }
 
 // Palette i starts at 0xD0000 + ((0xCEA6 + pointer i) mod 0x10000): bank 0x9B.
 int32_t DungeonPaletteOffset(const TsnesROM& rom, int32_t palette) {
     const int32_t pointer = rom.ReadWord(kPalettePointerTable + 2 * palette);
     const int32_t address = (kPaletteBaseAddress + pointer) % kPaletteAddressWrap;
-    return global::LoRomToPc(address & 0xFF, address >> 8, kPaletteBank);
+    return LoRomToPc(address & 0xFF, address >> 8, kPaletteBank);
 }
 
 // The entry is not a LoROM address: it is added to 0x1CE5 as it is, and the sum is not cut to 16 bits.
@@ -65,7 +67,7 @@ int32_t DoorGraphicOffset(const TsnesROM& rom, int32_t entryOffset) {
 // A table of 16-bit pointers into bank 0x9F, itself found through the LoROM address at 0xB680.
 int32_t RoomHeaderOffset(const TsnesROM& rom, int32_t room) {
     const int32_t entry = ReadLongPointer(rom, kHeaderPointerAddr) + kShortPointerBytes * room;
-    return global::LoRomToPc(rom.ReadByte(entry), rom.ReadByte(entry + 1), kHeaderBank);
+    return LoRomToPc(rom.ReadByte(entry), rom.ReadByte(entry + 1), kHeaderBank);
 }
 
 int32_t RoomObjectDataOffset(const TsnesROM& rom, int32_t room) {
@@ -74,7 +76,7 @@ int32_t RoomObjectDataOffset(const TsnesROM& rom, int32_t room) {
 
 int32_t RoomSpriteDataOffset(const TsnesROM& rom, int32_t room) {
     const int32_t entry = kSpritePointerTable + kShortPointerBytes * room;
-    return global::LoRomToPc(rom.ReadByte(entry), rom.ReadByte(entry + 1), kSpriteBank);
+    return LoRomToPc(rom.ReadByte(entry), rom.ReadByte(entry + 1), kSpriteBank);
 }
 
 int32_t PaletteSetTableOffset(const TsnesROM& rom) {
@@ -98,12 +100,12 @@ int32_t PitsHurtListOffset(const TsnesROM& rom) {
     return ReadLongPointer(rom, kPitsHurtPointer);
 }
 
-std::vector<TableSpan> ImageTables(const Tvornrom& romData) {
+std::vector<TableSpan> ImageTables(const GameData& romData) {
     std::vector<TableSpan> spans;
-    if (!romData.globals.rom || !romData.IsLoaded()) {
+    if (!romData.Rom() || !romData.IsLoaded()) {
         return spans;
     }
-    const TsnesROM& rom = *romData.globals.rom;
+    const TsnesROM& rom = *romData.Rom();
     const auto add = [&spans](int32_t start, int32_t size, std::string name, bool roomTable) {
         if (size > 0) {
             spans.push_back({start, start + size, std::move(name), roomTable});
@@ -138,10 +140,10 @@ std::vector<TableSpan> ImageTables(const Tvornrom& romData) {
     for (int32_t sheet = 0; sheet <= kExtraSheet; ++sheet) {
         if (sheet < kLoadedSheetCount || sheet == kExtraSheet) {
             const int32_t at = SheetBlockOffset(rom, sheet);
-            add(at, romData.globals.Decompress(at, area).read, numbered("graphics sheet", sheet), false);
+            add(at, Decompress(rom, at, area).read, numbered("graphics sheet", sheet), false);
         }
     }
-    const int32_t tiles16 = romData.globals.tile16Count;
+    const int32_t tiles16 = romData.Tile16Count();
     add(kTiles16Table, kTableEntryBytes * tiles16 + (tiles16 < kTiles16MaxCount ? kTiles16MarkerBytes : 0),
         "16x16 tiles", false);
     add(kTiles32Table, kTableEntryBytes * kTiles32Count, "32x32 definitions", false);

@@ -11,7 +11,7 @@
 
 namespace korvu {
 
-class Tvornrom;
+class GameData;
 
 // ROM offset of graphics sheet n's compressed block, from the three pointer byte tables.
 int32_t SheetBlockOffset(const TsnesROM& rom, int32_t sheet);
@@ -41,6 +41,6 @@ struct TableSpan {
 
 // Every table of the image `romData` was loaded from, as that load read it (an entry's extent from the
 // lists it gave). Spans may overlap: earlier ones are the more specific.
-std::vector<TableSpan> ImageTables(const Tvornrom& romData);
+std::vector<TableSpan> ImageTables(const GameData& romData);
 
 } // namespace korvu

@@ -1,9 +1,9 @@
 // Door graphics: for each wall direction a table of 96 16-bit entries; entry e points at the twelve
 // tile words found at ROM offset e + 0x1CE5. The four tables overlap (each runs on into the next) and
 // every direction still reads all 96 of its entries.
+#include "gamedata/GameData.h"
 #include "gamedata/ImageTables.h"
 #include "gamedata/LoadWarnings.h"
-#include "gamedata/vornrom.h"
 
 namespace korvu {
 
@@ -12,12 +12,12 @@ using namespace offsets;
 constexpr int32_t kDoorDirections = 4;
 } // namespace
 
-void Tvornrom::LoadDoorGraphics() {
-    if (!globals.rom) {
+void GameData::LoadDoorGraphics() {
+    if (!image) {
         return;
     }
     for (int32_t direction = 0; direction < kDoorDirections; ++direction) {
-        const OutOfRangeWatch watch(*globals.rom);
+        const OutOfRangeWatch watch(*image);
         const int32_t table = kDoorTables[direction];
         for (int32_t type = 0; type < kDoorTypeCount; ++type) {
             LoadDoor(table + 2 * type, direction, type);
@@ -29,12 +29,12 @@ void Tvornrom::LoadDoorGraphics() {
     }
 }
 
-void Tvornrom::LoadDoor(int32_t entryOffset, int32_t direction, int32_t doorType) {
-    if (!globals.rom || direction < 0 || direction >= kDoorDirections || doorType < 0 ||
+void GameData::LoadDoor(int32_t entryOffset, int32_t direction, int32_t doorType) {
+    if (!image || direction < 0 || direction >= kDoorDirections || doorType < 0 ||
         doorType >= kDoorTypeCount) {
         return;
     }
-    const TsnesROM& rom = *globals.rom;
+    const TsnesROM& rom = *image;
     const int32_t base = DoorGraphicOffset(rom, entryOffset);
     // Written in place. Opening reads 384 doors: when the twelve words lie inside the image, straight from
     // its bytes.

@@ -1,8 +1,9 @@
 // Graphics sheets, dungeon palettes and blocksets: what decides how a room looks. Loaded once per Open;
 // the active sheet slots and palette are composed from them each time a room is shown.
+#include "gamedata/GameData.h"
 #include "gamedata/ImageTables.h"
 #include "gamedata/LoadWarnings.h"
-#include "gamedata/vornrom.h"
+#include "rom/Decompress.h"
 
 namespace korvu {
 
@@ -12,19 +13,16 @@ using namespace offsets;
 
 constexpr int32_t kSheetBytesUsed = kTilesPerSheet * kTile8x8Bytes;            // 1536 of the 2048-byte area
 constexpr int32_t kExtraSheetBytesUsed = kExtraSheetTileCount * kTile8x8Bytes; // 384
-constexpr int32_t kActivePalettes = 8;                                         // palettes in globals.palette
-constexpr int32_t kActiveColours = 8;         // colours per active palette (3-bit pixels)
-constexpr int32_t kFixedPalettes = 2;         // palettes 0 and 1 always hold globals.fixedColours
+constexpr int32_t kFixedPalettes = 2;         // palettes 0 and 1 always hold FixedColours()
 constexpr int32_t kRoomBlocksetFirstSlot = 3; // room blockset bytes 0-3 go to sheet slots 3-6
 constexpr int32_t kPaletteBytes = kPaletteRows * kPaletteRowColours * 2; // stored colours of one palette
 
 // Unpacks sheet n into `area` and notes a block that breaks off before giving `needed` bytes.
-void UnpackSheet(const global& globals, int32_t sheet, int32_t needed,
+void UnpackSheet(const TsnesROM& rom, int32_t sheet, int32_t needed,
                  std::span<uint8_t, kDecompressCapacity> area, std::vector<std::string>& warnings) {
-    const TsnesROM& rom = *globals.rom;
     const OutOfRangeWatch watch(rom);
     const int32_t offset = SheetBlockOffset(rom, sheet);
-    const DecompressResult result = globals.Decompress(offset, area);
+    const DecompressResult result = Decompress(rom, offset, area);
     const auto where = [&] { return "graphics sheet " + std::to_string(sheet) + " at " + HexOffset(offset); };
     if (watch.RanPastEnd()) {
         warnings.push_back(where() + " runs past the end of the image");
@@ -40,10 +38,38 @@ std::span<const uint8_t, kTile8x8Bytes> TileBytes(std::span<const uint8_t, kDeco
     return area.subspan(size_t(tile * kTile8x8Bytes)).first<kTile8x8Bytes>();
 }
 
+// 8-bit RGB of the built-in colours 1-7 of palettes 0 and 1 (colour 0 is transparent).
+struct Rgb888 {
+    int32_t red, green, blue;
+};
+constexpr std::array<Rgb888, 7> kFixedColourRgb = {{
+    {40, 40, 40},
+    {48, 80, 48},
+    {64, 112, 72},
+    {128, 168, 112},
+    {200, 208, 160},
+    {96, 96, 128},
+    {72, 72, 104},
+}};
+
 } // namespace
 
-void Tvornrom::LoadSheets() {
-    if (!globals.rom) {
+const std::array<TColor32, kActiveColours>& FixedColours() {
+    // Stored as the SNES shows them: each channel taken to its nearest 5-bit step.
+    static const std::array<TColor32, kActiveColours> colours = [] {
+        std::array<TColor32, kActiveColours> made{};
+        made[0] = TransparentColour();
+        for (size_t i = 0; i < kFixedColourRgb.size(); ++i) {
+            const Rgb888& rgb = kFixedColourRgb[i];
+            made[i + 1] = Snes555ToColor32(uint16_t(Rgb888ToSnes555(rgb.red, rgb.green, rgb.blue)));
+        }
+        return made;
+    }();
+    return colours;
+}
+
+void GameData::LoadSheets() {
+    if (!image) {
         return;
     }
     // Decoded straight into place, sheet after sheet.
@@ -52,19 +78,19 @@ void Tvornrom::LoadSheets() {
     // One area serves every sheet, so a block that ends early leaves the previous sheet's bytes behind it.
     std::array<uint8_t, kDecompressCapacity> area{};
     for (int32_t sheet = 0; sheet < kLoadedSheetCount; ++sheet) {
-        UnpackSheet(globals, sheet, kSheetBytesUsed, area, warnings);
+        UnpackSheet(*image, sheet, kSheetBytesUsed, area, warnings);
         for (int32_t tile = 0; tile < kTilesPerSheet; ++tile) {
             tiles8.emplace_back(TileBytes(area, tile));
         }
     }
 }
 
-void Tvornrom::LoadSheet92Tiles() {
-    if (!globals.rom || tiles8.size() != size_t(kTiles8Count)) {
+void GameData::LoadSheet92Tiles() {
+    if (!image || tiles8.size() != size_t(kTiles8Count)) {
         return;
     }
     std::array<uint8_t, kDecompressCapacity> area{};
-    UnpackSheet(globals, kExtraSheet, kExtraSheetBytesUsed, area, warnings);
+    UnpackSheet(*image, kExtraSheet, kExtraSheetBytesUsed, area, warnings);
     for (int32_t tile = 0; tile < kExtraSheetTileCount; ++tile) {
         tiles8[size_t(kExtraSheetTarget * kTilesPerSheet + tile)] = Ttile8x8(TileBytes(area, tile));
     }
@@ -72,11 +98,11 @@ void Tvornrom::LoadSheet92Tiles() {
 
 // Palette i starts at 0xD0000 + ((0xCEA6 + pointer i) mod 0x10000): bank 0x9B. Its six rows follow one
 // another without gaps, 15 stored colours each; colour 0 of every row is transparent and not stored.
-void Tvornrom::LoadDungeonPalettes() {
-    if (!globals.rom) {
+void GameData::LoadDungeonPalettes() {
+    if (!image) {
         return;
     }
-    const TsnesROM& rom = *globals.rom;
+    const TsnesROM& rom = *image;
     for (int32_t i = 0; i < kDungeonPaletteCount; ++i) {
         const OutOfRangeWatch watch(rom);
         const int32_t start = DungeonPaletteOffset(rom, i);
@@ -86,12 +112,12 @@ void Tvornrom::LoadDungeonPalettes() {
         const std::span<const uint8_t> bytes = rom.Bytes(start, kPaletteBytes);
         int32_t at = 0;
         for (auto& row : dungeonPalettes[size_t(i)]) {
-            row[0] = global::TransparentColour();
+            row[0] = TransparentColour();
             for (int32_t c = 1; c <= kPaletteRowColours; ++c, at += 2) {
                 const uint16_t colour = bytes.empty()
                                             ? rom.ReadWord(start + at)
                                             : uint16_t(bytes[size_t(at)] | bytes[size_t(at) + 1] << 8);
-                row[size_t(c)] = global::Snes555ToColor32(colour);
+                row[size_t(c)] = Snes555ToColor32(colour);
             }
         }
         if (watch.RanPastEnd()) {
@@ -101,11 +127,11 @@ void Tvornrom::LoadDungeonPalettes() {
     }
 }
 
-void Tvornrom::LoadBlocksets() {
-    if (!globals.rom) {
+void GameData::LoadBlocksets() {
+    if (!image) {
         return;
     }
-    const TsnesROM& rom = *globals.rom;
+    const TsnesROM& rom = *image;
     // Reads one blockset table and notes, once per table, reads past the end and sheets never loaded.
     // A room blockset byte of 0 means "keep the entrance sheet", so it is never a bad sheet number.
     const auto readTable = [&](auto& table, int32_t tableOffset, const char* name, bool zeroKeeps) {
@@ -136,34 +162,34 @@ void Tvornrom::LoadBlocksets() {
     readTable(roomBlocksets, kRoomBlocksetTable, "room blockset", true);
 }
 
-void Tvornrom::ComposePalette(int32_t index) {
+void GameData::ComposePalette(int32_t index, RoomGraphics& into) const {
     const bool known = index >= 0 && index < kDungeonPaletteCount;
     for (int32_t p = 0; p < kActivePalettes; ++p) {
         for (int32_t c = 0; c < kActiveColours; ++c) {
             TColor32 colour = 0;
             if (p < kFixedPalettes) {
-                colour = globals.fixedColours[size_t(c)];
+                colour = FixedColours()[size_t(c)];
             } else if (known) {
                 colour = dungeonPalettes[size_t(index)][size_t(p - kFixedPalettes)][size_t(c)];
             } else {
                 // No such dungeon palette: show its colours black rather than some other palette's.
-                colour = c == 0 ? global::TransparentColour() : global::Snes555ToColor32(0);
+                colour = c == 0 ? TransparentColour() : Snes555ToColor32(0);
             }
-            globals.palette[size_t(p * kActiveColours + c)] = colour;
+            into.palette[size_t(p * kActiveColours + c)] = colour;
         }
     }
 }
 
 // Slots 0-7 come from the entrance blockset; a non-zero byte k of the room blockset replaces slot 3 + k.
-void Tvornrom::ComposeSheetSlots(int32_t entranceBlockset, int32_t roomBlockset) {
+void GameData::ComposeSheetSlots(int32_t entranceBlockset, int32_t roomBlockset, RoomGraphics& into) const {
     if (entranceBlockset >= 0 && entranceBlockset < kBlocksetCount) {
-        globals.sheetSlots = entranceBlocksets[size_t(entranceBlockset)];
+        into.sheetSlots = entranceBlocksets[size_t(entranceBlockset)];
     }
     if (roomBlockset >= 0 && roomBlockset < kBlocksetCount) {
         const auto& room = roomBlocksets[size_t(roomBlockset)];
         for (size_t k = 0; k < room.size(); ++k) {
             if (room[k] != 0) {
-                globals.sheetSlots[kRoomBlocksetFirstSlot + k] = room[k];
+                into.sheetSlots[kRoomBlocksetFirstSlot + k] = room[k];
             }
         }
     }

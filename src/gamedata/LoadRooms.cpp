@@ -1,8 +1,8 @@
 // The per-room tables: block layouts, the pits-hurt list, telepathic messages, headers with palette sets,
 // object and door lists, sprite lists. Each loader handles rooms 0-142 in increasing order.
+#include "gamedata/GameData.h"
 #include "gamedata/ImageTables.h"
 #include "gamedata/LoadWarnings.h"
-#include "gamedata/vornrom.h"
 
 #include <algorithm>
 #include <bit>
@@ -80,8 +80,8 @@ struct LayoutProblem {
 } // namespace
 
 // Creates the room records, reads their layouts and marks every definition a layout names as in use.
-void Tvornrom::LoadRoomLayouts() {
-    if (!globals.rom) {
+void GameData::LoadRoomLayouts() {
+    if (!image) {
         rooms.assign(size_t(kRoomCount), Troom{});
         return;
     }
@@ -90,7 +90,7 @@ void Tvornrom::LoadRoomLayouts() {
     for (Troom& room : rooms) {
         ClearAllButLayouts(room);
     }
-    const TsnesROM& rom = *globals.rom;
+    const TsnesROM& rom = *image;
     const int32_t definitionCount = int32_t(tiles32.size());
     const uint32_t noDefinition = uint32_t(definitionCount);
     // Which definitions some layout names, marked in a byte array small enough for the first-level cache;
@@ -141,7 +141,7 @@ void Tvornrom::LoadRoomLayouts() {
 
     // The named definitions are in use. Of those, the first 16x16 tile number beyond the table (-1: none),
     // looked for only among them: in a sound image none has one, and the table stays empty.
-    const int32_t tileCount = globals.tile16Count;
+    const int32_t tileCount = Tile16Count();
     std::vector<int32_t> firstTileBeyond;
     for (size_t j = 0; j < tiles32.size(); ++j) {
         if (named[j] == 0) {
@@ -188,19 +188,19 @@ void Tvornrom::LoadRoomLayouts() {
         }
         if (problem.kind != LayoutProblem::Kind::None) {
             warnings.push_back(RoomPrefix(r) + "layout at " + HexOffset(offset) + ": " +
-                               problem.Text(globals.tile16Count));
+                               problem.Text(Tile16Count()));
         }
     }
 }
 
 // The list holds C div 2 + 1 room numbers of 16 bits, C being the 16-bit value at 0x394EC (the game's
 // loop counts C down by 2 to 0 inclusive). A number of 143 or more has no flag and sets nothing.
-void Tvornrom::LoadPitsHurt() {
+void GameData::LoadPitsHurt() {
     pitsHurt.fill(false);
-    if (!globals.rom) {
+    if (!image) {
         return;
     }
-    const TsnesROM& rom = *globals.rom;
+    const TsnesROM& rom = *image;
     const OutOfRangeWatch watch(rom);
     const int32_t length = rom.ReadWord(kPitsHurtLength);
     const int32_t list = PitsHurtListOffset(rom);
@@ -222,11 +222,11 @@ void Tvornrom::LoadPitsHurt() {
 }
 
 // The table's address is the operand of the first 0xBF byte (a long load instruction) found from 0x3B4FA.
-void Tvornrom::LoadTelepathicMessages() {
-    if (!globals.rom) {
+void GameData::LoadTelepathicMessages() {
+    if (!image) {
         return;
     }
-    const TsnesROM& rom = *globals.rom;
+    const TsnesROM& rom = *image;
     const OutOfRangeWatch watch(rom);
     const int32_t table = TelepathicTableOffset(rom);
     if (table < 0) {
@@ -246,11 +246,11 @@ void Tvornrom::LoadTelepathicMessages() {
 
 // Headers are found through a table of 16-bit pointers into bank 0x9F; the palette set is selected by
 // header byte 1 from a table of 4-byte entries.
-void Tvornrom::LoadRoomHeaders() {
-    if (!globals.rom) {
+void GameData::LoadRoomHeaders() {
+    if (!image) {
         return;
     }
-    const TsnesROM& rom = *globals.rom;
+    const TsnesROM& rom = *image;
     const int32_t paletteSets = PaletteSetTableOffset(rom);
     for (int32_t r = 0; r < int32_t(rooms.size()); ++r) {
         Troom& room = rooms[size_t(r)];
@@ -280,11 +280,11 @@ void Tvornrom::LoadRoomHeaders() {
     }
 }
 
-void Tvornrom::LoadRoomObjects() {
-    if (!globals.rom) {
+void GameData::LoadRoomObjects() {
+    if (!image) {
         return;
     }
-    const TsnesROM& rom = *globals.rom;
+    const TsnesROM& rom = *image;
     for (int32_t r = 0; r < int32_t(rooms.size()); ++r) {
         Troom& room = rooms[size_t(r)];
         const OutOfRangeWatch watch(rom);
@@ -307,11 +307,11 @@ void Tvornrom::LoadRoomObjects() {
     }
 }
 
-void Tvornrom::LoadRoomSprites() {
-    if (!globals.rom) {
+void GameData::LoadRoomSprites() {
+    if (!image) {
         return;
     }
-    const TsnesROM& rom = *globals.rom;
+    const TsnesROM& rom = *image;
     for (int32_t r = 0; r < int32_t(rooms.size()); ++r) {
         Troom& room = rooms[size_t(r)];
         const OutOfRangeWatch watch(rom);

@@ -1,6 +1,6 @@
 // The 16x16 tile table and the 32x32 block table.
+#include "gamedata/GameData.h"
 #include "gamedata/LoadWarnings.h"
-#include "gamedata/vornrom.h"
 
 #include <bit>
 #include <cstring>
@@ -14,13 +14,12 @@ constexpr int32_t kTableEntryBytes = 8; // four 16-bit values per 16x16 tile and
 
 // The 16x16 table has no count: it ends at the first entry that starts with the marker bytes, and the
 // editor reads at most 1311 entries (the marker is not looked for after that).
-void Tvornrom::LoadTiles16() {
+void GameData::LoadTiles16() {
     tiles16.clear();
-    globals.tile16Count = 0;
-    if (!globals.rom) {
+    if (!image) {
         return;
     }
-    const TsnesROM& rom = *globals.rom;
+    const TsnesROM& rom = *image;
     const OutOfRangeWatch watch(rom);
     tiles16.reserve(size_t(kTiles16MaxCount));
     for (int32_t position = kTiles16Table; int32_t(tiles16.size()) < kTiles16MaxCount;
@@ -36,19 +35,18 @@ void Tvornrom::LoadTiles16() {
         tiles16.emplace_back(rom.ReadWord(position), rom.ReadWord(position + 2), rom.ReadWord(position + 4),
                              rom.ReadWord(position + 6));
     }
-    globals.tile16Count = int32_t(tiles16.size());
     if (watch.RanPastEnd()) {
         warnings.push_back("16x16 tile table at " + HexOffset(kTiles16Table) +
                            " runs past the end of the image");
     }
 }
 
-void Tvornrom::LoadTiles32() {
+void GameData::LoadTiles32() {
     tiles32.assign(size_t(kTiles32Count), Ttile32x32{});
-    if (!globals.rom) {
+    if (!image) {
         return;
     }
-    const TsnesROM& rom = *globals.rom;
+    const TsnesROM& rom = *image;
     const OutOfRangeWatch watch(rom);
     // The whole table inside the image (as in every image that loads): straight from its bytes.
     const std::span<const uint8_t> table = rom.Bytes(kTiles32Table, kTableEntryBytes * kTiles32Count);

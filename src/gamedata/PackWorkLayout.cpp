@@ -5,7 +5,7 @@
 //
 // The result is exactly that of scanning all 4096 definitions per cell; an index by content and an
 // ordered set of free definitions only make it fast.
-#include "gamedata/vornrom.h"
+#include "gamedata/GameData.h"
 
 #include <algorithm>
 #include <set>
@@ -68,10 +68,9 @@ private:
 
 } // namespace
 
-std::vector<OutOfSpaceCell> Tvornrom::PackWorkLayout() {
+std::vector<OutOfSpaceCell> GameData::PackWorkLayout(int32_t current, const WorkLayout& workLayout) {
     std::vector<OutOfSpaceCell> outOfSpace;
-    const int32_t current = globals.currentRoom;
-    if (!globals.rom || current < 0 || current >= int32_t(rooms.size()) ||
+    if (!image || current < 0 || current >= int32_t(rooms.size()) ||
         tiles32.size() != size_t(offsets::kTiles32Count)) {
         return outOfSpace;
     }
@@ -99,7 +98,7 @@ std::vector<OutOfSpaceCell> Tvornrom::PackWorkLayout() {
         }
     }
 
-    TsnesROM& rom = *globals.rom;
+    TsnesROM& rom = *image;
     for (int32_t i = 0; i < offsets::kTiles32Count; ++i) {
         tiles32[size_t(i)].WriteToRom(rom, offsets::kTiles32Table + kDefinitionBytes * i);
     }

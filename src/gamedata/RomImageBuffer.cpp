@@ -6,11 +6,6 @@ namespace korvu {
 
 namespace {
 
-constexpr int32_t kLoRomBankBits = 15;     // each LoROM bank maps 0x8000 bytes of ROM
-constexpr uint32_t kLoRomUpperHalf = 0x80; // ROM appears at 0x8000-0xFFFF of its bank (high byte bit 7)
-constexpr uint32_t kLoRomHighMask = 0x7F;  // offset bits 8-14, the high byte within the bank
-constexpr int32_t kLoRomLimit = 0x200000;  // banks 0x00-0x3F address this much ROM
-
 std::string Hex(int32_t value) {
     char text[16];
     std::snprintf(text, sizeof text, "0x%X", unsigned(value));
@@ -18,12 +13,6 @@ std::string Hex(int32_t value) {
 }
 
 } // namespace
-
-LoRomAddress PcToLoRom(int32_t offset) {
-    return LoRomAddress{uint8_t(offset & 0xFF),
-                        uint8_t(((uint32_t(offset) >> 8) & kLoRomHighMask) | kLoRomUpperHalf),
-                        uint8_t(offset >> kLoRomBankBits)};
-}
 
 RomImageBuffer::RomImageBuffer(int32_t size) : bytes(size_t(size), 0), written(size_t(size), false) {}
 

@@ -3,6 +3,8 @@
 // and LoROM pointer forms the tables use, and free regions from which variable-sized data is placed.
 // Every byte may be written once: a second write means two tables overlap, which the buffer records
 // instead of letting one table silently corrupt another.
+#include "rom/LoRom.h"
+
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -11,17 +13,6 @@
 #include <vector>
 
 namespace korvu {
-
-// A SNES LoROM address as the ROM's tables store it: low, high, bank.
-struct LoRomAddress {
-    uint8_t low = 0;
-    uint8_t high = 0;
-    uint8_t bank = 0;
-};
-
-// The standard LoROM address of a ROM offset below 0x200000: bank offset / 0x8000, the address within the
-// bank's upper half 0x8000-0xFFFF. global::LoRomToPc turns it back into the offset.
-LoRomAddress PcToLoRom(int32_t offset);
 
 class RomImageBuffer {
 public:

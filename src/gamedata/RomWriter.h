@@ -1,6 +1,6 @@
 #pragma once
 // The image writer: lays out every table the loaders read, in exactly their format, from a description of
-// the content. The exact inverse of Tvornrom's loaders. Tests build small images with it, and the demo
+// the content. The exact inverse of GameData's loaders. Tests build small images with it, and the demo
 // image is built with it. Tables that the writer places itself (compressed sheets, palettes, headers,
 // object, sprite and door data) never overlap each other or the fixed tables.
 #include "gamedata/RoomData.h"

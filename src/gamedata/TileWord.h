@@ -1,7 +1,7 @@
 #pragma once
 // A tile word: the 16-bit SNES background tilemap entry that places one 8x8 tile.
 //   bits 0-5   tile within its graphics sheet (0-63)
-//   bits 6-8   sheet slot (0-7), looked up in global::sheetSlots
+//   bits 6-8   sheet slot (0-7), looked up in RoomGraphics::sheetSlots
 //   bit  9     ignored
 //   bits 10-12 palette (0-7)
 //   bit  13    ignored (priority on the SNES)
@@ -30,4 +30,4 @@ struct TileWord {
     constexpr uint32_t VFlip() const { return value & kVFlipBit; }
 };
 
-}  // namespace korvu
+} // namespace korvu

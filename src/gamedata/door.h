@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 
 namespace korvu {
 
@@ -23,6 +24,10 @@ struct DoorWord {
     constexpr int32_t Type() const { return int32_t((value >> kTypeShift) & kTypeMask); }
 };
 
+// Top-left pixel of a door of `direction` (0 top, 1 bottom, 2 left, 3 right wall) in `slot` (0-15) in the
+// 512x512 room picture.
+std::pair<int32_t, int32_t> DoorPosition(int32_t direction, int32_t slot);
+
 class Tdoor {
 public:
     Tdoor() = default;
@@ -30,7 +35,7 @@ public:
     // Tile word k (1-12) as numbered in the ROM.
     int32_t TileWord(int32_t k) const { return tileWords[size_t(k - 1)]; }
 
-    std::array<int32_t, 12> tileWords{};  // tile words 1-12 at indices 0-11
+    std::array<int32_t, 12> tileWords{}; // tile words 1-12 at indices 0-11
 };
 
-}  // namespace korvu
+} // namespace korvu

@@ -3,7 +3,7 @@
 // once per drawing call so the inner loops never go back to QImage (whose bits() checks sharing on every
 // call). Every store is checked against the size: a pixel outside the bitmap is discarded, never wrapped
 // into a neighbouring row.
-#include "rom/globalVar.h"
+#include "rom/SnesColour.h"
 
 #include <QImage>
 

@@ -2,6 +2,7 @@
 
 #include "render/TileDraw.h"
 #include "rom/RomOffsets.h"
+#include "session/RoomGeometry.h"
 
 #include <QFont>
 #include <QPainter>

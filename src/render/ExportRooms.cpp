@@ -40,23 +40,21 @@ public:
         : image(image), options(options), sink(sink) {}
 
     void Work() {
-        RoomSession session;
-        session.SetEntranceBlockset(options.entranceBlockset);
-        const LoadResult loaded = session.OpenImage(std::make_unique<TsnesROM>(image.data, image.fileName));
+        GameData data;
+        const LoadResult loaded = data.LoadImage(std::make_unique<TsnesROM>(image.data, image.fileName));
         if (!loaded.ok) {
             Fail(loaded.error);
             return;
         }
-        session.state.showFlags = options.showFlags;
-        session.state.gridMode = options.gridMode;
+        const ViewOptions view{options.showFlags, kLayerBG1, options.grid};
+        const int32_t entranceBlockset = std::clamp(options.entranceBlockset, 0, kMaxEntranceBlockset);
         for (int32_t room = next++; room < kRoomCount && !stop; room = next++) {
-            session.globals.currentRoom = room;
-            session.ShowRoom();
+            RoomOnShow shown = ShownRoom(data, room, entranceBlockset);
             if (room == options.editedRoom) {
-                session.romData.workLayout = options.editedLayout;
+                shown.layout = options.editedLayout;
             }
             std::string error;
-            if (!sink(room, RenderRoomView(session), &error)) {
+            if (!sink(room, RenderRoomView(data, shown, view), &error)) {
                 Fail(error);
                 return;
             }

@@ -5,7 +5,7 @@
 // Each room is drawn from its own editing session loaded from the same image bytes, so rooms render in
 // parallel on a few worker threads; the caller's thread only waits and reports progress.
 #include "rom/AtomicFile.h"
-#include "session/RoomSession.h"
+#include "session/RoomOnShow.h"
 
 #include <QIODevice>
 #include <QImage>
@@ -19,7 +19,7 @@ namespace korvu {
 struct ExportOptions {
     int32_t entranceBlockset = kDefaultEntranceBlockset;
     uint32_t showFlags = kShowAll;
-    int32_t gridMode = kGridNone;
+    GridMode grid = GridMode::None;
     int32_t workers = 0; // threads; 0 = one per processor core (at most kMaxExportWorkers)
     // The editor's unsaved edits: room `editedRoom` (when 0-142) is drawn from `editedLayout` instead of
     // its stored layout, as the room view shows it.

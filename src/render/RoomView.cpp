@@ -45,10 +45,8 @@ constexpr int kSpriteNameOffset = 16; // the name starts at the frame's right si
 constexpr int kRoomGrid32Step = 32;
 constexpr int kRoomGrid16Step = 16;
 
-constexpr int kQuadrantsAcross = kRoomPixels / kQuadrantPixels; // 32, and as many down
-
 // One bit per quadrant of the room (row * 32 + column).
-using QuadrantSet = std::bitset<size_t(kQuadrantsAcross* kQuadrantsAcross)>;
+using QuadrantSet = std::bitset<size_t(kQuadrantColumns* kQuadrantColumns)>;
 
 // Adds the quadrants a rectangle of room pixels touches.
 void AddQuadrants(QuadrantSet& set, int64_t x, int64_t y, int64_t width, int64_t height) {
@@ -58,7 +56,7 @@ void AddQuadrants(QuadrantSet& set, int64_t x, int64_t y, int64_t width, int64_t
     const int64_t bottom = std::min<int64_t>(y + height - 1, kRoomPixels - 1);
     for (int64_t row = top; row * kQuadrantPixels <= bottom; ++row) {
         for (int64_t column = left; column * kQuadrantPixels <= right; ++column) {
-            set.set(size_t(row * kQuadrantsAcross + column));
+            set.set(size_t(row * kQuadrantColumns + column));
         }
     }
 }
@@ -99,13 +97,12 @@ enum class Quadrants { All, NotInSet, InSet };
 
 bool Wanted(const QuadrantSet& set, Quadrants which, int row, int column) {
     return which == Quadrants::All ||
-           set.test(size_t(row * kQuadrantsAcross + column)) == (which == Quadrants::InSet);
+           set.test(size_t(row * kQuadrantColumns + column)) == (which == Quadrants::InSet);
 }
 
-int32_t TileAt(const Tvornrom& romData, size_t layer, int row, int column) {
-    const int cell = (row / 2) * kRoomColumns + column / 2;
-    const int k = (row % 2) * 2 + column % 2;
-    return romData.workLayout[layer][size_t(cell)][size_t(k)];
+int32_t TileAt(const WorkLayout& layout, size_t layer, int row, int column) {
+    const QuadrantRef where = RefOf(QuadrantPos{column, row}, int32_t(layer) + 1);
+    return layout[layer][size_t(where.cell)][size_t(where.quadrant)];
 }
 
 // The quadrant columns of `area` (room quadrants).
@@ -119,14 +116,14 @@ ColumnRange ColumnsOf(const RoomArea& area) {
 
 // The layer's 16x16 tiles in quadrant row `row` (of the room) that lie in `area`; the painter's pixel
 // (0, 0) is room pixel (area.left, area.top). With Tile16Fill::Background every pixel of them is stored.
-void DrawLayerRow(TilePainter& painter, size_t layer, const RoomArea& area, int row, Tile16Fill fill,
-                  const QuadrantSet& set, Quadrants which) {
+void DrawLayerRow(TilePainter& painter, const WorkLayout& layout, size_t layer, const RoomArea& area, int row,
+                  Tile16Fill fill, const QuadrantSet& set, Quadrants which) {
     const ColumnRange columns = ColumnsOf(area);
     for (int column = columns.first; column < columns.end; ++column) {
         if (!Wanted(set, which, row, column)) {
             continue;
         }
-        const int32_t tile = TileAt(painter.romData, layer, row, column);
+        const int32_t tile = TileAt(layout, layer, row, column);
         const int x = kQuadrantPixels * column - area.left;
         const int y = kQuadrantPixels * row - area.top;
         if (painter.Tile16Inside(x, y)) {
@@ -142,11 +139,12 @@ void DrawLayerRow(TilePainter& painter, size_t layer, const RoomArea& area, int 
 
 // As DrawLayerRow for BG2 with the background and then for BG1 over it, but both in one pass, and BG1
 // left out in the quadrants of `set`.
-void DrawBothLayersRow(TilePainter& painter, const RoomArea& area, int row, const QuadrantSet& set) {
+void DrawBothLayersRow(TilePainter& painter, const WorkLayout& layout, const RoomArea& area, int row,
+                       const QuadrantSet& set) {
     const ColumnRange columns = ColumnsOf(area);
     for (int column = columns.first; column < columns.end; ++column) {
-        const int32_t bg2 = TileAt(painter.romData, kWorkLayerBG2, row, column);
-        const int32_t bg1 = TileAt(painter.romData, kWorkLayerBG1, row, column);
+        const int32_t bg2 = TileAt(layout, kWorkLayerBG2, row, column);
+        const int32_t bg1 = TileAt(layout, kWorkLayerBG1, row, column);
         const bool withBG1 = Wanted(set, Quadrants::NotInSet, row, column);
         const int x = kQuadrantPixels * column - area.left;
         const int y = kQuadrantPixels * row - area.top;
@@ -198,8 +196,8 @@ void DrawDoorGraphic(TilePainter& painter, int32_t graphic, int32_t direction, i
     if (graphic < 0 || graphic >= offsets::kDoorTypeCount) {
         return;
     }
-    const auto [x, y] = global::DoorPosition(direction, slot);
-    painter.DoorAt(painter.romData.doorGfx[size_t(direction)][size_t(graphic)], direction, x, y);
+    const auto [x, y] = DoorPosition(direction, slot);
+    painter.DoorAt(painter.data.doorGfx[size_t(direction)][size_t(graphic)], direction, x, y);
 }
 
 void DrawDoorList(TilePainter& painter, const std::vector<int32_t>& doors) {
@@ -226,15 +224,16 @@ void DrawSprite(const Canvas& canvas, int32_t spriteNumber, int32_t columnByte, 
     DrawSpriteName(canvas, spriteNumber, x + kSpriteNameOffset, y);
 }
 
-const Troom* RoomRecord(const Tvornrom& romData, int32_t room) {
-    return room >= 0 && size_t(room) < romData.rooms.size() ? &romData.rooms[size_t(room)] : nullptr;
+const Troom* RoomRecord(const GameData& data, int32_t room) {
+    return room >= 0 && size_t(room) < data.rooms.size() ? &data.rooms[size_t(room)] : nullptr;
 }
 
 } // namespace
 
-void DrawRoomBase(const Canvas& canvas, const RoomArea& area, const Tvornrom& romData, const Troom* record,
-                  uint32_t showFlags, Tile16Fill fill) {
-    TilePainter painter(canvas, romData);
+void DrawRoomBase(const Canvas& canvas, const RoomArea& area, const GameData& data, const RoomOnShow& room,
+                  const Troom* record, uint32_t showFlags, Tile16Fill fill) {
+    TilePainter painter(canvas, data, room.graphics);
+    const WorkLayout& layout = room.layout;
     const bool bg2 = (showFlags & kShowBG2) != 0;
     const bool bg1 = (showFlags & kShowBG1) != 0;
     const bool objects2 = bg2 && (showFlags & kShowObjects) != 0 && record != nullptr;
@@ -248,32 +247,33 @@ void DrawRoomBase(const Canvas& canvas, const RoomArea& area, const Tvornrom& ro
     const int endRow = (area.top + area.height + kQuadrantPixels - 1) / kQuadrantPixels;
     for (int row = firstRow; row < endRow; ++row) {
         if (bg2 && bg1 && fill == Tile16Fill::Background) {
-            DrawBothLayersRow(painter, area, row, underObjects);
+            DrawBothLayersRow(painter, layout, area, row, underObjects);
             continue;
         }
         if (bg2) {
             // BG2 stores every pixel of the area when it has to, so the background is not stored twice.
-            DrawLayerRow(painter, kWorkLayerBG2, area, row, fill, underObjects, Quadrants::All);
+            DrawLayerRow(painter, layout, kWorkLayerBG2, area, row, fill, underObjects, Quadrants::All);
         }
         if (bg1) {
-            DrawLayerRow(painter, kWorkLayerBG1, area, row, Tile16Fill::KeepPixels, underObjects,
+            DrawLayerRow(painter, layout, kWorkLayerBG1, area, row, Tile16Fill::KeepPixels, underObjects,
                          Quadrants::NotInSet);
         }
     }
     if (objects2) {
         DrawObjects(painter, record->objects2, area.left, area.top);
         for (int row = firstRow; row < endRow && bg1; ++row) {
-            DrawLayerRow(painter, kWorkLayerBG1, area, row, Tile16Fill::KeepPixels, underObjects,
+            DrawLayerRow(painter, layout, kWorkLayerBG1, area, row, Tile16Fill::KeepPixels, underObjects,
                          Quadrants::InSet);
         }
     }
 }
 
-void DrawRoomOverlay(const Canvas& canvas, const Tvornrom& romData, const Troom* record, uint32_t showFlags) {
+void DrawRoomOverlay(const Canvas& canvas, const GameData& data, const RoomGraphics& graphics,
+                     const Troom* record, uint32_t showFlags) {
     if (record == nullptr) {
         return;
     }
-    TilePainter painter(canvas, romData);
+    TilePainter painter(canvas, data, graphics);
     const bool objects = (showFlags & kShowObjects) != 0;
     if (objects) {
         if ((showFlags & kShowBG1) != 0) {
@@ -292,22 +292,23 @@ void DrawRoomOverlay(const Canvas& canvas, const Tvornrom& romData, const Troom*
     }
 }
 
-void DrawRoom(QImage& bitmap, const Tvornrom& romData, int32_t room, uint32_t showFlags) {
+void DrawRoom(QImage& bitmap, const GameData& data, const RoomOnShow& room, uint32_t showFlags) {
     // Layers come from the work layout and are there even without a room record; the rest is the record's.
     const Canvas canvas = Canvas::Of(bitmap);
-    const Troom* record = RoomRecord(romData, room);
-    DrawRoomBase(canvas, kWholeRoom, romData, record, showFlags, Tile16Fill::KeepPixels);
-    DrawRoomOverlay(canvas, romData, record, showFlags);
+    const Troom* record = RoomRecord(data, room.number);
+    DrawRoomBase(canvas, kWholeRoom, data, room, record, showFlags, Tile16Fill::KeepPixels);
+    DrawRoomOverlay(canvas, data, room.graphics, record, showFlags);
 }
 
-void DrawObjectList(QImage& bitmap, const Tvornrom& romData, const std::vector<int32_t>& objects) {
-    TilePainter painter(bitmap, romData);
+void DrawObjectList(QImage& bitmap, const GameData& data, const RoomGraphics& graphics,
+                    const std::vector<int32_t>& objects) {
+    TilePainter painter(bitmap, data, graphics);
     DrawObjects(painter, objects);
 }
 
-void DrawDoors(QImage& bitmap, const Tvornrom& romData, int32_t room) {
-    if (const Troom* record = RoomRecord(romData, room)) {
-        TilePainter painter(bitmap, romData);
+void DrawDoors(QImage& bitmap, const GameData& data, const RoomGraphics& graphics, int32_t room) {
+    if (const Troom* record = RoomRecord(data, room)) {
+        TilePainter painter(bitmap, data, graphics);
         DrawDoorList(painter, record->doors);
     }
 }
@@ -316,36 +317,33 @@ void DrawSpriteMarker(QImage& bitmap, int32_t spriteNumber, int32_t columnByte, 
     DrawSprite(Canvas::Of(bitmap), spriteNumber, columnByte, rowByte);
 }
 
-void DrawRoomGrid(QImage& bitmap, int32_t gridMode) {
-    if (gridMode == kGrid16) {
-        Canvas::Of(bitmap).Grid(kRoomGrid16Step);
-    } else if (gridMode == kGrid32) {
-        Canvas::Of(bitmap).Grid(kRoomGrid32Step);
+void DrawRoomGrid(QImage& bitmap, GridMode grid) {
+    if (const int step = GridStep(grid); step > 0) {
+        Canvas::Of(bitmap).Grid(step);
     }
 }
 
-int GridStep(int32_t gridMode) {
-    return gridMode == kGrid16 ? kRoomGrid16Step : gridMode == kGrid32 ? kRoomGrid32Step : 0;
+int GridStep(GridMode grid) {
+    return grid == GridMode::Quadrants16 ? kRoomGrid16Step : grid == GridMode::Cells32 ? kRoomGrid32Step : 0;
 }
 
-QImage RenderRoomView(const RoomSession& session) {
-    QImage bitmap = RenderRoomViewWithoutGrid(session);
-    DrawRoomGrid(bitmap, session.state.gridMode);
+QImage RenderRoomView(const GameData& data, const RoomOnShow& room, const ViewOptions& view) {
+    QImage bitmap = RenderRoomViewWithoutGrid(data, room, view);
+    DrawRoomGrid(bitmap, view.grid);
     return bitmap;
 }
 
-QImage RenderRoomViewWithoutGrid(const RoomSession& session) {
-    const Tvornrom& romData = session.romData;
-    const Troom* record = RoomRecord(romData, session.globals.currentRoom);
-    const uint32_t showFlags = session.state.showFlags;
+QImage RenderRoomViewWithoutGrid(const GameData& data, const RoomOnShow& room, const ViewOptions& view) {
+    const Troom* record = RoomRecord(data, room.number);
+    const uint32_t showFlags = view.showFlags;
     // The part below the first object list changes little from one redraw to the next while painting: it
     // comes from this thread's cache, which redraws only what changed since the last redraw.
     QImage bitmap(kRoomPixels, kRoomPixels, QImage::Format_ARGB32); // the base stores every pixel
-    if (bitmap.isNull() || !RoomViewCache::OfThisThread().DrawBase(bitmap, romData, record, showFlags)) {
+    if (bitmap.isNull() || !RoomViewCache::OfThisThread().DrawBase(bitmap, data, room, record, showFlags)) {
         bitmap = NewBitmap(kRoomPixels, kRoomPixels); // null as well when memory is short
-        DrawRoomBase(Canvas::Of(bitmap), kWholeRoom, romData, record, showFlags, Tile16Fill::KeepPixels);
+        DrawRoomBase(Canvas::Of(bitmap), kWholeRoom, data, room, record, showFlags, Tile16Fill::KeepPixels);
     }
-    DrawRoomOverlay(Canvas::Of(bitmap), romData, record, showFlags);
+    DrawRoomOverlay(Canvas::Of(bitmap), data, room.graphics, record, showFlags);
     return bitmap;
 }
 

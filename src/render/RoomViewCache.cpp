@@ -2,7 +2,7 @@
 
 #include "render/RoomViewParts.h"
 #include "render/TileBlit.h"
-#include "session/RoomSession.h"
+#include "session/RoomGeometry.h"
 
 #include <algorithm>
 #include <cstring>
@@ -13,8 +13,7 @@ namespace korvu {
 
 namespace {
 
-constexpr int kQuadrantsAcross = kRoomPixels / kQuadrantPixels; // 32
-constexpr int kQuadrantCount = kQuadrantsAcross * kQuadrantsAcross;
+constexpr int kQuadrantCount = kQuadrantColumns * kQuadrantColumns;
 // Beyond this many changed quadrants, drawing the whole base in one go is quicker than one by one.
 constexpr int kMostQuadrantsOneByOne = 128;
 
@@ -37,13 +36,12 @@ RoomViewCache& RoomViewCache::OfThisThread() {
     return cache;
 }
 
-bool RoomViewCache::SameInputs(const Inputs& inputs, const Tvornrom& romData, const Troom* record,
-                               uint32_t showFlags) {
+bool RoomViewCache::SameInputs(const Inputs& inputs, const GameData& data, const RoomOnShow& room,
+                               const Troom* record, uint32_t showFlags) {
     // Cheapest first: a room or palette change is seen after a few comparisons.
     const bool objects2 = DrawsObjects2(record, showFlags);
     if (inputs.bg2 != ((showFlags & kShowBG2) != 0) || inputs.bg1 != ((showFlags & kShowBG1) != 0) ||
-        inputs.objects2 != objects2 || inputs.tile16Count != romData.globals.tile16Count ||
-        inputs.palette != romData.globals.palette) {
+        inputs.objects2 != objects2 || inputs.palette != room.graphics.palette) {
         return false;
     }
     if (objects2 && inputs.objects2List != record->objects2) {
@@ -51,7 +49,7 @@ bool RoomViewCache::SameInputs(const Inputs& inputs, const Tvornrom& romData, co
     }
     size_t first = 0;
     for (size_t slot = 0; slot < inputs.sheetTileCounts.size(); ++slot) {
-        const std::span<const Ttile8x8> sheet = SheetInSlot(romData, slot);
+        const std::span<const Ttile8x8> sheet = SheetInSlot(data, room.graphics, slot);
         const size_t count = size_t(inputs.sheetTileCounts[slot]);
         if (first + count > inputs.sheetTiles.size() ||
             !SameBytes(sheet, std::span<const Ttile8x8>(inputs.sheetTiles).subspan(first, count))) {
@@ -59,11 +57,10 @@ bool RoomViewCache::SameInputs(const Inputs& inputs, const Tvornrom& romData, co
         }
         first += count;
     }
-    return SameBytes(std::span<const Ttile16x16>(romData.tiles16),
-                     std::span<const Ttile16x16>(inputs.tiles16));
+    return SameBytes(std::span<const Ttile16x16>(data.tiles16), std::span<const Ttile16x16>(inputs.tiles16));
 }
 
-void RoomViewCache::Capture(Inputs& inputs, const Tvornrom& romData, const Troom* record,
+void RoomViewCache::Capture(Inputs& inputs, const GameData& data, const RoomOnShow& room, const Troom* record,
                             uint32_t showFlags) {
     inputs.bg2 = (showFlags & kShowBG2) != 0;
     inputs.bg1 = (showFlags & kShowBG1) != 0;
@@ -73,83 +70,84 @@ void RoomViewCache::Capture(Inputs& inputs, const Tvornrom& romData, const Troom
     } else {
         inputs.objects2List.clear();
     }
-    inputs.tile16Count = romData.globals.tile16Count;
-    inputs.tiles16 = romData.tiles16;
-    inputs.palette = romData.globals.palette;
+    inputs.tiles16 = data.tiles16;
+    inputs.palette = room.graphics.palette;
     inputs.sheetTiles.clear();
     for (size_t slot = 0; slot < inputs.sheetTileCounts.size(); ++slot) {
-        const std::span<const Ttile8x8> sheet = SheetInSlot(romData, slot);
+        const std::span<const Ttile8x8> sheet = SheetInSlot(data, room.graphics, slot);
         inputs.sheetTileCounts[slot] = int32_t(sheet.size());
         inputs.sheetTiles.insert(inputs.sheetTiles.end(), sheet.begin(), sheet.end());
     }
 }
 
-void RoomViewCache::DrawWhole(const Tvornrom& romData, const Troom* record, uint32_t showFlags) {
+void RoomViewCache::DrawWhole(const GameData& data, const RoomOnShow& room, const Troom* record,
+                              uint32_t showFlags) {
     pixels.resize(size_t(kRoomPixels) * kRoomPixels); // every pixel is drawn
     const Canvas canvas{pixels.data(), kRoomPixels, kRoomPixels, kRoomPixels};
-    DrawRoomBase(canvas, kWholeRoom, romData, record, showFlags, Tile16Fill::Background);
+    DrawRoomBase(canvas, kWholeRoom, data, room, record, showFlags, Tile16Fill::Background);
     lastDrawn = kQuadrantCount;
 }
 
-void RoomViewCache::DrawQuadrant(int column, int row, const Tvornrom& romData, const Troom* record,
-                                 uint32_t showFlags) {
-    const RoomArea area{column * kQuadrantPixels, row * kQuadrantPixels, kQuadrantPixels, kQuadrantPixels};
+void RoomViewCache::DrawQuadrant(int column, int row, const GameData& data, const RoomOnShow& room,
+                                 const Troom* record, uint32_t showFlags) {
+    const PixelRect place = PixelsOf(QuadrantPos{column, row});
+    const RoomArea area{place.left, place.top, place.width, place.height};
     const Canvas canvas{pixels.data() + ptrdiff_t(area.top) * kRoomPixels + area.left, area.width,
                         area.height, kRoomPixels};
-    DrawRoomBase(canvas, area, romData, record, showFlags, Tile16Fill::Background);
+    DrawRoomBase(canvas, area, data, room, record, showFlags, Tile16Fill::Background);
 }
 
-bool RoomViewCache::DrawBase(QImage& bitmap, const Tvornrom& romData, const Troom* record,
-                             uint32_t showFlags) {
+bool RoomViewCache::DrawBase(QImage& bitmap, const GameData& data, const RoomOnShow& room,
+                             const Troom* record, uint32_t showFlags) {
     const Canvas canvas = Canvas::Of(bitmap);
     if (canvas.width != kRoomPixels || canvas.height != kRoomPixels) {
         return false;
     }
-    if (!valid || !SameInputs(inputs, romData, record, showFlags)) {
-        Capture(inputs, romData, record, showFlags);
+    if (!valid || !SameInputs(inputs, data, room, record, showFlags)) {
+        Capture(inputs, data, room, record, showFlags);
         valid = true;
         kept = false;
-        DrawRoomBase(canvas, kWholeRoom, romData, record, showFlags, Tile16Fill::Background);
+        DrawRoomBase(canvas, kWholeRoom, data, room, record, showFlags, Tile16Fill::Background);
         lastDrawn = kQuadrantCount;
         return true;
     }
     if (kept) {
-        Update(romData, record, showFlags);
+        Update(data, room, record, showFlags);
     } else {
-        layout = romData.workLayout;
-        DrawWhole(romData, record, showFlags);
+        layout = room.layout;
+        DrawWhole(data, room, record, showFlags);
         kept = true;
     }
     CopyTo(canvas);
     return true;
 }
 
-void RoomViewCache::Update(const Tvornrom& romData, const Troom* record, uint32_t showFlags) {
+void RoomViewCache::Update(const GameData& data, const RoomOnShow& room, const Troom* record,
+                           uint32_t showFlags) {
     // Quadrants where either layer changed, as (column, row) in 16x16 steps.
     std::array<uint16_t, kMostQuadrantsOneByOne> changed;
     int count = 0;
     for (int cell = 0; cell < kRoomCells && count <= kMostQuadrantsOneByOne; ++cell) {
         for (int k = 0; k < 4; ++k) {
-            if (layout[0][size_t(cell)][size_t(k)] == romData.workLayout[0][size_t(cell)][size_t(k)] &&
-                layout[1][size_t(cell)][size_t(k)] == romData.workLayout[1][size_t(cell)][size_t(k)]) {
+            if (layout[0][size_t(cell)][size_t(k)] == room.layout[0][size_t(cell)][size_t(k)] &&
+                layout[1][size_t(cell)][size_t(k)] == room.layout[1][size_t(cell)][size_t(k)]) {
                 continue;
             }
             if (count == kMostQuadrantsOneByOne) {
                 ++count; // too many: the whole base
                 break;
             }
-            const int column = (cell % kRoomColumns) * 2 + k % 2;
-            const int row = (cell / kRoomColumns) * 2 + k / 2;
-            changed[size_t(count++)] = uint16_t(row * kQuadrantsAcross + column);
+            const QuadrantPos pos = PosOf(QuadrantRef{kLayerBG1, cell, k});
+            changed[size_t(count++)] = uint16_t(pos.row * kQuadrantColumns + pos.column);
         }
     }
-    layout = romData.workLayout;
+    layout = room.layout;
     if (count > kMostQuadrantsOneByOne) {
-        DrawWhole(romData, record, showFlags);
+        DrawWhole(data, room, record, showFlags);
         return;
     }
     for (int i = 0; i < count; ++i) {
-        DrawQuadrant(changed[size_t(i)] % kQuadrantsAcross, changed[size_t(i)] / kQuadrantsAcross, romData,
+        DrawQuadrant(changed[size_t(i)] % kQuadrantColumns, changed[size_t(i)] / kQuadrantColumns, data, room,
                      record, showFlags);
     }
     lastDrawn = count;

@@ -6,15 +6,16 @@
 // same inputs, the first stroke of painting, draws the kept base.
 //
 // The cache keeps a copy of everything the base is drawn from: the work layout, the 16x16 tile table and
-// its count, the palette, the decoded tiles of the sheets in the eight slots, the second object list and
+// the palette, the decoded tiles of the sheets in the eight slots, the second object list and
 // which of the three show flags are set. Each Update compares them with the session's: when only quadrants
 // of the work layout differ, those quadrants are drawn again; when anything else differs, the whole base
 // is. So the picture is always the one a fresh drawing would give, whatever changed the model and however
 // (a load, a palette composed for another room, a test writing a tile), and whichever session it is.
 //
 // One cache per thread, so the export's worker threads each keep their own.
-#include "gamedata/vornrom.h"
+#include "gamedata/GameData.h"
 #include "render/Canvas.h"
+#include "session/RoomOnShow.h"
 
 #include <QImage>
 
@@ -30,7 +31,8 @@ public:
 
     // Stores the room's base into every pixel of `bitmap`, a 512x512 bitmap of a 32-bit format; false, with
     // nothing stored, for any other. `record` (may be null) and `showFlags` as DrawRoom takes them.
-    bool DrawBase(QImage& bitmap, const Tvornrom& romData, const Troom* record, uint32_t showFlags);
+    bool DrawBase(QImage& bitmap, const GameData& data, const RoomOnShow& room, const Troom* record,
+                  uint32_t showFlags);
 
     // How many quadrants the last DrawBase drew (1024 when it drew the whole base). For tests.
     int LastDrawnQuadrants() const { return lastDrawn; }
@@ -42,20 +44,21 @@ private:
         bool bg1 = false;
         bool objects2 = false; // drawn: BG2 and objects shown, and a record
         std::vector<int32_t> objects2List;
-        int32_t tile16Count = 0;
         std::vector<Ttile16x16> tiles16;
         std::array<TColor32, 64> palette{};
         std::array<int32_t, 8> sheetTileCounts{};
         std::vector<Ttile8x8> sheetTiles; // the tiles of the eight slots' sheets, slot after slot
     };
 
-    static bool SameInputs(const Inputs& inputs, const Tvornrom& romData, const Troom* record,
-                           uint32_t showFlags);
-    static void Capture(Inputs& inputs, const Tvornrom& romData, const Troom* record, uint32_t showFlags);
-    void DrawWhole(const Tvornrom& romData, const Troom* record, uint32_t showFlags);
-    void DrawQuadrant(int column, int row, const Tvornrom& romData, const Troom* record, uint32_t showFlags);
+    static bool SameInputs(const Inputs& inputs, const GameData& data, const RoomOnShow& room,
+                           const Troom* record, uint32_t showFlags);
+    static void Capture(Inputs& inputs, const GameData& data, const RoomOnShow& room, const Troom* record,
+                        uint32_t showFlags);
+    void DrawWhole(const GameData& data, const RoomOnShow& room, const Troom* record, uint32_t showFlags);
+    void DrawQuadrant(int column, int row, const GameData& data, const RoomOnShow& room, const Troom* record,
+                      uint32_t showFlags);
     // Brings the kept base in line with the work layout.
-    void Update(const Tvornrom& romData, const Troom* record, uint32_t showFlags);
+    void Update(const GameData& data, const RoomOnShow& room, const Troom* record, uint32_t showFlags);
     void CopyTo(const Canvas& canvas) const;
 
     bool valid = false; // inputs hold what the last DrawBase drew from

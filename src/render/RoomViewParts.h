@@ -3,9 +3,11 @@
 //   the base    - BG2, the objects of the second list, BG1;
 //   the overlay - the objects of the first and third lists, doors, sprite frames and names.
 // DrawRoom draws the base and then the overlay; the grid comes last, over both.
-#include "gamedata/vornrom.h"
+#include "gamedata/GameData.h"
 #include "render/Canvas.h"
 #include "render/TileBlit.h"
+#include "session/RoomGeometry.h"
+#include "session/RoomOnShow.h"
 
 #include <cstdint>
 
@@ -26,9 +28,10 @@ inline constexpr RoomArea kWholeRoom{0, 0, 512, 512};
 // `fill`: whether pixels where nothing is drawn keep what they had, or get the background colour (then
 // every pixel of the area is stored, and the canvas need not be cleared first). `record` may be null (no
 // objects then).
-void DrawRoomBase(const Canvas& canvas, const RoomArea& area, const Tvornrom& romData, const Troom* record,
-                  uint32_t showFlags, Tile16Fill fill);
+void DrawRoomBase(const Canvas& canvas, const RoomArea& area, const GameData& data, const RoomOnShow& room,
+                  const Troom* record, uint32_t showFlags, Tile16Fill fill);
 // The overlay over the whole canvas (the room picture). Nothing without a record.
-void DrawRoomOverlay(const Canvas& canvas, const Tvornrom& romData, const Troom* record, uint32_t showFlags);
+void DrawRoomOverlay(const Canvas& canvas, const GameData& data, const RoomGraphics& graphics,
+                     const Troom* record, uint32_t showFlags);
 
 } // namespace korvu

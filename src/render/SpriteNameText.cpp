@@ -1,5 +1,7 @@
 #include "render/SpriteNameText.h"
 
+#include "gamedata/NameTables.h"
+
 #include <QFont>
 #include <QFontMetrics>
 #include <QGuiApplication>

@@ -185,17 +185,17 @@ TileBatchKernel ActiveTileKernel() {
     return Choice().function.load(std::memory_order_relaxed);
 }
 
-std::span<const Ttile8x8> SheetInSlot(const Tvornrom& romData, size_t slot) {
+std::span<const Ttile8x8> SheetInSlot(const GameData& data, const RoomGraphics& graphics, size_t slot) {
     if (slot >= kSheetSlots) {
         return {};
     }
-    const int64_t sheet = romData.globals.sheetSlots[slot];
+    const int64_t sheet = graphics.sheetSlots[slot];
     const int64_t first = sheet * kTilesPerSheet;
-    const int64_t tiles = int64_t(romData.tiles8.size());
+    const int64_t tiles = int64_t(data.tiles8.size());
     if (sheet >= offsets::kLoadedSheetCount || first >= tiles) {
         return {};
     }
-    return {romData.tiles8.data() + first, size_t(std::min<int64_t>(kTilesPerSheet, tiles - first))};
+    return {data.tiles8.data() + first, size_t(std::min<int64_t>(kTilesPerSheet, tiles - first))};
 }
 
 void BlitTile8Clipped(const Canvas& canvas, const TColor32* palette8, const Ttile8x8& tile, bool hFlip,
@@ -227,12 +227,11 @@ void BlitTile8(const Canvas& canvas, const TColor32* palette8, const Ttile8x8& t
     }
 }
 
-TilePainter::TilePainter(const Canvas& canvas, const Tvornrom& romData)
-    : romData(romData), canvas(canvas), kernel(ActiveTileKernel()), palette(romData.globals.palette.data()),
-      tile16Limit(std::clamp<int32_t>(int32_t(std::min<size_t>(romData.tiles16.size(), INT32_MAX)), 0,
-                                      std::max(romData.globals.tile16Count, 0))) {
+TilePainter::TilePainter(const Canvas& canvas, const GameData& data, const RoomGraphics& graphics)
+    : data(data), canvas(canvas), kernel(ActiveTileKernel()), palette(graphics.palette.data()),
+      tile16Limit(data.Tile16Count()) {
     for (size_t slot = 0; slot < kSheetSlots; ++slot) {
-        const std::span<const Ttile8x8> sheet = SheetInSlot(romData, slot);
+        const std::span<const Ttile8x8> sheet = SheetInSlot(data, graphics, slot);
         slotTiles[slot] = sheet.data();
         slotTileCount[slot] = int32_t(sheet.size());
     }

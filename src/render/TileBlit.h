@@ -5,10 +5,10 @@
 // in batches by one vector loop, in the order they were asked for; a tile that crosses an edge first draws
 // what is queued and is then drawn on its own, clipped. Drawing other than tiles goes through Pixels(),
 // which first draws what is queued, so everything keeps the order of the calls. The painter reads
-// globals.palette and globals.sheetSlots as they are during the call. Names that point at nothing (a sheet
-// that is not loaded, a 16x16 tile beyond the table) draw nothing.
+// the palettes and sheet slots of the RoomGraphics it was made with, as they are during the call. Names that
+// point at nothing (a sheet that is not loaded, a 16x16 tile beyond the table) draw nothing.
+#include "gamedata/GameData.h"
 #include "gamedata/TileWord.h"
-#include "gamedata/vornrom.h"
 #include "render/Canvas.h"
 
 #include <array>
@@ -72,9 +72,9 @@ TileKernel SelectTileKernel(TileKernel kernel);
 using TileBatchKernel = void (*)(const TileBlit* blits, size_t count, ptrdiff_t stride);
 TileBatchKernel ActiveTileKernel();
 
-// The decoded tiles of the sheet in sheet slot `slot` (0-7) as drawing sees them: globals.sheetSlots names
+// The decoded tiles of the sheet in sheet slot `slot` (0-7) as drawing sees them: graphics.sheetSlots names
 // the sheet; a sheet that is not loaded has no tiles, a sheet cut short by the end of tiles8 fewer than 64.
-std::span<const Ttile8x8> SheetInSlot(const Tvornrom& romData, size_t slot);
+std::span<const Ttile8x8> SheetInSlot(const GameData& data, const RoomGraphics& graphics, size_t slot);
 
 // Whether an 8x8 tile with its top-left at (x, y) lies wholly inside the bitmap.
 inline bool TileInside(const Canvas& canvas, int x, int y) {
@@ -89,8 +89,9 @@ void BlitTile8Clipped(const Canvas& canvas, const TColor32* palette8, const Ttil
 
 class TilePainter {
 public:
-    TilePainter(const Canvas& canvas, const Tvornrom& romData);
-    TilePainter(QImage& bitmap, const Tvornrom& romData) : TilePainter(Canvas::Of(bitmap), romData) {}
+    TilePainter(const Canvas& canvas, const GameData& data, const RoomGraphics& graphics);
+    TilePainter(QImage& bitmap, const GameData& data, const RoomGraphics& graphics)
+        : TilePainter(Canvas::Of(bitmap), data, graphics) {}
     ~TilePainter() { Flush(); }
     TilePainter(const TilePainter&) = delete;
     TilePainter& operator=(const TilePainter&) = delete;
@@ -114,8 +115,7 @@ public:
         const TileWord tileWord{word};
         const size_t slot = size_t(tileWord.Slot());
         if (tileWord.Tile() < slotTileCount[slot]) {
-            Tile8At(slotTiles[slot][tileWord.Tile()],
-                    &romData.globals.palette[size_t(tileWord.Palette() * kPaletteColours)],
+            Tile8At(slotTiles[slot][tileWord.Tile()], palette + tileWord.Palette() * kPaletteColours,
                     tileWord.HFlip() != 0, tileWord.VFlip() != 0, x, y);
         }
     }
@@ -128,12 +128,10 @@ public:
         }
     }
 
-    // The 16x16 tile with number `index`, if the table has one: below tile16Count and present.
+    // The 16x16 tile with number `index`, if the table has one.
     void Tile16NumberAt(int32_t index, int x, int y) {
-        if (index < romData.globals.tile16Count) {
-            if (const Ttile16x16* tile = romData.Tile16(index)) {
-                Tile16At(*tile, x, y);
-            }
+        if (const Ttile16x16* tile = Tile16Named(index)) {
+            Tile16At(*tile, x, y);
         }
     }
 
@@ -163,7 +161,7 @@ public:
     int Width() const { return canvas.width; }
     int Height() const { return canvas.height; }
 
-    const Tvornrom& romData;
+    const GameData& data;
 
 private:
     static constexpr size_t kQueueLength = 128;
@@ -200,7 +198,7 @@ private:
     }
     // The 16x16 tile `index` names, or null.
     const Ttile16x16* Tile16Named(int32_t index) const {
-        return uint32_t(index) < uint32_t(tile16Limit) ? &romData.tiles16[size_t(index)] : nullptr;
+        return uint32_t(index) < uint32_t(tile16Limit) ? &data.tiles16[size_t(index)] : nullptr;
     }
     // The top-left pixels of the four 8x8 places of a 16x16 square at (x, y), in word order.
     std::array<uint32_t*, 4> Tile16Places(int x, int y) const {
@@ -215,8 +213,8 @@ private:
     // loaded).
     std::array<const Ttile8x8*, kSheetSlots> slotTiles{};
     std::array<int32_t, kSheetSlots> slotTileCount{};
-    const TColor32* palette; // globals.palette
-    // How many 16x16 tiles drawing may look up: the table's length, and no more than tile16Count.
+    const TColor32* palette; // the 64 colours of the RoomGraphics
+    // How many 16x16 tiles drawing may look up: the table's length.
     int32_t tile16Limit = 0;
     std::array<TileBlit, kQueueLength> queue;
     size_t queued = 0;

@@ -10,7 +10,7 @@ namespace korvu {
 
 namespace {
 
-constexpr int kPlacePixels = 16; // a picker place holds one 16x16 tile
+constexpr int kPlacePixels = kPickerPlacePixels; // a picker place holds one 16x16 tile
 constexpr int kPickerGrid32Step = 32;
 constexpr int kPickerGrid16Step = 16;
 
@@ -23,69 +23,70 @@ int32_t PageStart(int32_t page) {
 
 } // namespace
 
-void DrawTilePage(QImage& bitmap, const Tvornrom& romData, int32_t first, int32_t end) {
-    TilePainter painter(bitmap, romData);
+void DrawTilePage(QImage& bitmap, const GameData& data, const RoomGraphics& graphics, int32_t first,
+                  int32_t end) {
+    TilePainter painter(bitmap, data, graphics);
     // Negative indices name no tile; places below the bitmap never show, and stopping there keeps the
     // coordinates small whatever the range.
-    const int64_t stop = std::min<int64_t>(end, romData.globals.tile16Count);
+    const int64_t stop = std::min<int64_t>(end, data.Tile16Count());
     for (int64_t i = std::max<int64_t>(first, 0); i < stop; ++i) {
         const int64_t place = i - first;
         const int64_t row = place / kPickerColumns;
         if (row * kPlacePixels >= painter.Height()) {
             break;
         }
-        if (const Ttile16x16* tile = romData.Tile16(int32_t(i))) {
+        if (const Ttile16x16* tile = data.Tile16(int32_t(i))) {
             painter.Tile16At(*tile, int(place % kPickerColumns) * kPlacePixels, int(row) * kPlacePixels);
         }
     }
 }
 
-void DrawPickerGrid(QImage& bitmap, int32_t gridMode) {
-    if (gridMode == kGrid16) {
+void DrawPickerGrid(QImage& bitmap, GridMode grid) {
+    if (grid == GridMode::Quadrants16) {
         Canvas::Of(bitmap).Grid(kPickerGrid16Step);
-    } else if (gridMode == kGrid32) {
+    } else if (grid == GridMode::Cells32) {
         Canvas::Of(bitmap).Grid(kPickerGrid32Step);
     }
 }
 
 void DrawSelectionFrame(QImage& bitmap, int32_t selectedTile, int32_t page) {
-    if (selectedTile < 0 || selectedTile / kPickerPageTiles != page) {
+    if (selectedTile < 0 || PickerPageOf(selectedTile) != page) {
         return;
     }
-    const int32_t place = selectedTile - page * kPickerPageTiles;
-    Canvas::Of(bitmap).MarkerFrame((place % kPickerColumns) * kPlacePixels,
-                                   (place / kPickerColumns) * kPlacePixels, kSelectionColour);
+    const PixelRect place = PickerPlaceOf(selectedTile);
+    Canvas::Of(bitmap).MarkerFrame(place.left, place.top, kSelectionColour);
 }
 
 namespace {
 
-QImage RenderPickerPage(const RoomSession& session, bool withGrid) {
+QImage RenderPickerPage(const GameData& data, const RoomGraphics& graphics, const PickerChoice& picker,
+                        GridMode grid) {
     QImage bitmap = NewBitmap(kPickerWidth, kPickerHeight);
-    const int32_t first = PageStart(session.state.pickerPage);
-    DrawTilePage(bitmap, session.romData, first, first + kPickerPageTiles);
-    if (withGrid) {
-        DrawPickerGrid(bitmap, session.state.gridMode);
-    }
-    DrawSelectionFrame(bitmap, session.state.selectedTile, session.state.pickerPage);
+    const int32_t first = PageStart(picker.page);
+    DrawTilePage(bitmap, data, graphics, first, first + kPickerPageTiles);
+    DrawPickerGrid(bitmap, grid);
+    DrawSelectionFrame(bitmap, picker.selectedTile, picker.page);
     return bitmap;
 }
 
 } // namespace
 
-QImage RenderTilePicker(const RoomSession& session) {
-    return RenderPickerPage(session, true);
+QImage RenderTilePicker(const GameData& data, const RoomGraphics& graphics, const PickerChoice& picker,
+                        GridMode grid) {
+    return RenderPickerPage(data, graphics, picker, grid);
 }
 
-QImage RenderTilePickerWithoutGrid(const RoomSession& session) {
-    return RenderPickerPage(session, false);
+QImage RenderTilePickerWithoutGrid(const GameData& data, const RoomGraphics& graphics,
+                                   const PickerChoice& picker) {
+    return RenderPickerPage(data, graphics, picker, GridMode::None);
 }
 
-int32_t TilesOnPickerPage(const RoomSession& session) {
-    const int64_t first = int64_t(session.state.pickerPage) * kPickerPageTiles;
-    return int32_t(std::clamp<int64_t>(session.globals.tile16Count - first, 0, kPickerPageTiles));
+int32_t TilesOnPickerPage(const GameData& data, int32_t page) {
+    const int64_t first = int64_t(page) * kPickerPageTiles;
+    return int32_t(std::clamp<int64_t>(data.Tile16Count() - first, 0, kPickerPageTiles));
 }
 
-QImage RenderBrushPicture(const Tvornrom& romData, const Stamp& brush) {
+QImage RenderBrushPicture(const GameData& data, const RoomGraphics& graphics, const Stamp& brush) {
     if (brush.columns <= 0 || brush.rows <= 0) {
         return {};
     }
@@ -94,7 +95,7 @@ QImage RenderBrushPicture(const Tvornrom& romData, const Stamp& brush) {
     QImage picture = NewBitmap(brush.columns * kPlacePixels, brush.rows * kPlacePixels);
     picture.fill(kUncovered);
     {
-        TilePainter painter(picture, romData);
+        TilePainter painter(picture, data, graphics);
         for (int32_t row = 0; row < brush.rows; ++row) {
             for (int32_t column = 0; column < brush.columns; ++column) {
                 painter.Tile16NumberAt(brush.TileAt(column, row), column * kPlacePixels, row * kPlacePixels);

@@ -1,7 +1,7 @@
 #include "rom/Compressor.h"
 
 #include "rom/CommandHeader.h"
-#include "rom/globalVar.h"
+#include "rom/Decompress.h"
 
 #include <algorithm>
 #include <limits>

@@ -10,8 +10,8 @@
 //                  at a time, so a run reaching into what this command writes repeats those bytes
 // 0xFF in argument or data position is ordinary data. The block has no length field; the output area
 // holds 2048 bytes, and a block that would produce more is cut off there.
+#include "rom/Decompress.h"
 #include "rom/CommandHeader.h"
-#include "rom/globalVar.h"
 
 #include <algorithm>
 #include <climits>
@@ -80,11 +80,9 @@ void FillRun(uint8_t* to, uint8_t value, int32_t count) {
 
 } // namespace
 
-DecompressResult global::Decompress(int32_t romOffset, std::span<uint8_t, kDecompressCapacity> output) const {
+DecompressResult Decompress(const TsnesROM& image, int32_t romOffset,
+                            std::span<uint8_t, kDecompressCapacity> output) {
     DecompressResult result;
-    if (!rom)
-        return result;
-    const TsnesROM& image = *rom;
 
     // The block is read from the image's bytes from romOffset to the image's end; a read beyond them goes
     // through ReadByte, which returns 0xFF and counts it. Kept wide so that stepping on from INT32_MAX

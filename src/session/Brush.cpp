@@ -13,33 +13,7 @@ int32_t Wrap(int32_t value, int32_t divisor) {
     return ((value % divisor) + divisor) % divisor;
 }
 
-bool Inside(int32_t column, int32_t row) {
-    return column >= 0 && row >= 0 && column < kQuadrantColumns && row < kQuadrantColumns;
-}
-
 } // namespace
-
-std::optional<QuadrantPos> QuadrantPosAt(int32_t x, int32_t y) {
-    if (x < 0 || y < 0 || x >= kRoomPixels || y >= kRoomPixels) {
-        return std::nullopt;
-    }
-    return QuadrantPos{x / kQuadrantPixels, y / kQuadrantPixels};
-}
-
-QuadrantRef RefOf(QuadrantPos pos, int32_t layer) {
-    // Two quadrants across and down make a 32x32 cell; the quadrant numbers run 0 1 / 2 3 inside it.
-    const int32_t cell = pos.column / 2 + (pos.row / 2) * kRoomColumns;
-    const int32_t quadrant = pos.column % 2 + 2 * (pos.row % 2);
-    return QuadrantRef{layer, cell, quadrant};
-}
-
-QuadrantPos QuadrantPosOfPixel(int32_t x, int32_t y) {
-    // Rounded down, so that pixels -16..-1 are column -1 and not column 0.
-    const auto floorDiv = [](int32_t v) {
-        return v >= 0 ? v / kQuadrantPixels : -((-v - 1) / kQuadrantPixels) - 1;
-    };
-    return QuadrantPos{floorDiv(x), floorDiv(y)};
-}
 
 std::vector<QuadrantPos> QuadrantLine(QuadrantPos from, QuadrantPos to) {
     const int64_t dx = std::abs(int64_t(to.column) - from.column);
@@ -66,11 +40,6 @@ std::vector<QuadrantPos> QuadrantLine(QuadrantPos from, QuadrantPos to) {
         }
     }
     return line;
-}
-
-QuadrantPos PosOf(const QuadrantRef& where) {
-    return QuadrantPos{(where.cell % kRoomColumns) * 2 + where.quadrant % 2,
-                       (where.cell / kRoomColumns) * 2 + where.quadrant / 2};
 }
 
 int32_t Stamp::TileAt(int32_t column, int32_t row) const {
@@ -102,7 +71,7 @@ std::vector<QuadrantEdit> StampEdits(const Stamp& stamp, int32_t layer, Quadrant
         for (int32_t column = 0; column < stamp.columns; ++column) {
             const int32_t x = topLeft.column + column;
             const int32_t y = topLeft.row + row;
-            if (Inside(x, y)) {
+            if (IsInside({x, y})) {
                 edits.push_back(QuadrantEdit{RefOf({x, y}, layer), stamp.TileAt(column, row)});
             }
         }
@@ -113,7 +82,7 @@ std::vector<QuadrantEdit> StampEdits(const Stamp& stamp, int32_t layer, Quadrant
 std::vector<QuadrantEdit> FillEdits(const RoomSession& session, int32_t layer, QuadrantPos start,
                                     const Stamp& brush) {
     std::vector<QuadrantEdit> edits;
-    if (!Inside(start.column, start.row)) {
+    if (!IsInside(start)) {
         return edits;
     }
     const int32_t target = session.TileAt(RefOf(start, layer));
@@ -133,7 +102,7 @@ std::vector<QuadrantEdit> FillEdits(const RoomSession& session, int32_t layer, Q
             QuadrantPos{at.column - 1, at.row}, QuadrantPos{at.column + 1, at.row},
             QuadrantPos{at.column, at.row - 1}, QuadrantPos{at.column, at.row + 1}};
         for (const QuadrantPos& next : neighbours) {
-            if (!Inside(next.column, next.row)) {
+            if (!IsInside(next)) {
                 continue;
             }
             bool& visited = seen[size_t(next.row * kQuadrantColumns + next.column)];

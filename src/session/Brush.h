@@ -3,10 +3,7 @@
 // one layer) painted with its top-left at a quadrant, and a flood fill of a 4-connected region of equal
 // tile numbers. Each computes QuadrantEdits only; applying them goes through RoomSession::ApplyEdits like
 // every other edit, so the editor and korvu-cli can share them and undo covers them.
-//
-// A layer of the room is a 32 x 32 grid of 16x16 quadrants; a QuadrantPos addresses it by column and
-// row (x and y of the room-view pixel divided by 16), which QuadrantRef's cell and quadrant do in the
-// order the work layout stores them.
+// Quadrants are addressed as session/RoomGeometry.h describes.
 #include "session/RoomSession.h"
 
 #include <cstdint>
@@ -15,29 +12,10 @@
 
 namespace korvu {
 
-inline constexpr int32_t kQuadrantColumns = kRoomPixels / kQuadrantPixels; // 32 quadrants across a room
-
-// A quadrant by its column and row, 0-31 each.
-struct QuadrantPos {
-    int32_t column = 0;
-    int32_t row = 0;
-    bool operator==(const QuadrantPos&) const = default;
-};
-
-// The quadrant under a room-view pixel, or nothing outside 0-511.
-std::optional<QuadrantPos> QuadrantPosAt(int32_t x, int32_t y);
-// The work-layout address of a quadrant position in `layer` (1 BG1, 2 BG2).
-QuadrantRef RefOf(QuadrantPos pos, int32_t layer);
-// The quadrant position a room-view pixel falls in, also outside the room (columns and rows below 0 or
-// past 31), for strokes that leave the view and come back.
-QuadrantPos QuadrantPosOfPixel(int32_t x, int32_t y);
 // Every quadrant position on the straight line from `from` to `to`, both ends included, each a step of
 // one column, one row or both from the one before (Bresenham): the places a stroke paints between two
 // mouse events however far apart they are. Positions may lie outside the room; callers skip those.
 std::vector<QuadrantPos> QuadrantLine(QuadrantPos from, QuadrantPos to);
-// The other way: where a work-layout address lies in the room (its top-left room-view pixel is the
-// position times kQuadrantPixels).
-QuadrantPos PosOf(const QuadrantRef& where);
 
 // A rectangle of 16x16 tile numbers, row by row from the top-left. A one-tile brush is a 1 x 1 stamp.
 struct Stamp {

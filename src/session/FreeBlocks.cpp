@@ -86,7 +86,7 @@ private:
 // the cell's content is reused, else the lowest free one is taken over and holds that content from then on.
 // Only contents some cell holds are ever looked for, so only definitions holding one of them are indexed:
 // per content, the list of its definitions in ascending order, from which taken-over ones are skipped.
-FreeBlocks ForecastFreeBlocks(const Tvornrom& romData) {
+FreeBlocks ForecastFreeBlocks(const GameData& romData, const WorkLayout& workLayout) {
     FreeBlocks result;
     const std::vector<Ttile32x32>& definitions = romData.tiles32;
     if (definitions.size() != size_t(offsets::kTiles32Count)) {
@@ -98,7 +98,7 @@ FreeBlocks ForecastFreeBlocks(const Tvornrom& romData) {
     std::array<int32_t, kRoomCells * 2> cellKeys{}; // per cell in walk order: its content's number
     for (int32_t cell = 0; cell < kRoomCells; ++cell) {
         for (size_t layer = 0; layer < 2; ++layer) {
-            cellKeys[size_t(2 * cell) + layer] = cellContents.Add(romData.workLayout[layer][size_t(cell)]);
+            cellKeys[size_t(2 * cell) + layer] = cellContents.Add(workLayout[layer][size_t(cell)]);
         }
     }
 

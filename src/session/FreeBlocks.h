@@ -16,6 +16,6 @@ struct FreeBlocks {
 };
 
 // The result PackWorkLayout would give for the work layout, without changing anything.
-FreeBlocks ForecastFreeBlocks(const Tvornrom& romData);
+FreeBlocks ForecastFreeBlocks(const GameData& romData, const WorkLayout& workLayout);
 
 } // namespace korvu

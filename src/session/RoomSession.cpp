@@ -1,5 +1,6 @@
 #include "session/RoomSession.h"
 
+#include "gamedata/NameTables.h"
 #include "rom/AtomicFile.h"
 #include "rom/Patch.h"
 #include "rom/RomOffsets.h"
@@ -12,28 +13,12 @@ namespace {
 
 constexpr int32_t kRoomCount = offsets::kRoomCount;
 
-bool ValidRef(const QuadrantRef& where) {
-    return (where.layer == kLayerBG1 || where.layer == kLayerBG2) && where.cell >= 0 &&
-           where.cell < kRoomCells && where.quadrant >= 0 && where.quadrant < 4;
+// A room number wrapped into 0-142 (a true modulo, so any step or typed number lands on a room).
+int32_t WrapRoom(int32_t number) {
+    return ((number % kRoomCount) + kRoomCount) % kRoomCount;
 }
 
 } // namespace
-
-std::optional<QuadrantRef> QuadrantAt(int32_t x, int32_t y, int32_t layer) {
-    if (x < 0 || y < 0 || x >= kRoomPixels || y >= kRoomPixels) {
-        return std::nullopt;
-    }
-    const int32_t cell = x / kCellPixels + (y / kCellPixels) * kRoomColumns;
-    const int32_t quadrant = (x % kCellPixels) / kQuadrantPixels + 2 * ((y % kCellPixels) / kQuadrantPixels);
-    return QuadrantRef{layer, cell, quadrant};
-}
-
-std::string TagText(uint8_t tag) {
-    if (tag < roomTagNames.size()) {
-        return std::string(roomTagNames[tag]);
-    }
-    return "unknown - " + std::to_string(tag);
-}
 
 LoadResult RoomSession::Open(const std::string& path) {
     runLock.Release();
@@ -74,19 +59,15 @@ LoadResult RoomSession::OpenImage(std::unique_ptr<TsnesROM> image) {
 }
 
 LoadResult RoomSession::LoadTables(std::unique_ptr<TsnesROM> image) {
-    const std::string path = image->fileName;
-    LoadResult result = romData.LoadImage(std::move(image));
+    LoadResult result = data.LoadImage(std::move(image));
     if (!result.ok) {
         return result;
     }
     loadWarnings = result.warnings.size();
-    globals.romFileName = path;
     // What File > Open resets; the picker page and the entrance blockset stay as they were.
-    state.gridMode = kGridNone;
-    state.editLayer = kLayerBG1;
-    state.showFlags = kShowAll;
-    state.selectedTile = 0;
-    ShowRoom();
+    view = ViewOptions{kShowAll, kLayerBG1, GridMode::None};
+    picker.selectedTile = 0;
+    ShowRoom(room.number);
     return result;
 }
 
@@ -94,8 +75,8 @@ LoadResult RoomSession::ApplyPatch(std::span<const uint8_t> patch, const std::st
     if (!IsOpen()) {
         return LoadResult{false, "no ROM image is open", {}};
     }
-    const std::string& path = globals.rom->fileName;
-    PatchApplied applied = korvu::ApplyPatch(globals.rom->data, patch, path, patchName);
+    const std::string path = data.Rom()->fileName;
+    PatchApplied applied = korvu::ApplyPatch(data.Rom()->data, patch, path, patchName);
     if (!applied.ok) {
         return LoadResult{false, applied.error, {}};
     }
@@ -109,34 +90,33 @@ LoadResult RoomSession::ApplyPatch(std::span<const uint8_t> patch, const std::st
     return LoadTables(std::move(image));
 }
 
-void RoomSession::ShowRoom() {
-    // Step buttons move by at most 16, so one correction would do; a true modulo keeps any caller safe.
-    globals.currentRoom = ((globals.currentRoom % kRoomCount) + kRoomCount) % kRoomCount;
+void RoomSession::ShowRoom(int32_t number) {
+    room.number = WrapRoom(number);
     if (!IsOpen()) {
         return;
     }
-    ComposeRoomGraphics();
-    romData.FillWorkLayout(globals.currentRoom);
+    room = ShownRoom(data, room.number, entranceBlockset);
 }
 
 void RoomSession::StepRoom(int32_t delta) {
-    globals.currentRoom += delta;
-    ShowRoom();
-}
-
-void RoomSession::ComposeRoomGraphics() {
-    if (!IsOpen()) {
-        return;
-    }
-    const Troom& room = romData.rooms[size_t(globals.currentRoom)];
-    romData.ComposeSheetSlots(entranceBlockset, room.GetBlockset());
-    // The first palette-set byte, halved, names the dungeon palette.
-    romData.ComposePalette(room.GetPaletteSetByte(0) >> 1);
+    ShowRoom(int32_t((int64_t(room.number) + delta) % kRoomCount));
 }
 
 void RoomSession::SetEntranceBlockset(int32_t value) {
     entranceBlockset = std::clamp(value, 0, kMaxEntranceBlockset);
-    ComposeRoomGraphics();
+    if (IsOpen()) {
+        room.graphics = data.ComposeRoomGraphics(room.number, entranceBlockset);
+    }
+}
+
+void RoomSession::SetShown(uint32_t flag, bool shown) {
+    view.showFlags = shown ? view.showFlags | flag : view.showFlags & ~flag;
+}
+
+void RoomSession::SetEditLayer(int32_t layer) {
+    if (layer == kLayerBG1 || layer == kLayerBG2) {
+        view.editLayer = layer;
+    }
 }
 
 HeaderTexts RoomSession::Header() const {
@@ -144,38 +124,38 @@ HeaderTexts RoomSession::Header() const {
     if (!IsOpen()) {
         return texts;
     }
-    const int32_t number = globals.currentRoom;
-    const Troom& room = romData.rooms[size_t(number)];
-    texts.tag1 = TagText(room.GetTag1());
-    texts.tag2 = TagText(room.GetTag2());
+    const int32_t number = room.number;
+    const Troom& record = data.rooms[size_t(number)];
+    texts.tag1 = TagText(record.GetTag1());
+    texts.tag2 = TagText(record.GetTag2());
     texts.room = std::to_string(number);
-    texts.layout = std::to_string(room.GetLayoutNumber());
-    texts.palette = std::to_string(room.GetPalette());
-    texts.blockset = std::to_string(room.GetBlockset());
-    texts.telepathicMessage = std::to_string(room.GetTelepathicMessage());
-    const std::array<uint8_t, 5> tail = room.GetHeaderTail();
+    texts.layout = std::to_string(record.GetLayoutNumber());
+    texts.palette = std::to_string(record.GetPalette());
+    texts.blockset = std::to_string(record.GetBlockset());
+    texts.telepathicMessage = std::to_string(record.GetTelepathicMessage());
+    const std::array<uint8_t, 5> tail = record.GetHeaderTail();
     for (size_t i = 0; i < tail.size(); ++i) {
         texts.tail[i] = std::to_string(tail[i]);
     }
-    texts.pitsHurt = romData.pitsHurt[size_t(number)];
+    texts.pitsHurt = data.pitsHurt[size_t(number)];
     return texts;
 }
 
 int32_t RoomSession::TileAt(const QuadrantRef& where) const {
-    if (!ValidRef(where)) {
+    if (!IsValid(where)) {
         return 0;
     }
-    return romData.workLayout[size_t(where.layer - 1)][size_t(where.cell)][size_t(where.quadrant)];
+    return room.layout[size_t(where.layer - 1)][size_t(where.cell)][size_t(where.quadrant)];
 }
 
 std::vector<QuadrantEdit> RoomSession::ApplyEdits(std::span<const QuadrantEdit> edits) {
     std::vector<QuadrantEdit> undo;
     for (const QuadrantEdit& edit : edits) {
-        if (!ValidRef(edit.where)) {
+        if (!IsValid(edit.where)) {
             continue;
         }
-        int32_t& slot = romData.workLayout[size_t(edit.where.layer - 1)][size_t(edit.where.cell)]
-                                          [size_t(edit.where.quadrant)];
+        int32_t& slot =
+            room.layout[size_t(edit.where.layer - 1)][size_t(edit.where.cell)][size_t(edit.where.quadrant)];
         if (slot != edit.tile) {
             undo.push_back(QuadrantEdit{edit.where, slot});
             slot = edit.tile;
@@ -186,61 +166,58 @@ std::vector<QuadrantEdit> RoomSession::ApplyEdits(std::span<const QuadrantEdit> 
 }
 
 std::vector<QuadrantEdit> RoomSession::PaintAt(int32_t x, int32_t y) {
-    const std::optional<QuadrantRef> where = QuadrantAt(x, y, state.editLayer);
+    const std::optional<QuadrantRef> where = QuadrantAt(x, y, view.editLayer);
     if (!where || !IsOpen()) {
         return {};
     }
-    const QuadrantEdit edit{*where, state.selectedTile};
+    const QuadrantEdit edit{*where, picker.selectedTile};
     return ApplyEdits(std::span<const QuadrantEdit>(&edit, 1));
 }
 
 bool RoomSession::PickAt(int32_t x, int32_t y) {
-    const std::optional<QuadrantRef> where = QuadrantAt(x, y, state.editLayer);
+    const std::optional<QuadrantRef> where = QuadrantAt(x, y, view.editLayer);
     if (!where || !IsOpen()) {
         return false;
     }
-    // Not compared with tile16Count: a value past the table turns the picker to an empty page.
-    state.selectedTile = TileAt(*where);
-    state.pickerPage = state.selectedTile / kPickerPageTiles;
+    // Not compared with the tile count: a value past the table turns the picker to an empty page.
+    picker.selectedTile = TileAt(*where);
+    picker.page = PickerPageOf(picker.selectedTile);
     return true;
 }
 
 bool RoomSession::SelectPickerTileAt(int32_t x, int32_t y) {
-    if (x < 0 || y < 0 || x >= kPickerWidth || y >= kPickerHeight) {
+    const std::optional<int32_t> tile = PickerTileAt(x, y, picker.page);
+    if (!tile || *tile >= data.Tile16Count()) {
         return false;
     }
-    const int32_t index = x / 16 + (y / 16) * kPickerColumns + state.pickerPage * kPickerPageTiles;
-    if (index >= globals.tile16Count) {
-        return false;
-    }
-    state.selectedTile = index;
+    picker.selectedTile = *tile;
     return true;
 }
 
 void RoomSession::NextPage() {
-    state.pickerPage += 1;
-    if (state.pickerPage > kPickerPages - 1) {
-        state.pickerPage = 0;
+    picker.page += 1;
+    if (picker.page > kPickerPages - 1) {
+        picker.page = 0;
     }
 }
 
 void RoomSession::PreviousPage() {
-    state.pickerPage -= 1;
-    if (state.pickerPage < 0) {
-        state.pickerPage = kPickerPages - 1;
+    picker.page -= 1;
+    if (picker.page < 0) {
+        picker.page = kPickerPages - 1;
     }
 }
 
-std::optional<std::vector<QuadrantEdit>> RoomSession::CopyRoom(int32_t room) {
-    if (room < 0 || room >= kRoomCount || !IsOpen()) {
+std::optional<std::vector<QuadrantEdit>> RoomSession::CopyRoom(int32_t from) {
+    if (from < 0 || from >= kRoomCount || !IsOpen()) {
         return std::nullopt;
     }
-    const WorkLayout copied = romData.ExpandLayout(room);
+    const WorkLayout copied = data.ExpandLayout(from);
     std::vector<QuadrantEdit> edits;
     edits.reserve(2 * kRoomCells * 4);
     for (int32_t layer = 0; layer < 2; ++layer) {
         for (int32_t cell = 0; cell < kRoomCells; ++cell) {
-            for (int32_t q = 0; q < 4; ++q) {
+            for (int32_t q = 0; q < kQuadrantsPerCell; ++q) {
                 edits.push_back(QuadrantEdit{QuadrantRef{layer + 1, cell, q},
                                              copied[size_t(layer)][size_t(cell)][size_t(q)]});
             }
@@ -250,11 +227,11 @@ std::optional<std::vector<QuadrantEdit>> RoomSession::CopyRoom(int32_t room) {
 }
 
 bool RoomSession::HasUnsavedEdits() const {
-    return IsOpen() && romData.workLayout != romData.ExpandLayout(globals.currentRoom);
+    return IsOpen() && room.layout != data.ExpandLayout(room.number);
 }
 
 bool RoomSession::HasUnwrittenChanges() const {
-    return IsOpen() && (globals.rom->modified || HasUnsavedEdits());
+    return IsOpen() && (data.Rom()->modified || HasUnsavedEdits());
 }
 
 std::optional<ContentStamp> RoomSession::ChangeOnDisk() const {
@@ -262,7 +239,7 @@ std::optional<ContentStamp> RoomSession::ChangeOnDisk() const {
         return std::nullopt;
     }
     // A file that is gone loses nothing when Save writes it anew.
-    const ContentStamp now = ContentStamp::OfFile(globals.rom->fileName);
+    const ContentStamp now = ContentStamp::OfFile(data.Rom()->fileName);
     return !now.exists || now == onDisk ? std::nullopt : std::optional<ContentStamp>(now);
 }
 
@@ -276,7 +253,7 @@ SaveResult RoomSession::Save(const SaveOptions& options, const FileOps& ops) {
         result.error = "no ROM image is open";
         return result;
     }
-    TsnesROM& image = *globals.rom;
+    TsnesROM& image = *data.Rom();
     const InPlaceWrite write(image.fileName, onDisk, lockedForRun ? &runLock : nullptr);
     if (!write.Ready()) {
         result.error = write.error();
@@ -288,7 +265,7 @@ SaveResult RoomSession::Save(const SaveOptions& options, const FileOps& ops) {
     }
     std::vector<OutOfSpaceCell> outOfSpace;
     if (options.packWorkLayout) {
-        outOfSpace = romData.PackWorkLayout();
+        outOfSpace = data.PackWorkLayout(room.number, room.layout);
     }
     result.written = write.Write(image.data, &result.error, ops);
     // As in SaveAs: the cells that found no definition are reported only for a save that happened.
@@ -306,20 +283,27 @@ SaveResult RoomSession::SaveAs(const std::string& path) {
 }
 
 SaveResult RoomSession::SaveAs(const std::string& path, const FileOps& ops) {
+    return SaveAs(path, SaveOptions{}, ops);
+}
+
+SaveResult RoomSession::SaveAs(const std::string& path, const SaveOptions& options, const FileOps& ops) {
     SaveResult result;
     if (!IsOpen()) {
         result.error = "no ROM image is open";
         return result;
     }
-    const std::vector<OutOfSpaceCell> outOfSpace = romData.PackWorkLayout();
-    result.written = globals.rom->SaveToFile(path, &result.error, ops);
+    std::vector<OutOfSpaceCell> outOfSpace;
+    if (options.packWorkLayout) {
+        outOfSpace = data.PackWorkLayout(room.number, room.layout);
+    }
+    result.written = data.Rom()->SaveToFile(path, &result.error, ops);
     // The cells that kept their old definition are news about a save that happened; when nothing was
     // written the save's failure is the one thing to report (the edits stay in the work layout).
     if (result.written) {
         result.outOfSpace = outOfSpace;
     }
-    if (result.written && WriteTargetOf(path) == WriteTargetOf(globals.rom->fileName)) {
-        onDisk = ContentStamp::Of(globals.rom->data); // written over its own file: what is there now
+    if (result.written && WriteTargetOf(path) == WriteTargetOf(data.Rom()->fileName)) {
+        onDisk = ContentStamp::Of(data.Rom()->data); // written over its own file: what is there now
     }
     return result;
 }

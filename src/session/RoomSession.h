@@ -1,12 +1,14 @@
 #pragma once
-// The editing session: what the editor window and korvu-cli both do with an open image - open it, show a
-// room (header panel texts, sheet slots and palette composed, work layout filled), paint, pick, copy a
-// room, save. Every edit goes through ApplyEdits, the one path shared by painting, Copy Room and undo.
-// Owns the two long-lived instances, `globals` and `romData`.
-#include "gamedata/vornrom.h"
+// The editing session: the one owner of the open image's game data, the room on show (its number,
+// graphics and work layout), the view options and the picker's choice. The editor window, korvu-cli and
+// the export all go through it: open, show a room, step, paint, stamp, fill, pick, copy a room, save; and
+// they read what they draw through its const views. Every change of the work layout goes through
+// ApplyEdits, the one path shared by painting, stamps, fill, Copy Room and undo.
+#include "gamedata/GameData.h"
 #include "rom/FileLock.h"
 #include "rom/InPlaceWrite.h"
-#include "rom/globalVar.h"
+#include "session/RoomGeometry.h"
+#include "session/RoomOnShow.h"
 
 #include <array>
 #include <cstdint>
@@ -18,53 +20,6 @@
 
 namespace korvu {
 
-// The room view: 512x512 pixels, 16 x 16 cells of 32x32, each of four 16x16 quadrants.
-inline constexpr int32_t kRoomPixels = 512;
-inline constexpr int32_t kCellPixels = 32;
-inline constexpr int32_t kQuadrantPixels = 16;
-inline constexpr int32_t kRoomColumns = 16;
-
-// The tile picker: 14 x 38 places of 16x16 pixels a page, three pages reachable with the page buttons.
-inline constexpr int32_t kPickerColumns = 14;
-inline constexpr int32_t kPickerRows = 38;
-inline constexpr int32_t kPickerPageTiles = kPickerColumns * kPickerRows; // 532
-inline constexpr int32_t kPickerWidth = kPickerColumns * 16;              // 224
-inline constexpr int32_t kPickerHeight = kPickerRows * 16;                // 608
-inline constexpr int32_t kPickerPages = 3;
-
-// Bits of showFlags.
-inline constexpr uint32_t kShowSprites = 1;
-inline constexpr uint32_t kShowBG2 = 2;
-inline constexpr uint32_t kShowBG1 = 4;
-inline constexpr uint32_t kShowObjects = 8;
-inline constexpr uint32_t kShowDoors = 16;
-inline constexpr uint32_t kShowAll = 255; // what Open sets (bits 5-7 are never read)
-
-// Grid modes. Note the order: mode 1 is the coarse 32-pixel grid.
-inline constexpr int32_t kGridNone = 0;
-inline constexpr int32_t kGrid32 = 1;
-inline constexpr int32_t kGrid16 = 2;
-
-inline constexpr int32_t kDefaultEntranceBlockset = 15;
-inline constexpr int32_t kMaxEntranceBlockset = 31;
-
-// The five fields of editing state the window owns and both views read.
-struct EditingState {
-    int32_t selectedTile = 0; // 16x16 tile that painting stores
-    int32_t pickerPage = 0;   // picker page on show (0-2; higher after some right-button picks)
-    int32_t editLayer = 1;    // 1 BG1, 2 BG2
-    uint32_t showFlags = 0;   // what the room view draws
-    int32_t gridMode = kGridNone;
-};
-
-// One quadrant of the work layout. layer is 1 (BG1) or 2 (BG2).
-struct QuadrantRef {
-    int32_t layer = 1;
-    int32_t cell = 0;
-    int32_t quadrant = 0;
-    bool operator==(const QuadrantRef&) const = default;
-};
-
 // A tile stored into one quadrant.
 struct QuadrantEdit {
     QuadrantRef where;
@@ -72,16 +27,11 @@ struct QuadrantEdit {
     bool operator==(const QuadrantEdit&) const = default;
 };
 
-// The cell and quadrant under a room-view pixel, or nothing outside 0-511.
-std::optional<QuadrantRef> QuadrantAt(int32_t x, int32_t y, int32_t layer);
-// Text of a tag box: the tag's name, or "unknown - N" for 64 and above.
-std::string TagText(uint8_t tag);
-
 // What the header panel shows for the room on show, as text.
 struct HeaderTexts {
     std::string tag1, tag2;
     std::string room, layout, palette, blockset, telepathicMessage;
-    std::array<std::string, 5> tail; // S0-S4: header bytes 9-13
+    std::array<std::string, 5> tail; // header bytes 9-13
     bool pitsHurt = false;
 };
 
@@ -104,14 +54,24 @@ struct SaveOptions {
 
 class RoomSession {
 public:
-    RoomSession() { globals.Init(); }
+    RoomSession() = default;
     RoomSession(const RoomSession&) = delete;
     RoomSession& operator=(const RoomSession&) = delete;
 
-    bool IsOpen() const { return romData.IsLoaded() && globals.rom != nullptr; }
+    bool IsOpen() const { return data.IsLoaded() && data.Rom() != nullptr; }
 
-    // File > Open: the load sequence; on success resets gridMode 0, editLayer 1, showFlags 255,
-    // selectedTile 0 and shows globals.currentRoom. On failure nothing changes.
+    // What drawing and the panels read.
+    const GameData& Data() const { return data; }
+    const RoomOnShow& Room() const { return room; }
+    int32_t RoomNumber() const { return room.number; }
+    const ViewOptions& View() const { return view; }
+    const PickerChoice& Picker() const { return picker; }
+    // The open image, or null.
+    const TsnesROM* Image() const { return data.Rom(); }
+
+    // File > Open: the load sequence; on success resets the grid to none, the edit layer to BG1, every
+    // show flag on and the selected tile to 0, and shows the room on show again. On failure nothing
+    // changes.
     LoadResult Open(const std::string& path);
     LoadResult OpenImage(std::unique_ptr<TsnesROM> image);
     // Applies an IPS or BPS patch to the image in memory (behind its copier header, which stays), then
@@ -132,26 +92,37 @@ public:
     // "before" of Create Patch. Apply Patch and Save do not change it.
     const std::vector<uint8_t>& OpenedBytes() const { return openedBytes; }
 
-    // Wraps currentRoom into 0-142, composes sheet slots and palette, refills the work layout.
-    void ShowRoom();
-    // currentRoom += delta, then ShowRoom (the step buttons: -16, +16, -1, +1).
+    // Shows `number` wrapped into 0-142: graphics composed, the work layout refilled from its stored
+    // layout (unsaved edits are dropped; the caller asks first).
+    void ShowRoom(int32_t number);
+    // The room `delta` away (the step buttons: -16, +16, -1, +1), wrapped into 0-142.
     void StepRoom(int32_t delta);
-    // Sheet slots and palette of the room on show, with the current entrance blockset.
-    void ComposeRoomGraphics();
     // A new entrance blockset (clamped to 0-31): graphics recomposed, edits kept.
     void SetEntranceBlockset(int32_t entranceBlockset);
     int32_t EntranceBlockset() const { return entranceBlockset; }
     HeaderTexts Header() const;
+
+    // View options and the picker.
+    void SetShowFlags(uint32_t flags) { view.showFlags = flags; }
+    void SetShown(uint32_t flag, bool shown);
+    void SetGridMode(GridMode mode) { view.grid = mode; }
+    // 1 BG1 or 2 BG2; other values are ignored.
+    void SetEditLayer(int32_t layer);
+    // The tile painting stores; not compared with the table's size (a larger one paints that number).
+    void SelectTile(int32_t tile) { picker.selectedTile = tile; }
+    // The picker page on show (korvu-cli's --page; the window turns pages with NextPage, PreviousPage).
+    void SetPickerPage(int32_t page) { picker.page = page; }
 
     // The one path every edit takes: stores each tile and returns what undoes it (the old values of
     // the quadrants that changed, in reverse order). Out-of-range references are ignored.
     std::vector<QuadrantEdit> ApplyEdits(std::span<const QuadrantEdit> edits);
     int32_t TileAt(const QuadrantRef& where) const;
 
-    // Left button on the room view: selectedTile into the edit layer at (x, y). Returns the undo edits
+    // Left button on the room view: the selected tile into the edit layer at (x, y). Returns the undo edits
     // (empty when outside the view or unchanged).
     std::vector<QuadrantEdit> PaintAt(int32_t x, int32_t y);
-    // Right button on the room view: the edit layer's tile becomes selectedTile, picker turns to its page.
+    // Right button on the room view: the edit layer's tile becomes the selected tile, the picker turns to
+    // its page.
     bool PickAt(int32_t x, int32_t y);
     // A press on the picker: selects the tile there if it exists.
     bool SelectPickerTileAt(int32_t x, int32_t y);
@@ -184,16 +155,19 @@ public:
     // lock, comparison or backup.
     SaveResult SaveAs(const std::string& path);
     SaveResult SaveAs(const std::string& path, const FileOps& ops);
-
-    global globals;
-    Tvornrom romData{globals};
-    EditingState state;
+    // With options: packWorkLayout false writes the image's bytes as they are (keepBackups is not used).
+    SaveResult SaveAs(const std::string& path, const SaveOptions& options,
+                      const FileOps& ops = RealFileOps());
 
 private:
     // Loads every table from `image` and shows the room on show with Open's view choices; what the
     // session knows of its file (opened bytes, the content on disk) is the caller's to set.
     LoadResult LoadTables(std::unique_ptr<TsnesROM> image);
 
+    GameData data;
+    RoomOnShow room;
+    ViewOptions view;
+    PickerChoice picker;
     int32_t entranceBlockset = kDefaultEntranceBlockset;
 
     // What this session knows of its file.

@@ -108,10 +108,10 @@ void DungeonMapWindow::refresh() {
     // its unsaved edits. The image is copied, so the editor may go on changing its own.
     ExportOptions options;
     options.entranceBlockset = session.EntranceBlockset();
-    options.showFlags = session.state.showFlags;
-    options.editedRoom = session.globals.currentRoom;
-    options.editedLayout = session.romData.workLayout;
-    auto image = std::make_shared<const TsnesROM>(*session.globals.rom);
+    options.showFlags = session.View().showFlags;
+    options.editedRoom = session.RoomNumber();
+    options.editedLayout = session.Room().layout;
+    auto image = std::make_shared<const TsnesROM>(*session.Image());
     auto job = std::make_unique<Job>();
     Job* const started = job.get();
     started->thread = QThread::create([this, started, image, options] {

@@ -7,10 +7,10 @@ namespace {
 // The definition number the stored layout names for `cell`, marked when the work layout has changed the
 // cell's four tiles since (saving will then give it another definition).
 QString DefinitionText(const RoomSession& session, int32_t layer, int32_t cell) {
-    const Tvornrom& data = session.romData;
-    const int32_t definition = data.rooms[size_t(session.globals.currentRoom)].GetLayout(layer, cell);
+    const GameData& data = session.Data();
+    const int32_t definition = data.rooms[size_t(session.RoomNumber())].GetLayout(layer, cell);
     QString text = QString::number(definition);
-    const auto& tiles = data.workLayout[size_t(layer - 1)][size_t(cell)];
+    const auto& tiles = session.Room().layout[size_t(layer - 1)][size_t(cell)];
     if (definition < 0 || definition >= int32_t(data.tiles32.size()) ||
         data.tiles32[size_t(definition)].subTiles != tiles)
         text += QStringLiteral(" (edited)");
@@ -36,12 +36,12 @@ QString RoomPointText(const RoomSession& session, int x, int y) {
 }
 
 QString PickerPointText(const RoomSession& session, int x, int y) {
-    if (x < 0 || y < 0 || x >= kPickerWidth || y >= kPickerHeight)
+    const std::optional<int32_t> tile = PickerTileAt(x, y, session.Picker().page);
+    if (!tile)
         return {};
-    const int32_t tile = x / 16 + (y / 16) * kPickerColumns + session.state.pickerPage * kPickerPageTiles;
-    if (tile >= session.globals.tile16Count)
-        return QStringLiteral("No 16x16 tile %1 in the table").arg(tile);
-    return QStringLiteral("16x16 tile %1").arg(tile);
+    if (*tile >= session.Data().Tile16Count())
+        return QStringLiteral("No 16x16 tile %1 in the table").arg(*tile);
+    return QStringLiteral("16x16 tile %1").arg(*tile);
 }
 
 QString BrushText(const std::optional<Stamp>& stamp, int32_t selectedTile) {

@@ -268,7 +268,7 @@ Tfrm_main::DiskChoice Tfrm_main::askAboutChangeOnDisk(bool atSave) {
         return DiskChoice::Unchanged;
     if (!atSave && declinedDiskChange == change)
         return DiskChoice::Cancelled;
-    const QString path = QFile::decodeName(session.globals.rom->fileName.c_str());
+    const QString path = QFile::decodeName(session.Image()->fileName.c_str());
     askingAboutDisk = true;
     const Prompter::DiskAnswer answer = prompter->askChangedOnDisk(
         this, QStringLiteral("%1 changed on disk.").arg(QFileInfo(path).fileName()));
@@ -293,7 +293,7 @@ bool Tfrm_main::maySaveDespiteWarnings() {
     const size_t count = session.LoadWarningCount();
     if (count == 0 || warningsAccepted)
         return true;
-    const QString name = QFileInfo(QFile::decodeName(session.globals.rom->fileName.c_str())).fileName();
+    const QString name = QFileInfo(QFile::decodeName(session.Image()->fileName.c_str())).fileName();
     warningsAccepted = prompter->askSaveAnyway(
         this,
         QStringLiteral("%1 loaded with %2 warning%3: parts of it could not be read. Save into it anyway?")
@@ -306,7 +306,7 @@ bool Tfrm_main::maySaveDespiteWarnings() {
 bool Tfrm_main::saveRoom() {
     if (!session.IsOpen())
         return false;
-    const QString fileName = QFileInfo(QFile::decodeName(session.globals.rom->fileName.c_str())).fileName();
+    const QString fileName = QFileInfo(QFile::decodeName(session.Image()->fileName.c_str())).fileName();
     // Nothing changed since the file was opened or saved: it already holds what the window shows.
     if (!session.HasUnwrittenChanges()) {
         showStatusMessage(QStringLiteral("No changes to save in %1").arg(fileName));
@@ -359,7 +359,7 @@ bool Tfrm_main::mayDiscardEdits(Discarding what) {
         what == Discarding::WorkLayout ? session.HasUnsavedEdits() : session.HasUnwrittenChanges();
     if (!wouldLose)
         return true;
-    const QString question = QStringLiteral("Save changes to room %1?").arg(session.globals.currentRoom);
+    const QString question = QStringLiteral("Save changes to room %1?").arg(session.RoomNumber());
     switch (prompter->askSaveChanges(this, question)) {
     case Prompter::Answer::Save:
         return saveRoom();

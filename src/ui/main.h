@@ -4,7 +4,7 @@
 // menus. Beyond the form's own controls it has undo and redo, zoom, stamps and fill, a status bar, keyboard
 // shortcuts, recent files, drag and drop, PNG export and backups at the first save. The window does widget
 // work only; opening, showing a room, painting, picking, copying and saving go through the RoomSession it
-// owns, which holds `globals`, `romData` and the five fields of editing state.
+// owns, which holds the game data, the room on show, the view options and the picker's choice.
 #include "session/Brush.h"
 #include "session/EditRecord.h"
 #include "ui/Prompter.h"
@@ -51,9 +51,9 @@ public:
     RoomSession& Session() { return session; }
     const RoomSession& Session() const { return session; }
 
-    // Brings the whole window in line with globals.currentRoom (wrapped into 0-142): header panel, sheet
+    // Shows `room` (wrapped into 0-142) and brings the whole window in line with it: header panel, sheet
     // slots and palette, work layout from the stored layout, picker and room view.
-    void ShowRoom();
+    void ShowRoom(int32_t room);
     // Paints the brush (the selected tile, or the stamp) with its top-left at the quadrant under (x, y).
     // Part of the stroke under way, or one undo step of its own when no stroke is.
     void PaintCell(int x, int y);
@@ -269,7 +269,7 @@ private:
     // A click on the dungeon map: that room, after the unsaved-edits question.
     void goToMapRoom(int room);
     void setShowFlag(uint32_t bit, bool shown);
-    void setGridMode(int32_t mode);
+    void setGridMode(GridMode mode);
     void setEditLayer(int32_t layer);
 
     // Editing gestures on the room view. A stroke collects its edits while the left button is held and

@@ -66,8 +66,8 @@ void Tfrm_main::RoomLayoutMouseDown(Qt::MouseButton button, Qt::KeyboardModifier
     }
     if (button == Qt::LeftButton) {
         // Painting a layer one cannot see would change the room unseen.
-        const bool bg1 = session.state.editLayer == kLayerBG1;
-        if ((session.state.showFlags & (bg1 ? kShowBG1 : kShowBG2)) == 0) {
+        const bool bg1 = session.View().editLayer == kLayerBG1;
+        if ((session.View().showFlags & (bg1 ? kShowBG1 : kShowBG2)) == 0) {
             showStatusMessage(QStringLiteral("BG%1 is hidden: show it to paint").arg(bg1 ? 1 : 2));
             return;
         }
@@ -143,13 +143,13 @@ void Tfrm_main::PaintCell(int x, int y) {
     }
     if (gesture == Gesture::Stroke)
         lastStrokeAt = at;
-    const Stamp brush = stampBrush ? *stampBrush : Stamp::OneTile(session.state.selectedTile);
+    const Stamp brush = stampBrush ? *stampBrush : Stamp::OneTile(session.Picker().selectedTile);
     std::vector<QuadrantEdit> edits;
     for (const QuadrantPos& place : places) {
         // Places outside the view (a drag that left it) paint nothing.
         if (!QuadrantPosAt(place.column * kQuadrantPixels, place.row * kQuadrantPixels))
             continue;
-        const std::vector<QuadrantEdit> placed = StampEdits(brush, session.state.editLayer, place);
+        const std::vector<QuadrantEdit> placed = StampEdits(brush, session.View().editLayer, place);
         edits.insert(edits.end(), placed.begin(), placed.end());
     }
     EditRecord painted = ApplyRecorded(session, edits);
@@ -167,8 +167,8 @@ void Tfrm_main::fillAt(int x, int y) {
     const std::optional<QuadrantPos> at = QuadrantPosAt(x, y);
     if (!at)
         return;
-    const Stamp brush = stampBrush ? *stampBrush : Stamp::OneTile(session.state.selectedTile);
-    const std::vector<QuadrantEdit> edits = FillEdits(session, session.state.editLayer, *at, brush);
+    const Stamp brush = stampBrush ? *stampBrush : Stamp::OneTile(session.Picker().selectedTile);
+    const std::vector<QuadrantEdit> edits = FillEdits(session, session.View().editLayer, *at, brush);
     pushEdit(ApplyRecorded(session, edits), QStringLiteral("Fill"));
 }
 
@@ -182,7 +182,7 @@ void Tfrm_main::finishCapture(int x, int y) {
     gesture = Gesture::None;
     // A press and release on one quadrant is the plain pick, already done at the press.
     if (end != captureStart)
-        setStamp(CaptureStamp(session, session.state.editLayer, captureStart, end));
+        setStamp(CaptureStamp(session, session.View().editLayer, captureStart, end));
 }
 
 void Tfrm_main::setStamp(std::optional<Stamp> stamp) {
@@ -194,8 +194,9 @@ void Tfrm_main::setStamp(std::optional<Stamp> stamp) {
 
 const QImage& Tfrm_main::brushPicture() {
     if (brushPictureCache.isNull())
-        brushPictureCache = RenderBrushPicture(
-            session.romData, stampBrush ? *stampBrush : Stamp::OneTile(session.state.selectedTile));
+        brushPictureCache =
+            RenderBrushPicture(session.Data(), session.Room().graphics,
+                               stampBrush ? *stampBrush : Stamp::OneTile(session.Picker().selectedTile));
     return brushPictureCache;
 }
 
@@ -291,7 +292,7 @@ void Tfrm_main::SelectPickerTile(int x, int y) {
 }
 
 void Tfrm_main::showPageNumber() {
-    PageNumberBox->setText(QString::number(session.state.pickerPage + 1));
+    PageNumberBox->setText(QString::number(session.Picker().page + 1));
 }
 
 void Tfrm_main::PreviousPageButtonClick() {
@@ -312,7 +313,7 @@ void Tfrm_main::NextPageButtonClick() {
 void Tfrm_main::setEditLayer(int32_t layer) {
     EditBG1->setChecked(layer == kLayerBG1);
     EditBG2->setChecked(layer == kLayerBG2);
-    session.state.editLayer = layer;
+    session.SetEditLayer(layer);
 }
 
 void Tfrm_main::EditBG1Click() {
@@ -323,8 +324,8 @@ void Tfrm_main::EditBG2Click() {
     setEditLayer(kLayerBG2);
 }
 
-void Tfrm_main::setGridMode(int32_t mode) {
-    session.state.gridMode = mode;
+void Tfrm_main::setGridMode(GridMode mode) {
+    session.SetGridMode(mode);
     RedrawTilePicker();
     RedrawRoomView();
 }
@@ -332,17 +333,17 @@ void Tfrm_main::setGridMode(int32_t mode) {
 // Each grid button acts when it becomes the selected one; the one losing the selection does nothing.
 void Tfrm_main::NoLineCheckClick() {
     if (NoLineCheck->isChecked())
-        setGridMode(kGridNone);
+        setGridMode(GridMode::None);
 }
 
 void Tfrm_main::Line1CheckClick() {
     if (Line1Check->isChecked())
-        setGridMode(kGrid16);
+        setGridMode(GridMode::Quadrants16);
 }
 
 void Tfrm_main::Line2CheckClick() {
     if (Line2Check->isChecked())
-        setGridMode(kGrid32);
+        setGridMode(GridMode::Cells32);
 }
 
 void Tfrm_main::CycleGrid1Click() {
@@ -356,10 +357,7 @@ void Tfrm_main::CycleGrid1Click() {
 }
 
 void Tfrm_main::setShowFlag(uint32_t bit, bool shown) {
-    if (shown)
-        session.state.showFlags |= bit;
-    else
-        session.state.showFlags &= ~bit;
+    session.SetShown(bit, shown);
     RedrawRoomView();
 }
 

@@ -17,7 +17,7 @@ constexpr int kStatusMessageMs = 8000; // how long an export's outcome stays in 
 
 // Where the open image lies: exports are offered beside it.
 QString FolderOfImage(const RoomSession& session) {
-    return QFileInfo(QFile::decodeName(session.globals.rom->fileName.c_str())).absolutePath();
+    return QFileInfo(QFile::decodeName(session.Image()->fileName.c_str())).absolutePath();
 }
 
 } // namespace
@@ -28,20 +28,21 @@ void Tfrm_main::ExportRoom1Click() {
         return;
     const QString romFolder = FolderOfImage(session);
     const QString suggested =
-        QDir(romFolder).filePath(QString::fromStdString(RoomPngName(session.globals.currentRoom)));
+        QDir(romFolder).filePath(QString::fromStdString(RoomPngName(session.RoomNumber())));
     const QString path = prompter->getSaveFileName(this, QStringLiteral("Export Room as PNG"), suggested,
                                                    QStringLiteral("PNG images (*.png)"));
     if (path.isEmpty())
         return;
     std::string error;
     // What the view shows: the work layout with its unsaved edits, the show choices and the grid.
-    if (!WritePng(RenderRoomView(session), QFile::encodeName(path).toStdString(), &error)) {
+    if (!WritePng(RenderRoomView(session.Data(), session.Room(), session.View()),
+                  QFile::encodeName(path).toStdString(), &error)) {
         prompter->warning(this, QStringLiteral("KORVU"),
                           QStringLiteral("Could not export the room\n\n") + QString::fromStdString(error));
         return;
     }
     statusBar()->showMessage(QStringLiteral("Room %1 exported to %2")
-                                 .arg(session.globals.currentRoom)
+                                 .arg(session.RoomNumber())
                                  .arg(QDir::toNativeSeparators(path)),
                              kStatusMessageMs);
 }
@@ -59,16 +60,16 @@ void Tfrm_main::ExportAll1Click() {
     // room on show with its unsaved edits.
     ExportOptions options;
     options.entranceBlockset = session.EntranceBlockset();
-    options.showFlags = session.state.showFlags;
-    options.gridMode = session.state.gridMode;
-    options.editedRoom = session.globals.currentRoom;
-    options.editedLayout = session.romData.workLayout;
+    options.showFlags = session.View().showFlags;
+    options.grid = session.View().grid;
+    options.editedRoom = session.RoomNumber();
+    options.editedLayout = session.Room().layout;
     ExportResult result;
     {
         const std::unique_ptr<Progress> progress =
             prompter->startProgress(this, QStringLiteral("Exporting the rooms as PNG images..."));
         result =
-            ExportRooms(*session.globals.rom, QFile::encodeName(folder).toStdString(), options,
+            ExportRooms(*session.Image(), QFile::encodeName(folder).toStdString(), options,
                         [&progress](int32_t done, int32_t total) { return progress->report(done, total); });
     }
     const QString where = QDir::toNativeSeparators(folder);

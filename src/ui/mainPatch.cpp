@@ -40,7 +40,7 @@ void Tfrm_main::CreatePatch1Click() {
     if (session.HasUnwrittenChanges()) {
         const QString question =
             QStringLiteral("The patch holds what is saved. Save changes to room %1 first?")
-                .arg(session.globals.currentRoom);
+                .arg(session.RoomNumber());
         switch (prompter->askSaveChanges(this, question)) {
         case Prompter::Answer::Save:
             if (!saveRoom())
@@ -52,7 +52,7 @@ void Tfrm_main::CreatePatch1Click() {
             return;
         }
     }
-    const QString romPath = QFile::decodeName(session.globals.rom->fileName.c_str());
+    const QString romPath = QFile::decodeName(session.Image()->fileName.c_str());
     const QFileInfo rom(romPath);
     QString chosenFilter;
     QString path = prompter->getSaveFileNameWithFilter(this, QStringLiteral("Create Patch"),
@@ -120,7 +120,7 @@ void Tfrm_main::ApplyPatch1Click() {
     setStamp(std::nullopt);
     imageReplaced();
     // What the load found wrong in the patched image, as Open shows it for a file.
-    showLoadWarnings(QFile::decodeName(session.globals.rom->fileName.c_str()), result.warnings);
+    showLoadWarnings(QFile::decodeName(session.Image()->fileName.c_str()), result.warnings);
     statusBar()->showMessage(
         QStringLiteral("%1 applied; save to write it to the file").arg(QFileInfo(path).fileName()),
         kStatusMillis);

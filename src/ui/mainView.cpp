@@ -39,9 +39,9 @@ void ShowText(QLineEdit* box, const std::string& text) {
 
 // --- Room navigation and header panel ------------------------------------------------------------------
 
-void Tfrm_main::ShowRoom() {
+void Tfrm_main::ShowRoom(int32_t room) {
     finishGesture();
-    session.ShowRoom();
+    session.ShowRoom(room);
     undo->clear(); // the history belongs to the room it was made in
     fillHeaderPanel();
     RedrawTilePicker();
@@ -52,7 +52,7 @@ void Tfrm_main::ShowRoom() {
         if (mapShowsEdits)
             refreshDungeonMap(); // the edits it showed were saved or dropped
         else
-            mapWindow->setCurrentRoom(session.globals.currentRoom);
+            mapWindow->setCurrentRoom(session.RoomNumber());
     }
 }
 
@@ -62,7 +62,7 @@ void Tfrm_main::fillHeaderPanel() {
     ShowText(RoomHeaderTag2, header.tag2);
     {
         const QSignalBlocker quiet(RoomNumBox); // showing the room is not typing one
-        RoomNumBox->setValue(session.globals.currentRoom);
+        RoomNumBox->setValue(session.RoomNumber());
     }
     updateStepTips();
     ShowText(layoutBox, header.layout);
@@ -79,8 +79,7 @@ void Tfrm_main::stepRoom(int32_t delta) {
     finishGesture();
     if (!session.IsOpen() || !mayDiscardEdits(Discarding::WorkLayout))
         return;
-    session.globals.currentRoom += delta; // ShowRoom wraps it over all 143 rooms
-    ShowRoom();
+    ShowRoom(session.RoomNumber() + delta); // wrapped over all 143 rooms
 }
 
 void Tfrm_main::Up_ButtonClick() {
@@ -98,12 +97,11 @@ void Tfrm_main::Right_ButtonClick() {
 
 void Tfrm_main::goToMapRoom(int room) {
     finishGesture();
-    if (!session.IsOpen() || room < 0 || room >= offsets::kRoomCount || room == session.globals.currentRoom)
+    if (!session.IsOpen() || room < 0 || room >= offsets::kRoomCount || room == session.RoomNumber())
         return;
     if (!mayDiscardEdits(Discarding::WorkLayout))
         return;
-    session.globals.currentRoom = room;
-    ShowRoom();
+    ShowRoom(room);
 }
 
 void Tfrm_main::DungeonMap1Click() {
@@ -125,7 +123,7 @@ void Tfrm_main::refreshDungeonMap() {
         return;
     mapShowsEdits = session.HasUnsavedEdits();
     mapWindow->refresh();
-    mapWindow->setCurrentRoom(session.globals.currentRoom);
+    mapWindow->setCurrentRoom(session.RoomNumber());
 }
 
 void Tfrm_main::updateStepTips() {
@@ -139,8 +137,7 @@ void Tfrm_main::updateStepTips() {
                  {Left_Button, -1, "Left", "the room before"},
                  {Right_Button, 1, "Right", "the room after"}};
     for (const auto& step : steps) {
-        const int32_t to =
-            (session.globals.currentRoom + step.delta + offsets::kRoomCount) % offsets::kRoomCount;
+        const int32_t to = (session.RoomNumber() + step.delta + offsets::kRoomCount) % offsets::kRoomCount;
         const QString where =
             session.IsOpen() ? QStringLiteral("room %1").arg(to) : QString::fromLatin1(step.where);
         step.button->setToolTip(QStringLiteral("%1: %2 (Alt+%1)").arg(QLatin1String(step.way), where));
@@ -148,7 +145,7 @@ void Tfrm_main::updateStepTips() {
 }
 
 std::optional<int32_t> Tfrm_main::roomFromDialog(bool copying) {
-    const int32_t current = session.globals.currentRoom;
+    const int32_t current = session.RoomNumber();
     TPromptNumDlg dialog(copying ? TPromptNumDlg::Purpose::CopyRoom : TPromptNumDlg::Purpose::GoToRoom,
                          current, this);
     if (dialog.exec() != QDialog::Accepted)
@@ -168,21 +165,19 @@ void Tfrm_main::GoToRoom1Click() {
     const std::optional<int32_t> room = roomFromDialog(false);
     if (!room || !mayDiscardEdits(Discarding::WorkLayout))
         return;
-    session.globals.currentRoom = *room;
-    ShowRoom();
+    ShowRoom(*room);
 }
 
 void Tfrm_main::RoomNumBoxChange(int room) {
     finishGesture();
-    if (!session.IsOpen() || room == session.globals.currentRoom)
+    if (!session.IsOpen() || room == session.RoomNumber())
         return;
     if (!mayDiscardEdits(Discarding::WorkLayout)) {
         const QSignalBlocker quiet(RoomNumBox);
-        RoomNumBox->setValue(session.globals.currentRoom);
+        RoomNumBox->setValue(session.RoomNumber());
         return;
     }
-    session.globals.currentRoom = room;
-    ShowRoom();
+    ShowRoom(room);
 }
 
 void Tfrm_main::EntranceBlocksetBoxChange() {
@@ -215,18 +210,18 @@ void Tfrm_main::RedrawRoomView() {
 }
 
 void Tfrm_main::showRoomPicture(const QRect& changed) {
-    const int step = GridStep(session.state.gridMode);
+    const int step = GridStep(session.View().grid);
     const bool whole = changed.isNull();
     if (RoomLayout->zoom() == kMinZoom || step == 0) {
-        const QImage picture = RenderRoomView(session);
+        const QImage picture = RenderRoomView(session.Data(), session.Room(), session.View());
         whole ? RoomLayout->setBitmap(picture) : RoomLayout->setBitmap(picture, changed);
         RoomLayout->setZoomedPicture({}, 0);
         return;
     }
     // Magnified, the view draws its own one-pixel grid over the picture without one.
-    const QImage withoutGrid = RenderRoomViewWithoutGrid(session);
+    const QImage withoutGrid = RenderRoomViewWithoutGrid(session.Data(), session.Room(), session.View());
     QImage picture = withoutGrid.copy();
-    DrawRoomGrid(picture, session.state.gridMode);
+    DrawRoomGrid(picture, session.View().grid);
     if (whole) {
         RoomLayout->setBitmap(picture);
         RoomLayout->setZoomedPicture(withoutGrid, step);
@@ -237,12 +232,16 @@ void Tfrm_main::showRoomPicture(const QRect& changed) {
 }
 
 void Tfrm_main::RedrawTilePicker() {
-    tileSelect->setBitmap(RenderTilePicker(session));
-    const int step = GridStep(session.state.gridMode);
+    tileSelect->setBitmap(
+        RenderTilePicker(session.Data(), session.Room().graphics, session.Picker(), session.View().grid));
+    const int step = GridStep(session.View().grid);
     tileSelect->setZoomedPicture(
-        pickerZoomLevel > kMinZoom && step > 0 ? RenderTilePickerWithoutGrid(session) : QImage(), step);
+        pickerZoomLevel > kMinZoom && step > 0
+            ? RenderTilePickerWithoutGrid(session.Data(), session.Room().graphics, session.Picker())
+            : QImage(),
+        step);
     // The places after the last tile hold nothing: hatched, and the page's range says where the tiles end.
-    const int32_t tiles = TilesOnPickerPage(session);
+    const int32_t tiles = TilesOnPickerPage(session.Data(), session.Picker().page);
     QRegion empty;
     if (tiles < kPickerPageTiles) {
         const int column = tiles % kPickerColumns;
@@ -253,7 +252,7 @@ void Tfrm_main::RedrawTilePicker() {
         empty += QRect(0, fullRow * 16, kPickerWidth, kPickerHeight - fullRow * 16);
     }
     tileSelect->setHatched(session.IsOpen() ? empty : QRegion());
-    PageTilesLabel->setText(session.IsOpen() ? PageTilesText(session.state.pickerPage, tiles) : QString());
+    PageTilesLabel->setText(session.IsOpen() ? PageTilesText(session.Picker().page, tiles) : QString());
     brushPictureCache = {}; // the graphics may have changed
     refreshBrushPreview();
 }
@@ -310,14 +309,15 @@ void Tfrm_main::updateTitle() {
         setWindowTitle(WindowTitle({}, 0));
         return;
     }
-    const QString fileName = QFileInfo(QFile::decodeName(session.globals.rom->fileName.c_str())).fileName();
-    setWindowTitle(WindowTitle(fileName, session.globals.currentRoom));
+    const QString fileName = QFileInfo(QFile::decodeName(session.Image()->fileName.c_str())).fileName();
+    setWindowTitle(WindowTitle(fileName, session.RoomNumber()));
     setWindowModified(session.HasUnwrittenChanges());
 }
 
 void Tfrm_main::updateFreeBlocks() {
-    FreeBlocksStatus->setText(session.IsOpen() ? FreeBlocksText(ForecastFreeBlocks(session.romData))
-                                               : QString());
+    FreeBlocksStatus->setText(session.IsOpen()
+                                  ? FreeBlocksText(ForecastFreeBlocks(session.Data(), session.Room().layout))
+                                  : QString());
 }
 
 void Tfrm_main::showStatusMessage(const QString& text) {
@@ -326,7 +326,7 @@ void Tfrm_main::showStatusMessage(const QString& text) {
 }
 
 void Tfrm_main::updateBrushStatus() {
-    BrushStatus->setText(session.IsOpen() ? BrushText(stampBrush, session.state.selectedTile) : QString());
+    BrushStatus->setText(session.IsOpen() ? BrushText(stampBrush, session.Picker().selectedTile) : QString());
 }
 
 } // namespace korvu

@@ -41,10 +41,9 @@ int DifferingPixels(const QImage& a, const QImage& b) {
 }
 
 QImage ViewOf(RoomSession& session, int32_t room, uint32_t showFlags = kShowAll) {
-    session.globals.currentRoom = room;
-    session.ShowRoom();
-    session.state.showFlags = showFlags;
-    return RenderRoomView(session);
+    session.ShowRoom(room);
+    session.SetShowFlags(showFlags);
+    return RenderRoomView(session.Data(), session.Room(), session.View());
 }
 
 // KnownContent with room 7's BG1 cell 3 and BG2 cell 20 naming other definitions, its sprites and
@@ -88,7 +87,7 @@ TEST(CliDiff, RoomsAndRangesAsJsonAndEachRoomsPicture) {
     EXPECT_EQ(QDir(dir).entryList(QDir::Files), QStringList{"room-007.png"});
     auto sessionA = OpenSession(bytesA, "a.sfc");
     auto sessionB = OpenSession(bytesB, "b.smc");
-    const std::optional<RoomDiff> diff = DiffRoom(sessionA->romData, sessionB->romData, kKnownRoom);
+    const std::optional<RoomDiff> diff = DiffRoom(sessionA->Data(), sessionB->Data(), kKnownRoom);
     ASSERT_TRUE(diff.has_value());
     const QImage png = ReadPng(QDir(dir).filePath("room-007.png"));
     ASSERT_EQ(png.size(), QSize(2 * 512 + kDiffPictureGap, 512));

@@ -20,13 +20,12 @@ QByteArray SavedInProcess(const std::vector<uint8_t>& bytes, const Scratch& scra
                           std::optional<int32_t> copyFrom, const std::vector<std::array<int32_t, 4>>& paints,
                           size_t* outOfSpace = nullptr) {
     auto session = OpenSession(bytes, "in-process.sfc");
-    session->globals.currentRoom = room;
-    session->ShowRoom();
+    session->ShowRoom(room);
     if (copyFrom)
         session->CopyRoom(*copyFrom);
     for (const auto& [layer, x, y, tile] : paints) {
-        session->state.editLayer = layer;
-        session->state.selectedTile = tile;
+        session->SetEditLayer(layer);
+        session->SelectTile(tile);
         session->PaintAt(x, y);
     }
     const QString path = scratch.Path("in-process.sfc");

@@ -27,13 +27,13 @@ struct View {
     int32_t room = 0;
     int32_t entranceBlockset = kDefaultEntranceBlockset;
     uint32_t showFlags = kShowAll;
-    int32_t gridMode = kGridNone;
+    GridMode gridMode = GridMode::None;
     std::optional<int32_t> copyFrom;
     std::vector<Paint> paints;
 };
 
 View Of(int32_t room, int32_t entranceBlockset = kDefaultEntranceBlockset, uint32_t showFlags = kShowAll,
-        int32_t gridMode = kGridNone) {
+        GridMode gridMode = GridMode::None) {
     View view;
     view.room = room;
     view.entranceBlockset = entranceBlockset;
@@ -51,15 +51,14 @@ View CopiedAndPainted() {
 
 void Show(RoomSession& session, const View& view) {
     session.SetEntranceBlockset(view.entranceBlockset);
-    session.globals.currentRoom = view.room;
-    session.ShowRoom();
-    session.state.showFlags = view.showFlags;
-    session.state.gridMode = view.gridMode;
+    session.ShowRoom(view.room);
+    session.SetShowFlags(view.showFlags);
+    session.SetGridMode(view.gridMode);
     if (view.copyFrom)
         session.CopyRoom(*view.copyFrom);
     for (const Paint& paint : view.paints) {
-        session.state.editLayer = paint.layer;
-        session.state.selectedTile = paint.tile;
+        session.SetEditLayer(paint.layer);
+        session.SelectTile(paint.tile);
         session.PaintAt(paint.x, paint.y);
     }
 }
@@ -89,10 +88,10 @@ TEST(CliRender, RoomViewIsTheDrawingLibrarysPixelForPixel) {
     const std::vector<Case> cases = {
         {"the first room, everything shown", Of(97), {}},
         {"some layers, 16 grid, another entrance blockset",
-         Of(5, 3, kShowBG1 | kShowDoors, kGrid16),
+         Of(5, 3, kShowBG1 | kShowDoors, GridMode::Quadrants16),
          {"--entrance-blockset", "3", "--show", "bg1,doors", "--grid", "16"}},
         {"nothing shown, 32 grid",
-         Of(12, kDefaultEntranceBlockset, 0, kGrid32),
+         Of(12, kDefaultEntranceBlockset, 0, GridMode::Cells32),
          {"--show", "none", "--grid", "32"}},
         {"sprites and objects over BG2",
          Of(40, kDefaultEntranceBlockset, kShowBG2 | kShowObjects | kShowSprites),
@@ -112,7 +111,7 @@ TEST(CliRender, RoomViewIsTheDrawingLibrarysPixelForPixel) {
         EXPECT_TRUE(run.err.isEmpty()) << run.err.toStdString();
         auto session = OpenSession(DemoImage(), rom.toStdString());
         Show(*session, c.view);
-        ExpectSamePicture(ReadPng(out), RenderRoomView(*session));
+        ExpectSamePicture(ReadPng(out), RenderRoomView(session->Data(), session->Room(), session->View()));
     }
 }
 
@@ -138,16 +137,17 @@ TEST(CliRender, PickerIsTheDrawingLibrarysPixelForPixel) {
     Scratch scratch;
     const QString rom = scratch.Write("demo.sfc", DemoImage());
     struct Case {
-        int32_t room, page, selected, grid;
+        int32_t room, page, selected;
+        GridMode grid;
         QStringList options;
     };
     const std::vector<Case> cases = {
-        {97, 0, 0, kGridNone, {}},
-        {3, 0, 40, kGrid16, {"--selected", "40", "--grid", "16"}},
+        {97, 0, 0, GridMode::None, {}},
+        {3, 0, 40, GridMode::Quadrants16, {"--selected", "40", "--grid", "16"}},
         {3,
          1,
          600,
-         kGrid32,
+         GridMode::Cells32,
          {"--page", "1", "--selected", "600", "--grid", "32", "--entrance-blockset", "7"}},
     };
     for (const Case& c : cases) {
@@ -160,14 +160,14 @@ TEST(CliRender, PickerIsTheDrawingLibrarysPixelForPixel) {
         auto session = OpenSession(DemoImage(), rom.toStdString());
         session->SetEntranceBlockset(c.options.contains("--entrance-blockset") ? 7
                                                                                : kDefaultEntranceBlockset);
-        session->globals.currentRoom = c.room;
-        session->ShowRoom();
-        session->state.pickerPage = c.page;
-        session->state.selectedTile = c.selected;
-        session->state.gridMode = c.grid;
+        session->ShowRoom(c.room);
+        session->SetPickerPage(c.page);
+        session->SelectTile(c.selected);
+        session->SetGridMode(c.grid);
         const QImage png = ReadPng(out);
         EXPECT_EQ(png.size(), QSize(kPickerWidth, kPickerHeight));
-        ExpectSamePicture(png, RenderTilePicker(*session));
+        ExpectSamePicture(png, RenderTilePicker(session->Data(), session->Room().graphics, session->Picker(),
+                                                session->View().grid));
     }
 }
 
@@ -200,9 +200,9 @@ TEST(CliExport, EveryRoomAsTheRoomViewDrawsIt) {
     auto session = OpenSession(DemoImage(), rom.toStdString());
     for (int32_t room : {0, 97, 142}) {
         SCOPED_TRACE(room);
-        Show(*session, Of(room, 4, kShowBG2 | kShowBG1 | kShowDoors, kGrid32));
+        Show(*session, Of(room, 4, kShowBG2 | kShowBG1 | kShowDoors, GridMode::Cells32));
         ExpectSamePicture(ReadPng(QDir(dir).filePath(QString::fromStdString(RoomPngName(room)))),
-                          RenderRoomView(*session));
+                          RenderRoomView(session->Data(), session->Room(), session->View()));
     }
 }
 

@@ -97,8 +97,7 @@ TEST(CliScript, PrettyInfoIsTheSameJsonIndented) {
 int32_t SavedTile(const QString& path, int32_t room, int32_t layer, int32_t column, int32_t row, int32_t q) {
     const QByteArray bytes = Scratch::Read(path);
     auto session = OpenSession(std::vector<uint8_t>(bytes.begin(), bytes.end()), path.toStdString());
-    session->globals.currentRoom = room;
-    session->ShowRoom();
+    session->ShowRoom(room);
     return session->TileAt(QuadrantRef{layer, row * kRoomColumns + column, q});
 }
 

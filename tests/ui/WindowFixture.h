@@ -3,7 +3,10 @@
 // written to a temporary folder, and a main window whose message boxes and file dialog are answered by a
 // RecordingPrompter. The window's settings (recent files, preferences) live in a folder of the test's
 // own and start empty for every window, so tests never touch the user's settings nor each other's.
+#include "gamedata/NameTables.h"
 #include "gamedata/RomWriter.h"
+#include "render/RoomView.h"
+#include "render/TilePicker.h"
 #include "ui/ImageView.h"
 #include "ui/PromptNumberDialog.h"
 #include "ui/RecordingPrompter.h"
@@ -104,6 +107,44 @@ inline std::unique_ptr<RoomSession> ModelOf(const std::vector<uint8_t>& bytes, c
     return model;
 }
 
+// What the window's views should show for a session, drawn as the window draws them.
+inline QImage RoomViewOf(const RoomSession& s) {
+    return RenderRoomView(s.Data(), s.Room(), s.View());
+}
+inline QImage RoomViewWithoutGridOf(const RoomSession& s) {
+    return RenderRoomViewWithoutGrid(s.Data(), s.Room(), s.View());
+}
+inline QImage PickerOf(const RoomSession& s) {
+    return RenderTilePicker(s.Data(), s.Room().graphics, s.Picker(), s.View().grid);
+}
+inline QImage PickerWithoutGridOf(const RoomSession& s) {
+    return RenderTilePickerWithoutGrid(s.Data(), s.Room().graphics, s.Picker());
+}
+
+// The image bytes Save writes for `bytes` with room `room` edited to `layout`: the layout packed into the
+// definitions and the room's stored layout.
+inline std::vector<uint8_t> PackedBytes(const std::vector<uint8_t>& bytes, const QString& path, int32_t room,
+                                        const WorkLayout& layout) {
+    GameData data;
+    if (!data.LoadImage(std::make_unique<TsnesROM>(bytes, path.toStdString())).ok)
+        qFatal("could not load the test image");
+    data.PackWorkLayout(room, layout);
+    return data.Rom()->data;
+}
+inline std::vector<uint8_t> PackedBytes(const RoomSession& s) {
+    return PackedBytes(s.Image()->data, QString::fromStdString(s.Image()->fileName), s.RoomNumber(),
+                       s.Room().layout);
+}
+
+// `layout` with `edits` stored into it, in order (references outside the layout are skipped).
+inline WorkLayout LayoutWith(WorkLayout layout, const std::vector<QuadrantEdit>& edits) {
+    for (const QuadrantEdit& edit : edits)
+        if (IsValid(edit.where))
+            layout[size_t(edit.where.layer - 1)][size_t(edit.where.cell)][size_t(edit.where.quadrant)] =
+                edit.tile;
+    return layout;
+}
+
 // Runs `act` on the room-number dialog once it is shown modally (by the next exec()).
 inline void WhenRoomDialogShows(std::function<void(TPromptNumDlg&)> act) {
     QTimer::singleShot(0, qApp, [act = std::move(act)] {
@@ -168,7 +209,7 @@ struct WindowFixture {
                       : QTest::qWaitForWindowExposed(window.get());
     }
     RoomSession& session() { return window->Session(); }
-    int room() { return session().globals.currentRoom; }
+    int room() { return session().RoomNumber(); }
 
     QTemporaryDir dir;
     QString path;

@@ -36,7 +36,7 @@ class tst_DungeonMap : public QObject {
     // The map's thumbnail of `room` equals the drawing library's thumbnail of the room view as the
     // session shows it now (its lower half, below the room number).
     bool thumbnailShowsSession(int room) {
-        const QImage expected = Thumbnail(RenderRoomView(f->session()), kDefaultMapScale);
+        const QImage expected = Thumbnail(RoomViewOf(f->session()), kDefaultMapScale);
         const QRect place = MapThumbnailRect(room, kDefaultMapScale);
         const int half = place.height() / 2;
         return map()->picture().copy(place.adjusted(0, half, 0, 0)) ==

@@ -32,8 +32,8 @@ class tst_Tfrm_main : public QObject {
     void click(const char* name) { QTest::mouseClick(control<QPushButton>(name), Qt::LeftButton); }
     // Both views show exactly what the drawing library makes of the session now.
     void verifyViewsShowSession() {
-        QCOMPARE(f->window->RoomLayout->bitmap(), RenderRoomView(f->session()));
-        QCOMPARE(f->window->tileSelect->bitmap(), RenderTilePicker(f->session()));
+        QCOMPARE(f->window->RoomLayout->bitmap(), RoomViewOf(f->session()));
+        QCOMPARE(f->window->tileSelect->bitmap(), PickerOf(f->session()));
     }
 
 private slots:
@@ -119,8 +119,8 @@ private slots:
 
         click("NextPageButton");
         QCOMPARE(text("PageNumberBox"), QStringLiteral("2"));
-        QCOMPARE(f->session().state.pickerPage, 1);
-        QCOMPARE(w.tileSelect->bitmap(), RenderTilePicker(f->session())); // no tiles yet
+        QCOMPARE(f->session().Picker().page, 1);
+        QCOMPARE(w.tileSelect->bitmap(), PickerOf(f->session())); // no tiles yet
         click("PreviousPageButton");
         click("PreviousPageButton");
         QCOMPARE(text("PageNumberBox"), QStringLiteral("3"));
@@ -128,7 +128,7 @@ private slots:
         QTest::mouseClick(w.RoomLayout, Qt::LeftButton, {}, QPoint(10, 10));
         QTest::mouseClick(w.tileSelect, Qt::LeftButton, {}, QPoint(40, 40));
         QVERIFY(w.RoomLayout->bitmap().isNull());
-        QCOMPARE(f->session().state.selectedTile, 0);
+        QCOMPARE(f->session().Picker().selectedTile, 0);
         QCOMPARE(f->prompter->messages.size(), size_t(0));
     }
 
@@ -173,12 +173,11 @@ private slots:
         QFETCH(QString, button);
         QFETCH(int, to);
         QVERIFY(f->open());
-        f->session().globals.currentRoom = from;
-        f->window->ShowRoom();
+        f->window->ShowRoom(from);
         click(button.toLatin1().constData());
         QCOMPARE(f->room(), to);
         QCOMPARE(text("RoomNumBox"), QString::number(to));
-        QCOMPARE(f->session().romData.workLayout, f->session().romData.ExpandLayout(to));
+        QCOMPARE(f->session().Room().layout, f->session().Data().ExpandLayout(to));
         verifyViewsShowSession();
         QVERIFY(f->prompter->questions.isEmpty()); // nothing to save: no question
     }
@@ -206,11 +205,11 @@ private slots:
         const QImage before = f->window->RoomLayout->bitmap();
         // Paint first: a new entrance blockset keeps the edits.
         f->window->PaintCell(0, 0);
-        const auto edited = f->session().romData.workLayout;
+        const auto edited = f->session().Room().layout;
         control<QLineEdit>("EntranceBlocksetBox")->setText(typed); // as a paste would
         QCOMPARE(text("EntranceBlocksetBox"), shown);
         QCOMPARE(f->session().EntranceBlockset(), blockset);
-        QCOMPARE(f->session().romData.workLayout, edited);
+        QCOMPARE(f->session().Room().layout, edited);
         QCOMPARE(f->room(), 97);
         QCOMPARE(text("RoomHeaderTag2"), QStringLiteral("unknown - 64"));
         verifyViewsShowSession();
@@ -241,18 +240,19 @@ private slots:
         QTest::mouseClick(w.Line1Check, Qt::LeftButton);
         QTest::mouseClick(w.ShowSpritesCheck, Qt::LeftButton);
         QTest::mouseClick(w.tileSelect, Qt::LeftButton, {}, QPoint(20, 0)); // tile 533 on page 2
-        QCOMPARE(f->session().state.selectedTile, 533);
-        QCOMPARE(f->session().state.gridMode, kGrid16);
+        QCOMPARE(f->session().Picker().selectedTile, 533);
+        QCOMPARE(f->session().View().grid, GridMode::Quadrants16);
 
         QVERIFY(f->open());
         QCOMPARE(f->room(), 98); // the room last on show
-        const EditingState& state = f->session().state;
-        QCOMPARE(state.selectedTile, 0);
-        QCOMPARE(state.pickerPage, 1); // kept, with its page box
+        const PickerChoice& picker = f->session().Picker();
+        const ViewOptions& view = f->session().View();
+        QCOMPARE(picker.selectedTile, 0);
+        QCOMPARE(picker.page, 1); // kept, with its page box
         QCOMPARE(text("PageNumberBox"), QStringLiteral("2"));
-        QCOMPARE(state.editLayer, 1);
-        QCOMPARE(state.gridMode, kGridNone);
-        QCOMPARE(state.showFlags, kShowAll);
+        QCOMPARE(view.editLayer, 1);
+        QCOMPARE(view.grid, GridMode::None);
+        QCOMPARE(view.showFlags, kShowAll);
         QVERIFY(w.EditBG1->isChecked() && !w.EditBG2->isChecked());
         QVERIFY(w.NoLineCheck->isChecked() && !w.Line1Check->isChecked());
         QVERIFY(w.ShowSpritesCheck->isChecked());

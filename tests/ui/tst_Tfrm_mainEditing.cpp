@@ -27,12 +27,12 @@ using Ref = std::tuple<int, int, int>; // layer (1, 2), cell, quadrant
 
 // The quadrants where the work layout differs from the stored layout of the room on show.
 std::set<Ref> ChangedQuadrants(const RoomSession& session) {
-    const WorkLayout stored = session.romData.ExpandLayout(session.globals.currentRoom);
+    const WorkLayout stored = session.Data().ExpandLayout(session.RoomNumber());
     std::set<Ref> changed;
     for (int layer = 0; layer < 2; ++layer)
         for (int cell = 0; cell < kRoomCells; ++cell)
             for (int q = 0; q < 4; ++q)
-                if (session.romData.workLayout[size_t(layer)][size_t(cell)][size_t(q)] !=
+                if (session.Room().layout[size_t(layer)][size_t(cell)][size_t(q)] !=
                     stored[size_t(layer)][size_t(cell)][size_t(q)])
                     changed.insert({layer + 1, cell, q});
     return changed;
@@ -46,11 +46,12 @@ class tst_Tfrm_mainEditing : public QObject {
     std::unique_ptr<WindowFixture> f;
 
     Tfrm_main& w() { return *f->window; }
-    EditingState& state() { return f->session().state; }
+    const PickerChoice& picker() { return f->session().Picker(); }
+    const ViewOptions& view() { return f->session().View(); }
     int tileAt(int layer, int cell, int quadrant) { return f->session().TileAt({layer, cell, quadrant}); }
     void verifyViewsShowSession() {
-        QCOMPARE(w().RoomLayout->bitmap(), RenderRoomView(f->session()));
-        QCOMPARE(w().tileSelect->bitmap(), RenderTilePicker(f->session()));
+        QCOMPARE(w().RoomLayout->bitmap(), RoomViewOf(f->session()));
+        QCOMPARE(w().tileSelect->bitmap(), PickerOf(f->session()));
     }
     // Mouse events as the platform delivers them to the window, so that Qt routes them (and its implicit
     // grab applies) as for a real mouse. Positions are in RoomLayout's pixels.
@@ -65,7 +66,7 @@ class tst_Tfrm_mainEditing : public QObject {
     void selectTile(int tile) { // through the picker, on page 1
         QTest::mouseClick(w().tileSelect, Qt::LeftButton, {},
                           QPoint((tile % 14) * 16 + 3, (tile / 14) * 16 + 3));
-        QCOMPARE(state().selectedTile, tile);
+        QCOMPARE(picker().selectedTile, tile);
     }
 
 private slots:
@@ -97,7 +98,7 @@ private slots:
     }
 
     void firstPaintAfterOpenStoresTile0() {
-        QCOMPARE(state().selectedTile, 0);
+        QCOMPARE(picker().selectedTile, 0);
         QTest::mouseClick(w().RoomLayout, Qt::LeftButton, {}, QPoint(40, 40));
         QCOMPARE(tileAt(1, 17, 0), 0);
         QCOMPARE(ChangedQuadrants(f->session()).size(), size_t(1));
@@ -150,7 +151,7 @@ private slots:
         QCOMPARE(w().RoomLayout->bitmap(), before);
         // The middle button still selects in the picker.
         QTest::mouseClick(w().tileSelect, Qt::MiddleButton, {}, QPoint(2 * 16, 0));
-        QCOMPARE(state().selectedTile, 2);
+        QCOMPARE(picker().selectedTile, 2);
     }
 
     void rightButtonPicksFromTheEditLayerAndTurnsThePage_data() {
@@ -173,10 +174,10 @@ private slots:
             QTest::mouseClick(w().EditBG2, Qt::LeftButton);
         press(Qt::RightButton, {64 + 20, 3});
         release(Qt::RightButton, {64 + 20, 3});
-        QCOMPARE(state().selectedTile, tile);
-        QCOMPARE(state().pickerPage, page);
+        QCOMPARE(picker().selectedTile, tile);
+        QCOMPARE(picker().page, page);
         QCOMPARE(w().PageNumberBox->text(), QString::number(page + 1));
-        QCOMPARE(w().tileSelect->bitmap(), RenderTilePicker(f->session()));
+        QCOMPARE(w().tileSelect->bitmap(), PickerOf(f->session()));
         QCOMPARE(w().RoomLayout->bitmap(), roomBefore); // the room view is not redrawn
     }
 
@@ -195,14 +196,14 @@ private slots:
         QFETCH(int, page);
         QFETCH(QPoint, at);
         QFETCH(int, selected);
-        QCOMPARE(f->session().globals.tile16Count, 1311);
+        QCOMPARE(f->session().Data().Tile16Count(), 1311);
         selectTile(9);
         for (int i = 0; i < page; ++i)
             QTest::mouseClick(w().NextPageButton, Qt::LeftButton);
         const QImage pickerBefore = w().tileSelect->bitmap();
         QTest::mouseClick(w().tileSelect, Qt::LeftButton, {}, at);
-        QCOMPARE(state().selectedTile, selected < 0 ? 9 : selected);
-        QCOMPARE(w().tileSelect->bitmap(), RenderTilePicker(f->session()));
+        QCOMPARE(picker().selectedTile, selected < 0 ? 9 : selected);
+        QCOMPARE(w().tileSelect->bitmap(), PickerOf(f->session()));
         if (selected >= 0)
             QVERIFY(w().tileSelect->bitmap() != pickerBefore); // the frame moved onto the page
     }
@@ -211,11 +212,11 @@ private slots:
         const auto page = [this] { return w().PageNumberBox->text(); };
         QTest::mouseClick(w().PreviousPageButton, Qt::LeftButton);
         QCOMPARE(page(), QStringLiteral("3"));
-        QCOMPARE(state().pickerPage, 2);
+        QCOMPARE(picker().page, 2);
         verifyViewsShowSession();
         QTest::mouseClick(w().NextPageButton, Qt::LeftButton);
         QCOMPARE(page(), QStringLiteral("1"));
-        QCOMPARE(state().pickerPage, 0);
+        QCOMPARE(picker().page, 0);
         verifyViewsShowSession();
 
         // After a pick past the table the page box shows page 4; "->" goes back to page 1, "<-" steps down.
@@ -232,7 +233,7 @@ private slots:
 
     void editLayerChoosesTheLayerPainted() {
         QTest::mouseClick(w().EditBG2, Qt::LeftButton);
-        QCOMPARE(state().editLayer, 2);
+        QCOMPARE(view().editLayer, 2);
         QVERIFY(w().EditBG2->isChecked() && !w().EditBG1->isChecked());
         selectTile(11);
         QTest::mouseClick(w().RoomLayout, Qt::LeftButton, {}, QPoint(33, 0));
@@ -240,12 +241,12 @@ private slots:
 
         // Hiding BG2 hides the change but keeps it.
         QTest::mouseClick(w().showBG2check, Qt::LeftButton);
-        QCOMPARE(state().showFlags, kShowAll & ~kShowBG2);
+        QCOMPARE(view().showFlags, kShowAll & ~kShowBG2);
         QCOMPARE(tileAt(2, 1, 0), 11);
         verifyViewsShowSession();
 
         QTest::mouseClick(w().EditBG1, Qt::LeftButton);
-        QCOMPARE(state().editLayer, 1);
+        QCOMPARE(view().editLayer, 1);
         QTest::mouseClick(w().RoomLayout, Qt::LeftButton, {}, QPoint(33, 0));
         QCOMPARE(ChangedQuadrants(f->session()), std::set<Ref>({{1, 1, 0}, {2, 1, 0}}));
     }
@@ -253,8 +254,8 @@ private slots:
     void gridButtonsReachBothViews_data() {
         QTest::addColumn<QString>("button");
         QTest::addColumn<int>("gridMode");
-        QTest::newRow("16x16") << "Line1Check" << kGrid16;
-        QTest::newRow("32x32") << "Line2Check" << kGrid32;
+        QTest::newRow("16x16") << "Line1Check" << NumberOf(GridMode::Quadrants16);
+        QTest::newRow("32x32") << "Line2Check" << NumberOf(GridMode::Cells32);
     }
     void gridButtonsReachBothViews() {
         QFETCH(QString, button);
@@ -262,12 +263,12 @@ private slots:
         const QImage roomBefore = w().RoomLayout->bitmap();
         const QImage pickerBefore = w().tileSelect->bitmap();
         QTest::mouseClick(w().findChild<QRadioButton*>(button), Qt::LeftButton);
-        QCOMPARE(state().gridMode, gridMode);
+        QCOMPARE(NumberOf(view().grid), gridMode);
         verifyViewsShowSession();
         QVERIFY(w().RoomLayout->bitmap() != roomBefore);
         QVERIFY(w().tileSelect->bitmap() != pickerBefore);
         QTest::mouseClick(w().NoLineCheck, Qt::LeftButton);
-        QCOMPARE(state().gridMode, kGridNone);
+        QCOMPARE(view().grid, GridMode::None);
         QCOMPARE(w().RoomLayout->bitmap(), roomBefore);
         QCOMPARE(w().tileSelect->bitmap(), pickerBefore);
     }
@@ -287,11 +288,11 @@ private slots:
         QCheckBox* check = w().findChild<QCheckBox*>(box);
         const QImage pickerBefore = w().tileSelect->bitmap();
         QTest::mouseClick(check, Qt::LeftButton);
-        QCOMPARE(state().showFlags, kShowAll & ~bit);
+        QCOMPARE(view().showFlags, kShowAll & ~bit);
         verifyViewsShowSession();
         QCOMPARE(w().tileSelect->bitmap(), pickerBefore);
         QTest::mouseClick(check, Qt::LeftButton);
-        QCOMPARE(state().showFlags, kShowAll);
+        QCOMPARE(view().showFlags, kShowAll);
         verifyViewsShowSession();
     }
 
@@ -326,12 +327,13 @@ private slots:
         QEvent leave(QEvent::Leave);
         QApplication::sendEvent(w().RoomLayout, &leave);
         const int side = kRoomPixels * zoom;
-        const QImage drawn = Opaque(RenderRoomView(f->session())).scaled(side, side);
-        QCOMPARE(w().RoomLayout->bitmap(), RenderRoomView(f->session()));
+        const QImage drawn = Opaque(RoomViewOf(f->session())).scaled(side, side);
+        QCOMPARE(w().RoomLayout->bitmap(), RoomViewOf(f->session()));
         QCOMPARE(
             w().RoomLayout->grab(QRect(0, 0, side, side)).toImage().convertToFormat(QImage::Format_RGB32),
             drawn);
-        const QString forecast = FreeBlocksText(ForecastFreeBlocks(f->session().romData));
+        const QString forecast =
+            FreeBlocksText(ForecastFreeBlocks(f->session().Data(), f->session().Room().layout));
         QTRY_COMPARE(w().FreeBlocksStatus->text(), forecast);
         release(Qt::LeftButton, {95, 404});
         QCOMPARE(w().FreeBlocksStatus->text(), forecast);

@@ -57,7 +57,7 @@ class tst_Tfrm_mainFeel : public QObject {
     ViewMouse picker() { return {&w(), w().tileSelect}; }
     void selectTile(int tile) {
         picker().click(Qt::LeftButton, {(tile % 14) * 16 + 3, (tile / 14) * 16 + 3});
-        QCOMPARE(f->session().state.selectedTile, tile);
+        QCOMPARE(f->session().Picker().selectedTile, tile);
     }
 
 private slots:
@@ -94,7 +94,7 @@ private slots:
         } else {
             selectTile(5);
         }
-        const WorkLayout before = f->session().romData.workLayout;
+        const WorkLayout before = f->session().Room().layout;
         const int steps = w().undoStack()->count();
         room().press(Qt::LeftButton, PixelOf(path.front().x(), path.front().y()));
         for (const QPoint& at : path)
@@ -111,12 +111,12 @@ private slots:
                     QVERIFY2(painted.count({at.column, at.row}) == 1,
                              qPrintable(QStringLiteral("%1,%2").arg(at.column).arg(at.row)));
         QCOMPARE(ChangedPlaces(f->session(), before, kLayerBG2), std::set<Place>());
-        QCOMPARE(w().RoomLayout->bitmap(), RenderRoomView(f->session()));
+        QCOMPARE(w().RoomLayout->bitmap(), RoomViewOf(f->session()));
 
         // One undo step takes the whole stroke back.
         QCOMPARE(w().undoStack()->count(), steps + 1);
         w().Undo1->trigger();
-        QCOMPARE(f->session().romData.workLayout, before);
+        QCOMPARE(f->session().Room().layout, before);
     }
 
     // --- Preview --------------------------------------------------------------------------------------
@@ -125,7 +125,8 @@ private slots:
         selectTile(9);
         room().move({40, 70});
         QCOMPARE(w().RoomLayout->preview(), QRect(32, 64, 16, 16));
-        QCOMPARE(w().RoomLayout->previewBrush(), RenderBrushPicture(f->session().romData, Stamp::OneTile(9)));
+        QCOMPARE(w().RoomLayout->previewBrush(),
+                 RenderBrushPicture(f->session().Data(), f->session().Room().graphics, Stamp::OneTile(9)));
         // Drawn half transparent: the view's pixels inside the place are neither the room's nor the tile's.
         const QImage shown = w().RoomLayout->grab(QRect(32, 64, 16, 16)).toImage();
         const QImage bitmap = w().RoomLayout->bitmap();
@@ -141,7 +142,7 @@ private slots:
             }
         QVERIFY(blended > 0);
         // Nothing is painted by showing it, and it leaves with the pointer.
-        QCOMPARE(f->session().romData.workLayout, ModelOf(f->contentBytes, f->path)->romData.workLayout);
+        QCOMPARE(f->session().Room().layout, ModelOf(f->contentBytes, f->path)->Room().layout);
         QEvent leave(QEvent::Leave);
         QApplication::sendEvent(w().RoomLayout, &leave);
         QCOMPARE(w().RoomLayout->preview(), QRect());
@@ -171,18 +172,18 @@ private slots:
         (layer == 1 ? w().EditBG1 : w().EditBG2)->click();
         QCheckBox* show = layer == 1 ? w().ShowBG1Check : w().showBG2check;
         show->click();
-        const WorkLayout before = f->session().romData.workLayout;
+        const WorkLayout before = f->session().Room().layout;
         room().press(Qt::LeftButton, {40, 40}, modifiers);
         room().move({90, 40});
         room().release(Qt::LeftButton, {90, 40}, modifiers);
-        QCOMPARE(f->session().romData.workLayout, before);
+        QCOMPARE(f->session().Room().layout, before);
         QCOMPARE(w().statusBar()->currentMessage(), message);
         QCOMPARE(w().undoStack()->count(), 0);
         QVERIFY(!w().isWindowModified());
 
         show->click(); // shown again, it paints
         room().click(Qt::LeftButton, {40, 40}, modifiers);
-        QVERIFY(f->session().romData.workLayout != before);
+        QVERIFY(f->session().Room().layout != before);
     }
 
     // --- Picker ---------------------------------------------------------------------------------------
@@ -200,11 +201,11 @@ private slots:
              QRegion(QRect(9 * 16, 17 * 16, 5 * 16, 16)) + QRegion(QRect(0, 18 * 16, 224, 20 * 16))},
         };
         for (const auto& page : pages) {
-            QCOMPARE(f->session().state.pickerPage, page.page);
+            QCOMPARE(f->session().Picker().page, page.page);
             QCOMPARE(w().PageNumberBox->text(), QString::number(page.page + 1));
             QCOMPARE(w().PageTilesLabel->text(), page.tiles);
             QCOMPARE(w().tileSelect->hatched(), page.empty);
-            QCOMPARE(w().tileSelect->bitmap(), RenderTilePicker(f->session())); // the picture stays
+            QCOMPARE(w().tileSelect->bitmap(), PickerOf(f->session())); // the picture stays
             QTest::mouseClick(w().NextPageButton, Qt::LeftButton);
         }
         // A pick of a tile past the last page turns to a page with no tiles at all.
@@ -246,13 +247,13 @@ private slots:
         w().ZoomIn1->trigger();
         w().ZoomIn1->trigger();
         w().PickerZoom2x->trigger();
-        QCOMPARE(w().RoomLayout->bitmap(), RenderRoomView(f->session())); // the picture is the same
-        QCOMPARE(w().tileSelect->bitmap(), RenderTilePicker(f->session()));
+        QCOMPARE(w().RoomLayout->bitmap(), RoomViewOf(f->session())); // the picture is the same
+        QCOMPARE(w().tileSelect->bitmap(), PickerOf(f->session()));
         const struct {
             ImageView* view;
             QImage withoutGrid;
-        } views[] = {{w().RoomLayout, RenderRoomViewWithoutGrid(f->session())},
-                     {w().tileSelect, RenderTilePickerWithoutGrid(f->session())}};
+        } views[] = {{w().RoomLayout, RoomViewWithoutGridOf(f->session())},
+                     {w().tileSelect, PickerWithoutGridOf(f->session())}};
         for (const auto& v : views) {
             QVERIFY(v.view->showsZoomedPicture());
             const int zoom = v.view->zoom();
@@ -322,7 +323,7 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(int, room);
         QFETCH(QString, message);
-        const WorkLayout before = f->session().romData.workLayout;
+        const WorkLayout before = f->session().Room().layout;
         WhenRoomDialogShows([typed](TPromptNumDlg& dialog) {
             QTest::keyClicks(dialog.Edit1, typed); // replaces the selected room number
             QTest::keyClick(dialog.Edit1, Qt::Key_Return);
@@ -331,7 +332,7 @@ private slots:
         const RoomSession& s = f->session();
         if (copying) {
             QCOMPARE(f->room(), 97);
-            QCOMPARE(s.romData.workLayout, room < 0 ? before : s.romData.ExpandLayout(room));
+            QCOMPARE(s.Room().layout, room < 0 ? before : s.Data().ExpandLayout(room));
         } else {
             QCOMPARE(f->room(), room < 0 ? 97 : room);
         }
@@ -395,7 +396,7 @@ private slots:
         QCOMPARE(f->room(), 97); // not while typing
         QTest::keyClick(box, Qt::Key_Return);
         QCOMPARE(f->room(), 12);
-        QCOMPARE(w().RoomLayout->bitmap(), RenderRoomView(f->session()));
+        QCOMPARE(w().RoomLayout->bitmap(), RoomViewOf(f->session()));
         QTest::keyClick(box, Qt::Key_Up);
         QCOMPARE(f->room(), 13);
 

@@ -65,7 +65,7 @@ class tst_Tfrm_mainFileExtras : public QObject {
         QApplication::sendEvent(&w(), &dropped);
         return true;
     }
-    QString openPath() { return QString::fromStdString(f->session().globals.rom->fileName); }
+    QString openPath() { return QString::fromStdString(f->session().Image()->fileName); }
     // The fixture's image with room 97's BG1 naming definition `definition`, written over the open file in
     // place, as another program would; returns its bytes.
     std::vector<uint8_t> changedByAnother(uint16_t definition) {
@@ -77,12 +77,7 @@ class tst_Tfrm_mainFileExtras : public QObject {
         return bytes;
     }
     // What Save writes for the window's edits: its image with the work layout packed.
-    std::vector<uint8_t> savedWithOurEdit() {
-        auto model = ModelOf(f->session().globals.rom->data, f->path);
-        model->romData.workLayout = f->session().romData.workLayout;
-        model->romData.PackWorkLayout();
-        return model->globals.rom->data;
-    }
+    std::vector<uint8_t> savedWithOurEdit() { return PackedBytes(f->session()); }
     // The window becomes the active one again; what that asks is asked once the event loop comes round.
     void activate() {
         QEvent activation(QEvent::ActivationChange);
@@ -90,7 +85,7 @@ class tst_Tfrm_mainFileExtras : public QObject {
         QCoreApplication::processEvents();
     }
     void paint() { room().click(Qt::LeftButton, {1, 1}); }
-    QImage shownAsPng() { return Opaque(RenderRoomView(f->session())).convertToFormat(QImage::Format_RGB32); }
+    QImage shownAsPng() { return Opaque(RoomViewOf(f->session())).convertToFormat(QImage::Format_RGB32); }
     static QImage readPng(const QString& path) { return QImage(path).convertToFormat(QImage::Format_RGB32); }
 
 private slots:
@@ -322,7 +317,7 @@ private slots:
             break;
         case Prompter::DiskAnswer::Reload:
             QVERIFY(ReadFile(f->path) == theirs);
-            QVERIFY(f->session().globals.rom->data == theirs);
+            QVERIFY(f->session().Image()->data == theirs);
             QVERIFY(!w().isWindowModified());
             break;
         case Prompter::DiskAnswer::Cancel:
@@ -369,7 +364,7 @@ private slots:
         QVERIFY(w().OpenFile(path));
         const size_t warnings = f->session().LoadWarningCount();
         QVERIFY(warnings > 1);
-        f->session().state.selectedTile = 1;
+        f->session().SelectTile(1);
         paint();
         f->prompter->saveAnywayAnswers = {save};
         w().Saveall1->trigger();

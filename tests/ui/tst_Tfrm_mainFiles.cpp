@@ -43,18 +43,17 @@ class tst_Tfrm_mainFiles : public QObject {
 
     Tfrm_main& w() { return *f->window; }
     void paint(int tile, QPoint at) {
-        f->session().state.selectedTile = tile;
+        f->session().SelectTile(tile);
         QTest::mouseClick(w().RoomLayout, Qt::LeftButton, {}, at);
     }
     // The image bytes the model writes for the fixture's image after the same paints and a pack.
     std::vector<uint8_t> expectedAfter(const std::vector<std::pair<int, QPoint>>& paints) {
         auto model = ModelOf(f->contentBytes, f->path);
         for (const auto& [tile, at] : paints) {
-            model->state.selectedTile = tile;
+            model->SelectTile(tile);
             model->PaintAt(at.x(), at.y());
         }
-        model->romData.PackWorkLayout();
-        return model->globals.rom->data;
+        return PackedBytes(*model);
     }
     void runAction(Action action) {
         switch (action) {
@@ -122,11 +121,10 @@ private slots:
         QVERIFY2(shown.details.contains(QStringLiteral("BG1 cell 50 ")), qPrintable(shown.details));
 
         auto model = ModelOf(bytes, full);
-        model->state.selectedTile = 1000;
+        model->SelectTile(1000);
         model->PaintAt(20, 20);
         model->PaintAt(84, 116);
-        model->romData.PackWorkLayout();
-        QVERIFY(ReadFile(full) == model->globals.rom->data);
+        QVERIFY(ReadFile(full) == PackedBytes(*model));
         QVERIFY(f->session().HasUnsavedEdits()); // the cells kept their old blocks
         QCOMPARE(f->session().TileAt({1, 0, 3}), 1000);
     }
@@ -198,33 +196,34 @@ private slots:
         QFETCH(int, copied);
         paint(5, {1, 1});
         QTest::mouseClick(w().NextPageButton, Qt::LeftButton);
-        const WorkLayout before = f->session().romData.workLayout;
-        const EditingState stateBefore = f->session().state;
+        const WorkLayout before = f->session().Room().layout;
+        const PickerChoice pickerChoiceBefore = f->session().Picker();
+        const ViewOptions viewBefore = f->session().View();
         const QImage pickerBefore = w().tileSelect->bitmap();
 
         AnswerRoomDialog(typed);
         w().CopyRoom1->trigger();
 
         const RoomSession& s = f->session();
-        QCOMPARE(s.romData.workLayout, copied < 0 ? before : s.romData.ExpandLayout(copied));
+        QCOMPARE(s.Room().layout, copied < 0 ? before : s.Data().ExpandLayout(copied));
         QCOMPARE(f->room(), 97);
         QCOMPARE(w().RoomNumBox->text(), QStringLiteral("97"));
-        QCOMPARE(s.state.selectedTile, stateBefore.selectedTile);
-        QCOMPARE(s.state.pickerPage, stateBefore.pickerPage);
-        QCOMPARE(s.state.editLayer, stateBefore.editLayer);
+        QCOMPARE(s.Picker().selectedTile, pickerChoiceBefore.selectedTile);
+        QCOMPARE(s.Picker().page, pickerChoiceBefore.page);
+        QCOMPARE(s.View().editLayer, viewBefore.editLayer);
         QCOMPARE(w().tileSelect->bitmap(), pickerBefore);
-        QCOMPARE(w().RoomLayout->bitmap(), RenderRoomView(s));
+        QCOMPARE(w().RoomLayout->bitmap(), RoomViewOf(s));
         QVERIFY(f->prompter->messages.empty());
     }
 
     void copyRoomCancelledCopiesNothingAndEachDialogStartsEmpty() {
-        const WorkLayout before = f->session().romData.workLayout;
+        const WorkLayout before = f->session().Room().layout;
         WhenRoomDialogShows([](TPromptNumDlg& dialog) {
             QTest::keyClicks(dialog.Edit1, QStringLiteral("12"));
             QTest::mouseClick(dialog.CancelBtn, Qt::LeftButton);
         });
         w().CopyRoom1->trigger();
-        QCOMPARE(f->session().romData.workLayout, before);
+        QCOMPARE(f->session().Room().layout, before);
 
         QString shownText = QStringLiteral("not seen");
         WhenRoomDialogShows([&shownText](TPromptNumDlg& dialog) {
@@ -233,7 +232,7 @@ private slots:
         });
         w().CopyRoom1->trigger();
         QCOMPARE(shownText, QString());
-        QCOMPARE(f->session().romData.workLayout, before);
+        QCOMPARE(f->session().Room().layout, before);
     }
 
     void copyRoomThenSaveStoresTheCopyInTheRoomOnShow() {
@@ -244,9 +243,9 @@ private slots:
 
         const auto original = ModelOf(f->contentBytes, f->path);
         const auto saved = ModelOf(ReadFile(f->path), f->path);
-        QCOMPARE(saved->romData.ExpandLayout(97), original->romData.ExpandLayout(12));
-        QCOMPARE(saved->romData.rooms[12].bg1Layout, original->romData.rooms[12].bg1Layout);
-        QCOMPARE(saved->romData.rooms[12].bg2Layout, original->romData.rooms[12].bg2Layout);
+        QCOMPARE(saved->Data().ExpandLayout(97), original->Data().ExpandLayout(12));
+        QCOMPARE(saved->Data().rooms[12].bg1Layout, original->Data().rooms[12].bg1Layout);
+        QCOMPARE(saved->Data().rooms[12].bg2Layout, original->Data().rooms[12].bg2Layout);
     }
 
     void unsavedEditsAreAskedAbout_data() {

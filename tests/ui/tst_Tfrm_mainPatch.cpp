@@ -45,7 +45,7 @@ class tst_Tfrm_mainPatch : public QObject {
             qFatal("cannot write %s", qPrintable(path));
         return path;
     }
-    const std::vector<uint8_t>& image() { return f->session().globals.rom->data; }
+    const std::vector<uint8_t>& image() { return f->session().Image()->data; }
 
 private slots:
     void init() {
@@ -147,7 +147,7 @@ private slots:
         QVERIFY(f->session().HasUnwrittenChanges());
         QVERIFY(w().isWindowModified());
         const auto model = ModelOf(ChangedImage(), f->path);
-        QCOMPARE(w().RoomLayout->bitmap(), RenderRoomView(*model));
+        QCOMPARE(w().RoomLayout->bitmap(), RoomViewOf(*model));
 
         w().Saveall1->trigger();
         QVERIFY(ReadFile(f->path) == ChangedImage());

@@ -20,7 +20,7 @@ class tst_Tfrm_mainStamps : public QObject {
 
     Tfrm_main& w() { return *f->window; }
     ViewMouse room() { return {&w(), w().RoomLayout}; }
-    const WorkLayout& layout() { return f->session().romData.workLayout; }
+    const WorkLayout& layout() { return f->session().Room().layout; }
     static QPoint pixelOf(QuadrantPos pos) { return {pos.column * 16 + 5, pos.row * 16 + 9}; }
     // Gives quadrant (column, row) of BG1 a distinct tile: 1000 + row * 32 + column, so every stamp differs.
     void numberBG1() {
@@ -98,12 +98,9 @@ private slots:
         w().undoStack()->undo();
         const WorkLayout before = layout();
         w().undoStack()->redo();
-        auto model = ModelOf(f->contentBytes, f->path);
-        model->romData.workLayout = before;
-        model->ApplyEdits(StampEdits(stamp, kLayerBG1, {at.x(), at.y()}));
-        QCOMPARE(layout(), model->romData.workLayout);
+        QCOMPARE(layout(), LayoutWith(before, StampEdits(stamp, kLayerBG1, {at.x(), at.y()})));
         QCOMPARE(f->session().TileAt(RefOf({at.x(), at.y()}, kLayerBG1)), stamp.tiles.front());
-        QCOMPARE(w().RoomLayout->bitmap(), RenderRoomView(f->session()));
+        QCOMPARE(w().RoomLayout->bitmap(), RoomViewOf(f->session()));
     }
 
     void dragWithAStampPaintsAtEveryQuadrantPassedAsOneStep() {
@@ -111,8 +108,7 @@ private slots:
         const WorkLayout before = layout();
         room().drag(Qt::LeftButton, {pixelOf({10, 10}), pixelOf({10, 10}) + QPoint(3, 0), pixelOf({11, 10}),
                                      pixelOf({13, 11}), QPoint(600, 100)});
-        auto model = ModelOf(f->contentBytes, f->path);
-        model->romData.workLayout = before;
+        WorkLayout expected = before;
         // Every position on the path between two events, (12, 10) or (12, 11) too, and on to the right
         // edge: (600, 100) is quadrant (37, 6), and positions outside the room paint nothing.
         std::vector<QuadrantPos> positions = {{10, 10}};
@@ -124,8 +120,8 @@ private slots:
         QCOMPARE(positions.size(), size_t(1 + 1 + 2 + 24));
         for (const QuadrantPos pos : positions)
             if (pos.column < kQuadrantColumns)
-                model->ApplyEdits(StampEdits(stamp, kLayerBG1, pos));
-        QCOMPARE(layout(), model->romData.workLayout);
+                expected = LayoutWith(expected, StampEdits(stamp, kLayerBG1, pos));
+        QCOMPARE(layout(), expected);
         QCOMPARE(w().undoStack()->count(), 1);
         w().undoStack()->undo();
         QCOMPARE(layout(), before);
@@ -135,7 +131,7 @@ private slots:
         captureByDrag({1, 1}, {3, 2});
         room().click(Qt::RightButton, pixelOf({7, 4}));
         QVERIFY(!w().stamp().has_value());
-        QCOMPARE(f->session().state.selectedTile, 1000 + 4 * 32 + 7);
+        QCOMPARE(f->session().Picker().selectedTile, 1000 + 4 * 32 + 7);
         QCOMPARE(w().BrushStatus->text(), QStringLiteral("Brush: tile %1").arg(1000 + 4 * 32 + 7));
         room().click(Qt::LeftButton, pixelOf({0, 0}));
         QCOMPARE(f->session().TileAt(RefOf({0, 0}, kLayerBG1)), 1000 + 4 * 32 + 7);
@@ -145,8 +141,8 @@ private slots:
         QVERIFY(w().stamp().has_value());
         QTest::mouseClick(w().tileSelect, Qt::LeftButton, {}, QPoint(16 * 4 + 2, 2));
         QVERIFY(!w().stamp().has_value());
-        const int chosen = f->session().state.pickerPage * kPickerPageTiles + 4; // the picks turned the page
-        QCOMPARE(f->session().state.selectedTile, chosen);
+        const int chosen = f->session().Picker().page * kPickerPageTiles + 4; // the picks turned the page
+        QCOMPARE(f->session().Picker().selectedTile, chosen);
         QCOMPARE(w().BrushStatus->text(), QStringLiteral("Brush: tile %1").arg(chosen));
     }
 
@@ -167,7 +163,7 @@ private slots:
         if (withStamp)
             brush = captureByDrag({20, 20}, {21, 20});
         else
-            f->session().state.selectedTile = 9;
+            f->session().SelectTile(9);
         const WorkLayout before = layout();
 
         room().press(Qt::LeftButton, pixelOf({5, 3}), Qt::ShiftModifier);
@@ -183,7 +179,7 @@ private slots:
         QCOMPARE(tile(8, 4), 5);
         QCOMPARE(tile(20, 20), before[0][RefOf({20, 20}, 1).cell][RefOf({20, 20}, 1).quadrant]);
         QCOMPARE(w().undoStack()->count(), 1);
-        QCOMPARE(w().RoomLayout->bitmap(), RenderRoomView(f->session()));
+        QCOMPARE(w().RoomLayout->bitmap(), RoomViewOf(f->session()));
         w().undoStack()->undo();
         QCOMPARE(layout(), before);
     }

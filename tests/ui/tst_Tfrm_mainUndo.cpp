@@ -28,12 +28,12 @@ class tst_Tfrm_mainUndo : public QObject {
 
     Tfrm_main& w() { return *f->window; }
     ViewMouse room() { return {&w(), w().RoomLayout}; }
-    const WorkLayout& layout() { return f->session().romData.workLayout; }
-    void verifyRoomViewShowsSession() { QCOMPARE(w().RoomLayout->bitmap(), RenderRoomView(f->session())); }
+    const WorkLayout& layout() { return f->session().Room().layout; }
+    void verifyRoomViewShowsSession() { QCOMPARE(w().RoomLayout->bitmap(), RoomViewOf(f->session())); }
     // What a gesture needs first: for the fill a region of equal tiles (room 97's quadrants all differ
     // from their neighbours), made outside the history.
     void prepare(Gesture gesture) {
-        f->session().state.selectedTile = 7;
+        f->session().SelectTile(7);
         if (gesture != Gesture::Fill)
             return;
         std::vector<QuadrantEdit> region;
@@ -171,7 +171,7 @@ private slots:
 
     void undoDuringAStrokeEndsTheStrokeFirst() {
         const WorkLayout stored = layout();
-        f->session().state.selectedTile = 9;
+        f->session().SelectTile(9);
         room().click(Qt::LeftButton, {200, 200}); // a first step, so that Undo is enabled
         const WorkLayout firstStep = layout();
         room().press(Qt::LeftButton, {1, 1});

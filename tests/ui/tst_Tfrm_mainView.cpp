@@ -61,15 +61,15 @@ private slots:
 
         // Picker place (3, 2) of page 1, then the quadrant at room pixel (48, 20): cell 1, quadrant 3.
         picker().click(Qt::LeftButton, {3 * 16 + 15, 2 * 16});
-        QCOMPARE(f->session().state.selectedTile, 2 * 14 + 3);
+        QCOMPARE(f->session().Picker().selectedTile, 2 * 14 + 3);
         room().click(Qt::LeftButton, {48, 20});
         QCOMPARE(f->session().TileAt({1, 1, 3}), 31);
-        QCOMPARE(f->session().TileAt({1, 1, 2}), f->session().romData.ExpandLayout(97)[0][1][2]);
+        QCOMPARE(f->session().TileAt({1, 1, 2}), f->session().Data().ExpandLayout(97)[0][1][2]);
         // The pixels next to the quadrant's edge, (47, 20) and (48, 31), are in quadrants 2 and 3.
         room().click(Qt::RightButton, {47, 20});
-        QVERIFY(f->session().state.selectedTile != 31);
+        QVERIFY(f->session().Picker().selectedTile != 31);
         room().click(Qt::RightButton, {48, 31});
-        QCOMPARE(f->session().state.selectedTile, 31);
+        QCOMPARE(f->session().Picker().selectedTile, 31);
 
         w().ActualSize1->trigger();
         QCOMPARE(w().RoomLayout->size(), QSize(512, 512));
@@ -138,7 +138,7 @@ private slots:
         QCOMPARE(w().PointStatus->text(),
                  QStringLiteral(
                      "Pixel 48, 20   Cell 1, quadrant 3   16x16 BG1 395, BG2 1191   32x32 BG1 98, BG2 297"));
-        f->session().state.selectedTile = 7;
+        f->session().SelectTile(7);
         room().click(Qt::LeftButton, {48, 20});
         room().move({49, 21});
         QCOMPARE(w().PointStatus->text(), QStringLiteral("Pixel 49, 21   Cell 1, quadrant 3   16x16 BG1 7, "
@@ -155,7 +155,7 @@ private slots:
     }
 
     void statusBarForecastsFreeDefinitionsAndShowsTheBrush() {
-        const int32_t freeNow = f->session().romData.FreeDefinitionCount();
+        const int32_t freeNow = f->session().Data().FreeDefinitionCount();
         QCOMPARE(w().FreeBlocksStatus->text(), QStringLiteral("Free 32x32: %1").arg(freeNow));
         QCOMPARE(w().BrushStatus->text(), QStringLiteral("Brush: tile 0"));
         picker().click(Qt::LeftButton, {16 * 5, 0});
@@ -218,11 +218,11 @@ private slots:
             QTest::keySequence(&w(), QKeySequence(keys[i]));
         QCOMPARE(f->room(), shown);
         QCOMPARE(w().RoomNumBox->text(), QString::number(shown));
-        QCOMPARE(f->session().state.editLayer, editLayer);
+        QCOMPARE(f->session().View().editLayer, editLayer);
         QCOMPARE(w().EditBG2->isChecked(), editLayer == 2);
-        QCOMPARE(f->session().state.gridMode, gridMode);
-        QCOMPARE(w().NoLineCheck->isChecked(), gridMode == kGridNone);
-        QCOMPARE(w().RoomLayout->bitmap(), RenderRoomView(f->session()));
+        QCOMPARE(NumberOf(f->session().View().grid), gridMode);
+        QCOMPARE(w().NoLineCheck->isChecked(), gridMode == NumberOf(GridMode::None));
+        QCOMPARE(w().RoomLayout->bitmap(), RoomViewOf(f->session()));
         QCOMPARE(w().zoom(), zoom);
     }
 
@@ -269,11 +269,11 @@ private slots:
         QCOMPARE(w().EntranceBlocksetBox->text(), QStringLiteral("2"));
         QTest::keyClicks(w().EntranceBlocksetBox, QStringLiteral("1"));
         QCOMPARE(w().EntranceBlocksetBox->text(), QStringLiteral("21"));
-        QCOMPARE(f->session().state.editLayer, 1);
+        QCOMPARE(f->session().View().editLayer, 1);
         QCOMPARE(f->session().EntranceBlockset(), 21);
         w().Up_Button->setFocus(); // anywhere but a line edit the digits choose the edit layer
         QTest::keyClick(w().Up_Button, Qt::Key_2);
-        QCOMPARE(f->session().state.editLayer, 2);
+        QCOMPARE(f->session().View().editLayer, 2);
         QCOMPARE(w().EntranceBlocksetBox->text(), QStringLiteral("21"));
     }
 };

@@ -1,4 +1,4 @@
-#include "rom/globalVar.h"
+#include "gamedata/door.h"
 
 namespace korvu {
 
@@ -27,7 +27,7 @@ enum Direction { kTop = 0, kBottom = 1, kLeft = 2, kRight = 3 };
 
 } // namespace
 
-std::pair<int32_t, int32_t> global::DoorPosition(int32_t direction, int32_t slot) {
+std::pair<int32_t, int32_t> DoorPosition(int32_t direction, int32_t slot) {
     direction &= kDirectionMask;
     slot &= kSlotMask;
     const int32_t half = slot >= kSlotsPerHalf ? kHalfSpan : 0;

@@ -1,5 +1,5 @@
 // The two fixed name tables the editor shows: room tags (header bytes 5 and 6) and sprite names.
-#include "rom/globalVar.h"
+#include "gamedata/NameTables.h"
 
 namespace korvu {
 
@@ -347,5 +347,12 @@ const std::array<std::string_view, 256> spriteNames = {
     "FE",
     "FF",
 };
+
+std::string TagText(uint8_t tag) {
+    if (tag < roomTagNames.size()) {
+        return std::string(roomTagNames[tag]);
+    }
+    return "unknown - " + std::to_string(tag);
+}
 
 } // namespace korvu

@@ -1,4 +1,4 @@
-#include "gamedata/vornrom.h"
+#include "gamedata/GameData.h"
 
 #include "gamedata/LoadWarnings.h"
 
@@ -6,9 +6,9 @@
 
 namespace korvu {
 
-LoadResult Tvornrom::Load() {
+LoadResult GameData::Load(const std::string& path) {
     std::string error;
-    std::unique_ptr<TsnesROM> image = TsnesROM::Open(globals.romFileName, error);
+    std::unique_ptr<TsnesROM> image = TsnesROM::Open(path, error);
     if (!image) {
         return LoadResult{false, error, {}};
     }
@@ -16,13 +16,11 @@ LoadResult Tvornrom::Load() {
 }
 
 // Replaces the image and rebuilds every field from it, so nothing of a previously opened file remains.
-LoadResult Tvornrom::LoadImage(std::unique_ptr<TsnesROM> image) {
-    if (!image) {
+LoadResult GameData::LoadImage(std::unique_ptr<TsnesROM> loaded) {
+    if (!loaded) {
         return LoadResult{false, "no image to load", {}};
     }
-    globals.rom = std::move(image);
-    globals.tile16Count = 0;
-    workLayout = {};
+    image = std::move(loaded);
     tiles8.clear();
     tiles16.clear();
     tiles32.clear();
@@ -35,11 +33,9 @@ LoadResult Tvornrom::LoadImage(std::unique_ptr<TsnesROM> image) {
     dungeonPalettes = {};
     warnings.clear();
 
-    constexpr int32_t kFirstComposedPalette = 1; // the palette composed right after loading
     LoadSheets();
     LoadSheet92Tiles();
     LoadDungeonPalettes();
-    ComposePalette(kFirstComposedPalette);
     LoadBlocksets();
     LoadTiles16();
     LoadTiles32();
@@ -56,7 +52,7 @@ LoadResult Tvornrom::LoadImage(std::unique_ptr<TsnesROM> image) {
 }
 
 // A layout entry that names no definition (4096 or more) expands to tile 0 in all four quadrants.
-WorkLayout Tvornrom::ExpandLayout(int32_t room) const {
+WorkLayout GameData::ExpandLayout(int32_t room) const {
     WorkLayout layout{};
     if (room < 0 || room >= int32_t(rooms.size())) {
         return layout;
@@ -73,14 +69,19 @@ WorkLayout Tvornrom::ExpandLayout(int32_t room) const {
     return layout;
 }
 
-void Tvornrom::FillWorkLayout(int32_t room) {
+RoomGraphics GameData::ComposeRoomGraphics(int32_t room, int32_t entranceBlockset) const {
+    RoomGraphics graphics;
     if (room < 0 || room >= int32_t(rooms.size())) {
-        return;
+        return graphics;
     }
-    workLayout = ExpandLayout(room);
+    const Troom& record = rooms[size_t(room)];
+    ComposeSheetSlots(entranceBlockset, record.GetBlockset(), graphics);
+    // The first palette-set byte, halved, names the dungeon palette.
+    ComposePalette(record.GetPaletteSetByte(0) >> 1, graphics);
+    return graphics;
 }
 
-int32_t Tvornrom::FreeDefinitionCount() const {
+int32_t GameData::FreeDefinitionCount() const {
     return int32_t(std::ranges::count_if(tiles32, [](const Ttile32x32& block) { return !block.inUse; }));
 }
 
