@@ -1,6 +1,6 @@
 #include "BenchFiles.h"
 
-#include "gamedata/DemoRom.h"
+#include "demo/DemoRom.h"
 
 #include <QTemporaryDir>
 

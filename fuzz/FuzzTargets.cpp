@@ -1,6 +1,6 @@
 #include "FuzzTargets.h"
 
-#include "gamedata/DemoRom.h"
+#include "demo/DemoRom.h"
 #include "render/Canvas.h"
 #include "render/RoomView.h"
 #include "render/TilePicker.h"

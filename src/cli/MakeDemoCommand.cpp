@@ -2,7 +2,7 @@
 #include "cli/CommandLine.h"
 #include "cli/Commands.h"
 #include "cli/Console.h"
-#include "gamedata/DemoRom.h"
+#include "demo/DemoRom.h"
 
 #include <QSaveFile>
 

@@ -2,7 +2,7 @@
 #include "CliImages.h"
 #include "CliRunner.h"
 
-#include "gamedata/DemoRom.h"
+#include "demo/DemoRom.h"
 
 #include <QFile>
 

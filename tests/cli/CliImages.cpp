@@ -1,6 +1,6 @@
 #include "CliImages.h"
 
-#include "gamedata/DemoRom.h"
+#include "demo/DemoRom.h"
 
 #include <gtest/gtest.h>
 

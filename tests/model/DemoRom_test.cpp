@@ -1,6 +1,6 @@
 // The built-in demo image: written by the image writer, the same bytes on every run, loads without a
 // warning, and holds rooms worth looking at with room left in the definition table for editing.
-#include "gamedata/DemoRom.h"
+#include "demo/DemoRom.h"
 #include "gamedata/door.h"
 #include "gamedata/vornrom.h"
 #include "rom/RomOffsets.h"

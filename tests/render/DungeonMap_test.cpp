@@ -4,7 +4,7 @@
 #include "render/DungeonMap.h"
 
 #include "RenderFixture.h"
-#include "gamedata/DemoRom.h"
+#include "demo/DemoRom.h"
 #include "render/RoomView.h"
 
 #include <gtest/gtest.h>

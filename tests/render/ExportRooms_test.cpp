@@ -4,7 +4,7 @@
 // operations seam (rom/AtomicFile.h), as a full disk, a failing flush or a refused rename give them.
 #include "model/ScratchFiles.h"
 
-#include "gamedata/DemoRom.h"
+#include "demo/DemoRom.h"
 #include "render/ExportRooms.h"
 
 #include <QImage>

@@ -1,11 +1,11 @@
-#include "gamedata/DemoRom.h"
+#include "demo/DemoRom.h"
 
-#include "gamedata/DemoRomDoors.h"
-#include "gamedata/DemoRomLayout.h"
-#include "gamedata/DemoRomPalettes.h"
-#include "gamedata/DemoRomRooms.h"
-#include "gamedata/DemoRomSheets.h"
-#include "gamedata/DemoRomTiles.h"
+#include "demo/DemoRomDoors.h"
+#include "demo/DemoRomLayout.h"
+#include "demo/DemoRomPalettes.h"
+#include "demo/DemoRomRooms.h"
+#include "demo/DemoRomSheets.h"
+#include "demo/DemoRomTiles.h"
 #include "rom/RomOffsets.h"
 
 namespace korvu {

@@ -1,7 +1,7 @@
-#include "gamedata/DemoRomDoors.h"
+#include "demo/DemoRomDoors.h"
 
-#include "gamedata/DemoRomLayout.h"
-#include "gamedata/DemoRomTiles.h"
+#include "demo/DemoRomLayout.h"
+#include "demo/DemoRomTiles.h"
 #include "rom/RomOffsets.h"
 
 namespace korvu::demo {

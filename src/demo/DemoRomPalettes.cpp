@@ -1,6 +1,6 @@
-#include "gamedata/DemoRomPalettes.h"
+#include "demo/DemoRomPalettes.h"
 
-#include "gamedata/DemoRomLayout.h"
+#include "demo/DemoRomLayout.h"
 #include "rom/RomOffsets.h"
 
 #include <algorithm>

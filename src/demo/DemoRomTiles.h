@@ -2,7 +2,7 @@
 // Building the demo's 16x16 tiles and 32x32 definitions from pictures of rooms: a room is first drawn as
 // two layers of 64 x 64 tile words (one per 8x8 tile), each 16x16 quadrant then becomes a 16x16 tile and
 // each 32x32 cell a definition, shared by every room that shows the same thing.
-#include "gamedata/DemoRomLayout.h"
+#include "demo/DemoRomLayout.h"
 #include "gamedata/RoomData.h"
 
 #include <array>

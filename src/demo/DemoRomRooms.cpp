@@ -1,6 +1,6 @@
-#include "gamedata/DemoRomRooms.h"
+#include "demo/DemoRomRooms.h"
 
-#include "gamedata/DemoRomArt.h"
+#include "demo/DemoRomArt.h"
 #include "gamedata/door.h"
 #include "rom/RomOffsets.h"
 

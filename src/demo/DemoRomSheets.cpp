@@ -1,7 +1,7 @@
-#include "gamedata/DemoRomSheets.h"
+#include "demo/DemoRomSheets.h"
 
-#include "gamedata/DemoRomArt.h"
-#include "gamedata/DemoRomLayout.h"
+#include "demo/DemoRomArt.h"
+#include "demo/DemoRomLayout.h"
 #include "rom/RomOffsets.h"
 
 #include <algorithm>

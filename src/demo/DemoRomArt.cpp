@@ -1,4 +1,4 @@
-#include "gamedata/DemoRomArt.h"
+#include "demo/DemoRomArt.h"
 
 #include <algorithm>
 #include <vector>

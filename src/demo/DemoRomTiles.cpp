@@ -1,6 +1,6 @@
-#include "gamedata/DemoRomTiles.h"
+#include "demo/DemoRomTiles.h"
 
-#include "gamedata/DemoRomArt.h"
+#include "demo/DemoRomArt.h"
 #include "gamedata/TileWord.h"
 
 namespace korvu::demo {

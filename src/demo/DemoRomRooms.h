@@ -3,7 +3,7 @@
 // blockset's pattern, and one of several plans (pillared hall, pool, pits, throne room, divided hall,
 // treasury, stairwell, four pools), with torches, pots, chests, statues, braziers, candles, floor
 // emblems, doors on the walls, named sprites, tags, telepathic messages and pits-hurt flags.
-#include "gamedata/DemoRomTiles.h"
+#include "demo/DemoRomTiles.h"
 #include "gamedata/RomWriter.h"
 
 namespace korvu::demo {

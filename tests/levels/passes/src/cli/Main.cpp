@@ -1,0 +1,2 @@
+#include "demo/Demo.h"
+#include "render/View.h"

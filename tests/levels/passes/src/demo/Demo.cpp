@@ -1,0 +1,2 @@
+#include "gamedata/Format.h"
+#include "rom/Image.h"

@@ -1,0 +1,5 @@
+#pragma once
+#include "gamedata/Tables.h"
+#include "rom/Image.h"
+#include <rom/Image.h>
+#include <sys/stat.h>

@@ -1,0 +1,4 @@
+#pragma once
+#include "session/Session.h"
+
+#include <QImage>

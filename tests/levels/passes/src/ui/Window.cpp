@@ -1,0 +1,4 @@
+#include "demo/Demo.h"
+#include "render/View.h"
+
+#include <QWidget>
