@@ -80,8 +80,4 @@ void Tvornrom::FillWorkLayout(int32_t room) {
     workLayout = ExpandLayout(room);
 }
 
-int32_t Tvornrom::FreeDefinitionCount() const {
-    return int32_t(std::ranges::count_if(tiles32, [](const Ttile32x32& block) { return !block.inUse; }));
-}
-
 } // namespace korvu

@@ -71,11 +71,9 @@ public:
     void FillWorkLayout(int32_t room);
     // Work layout of `room` as FillWorkLayout would make it, without touching workLayout.
     WorkLayout ExpandLayout(int32_t room) const;
-    // Re-packs workLayout into 32x32 definitions for globals.currentRoom and writes the definition table
+    // Packs `layout` into 32x32 definitions for `room` (see PackPlan.h) and writes the definition table
     // and that room's layout into the image. Returns the cells that found no room in the table.
-    std::vector<OutOfSpaceCell> PackWorkLayout();
-    // Definitions with inUse clear.
-    int32_t FreeDefinitionCount() const;
+    std::vector<OutOfSpaceCell> PackWorkLayout(int32_t room, const WorkLayout& layout);
 
     // The 16x16 tile at `index`, or null when the table has no tile there.
     const Ttile16x16* Tile16(int32_t index) const {

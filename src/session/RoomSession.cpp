@@ -288,7 +288,7 @@ SaveResult RoomSession::Save(const SaveOptions& options, const FileOps& ops) {
     }
     std::vector<OutOfSpaceCell> outOfSpace;
     if (options.packWorkLayout) {
-        outOfSpace = romData.PackWorkLayout();
+        outOfSpace = romData.PackWorkLayout(globals.currentRoom, romData.workLayout);
     }
     result.written = write.Write(image.data, &result.error, ops);
     // As in SaveAs: the cells that found no definition are reported only for a save that happened.
@@ -311,7 +311,7 @@ SaveResult RoomSession::SaveAs(const std::string& path, const FileOps& ops) {
         result.error = "no ROM image is open";
         return result;
     }
-    const std::vector<OutOfSpaceCell> outOfSpace = romData.PackWorkLayout();
+    const std::vector<OutOfSpaceCell> outOfSpace = romData.PackWorkLayout(globals.currentRoom, romData.workLayout);
     result.written = globals.rom->SaveToFile(path, &result.error, ops);
     // The cells that kept their old definition are news about a save that happened; when nothing was
     // written the save's failure is the one thing to report (the edits stay in the work layout).

@@ -80,7 +80,7 @@ class tst_Tfrm_mainFileExtras : public QObject {
     std::vector<uint8_t> savedWithOurEdit() {
         auto model = ModelOf(f->session().globals.rom->data, f->path);
         model->romData.workLayout = f->session().romData.workLayout;
-        model->romData.PackWorkLayout();
+        model->romData.PackWorkLayout(model->globals.currentRoom, model->romData.workLayout);
         return model->globals.rom->data;
     }
     // The window becomes the active one again; what that asks is asked once the event loop comes round.

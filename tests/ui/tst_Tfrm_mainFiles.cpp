@@ -53,7 +53,7 @@ class tst_Tfrm_mainFiles : public QObject {
             model->state.selectedTile = tile;
             model->PaintAt(at.x(), at.y());
         }
-        model->romData.PackWorkLayout();
+        model->romData.PackWorkLayout(model->globals.currentRoom, model->romData.workLayout);
         return model->globals.rom->data;
     }
     void runAction(Action action) {
@@ -125,7 +125,7 @@ private slots:
         model->state.selectedTile = 1000;
         model->PaintAt(20, 20);
         model->PaintAt(84, 116);
-        model->romData.PackWorkLayout();
+        model->romData.PackWorkLayout(model->globals.currentRoom, model->romData.workLayout);
         QVERIFY(ReadFile(full) == model->globals.rom->data);
         QVERIFY(f->session().HasUnsavedEdits()); // the cells kept their old blocks
         QCOMPARE(f->session().TileAt({1, 0, 3}), 1000);
