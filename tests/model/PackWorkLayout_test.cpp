@@ -2,10 +2,12 @@
 // the lowest free one, the cell order, out of space, what is written; and the fast packing against the
 // plain linear search on randomized tables.
 #include "GameDataImage.h"
+#include "gamedata/PackPlan.h"
 #include "session/FreeBlocks.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
 namespace korvu {
@@ -188,6 +190,46 @@ ReferenceResult ReferencePack(std::vector<Ttile32x32> definitions, Troom room, c
     return {std::move(definitions), std::move(room), std::move(full)};
 }
 
+// The plan, before anything is written, says what the plain search did: each placed cell's definition,
+// the definitions taken over (free before, holding their new content after), and the free counts.
+void ExpectPlanOf(const PackPlan& plan, const std::vector<Ttile32x32>& before,
+                  const ReferenceResult& expected, uint32_t seed) {
+    const auto freeIn = [](const std::vector<Ttile32x32>& definitions) {
+        return int32_t(std::ranges::count_if(definitions, [](const Ttile32x32& d) { return !d.inUse; }));
+    };
+    EXPECT_EQ(plan.freeBefore, freeIn(before)) << seed;
+    EXPECT_EQ(plan.freeAfter, freeIn(expected.definitions)) << seed;
+    ASSERT_EQ(plan.outOfSpace.size(), expected.full.size()) << seed;
+    size_t full = 0;
+    for (int32_t walk = 0; walk < kPackedCells; ++walk) {
+        const int32_t layer = walk % 2 == 0 ? kLayerBG1 : kLayerBG2;
+        const int32_t j = plan.definitionOf[size_t(walk)];
+        if (j == kNoDefinition) {
+            ASSERT_LT(full, expected.full.size()) << seed;
+            EXPECT_EQ(plan.outOfSpace[full].layer, layer) << seed;
+            EXPECT_EQ(plan.outOfSpace[full].cell, walk / 2) << seed;
+            EXPECT_EQ(expected.full[full].cell, walk / 2) << seed;
+            ++full;
+        } else {
+            EXPECT_EQ(j, expected.room.GetLayout(layer, walk / 2)) << seed << "/" << walk;
+        }
+    }
+    EXPECT_EQ(full, expected.full.size()) << seed;
+    std::vector<bool> takenOver(before.size(), false);
+    for (const TakeOver& t : plan.takeOvers) {
+        ASSERT_GE(t.definition, 0);
+        EXPECT_FALSE(before[size_t(t.definition)].inUse) << seed << "/" << t.definition;
+        EXPECT_FALSE(takenOver[size_t(t.definition)]) << seed << "/" << t.definition; // once at most
+        takenOver[size_t(t.definition)] = true;
+        EXPECT_EQ(t.content, expected.definitions[size_t(t.definition)].subTiles) << seed;
+    }
+    for (size_t j = 0; j < before.size(); ++j) {
+        if (!takenOver[j]) {
+            EXPECT_EQ(before[j].subTiles, expected.definitions[j].subTiles) << seed << "/" << j;
+        }
+    }
+}
+
 TEST(PackWorkLayout, MatchesThePlainSearchOnRandomTables) {
     struct Case {
         uint32_t seed;
@@ -218,6 +260,7 @@ TEST(PackWorkLayout, MatchesThePlainSearchOnRandomTables) {
             }
         }
         const ReferenceResult expected = ReferencePack(data.tiles32, room, data.workLayout);
+        ExpectPlanOf(PlanPacking(data.tiles32, data.workLayout), data.tiles32, expected, c.seed);
         const std::vector<OutOfSpaceCell> full =
             data.PackWorkLayout(container.globals.currentRoom, data.workLayout);
 
