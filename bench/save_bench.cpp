@@ -173,7 +173,8 @@ template <bool kLinear> void PackCrowded(benchmark::State& state) {
         if constexpr (kLinear) {
             PackByLinearSearch(crowded.session.romData);
         } else {
-            benchmark::DoNotOptimize(crowded.session.romData.PackWorkLayout(crowded.session.globals.currentRoom, crowded.session.romData.workLayout));
+            benchmark::DoNotOptimize(crowded.session.romData.PackWorkLayout(
+                crowded.session.globals.currentRoom, crowded.session.romData.workLayout));
         }
     }
 }

@@ -311,7 +311,8 @@ SaveResult RoomSession::SaveAs(const std::string& path, const FileOps& ops) {
         result.error = "no ROM image is open";
         return result;
     }
-    const std::vector<OutOfSpaceCell> outOfSpace = romData.PackWorkLayout(globals.currentRoom, romData.workLayout);
+    const std::vector<OutOfSpaceCell> outOfSpace =
+        romData.PackWorkLayout(globals.currentRoom, romData.workLayout);
     result.written = globals.rom->SaveToFile(path, &result.error, ops);
     // The cells that kept their old definition are news about a save that happened; when nothing was
     // written the save's failure is the one thing to report (the edits stay in the work layout).

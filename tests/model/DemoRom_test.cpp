@@ -3,9 +3,9 @@
 #include "gamedata/DemoRom.h"
 #include "gamedata/door.h"
 #include "gamedata/vornrom.h"
-#include "session/FreeBlocks.h"
 #include "rom/RomOffsets.h"
 #include "rom/SNESROM.h"
+#include "session/FreeBlocks.h"
 
 #include <gtest/gtest.h>
 
