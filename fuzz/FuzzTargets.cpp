@@ -156,7 +156,8 @@ void RunPatchedDemo(const uint8_t* data, size_t size) {
         DrawSelectionFrame(picker, session.state.selectedTile, session.state.pickerPage);
 
         // Packing must store what is shown: every cell that found a definition expands to its edit again.
-        const std::vector<OutOfSpaceCell> full = session.romData.PackWorkLayout();
+        const std::vector<OutOfSpaceCell> full =
+            session.romData.PackWorkLayout(room, session.romData.workLayout);
         const WorkLayout stored = session.romData.ExpandLayout(room);
         for (int32_t layer = 0; layer < 2; ++layer) {
             for (int32_t cell = 0; cell < kRoomCells; ++cell) {

@@ -81,8 +81,4 @@ RoomGraphics GameData::ComposeRoomGraphics(int32_t room, int32_t entranceBlockse
     return graphics;
 }
 
-int32_t GameData::FreeDefinitionCount() const {
-    return int32_t(std::ranges::count_if(tiles32, [](const Ttile32x32& block) { return !block.inUse; }));
-}
-
 } // namespace korvu

@@ -83,11 +83,9 @@ public:
 
     // The stored block layout of `room` expanded into 16x16 tile numbers.
     WorkLayout ExpandLayout(int32_t room) const;
-    // Re-packs `layout` into 32x32 definitions for `room` and writes the definition table and that room's
-    // layout into the image. Returns the cells that found no room in the table.
+    // Packs `layout` into 32x32 definitions for `room` (see PackPlan.h) and writes the definition table
+    // and that room's layout into the image. Returns the cells that found no room in the table.
     std::vector<OutOfSpaceCell> PackWorkLayout(int32_t room, const WorkLayout& layout);
-    // Definitions with inUse clear.
-    int32_t FreeDefinitionCount() const;
 
     // The 16x16 tile at `index`, or null when the table has no tile there.
     const Ttile16x16* Tile16(int32_t index) const {

@@ -15,7 +15,8 @@ struct FreeBlocks {
     int32_t outOfSpace = 0; // cells that packing would leave with their old definition
 };
 
-// The result PackWorkLayout would give for the work layout, without changing anything.
+// The counts of the work layout's packing plan: what PackWorkLayout would give, without changing anything.
+// Nothing loaded forecasts nothing (all 0).
 FreeBlocks ForecastFreeBlocks(const GameData& romData, const WorkLayout& workLayout);
 
 } // namespace korvu

@@ -5,6 +5,7 @@
 #include "gamedata/vornrom.h"
 #include "rom/RomOffsets.h"
 #include "rom/SNESROM.h"
+#include "session/FreeBlocks.h"
 
 #include <gtest/gtest.h>
 
@@ -156,7 +157,7 @@ TEST_F(DemoRom, RoomsLookLikeDungeonRoomsAndDiffer) {
 TEST_F(DemoRom, LeavesDefinitionsFreeForEditing) {
     auto demo = Load(Plain());
     ASSERT_TRUE(demo->result.ok);
-    EXPECT_GE(demo->romData.FreeDefinitionCount(), kMinFreeDefinitions);
+    EXPECT_GE(ForecastFreeBlocks(demo->romData).now, kMinFreeDefinitions);
     EXPECT_GE(demo->globals.tile16Count, 100);
 }
 

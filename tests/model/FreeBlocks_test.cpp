@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
 namespace korvu {
@@ -13,6 +14,11 @@ namespace {
 using testing::Container;
 using testing::FillRandomTables;
 using testing::TestImage;
+
+// Definitions no room names, counted directly.
+int32_t CountFree(const Tvornrom& data) {
+    return int32_t(std::ranges::count_if(data.tiles32, [](const Ttile32x32& block) { return !block.inUse; }));
+}
 
 TEST(ForecastFreeBlocks, MatchesWhatPackingLeavesOnRandomTables) {
     struct Case {
@@ -43,9 +49,9 @@ TEST(ForecastFreeBlocks, MatchesWhatPackingLeavesOnRandomTables) {
             }
         }
         const FreeBlocks forecast = ForecastFreeBlocks(data);
-        EXPECT_EQ(forecast.now, data.FreeDefinitionCount()) << c.seed;
-        const auto full = data.PackWorkLayout();
-        EXPECT_EQ(forecast.afterSave, data.FreeDefinitionCount()) << c.seed;
+        EXPECT_EQ(forecast.now, CountFree(data)) << c.seed;
+        const auto full = data.PackWorkLayout(container.globals.currentRoom, data.workLayout);
+        EXPECT_EQ(forecast.afterSave, CountFree(data)) << c.seed;
         EXPECT_EQ(forecast.outOfSpace, int32_t(full.size())) << c.seed;
     }
 }
@@ -69,8 +75,8 @@ TEST(ForecastFreeBlocks, ContentOfADefinitionTakenOverEarlierNeedsAnotherOne) {
     const FreeBlocks forecast = ForecastFreeBlocks(data);
     EXPECT_EQ(forecast.now, 3);
     EXPECT_EQ(forecast.afterSave, 1);
-    data.PackWorkLayout();
-    EXPECT_EQ(data.FreeDefinitionCount(), forecast.afterSave);
+    data.PackWorkLayout(container.globals.currentRoom, data.workLayout);
+    EXPECT_EQ(CountFree(data), forecast.afterSave);
 }
 
 TEST(ForecastFreeBlocks, NothingLoadedForecastsNothing) {

@@ -1,6 +1,7 @@
 // The container: opening, reloading (nothing of the previous file stays), the warning cap, and the
 // work-layout fill.
 #include "GameDataImage.h"
+#include "session/FreeBlocks.h"
 
 #include <gtest/gtest.h>
 
@@ -164,7 +165,7 @@ TEST_F(Layouts, FillingFromAnotherRoomChangesNoRecordOrFlag) {
     EXPECT_EQ(data.workLayout[0][9], (std::array<int32_t, 4>{30, 31, 32, 33}));
     EXPECT_EQ(data.rooms[30].bg1Layout, before[30].bg1Layout);
     EXPECT_EQ(data.rooms[12].bg1Layout, before[12].bg1Layout);
-    EXPECT_EQ(data.FreeDefinitionCount(), 4096);
+    EXPECT_EQ(ForecastFreeBlocks(data).now, 4096);
     EXPECT_EQ(globals.currentRoom, 30);
 
     const WorkLayout filled = data.workLayout;

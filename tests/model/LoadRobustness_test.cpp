@@ -63,7 +63,7 @@ TEST(LoadRobustness, RandomImagesLoad) {
             data.FillWorkLayout(globals.currentRoom);
             data.ComposeSheetSlots(data.rooms[seed].GetBlockset(), data.rooms[seed].GetBlockset());
             data.ComposePalette(data.rooms[seed].GetPaletteSetByte(0) >> 1);
-            data.PackWorkLayout();
+            data.PackWorkLayout(globals.currentRoom, data.workLayout);
         }
     }
 }

@@ -45,7 +45,7 @@ protected:
     std::vector<uint8_t> PackAndSave(int32_t room) {
         globals.currentRoom = room;
         data.FillWorkLayout(room);
-        EXPECT_TRUE(data.PackWorkLayout().empty());
+        EXPECT_TRUE(data.PackWorkLayout(globals.currentRoom, data.workLayout).empty());
         EXPECT_TRUE(globals.rom->Save());
         std::ifstream in(path, std::ios::binary);
         return {std::istreambuf_iterator<char>(in), {}};

@@ -2,9 +2,12 @@
 // the lowest free one, the cell order, out of space, what is written; and the fast packing against the
 // plain linear search on randomized tables.
 #include "GameDataImage.h"
+#include "gamedata/PackPlan.h"
+#include "session/FreeBlocks.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
 namespace korvu {
@@ -52,7 +55,7 @@ struct Packing : ::testing::Test {
 
 TEST_F(Packing, UneditedRoomWithoutDuplicatesComesBackByteIdentical) {
     const std::vector<uint8_t> before = Bytes();
-    EXPECT_TRUE(data.PackWorkLayout().empty());
+    EXPECT_TRUE(data.PackWorkLayout(container.globals.currentRoom, data.workLayout).empty());
     EXPECT_EQ(Bytes(), before);
     EXPECT_TRUE(container.globals.rom->modified); // written, if unchanged
 }
@@ -60,7 +63,7 @@ TEST_F(Packing, UneditedRoomWithoutDuplicatesComesBackByteIdentical) {
 TEST_F(Packing, EqualDefinitionsCollapseToTheLowestNumber) {
     data.tiles32[7].SetSubTiles(4 * 61, 4 * 61 + 1, 4 * 61 + 2,
                                 4 * 61 + 3); // definition 7 equals room 30's BG1
-    EXPECT_TRUE(data.PackWorkLayout().empty());
+    EXPECT_TRUE(data.PackWorkLayout(container.globals.currentRoom, data.workLayout).empty());
     EXPECT_EQ(data.rooms[30].GetLayout(1, 0), 7);
     EXPECT_EQ(data.rooms[30].GetLayout(1, 255), 7);
     EXPECT_EQ(data.rooms[30].GetLayout(2, 0), 62);
@@ -74,15 +77,15 @@ TEST_F(Packing, NewCombinationTakesOverOneFreeDefinitionForEveryEqualCell) {
     Paint(1, 40, fresh);
     Paint(2, 40, fresh);
     Paint(2, 41, {1, 2, 3, 5});
-    const int32_t freeBefore = data.FreeDefinitionCount();
-    EXPECT_TRUE(data.PackWorkLayout().empty());
+    const int32_t freeBefore = ForecastFreeBlocks(data).now;
+    EXPECT_TRUE(data.PackWorkLayout(container.globals.currentRoom, data.workLayout).empty());
     // Definition 0 is the lowest free one: it is taken at cell 3 BG1, and 287 at cell 41 BG2.
     EXPECT_EQ(data.rooms[30].GetLayout(1, 3), 0);
     EXPECT_EQ(data.rooms[30].GetLayout(1, 40), 0);
     EXPECT_EQ(data.rooms[30].GetLayout(2, 40), 0);
     EXPECT_EQ(data.rooms[30].GetLayout(2, 41), 287);
     EXPECT_EQ(data.tiles32[0].subTiles, fresh);
-    EXPECT_EQ(data.FreeDefinitionCount(), freeBefore - 2);
+    EXPECT_EQ(ForecastFreeBlocks(data).now, freeBefore - 2);
     Ttile32x32 stored;
     stored.ReadFromRom(*container.globals.rom, kTable + 8 * 287);
     EXPECT_EQ(stored.subTiles, (std::array<int32_t, 4>{1, 2, 3, 5}));
@@ -92,7 +95,7 @@ TEST_F(Packing, CellOrderDecidesWhichCellTakesOver) {
     // Cell 5 BG2 comes before cell 6 BG1: the two new combinations get 0 and 287 in that order.
     Paint(1, 6, {1, 1, 1, 1});
     Paint(2, 5, {2, 2, 2, 2});
-    data.PackWorkLayout();
+    data.PackWorkLayout(container.globals.currentRoom, data.workLayout);
     EXPECT_EQ(data.rooms[30].GetLayout(2, 5), 0);
     EXPECT_EQ(data.rooms[30].GetLayout(1, 6), 287);
 }
@@ -101,7 +104,7 @@ TEST_F(Packing, MatchedFreeDefinitionIsReservedAgainstLaterTakeOver) {
     // Definition 0 (tiles 0-3) is free; a cell matching it reuses it, so the next new cell takes 287.
     Paint(2, 0, {0, 1, 2, 3});
     Paint(1, 1, {7, 7, 7, 7});
-    data.PackWorkLayout();
+    data.PackWorkLayout(container.globals.currentRoom, data.workLayout);
     EXPECT_EQ(data.rooms[30].GetLayout(2, 0), 0);
     EXPECT_EQ(data.rooms[30].GetLayout(1, 1), 287);
     EXPECT_EQ(data.tiles32[0].subTiles, (std::array<int32_t, 4>{0, 1, 2, 3}));
@@ -115,7 +118,8 @@ TEST_F(Packing, OutOfSpaceKeepsTheOldNumberAndStillWritesEverything) {
     Paint(1, 10, {5, 5, 5, 5});                             // no equal definition, none free
     Paint(2, 11, {4 * 9, 4 * 9 + 1, 4 * 9 + 2, 4 * 9 + 3}); // equals definition 9
     Paint(2, 12, {5, 5, 5, 5});
-    const std::vector<OutOfSpaceCell> full = data.PackWorkLayout();
+    const std::vector<OutOfSpaceCell> full =
+        data.PackWorkLayout(container.globals.currentRoom, data.workLayout);
     ASSERT_EQ(full.size(), 2u);
     EXPECT_EQ(full[0].layer, 1);
     EXPECT_EQ(full[0].cell, 10);
@@ -131,7 +135,7 @@ TEST_F(Packing, CopiedLayoutIsStoredForTheRoomOnShowOnly) {
     const std::array<int32_t, 256> room12 = data.rooms[12].bg1Layout;
     data.FillWorkLayout(12);
     const std::vector<uint8_t> before = Bytes();
-    data.PackWorkLayout();
+    data.PackWorkLayout(container.globals.currentRoom, data.workLayout);
     EXPECT_EQ(data.rooms[30].bg1Layout, room12);
     EXPECT_EQ(data.rooms[12].bg1Layout, room12);
     for (size_t i = 0; i < before.size(); ++i) {
@@ -186,6 +190,46 @@ ReferenceResult ReferencePack(std::vector<Ttile32x32> definitions, Troom room, c
     return {std::move(definitions), std::move(room), std::move(full)};
 }
 
+// The plan, before anything is written, says what the plain search did: each placed cell's definition,
+// the definitions taken over (free before, holding their new content after), and the free counts.
+void ExpectPlanOf(const PackPlan& plan, const std::vector<Ttile32x32>& before,
+                  const ReferenceResult& expected, uint32_t seed) {
+    const auto freeIn = [](const std::vector<Ttile32x32>& definitions) {
+        return int32_t(std::ranges::count_if(definitions, [](const Ttile32x32& d) { return !d.inUse; }));
+    };
+    EXPECT_EQ(plan.freeBefore, freeIn(before)) << seed;
+    EXPECT_EQ(plan.freeAfter, freeIn(expected.definitions)) << seed;
+    ASSERT_EQ(plan.outOfSpace.size(), expected.full.size()) << seed;
+    size_t full = 0;
+    for (int32_t walk = 0; walk < kPackedCells; ++walk) {
+        const int32_t layer = walk % 2 == 0 ? kLayerBG1 : kLayerBG2;
+        const int32_t j = plan.definitionOf[size_t(walk)];
+        if (j == kNoDefinition) {
+            ASSERT_LT(full, expected.full.size()) << seed;
+            EXPECT_EQ(plan.outOfSpace[full].layer, layer) << seed;
+            EXPECT_EQ(plan.outOfSpace[full].cell, walk / 2) << seed;
+            EXPECT_EQ(expected.full[full].cell, walk / 2) << seed;
+            ++full;
+        } else {
+            EXPECT_EQ(j, expected.room.GetLayout(layer, walk / 2)) << seed << "/" << walk;
+        }
+    }
+    EXPECT_EQ(full, expected.full.size()) << seed;
+    std::vector<bool> takenOver(before.size(), false);
+    for (const TakeOver& t : plan.takeOvers) {
+        ASSERT_GE(t.definition, 0);
+        EXPECT_FALSE(before[size_t(t.definition)].inUse) << seed << "/" << t.definition;
+        EXPECT_FALSE(takenOver[size_t(t.definition)]) << seed << "/" << t.definition; // once at most
+        takenOver[size_t(t.definition)] = true;
+        EXPECT_EQ(t.content, expected.definitions[size_t(t.definition)].subTiles) << seed;
+    }
+    for (size_t j = 0; j < before.size(); ++j) {
+        if (!takenOver[j]) {
+            EXPECT_EQ(before[j].subTiles, expected.definitions[j].subTiles) << seed << "/" << j;
+        }
+    }
+}
+
 TEST(PackWorkLayout, MatchesThePlainSearchOnRandomTables) {
     struct Case {
         uint32_t seed;
@@ -216,7 +260,9 @@ TEST(PackWorkLayout, MatchesThePlainSearchOnRandomTables) {
             }
         }
         const ReferenceResult expected = ReferencePack(data.tiles32, room, data.workLayout);
-        const std::vector<OutOfSpaceCell> full = data.PackWorkLayout();
+        ExpectPlanOf(PlanPacking(data.tiles32, data.workLayout), data.tiles32, expected, c.seed);
+        const std::vector<OutOfSpaceCell> full =
+            data.PackWorkLayout(container.globals.currentRoom, data.workLayout);
 
         ASSERT_EQ(full.size(), expected.full.size()) << c.seed;
         for (size_t i = 0; i < full.size(); ++i) {

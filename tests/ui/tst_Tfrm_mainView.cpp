@@ -155,7 +155,7 @@ private slots:
     }
 
     void statusBarForecastsFreeDefinitionsAndShowsTheBrush() {
-        const int32_t freeNow = f->session().Data().FreeDefinitionCount();
+        const int32_t freeNow = ForecastFreeBlocks(f->session().Data(), f->session().Room().layout).now;
         QCOMPARE(w().FreeBlocksStatus->text(), QStringLiteral("Free 32x32: %1").arg(freeNow));
         QCOMPARE(w().BrushStatus->text(), QStringLiteral("Brush: tile 0"));
         picker().click(Qt::LeftButton, {16 * 5, 0});
