@@ -59,7 +59,7 @@ TEST(Vornrom, RoomRecordsOfTheNextFileKeepNothingOfThePrevious) {
     const auto fields = [](const Troom& room) {
         return std::tie(room.bg1Layout, room.bg2Layout, room.header, room.layoutNumber,
                         room.telepathicMessage, room.paletteSet, room.objects1, room.objects2, room.objects3,
-                        room.doors, room.sprites);
+                        room.doors, room.sprites, room.objectBytes, room.places);
     };
     const TestImage next = ImageWithTilesAndPits(3, {6});
     global freshGlobals;
@@ -83,6 +83,8 @@ TEST(Vornrom, RoomRecordsOfTheNextFileKeepNothingOfThePrevious) {
         room.objects3 = {5, 6};
         room.doors = {0x0421};
         room.sprites = {SpriteEntry{1, 2, 3}};
+        room.objectBytes = {{{ObjectEntryBytes{1, 2, 3, 4}}, {}, {}}};
+        room.places = {1, 2, 3, 4, true, true, true, true};
     }
     ASSERT_TRUE(data.LoadImage(next.Image()).ok);
     ASSERT_EQ(data.rooms.size(), fresh.rooms.size());
