@@ -104,7 +104,7 @@ bool SameRecord(const Troom& a, const Troom& b) {
 // input made one input cost seconds under the sanitizers; a room drawn costs tens of milliseconds there
 // (its sprite names most of all).
 std::vector<int32_t> RoomsReached(const RoomSession& patched, const uint8_t* data, size_t size) {
-    const Tvornrom& plain = PlainDemo().romData;
+    const GameData& plain = PlainDemo().romData;
     std::vector<int32_t> rooms;
     for (int32_t room = 0; room < offsets::kRoomCount && rooms.size() < kMostRoomsDrawn; ++room) {
         if (!SameRecord(patched.romData.rooms[size_t(room)], plain.rooms[size_t(room)]) ||

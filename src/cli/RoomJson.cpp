@@ -1,7 +1,7 @@
 #include "cli/RoomJson.h"
 
 #include "gamedata/NameTables.h"
-
+#include "gamedata/RoomContentEdits.h"
 #include "rom/RomOffsets.h"
 
 #include <QJsonArray>
@@ -41,6 +41,16 @@ QJsonObject RoomJson(const GameData& data, int32_t room) {
     json.insert(QStringLiteral("objects3"), Numbers(record.objects3));
     json.insert(QStringLiteral("doors"), Numbers(record.doors));
     json.insert(QStringLiteral("sprites"), sprites);
+    // Where the room's tables lie in the image, and the other rooms that point at the same ones.
+    json.insert(QStringLiteral("headerOffset"), record.places.header);
+    json.insert(QStringLiteral("objectDataOffset"), record.places.objectData);
+    json.insert(QStringLiteral("spriteDataOffset"), record.places.spriteData);
+    json.insert(QStringLiteral("headerSharedWith"),
+                Numbers(RoomsSharing(data, room, SharedTable::Header)));
+    json.insert(QStringLiteral("objectsSharedWith"),
+                Numbers(RoomsSharing(data, room, SharedTable::Objects)));
+    json.insert(QStringLiteral("spritesSharedWith"),
+                Numbers(RoomsSharing(data, room, SharedTable::Sprites)));
     return json;
 }
 

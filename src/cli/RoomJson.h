@@ -12,7 +12,9 @@
 namespace korvu::cli {
 
 // {"room", "header", "layoutNumber", "telepathicMessage", "paletteSet", "pitsHurt", "tag1", "tag2",
-//  "bg1Layout", "bg2Layout", "objects1", "objects2", "objects3", "doors", "sprites"}
+//  "bg1Layout", "bg2Layout", "objects1", "objects2", "objects3", "doors", "sprites", "headerOffset",
+//  "objectDataOffset", "spriteDataOffset", "headerSharedWith", "objectsSharedWith", "spritesSharedWith"}
+// (QJsonDocument writes the keys sorted).
 QJsonObject RoomJson(const GameData& data, int32_t room);
 
 enum class JsonLayout { Compact, Indented };

@@ -38,7 +38,7 @@ uint32_t OrOfWords(std::span<const uint8_t> bytes) {
 // be reset here too (the container test fills every field before opening again); the size check below
 // stops the build until the list here has been looked at.
 #if defined(__x86_64__) && defined(__GLIBCXX__)
-static_assert(sizeof(Troom) == 2208,
+static_assert(sizeof(Troom) == 2304,
               "Troom changed: reset its new fields in ClearAllButLayouts, then update this size");
 #endif
 void ClearAllButLayouts(Troom& room) {
@@ -51,6 +51,10 @@ void ClearAllButLayouts(Troom& room) {
     room.objects3.clear();
     room.doors.clear();
     room.sprites.clear();
+    for (std::vector<ObjectEntryBytes>& bytes : room.objectBytes) {
+        bytes.clear();
+    }
+    room.places = {};
 }
 
 std::string LayerName(int32_t layer) {
@@ -236,7 +240,10 @@ void GameData::LoadTelepathicMessages() {
         return;
     }
     for (int32_t r = 0; r < int32_t(rooms.size()); ++r) {
-        rooms[size_t(r)].SetTelepathicMessage(rom.ReadWord(table + 2 * r));
+        Troom& room = rooms[size_t(r)];
+        room.SetTelepathicMessage(rom.ReadWord(table + 2 * r));
+        room.places.telepathicMessage = table + 2 * r;
+        room.places.telepathicMessageComplete = !rom.Bytes(table + 2 * r, 2).empty();
     }
     if (watch.RanPastEnd()) {
         warnings.push_back("telepathic message table at " + HexOffset(table) +
@@ -257,6 +264,8 @@ void GameData::LoadRoomHeaders() {
         OutOfRangeWatch headerWatch(rom);
         const int32_t header = RoomHeaderOffset(rom, r);
         room.ReadHeader(rom, header, kHeaderBytesRead);
+        room.places.header = header;
+        room.places.headerComplete = !headerWatch.RanPastEnd();
         // Where a warning points, worded only when there is a warning: most rooms have none.
         const auto headerAt = [&] { return RoomPrefix(r) + "header at " + HexOffset(header); };
         if (headerWatch.RanPastEnd()) {
@@ -290,6 +299,8 @@ void GameData::LoadRoomObjects() {
         const OutOfRangeWatch watch(rom);
         const int32_t offset = RoomObjectDataOffset(rom, r);
         const ParseProblems problems = room.ReadObjects(rom, offset);
+        room.places.objectData = offset;
+        room.places.objectDataComplete = !problems.ranPastEnd && !problems.tooLong && !watch.RanPastEnd();
         const auto where = [&] { return RoomPrefix(r) + "object data at " + HexOffset(offset); };
         if (problems.ranPastEnd || watch.RanPastEnd()) {
             warnings.push_back(where() + " runs past the end of the image");
@@ -317,6 +328,8 @@ void GameData::LoadRoomSprites() {
         const OutOfRangeWatch watch(rom);
         const int32_t offset = RoomSpriteDataOffset(rom, r);
         const ParseProblems problems = room.ReadSprites(rom, offset);
+        room.places.spriteData = offset;
+        room.places.spriteDataComplete = !problems.ranPastEnd && !problems.tooLong && !watch.RanPastEnd();
         const auto where = [&] { return RoomPrefix(r) + "sprite list at " + HexOffset(offset); };
         if (problems.ranPastEnd || watch.RanPastEnd()) {
             warnings.push_back(where() + " runs past the end of the image");

@@ -63,9 +63,10 @@ private:
 };
 
 // One object list: 4-byte entries until the two bytes `end0`, 0xFF at an entry's start. Appends P then T
-// of each entry. False when the parse has to stop (no terminator before the image end or the bound).
+// of each entry, and its bytes to `bytes`. False when the parse has to stop (no terminator before the
+// image end or the bound).
 bool ReadObjectList(RoomDataCursor& cursor, uint8_t end0, std::vector<int32_t>& list,
-                    ParseProblems& problems) {
+                    std::vector<ObjectEntryBytes>& bytes, ParseProblems& problems) {
     while (cursor.CanRead(problems)) {
         const uint8_t* entry = cursor.Next(kObjectEntryBytes); // the whole entry at once when it can be
         const uint8_t b0 = entry ? entry[0] : cursor.Byte(0);
@@ -76,8 +77,10 @@ bool ReadObjectList(RoomDataCursor& cursor, uint8_t end0, std::vector<int32_t>& 
         }
         const uint8_t b2 = entry ? entry[2] : cursor.Byte(2);
         const uint8_t b3 = entry ? entry[3] : cursor.Byte(3);
-        list.push_back(2 * b0 + 128 * b1);    // byte offset of the top-left 8x8 tile in a 64-wide map
-        list.push_back((b2 + 256 * b3) >> 1); // object type
+        const ObjectEntryBytes stored{b0, b1, b2, b3};
+        list.push_back(stored.Position()); // byte offset of the top-left 8x8 tile in a 64-wide map
+        list.push_back(stored.Type());
+        bytes.push_back(stored);
         cursor.Advance(kObjectEntryBytes);
     }
     return false;
@@ -174,13 +177,17 @@ ParseProblems Troom::ReadObjects(const TsnesROM& rom, int32_t offset) {
         list->clear();
         list->reserve(kTypicalListWords);
     }
+    for (std::vector<ObjectEntryBytes>& bytes : objectBytes) {
+        bytes.clear();
+        bytes.reserve(kTypicalListWords / 2);
+    }
 
     RoomDataCursor cursor(rom, offset);
     layoutNumber = rom.ReadByte(offset) >> kLayoutNumberShift;
     cursor.Advance(1);
-    const bool complete = ReadObjectList(cursor, offsets::kListEnd, objects1, problems) &&
-                          ReadObjectList(cursor, offsets::kListEnd, objects2, problems) &&
-                          ReadObjectList(cursor, offsets::kThirdListEnd0, objects3, problems);
+    const bool complete = ReadObjectList(cursor, offsets::kListEnd, objects1, objectBytes[0], problems) &&
+                          ReadObjectList(cursor, offsets::kListEnd, objects2, objectBytes[1], problems) &&
+                          ReadObjectList(cursor, offsets::kThirdListEnd0, objects3, objectBytes[2], problems);
     if (complete) {
         while (cursor.CanRead(problems)) {
             const uint8_t b0 = cursor.Byte(0);

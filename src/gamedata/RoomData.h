@@ -17,10 +17,47 @@ inline constexpr int32_t kLayerBG2 = 2;
 
 // A sprite entry as stored in the record: sprite number, column byte, row byte.
 struct SpriteEntry {
+    static constexpr uint8_t kPositionMask = 0x1F; // column/row bytes: low five bits, in 16-pixel units
+    static constexpr uint8_t kKeptMask = 0xE0;     // column/row bytes: top three bits, stored and not read
+
     uint8_t number = 0;
     uint8_t column = 0;  // low five bits: column in 16-pixel units
     uint8_t row = 0;     // low five bits: row in 16-pixel units
     bool operator==(const SpriteEntry&) const = default;
+};
+
+// One object entry's four bytes as stored: b0 b1 place it, b2 b3 hold its type. The record's P and T are
+// read from them; P = 2 x b0 + 128 x b1 has many encodings and T drops b2's low bit, so the bytes are kept
+// to write the entry back exactly.
+struct ObjectEntryBytes {
+    static constexpr uint8_t kColumnMask = 0x3F; // b0: low six bits, the tile column (P / 2) mod 64
+    static constexpr uint32_t kCarryShift = 6;   // b0: top two bits, rows carried out of b1
+    static constexpr uint8_t kTypeLowBit = 0x01; // b2: bit 0, dropped when T is read
+    static constexpr uint32_t kTypeShift = 1;    // b2 + 256 x b3 holds T above its low bit
+
+    uint8_t b0 = 0;
+    uint8_t b1 = 0;
+    uint8_t b2 = 0;
+    uint8_t b3 = 0;
+    constexpr int32_t Position() const { return 2 * b0 + 128 * b1; }
+    constexpr int32_t Type() const { return (b2 + 256 * b3) >> kTypeShift; }
+    constexpr int32_t Carry() const { return b0 >> kCarryShift; }
+    bool operator==(const ObjectEntryBytes&) const = default;
+};
+
+// Where the load found a room's tables, so that edits of their entries are written back where they were
+// read. An offset is -1 where there is none (no image, no telepathic message table). A table that ran past
+// the image's end or lost its end marker is not complete: its entries are not edited.
+struct RoomTablePlaces {
+    int32_t header = -1;            // the 13 header bytes
+    int32_t objectData = -1;        // layout byte, object lists 1-3 and the door list
+    int32_t spriteData = -1;        // one skipped byte, then the sprite entries
+    int32_t telepathicMessage = -1; // the room's 16-bit entry of the message table
+    bool headerComplete = false;
+    bool objectDataComplete = false;
+    bool spriteDataComplete = false;
+    bool telepathicMessageComplete = false;
+    bool operator==(const RoomTablePlaces&) const = default;
 };
 
 // What went wrong while parsing one room's data; empty when nothing did.
@@ -65,6 +102,9 @@ public:
     std::vector<int32_t> objects3;
     std::vector<int32_t> doors;     // door words
     std::vector<SpriteEntry> sprites;
+    // Each object list's entries as stored (objectBytes[0] for objects1, ...), one per P, T pair.
+    std::array<std::vector<ObjectEntryBytes>, 3> objectBytes;
+    RoomTablePlaces places;
 };
 
 }  // namespace korvu

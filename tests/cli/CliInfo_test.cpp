@@ -3,6 +3,7 @@
 #include "CliImages.h"
 #include "CliRunner.h"
 
+#include "gamedata/ImageTables.h"
 #include "rom/RomOffsets.h"
 
 #include <QJsonArray>
@@ -105,6 +106,37 @@ TEST(CliInfo, OneRoomWithEveryField) {
     ASSERT_EQ(sprites.size(), 2);
     EXPECT_EQ(Numbers(sprites[0]), (std::vector<int64_t>{0x41, 3, 5}));
     EXPECT_EQ(Numbers(sprites[1]), (std::vector<int64_t>{0xE4, 0x3F, 0x20}));
+
+    // Where the tables lie, as the pointer tables give them; the writer gives each room its own.
+    const TsnesROM image(bytes, "known.sfc");
+    EXPECT_EQ(room["headerOffset"].toInteger(), RoomHeaderOffset(image, kKnownRoom));
+    EXPECT_EQ(room["objectDataOffset"].toInteger(), RoomObjectDataOffset(image, kKnownRoom));
+    EXPECT_EQ(room["spriteDataOffset"].toInteger(), RoomSpriteDataOffset(image, kKnownRoom));
+    for (const char* key : {"headerSharedWith", "objectsSharedWith", "spritesSharedWith"})
+        EXPECT_EQ(Numbers(room[key]), std::vector<int64_t>{}) << key;
+}
+
+// Rooms whose pointers to a table are equal name each other.
+TEST(CliInfo, RoomsNameTheRoomsTheyShareATableWith) {
+    std::vector<uint8_t> bytes = Write(KnownContent());
+    for (const int32_t other : {2, 140}) // rooms 2 and 140 take the known room's object and sprite pointers
+        for (const auto& [table, size] :
+             {std::pair{offsets::kObjectPointerTable, 3}, {offsets::kSpritePointerTable, 2}})
+            for (int32_t i = 0; i < size; ++i)
+                bytes[size_t(table + size * other + i)] = bytes[size_t(table + size * kKnownRoom + i)];
+    Scratch scratch;
+    const CliRun run = RunCli({"info", scratch.Write("shared.sfc", bytes)});
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    const QJsonArray rooms = ParseObject(run)["rooms"].toArray();
+    ASSERT_EQ(rooms.size(), offsets::kRoomCount);
+    const QJsonObject known = rooms[kKnownRoom].toObject();
+    EXPECT_EQ(Numbers(known["objectsSharedWith"]), (std::vector<int64_t>{2, 140}));
+    EXPECT_EQ(Numbers(known["spritesSharedWith"]), (std::vector<int64_t>{2, 140}));
+    EXPECT_EQ(Numbers(known["headerSharedWith"]), std::vector<int64_t>{});
+    const QJsonObject two = rooms[2].toObject();
+    EXPECT_EQ(Numbers(two["objectsSharedWith"]), (std::vector<int64_t>{kKnownRoom, 140}));
+    EXPECT_EQ(two["objectDataOffset"], known["objectDataOffset"]);
+    EXPECT_EQ(two["spriteDataOffset"], known["spriteDataOffset"]);
 }
 
 TEST(CliInfo, AllRoomsInOrderAndTheCopierHeader) {

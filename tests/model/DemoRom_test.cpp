@@ -2,7 +2,7 @@
 // warning, and holds rooms worth looking at with room left in the definition table for editing.
 #include "demo/DemoRom.h"
 #include "gamedata/door.h"
-#include "gamedata/vornrom.h"
+#include "gamedata/GameData.h"
 #include "rom/RomOffsets.h"
 #include "rom/SNESROM.h"
 #include "session/FreeBlocks.h"
@@ -23,7 +23,7 @@ constexpr int32_t kRoomColumns = 16; // cells across a room
 
 struct LoadedDemo {
     global globals;
-    Tvornrom romData{globals};
+    GameData romData{globals};
     LoadResult result;
 };
 
@@ -107,7 +107,7 @@ TEST_F(DemoRom, EveryTableHoldsUsableValues) {
 TEST_F(DemoRom, RoomsLookLikeDungeonRoomsAndDiffer) {
     auto demo = Load(Plain());
     ASSERT_TRUE(demo->result.ok);
-    Tvornrom& romData = demo->romData;
+    GameData& romData = demo->romData;
     std::set<std::pair<std::array<int32_t, kRoomCells>, std::array<int32_t, kRoomCells>>> layouts;
     std::set<int32_t> objectTypes, palettes, blocksets, tags, doorTypes, sprites;
     int32_t pitsHurt = 0, messages = 0;

@@ -16,7 +16,7 @@ using testing::FillRandomTables;
 using testing::TestImage;
 
 // Definitions no room names, counted directly.
-int32_t CountFree(const Tvornrom& data) {
+int32_t CountFree(const GameData& data) {
     return int32_t(std::ranges::count_if(data.tiles32, [](const Ttile32x32& block) { return !block.inUse; }));
 }
 
@@ -37,7 +37,7 @@ TEST(ForecastFreeBlocks, MatchesWhatPackingLeavesOnRandomTables) {
     for (const Case& c : cases) {
         std::mt19937 random(c.seed);
         Container container(image);
-        Tvornrom& data = container.data;
+        GameData& data = container.data;
         std::uniform_int_distribution<int32_t> tile(0, c.alphabet - 1);
         FillRandomTables(data, random, tile, c.inUse);
         container.globals.currentRoom = int32_t(c.seed * 20);
@@ -60,7 +60,7 @@ TEST(ForecastFreeBlocks, ContentOfADefinitionTakenOverEarlierNeedsAnotherOne) {
     // Definition j holds (j, j, j, j); only 0, 1 and 2 are free. Cell 0 BG1 takes over definition 0 for a
     // new content, so cell 0 BG2, which holds definition 0's old content, must take over definition 1.
     Container container{TestImage{}};
-    Tvornrom& data = container.data;
+    GameData& data = container.data;
     data.tiles32.assign(4096, Ttile32x32{});
     data.rooms.assign(143, Troom{});
     for (int32_t j = 0; j < 4096; ++j) {
@@ -81,7 +81,7 @@ TEST(ForecastFreeBlocks, ContentOfADefinitionTakenOverEarlierNeedsAnotherOne) {
 
 TEST(ForecastFreeBlocks, NothingLoadedForecastsNothing) {
     global globals;
-    const Tvornrom empty(globals);
+    const GameData empty(globals);
     const FreeBlocks forecast = ForecastFreeBlocks(empty);
     EXPECT_EQ(forecast.now, 0);
     EXPECT_EQ(forecast.afterSave, 0);

@@ -1,7 +1,7 @@
 #pragma once
 // Small images for the game-data tests: zero bytes (the first one 0x78, so no copier header is assumed)
 // with helpers that place the few bytes a test looks at, and a container that loads from such an image.
-#include "gamedata/vornrom.h"
+#include "gamedata/GameData.h"
 #include "rom/SNESROM.h"
 
 #include <cstdint>
@@ -49,12 +49,12 @@ struct Container {
         globals.rom = image.Image();
     }
     global globals;
-    Tvornrom data{globals};
+    GameData data{globals};
 };
 
 // A full definition table and 143 empty room records, for packing and its forecast: each definition holds
 // four numbers drawn by `tile` and is in use with probability `inUse`.
-inline void FillRandomTables(Tvornrom& data, std::mt19937& random,
+inline void FillRandomTables(GameData& data, std::mt19937& random,
                              std::uniform_int_distribution<int32_t>& tile, double inUse) {
     data.tiles32.assign(4096, Ttile32x32{});
     data.rooms.assign(143, Troom{});

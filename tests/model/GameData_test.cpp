@@ -31,7 +31,7 @@ TestImage ImageWithTilesAndPits(int32_t tiles, const std::vector<uint16_t>& pits
 TEST(Vornrom, OpeningAgainLeavesNothingOfThePreviousFile) {
     global globals;
     globals.Init();
-    Tvornrom data(globals);
+    GameData data(globals);
     ASSERT_TRUE(data.LoadImage(ImageWithTilesAndPits(10, {5, 9}).Image()).ok);
     EXPECT_EQ(globals.tile16Count, 10);
     EXPECT_TRUE(data.pitsHurt[5]);
@@ -60,17 +60,17 @@ TEST(Vornrom, RoomRecordsOfTheNextFileKeepNothingOfThePrevious) {
     const auto fields = [](const Troom& room) {
         return std::tie(room.bg1Layout, room.bg2Layout, room.header, room.layoutNumber,
                         room.telepathicMessage, room.paletteSet, room.objects1, room.objects2, room.objects3,
-                        room.doors, room.sprites);
+                        room.doors, room.sprites, room.objectBytes, room.places);
     };
     const TestImage next = ImageWithTilesAndPits(3, {6});
     global freshGlobals;
     freshGlobals.Init();
-    Tvornrom fresh(freshGlobals);
+    GameData fresh(freshGlobals);
     ASSERT_TRUE(fresh.LoadImage(next.Image()).ok);
 
     global globals;
     globals.Init();
-    Tvornrom data(globals);
+    GameData data(globals);
     ASSERT_TRUE(data.LoadImage(ImageWithTilesAndPits(10, {5, 9}).Image()).ok);
     for (Troom& room : data.rooms) { // what a previous file could have left in a record
         room.bg1Layout.fill(7);
@@ -84,6 +84,8 @@ TEST(Vornrom, RoomRecordsOfTheNextFileKeepNothingOfThePrevious) {
         room.objects3 = {5, 6};
         room.doors = {0x0421};
         room.sprites = {SpriteEntry{1, 2, 3}};
+        room.objectBytes = {{{ObjectEntryBytes{1, 2, 3, 4}}, {}, {}}};
+        room.places = {1, 2, 3, 4, true, true, true, true};
     }
     ASSERT_TRUE(data.LoadImage(next.Image()).ok);
     ASSERT_EQ(data.rooms.size(), fresh.rooms.size());
@@ -95,7 +97,7 @@ TEST(Vornrom, RoomRecordsOfTheNextFileKeepNothingOfThePrevious) {
 TEST(Vornrom, AFileThatCannotBeOpenedReplacesNothing) {
     global globals;
     globals.Init();
-    Tvornrom data(globals);
+    GameData data(globals);
     ASSERT_TRUE(data.LoadImage(ImageWithTilesAndPits(4, {5}).Image()).ok);
     const TsnesROM* image = globals.rom.get();
 
@@ -115,7 +117,7 @@ TEST(Vornrom, AFileThatCannotBeOpenedReplacesNothing) {
 TEST(Vornrom, WarningsAreCapped) {
     global globals;
     globals.Init();
-    Tvornrom data(globals);
+    GameData data(globals);
     TestImage tiny(0x100); // every table lies past the end
     const LoadResult result = data.LoadImage(tiny.Image());
     ASSERT_TRUE(result.ok);
@@ -136,7 +138,7 @@ struct Layouts : ::testing::Test {
         data.rooms.assign(143, Troom{});
     }
     global globals;
-    Tvornrom data{globals};
+    GameData data{globals};
 };
 
 TEST_F(Layouts, FillWorkLayoutExpandsEachLayerFromItsOwnEntries) {

@@ -20,11 +20,11 @@ std::vector<uint8_t> RandomBytes(size_t size, uint32_t seed) {
     return bytes;
 }
 
-LoadResult LoadBytes(std::vector<uint8_t> bytes, Tvornrom& data) {
+LoadResult LoadBytes(std::vector<uint8_t> bytes, GameData& data) {
     return data.LoadImage(std::make_unique<TsnesROM>(std::move(bytes), "broken.sfc"));
 }
 
-void ExpectUsable(const Tvornrom& data, const LoadResult& result, const std::string& name) {
+void ExpectUsable(const GameData& data, const LoadResult& result, const std::string& name) {
     EXPECT_TRUE(result.ok) << name;
     EXPECT_LE(result.warnings.size(), 201u) << name;
     EXPECT_EQ(data.rooms.size(), 143u) << name;
@@ -39,7 +39,7 @@ TEST(LoadRobustness, TruncatedImagesLoadWithWarnings) {
                               size_t(0x150003), size_t(0x17BBFF)}) {
         global globals;
         globals.Init();
-        Tvornrom data(globals);
+        GameData data(globals);
         std::vector<uint8_t> bytes(full.bytes.begin(), full.bytes.begin() + std::ptrdiff_t(size));
         const LoadResult result = LoadBytes(std::move(bytes), data);
         ExpectUsable(data, result, std::to_string(size));
@@ -52,7 +52,7 @@ TEST(LoadRobustness, RandomImagesLoad) {
         for (const size_t size : {size_t(0x1000), size_t(0x180000), size_t(0x200000 + 512)}) {
             global globals;
             globals.Init();
-            Tvornrom data(globals);
+            GameData data(globals);
             const LoadResult result = LoadBytes(RandomBytes(size, seed), data);
             const std::string name = std::to_string(seed) + "/" + std::to_string(size);
             ExpectUsable(data, result, name);
@@ -77,7 +77,7 @@ TEST(LoadRobustness, PointersAimedPastTheEndWarnNamingTheTable) {
     image.Put(0x394F1, {0xFF, 0xFF, 0xFF}); // pits-hurt list
     global globals;
     globals.Init();
-    Tvornrom data(globals);
+    GameData data(globals);
     const LoadResult result = data.LoadImage(image.Image());
     ExpectUsable(data, result, "pointers");
     const auto has = [&](const std::string& text) {

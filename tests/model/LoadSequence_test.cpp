@@ -1,4 +1,4 @@
-// Open and Save end to end on written image files: the load sequence through Tvornrom::Load, and what a
+// Open and Save end to end on written image files: the load sequence through GameData::Load, and what a
 // save after packing an unedited room does to the file.
 #include "TestImages.h"
 
@@ -53,7 +53,7 @@ protected:
 
     fs::path path;
     global globals;
-    Tvornrom data{globals};
+    GameData data{globals};
     std::vector<uint8_t> original;
 };
 

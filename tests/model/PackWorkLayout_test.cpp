@@ -46,7 +46,7 @@ struct Packing : ::testing::Test {
         container.data.FillWorkLayout(30);
     }
     Container container;
-    Tvornrom& data = container.data;
+    GameData& data = container.data;
     const std::vector<uint8_t>& Bytes() const { return container.globals.rom->data; }
     void Paint(int32_t layer, int32_t cell, std::array<int32_t, 4> tiles) {
         data.workLayout[size_t(layer - 1)][size_t(cell)] = tiles;
@@ -241,7 +241,7 @@ TEST(PackWorkLayout, MatchesThePlainSearchOnRandomTables) {
     for (const Case& c : cases) {
         std::mt19937 random(c.seed);
         Container container(image);
-        Tvornrom& data = container.data;
+        GameData& data = container.data;
         std::uniform_int_distribution<int32_t> tile(0, c.alphabet - 1);
         std::uniform_int_distribution<int32_t> anyDefinition(0, 4095);
         FillRandomTables(data, random, tile, c.inUse);

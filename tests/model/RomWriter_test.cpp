@@ -146,7 +146,7 @@ std::vector<int32_t> Widened(const std::vector<uint16_t>& values) {
 
 // Compares everything the loaders filled with what the content put in.
 void ExpectLoadedAsContent(const LoadedImage& loaded, const RomContent& content) {
-    const Tvornrom& rom = loaded.romData;
+    const GameData& rom = loaded.romData;
     ASSERT_TRUE(loaded.result.ok) << loaded.result.error;
     EXPECT_TRUE(loaded.result.warnings.empty()) << loaded.result.warnings.front();
     EXPECT_EQ(loaded.globals.rom->outOfRangeReads, 0u);
@@ -269,7 +269,7 @@ TEST(RomWriterImage, WritesValuesTheLoadersOnlyWarnAbout) {
     ASSERT_NE(loaded, nullptr);
     ASSERT_TRUE(loaded->result.ok) << loaded->result.error;
     EXPECT_FALSE(loaded->result.warnings.empty());
-    const Tvornrom& rom = loaded->romData;
+    const GameData& rom = loaded->romData;
     EXPECT_EQ(rom.rooms[7].doors, std::vector<int32_t>{0xFE00});
     EXPECT_EQ(rom.rooms[8].header[2], 40);
     EXPECT_EQ(rom.rooms[9].bg1Layout[3], 5000);

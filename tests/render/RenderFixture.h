@@ -1,5 +1,5 @@
 #pragma once
-// Small drawing fixtures built in code: a global and a Tvornrom whose palette colours can be read back from
+// Small drawing fixtures built in code: a global and a GameData whose palette colours can be read back from
 // a pixel, and whose 8x8 tiles are chosen per test; pixel comparison helpers.
 #include "render/TileDraw.h"
 
@@ -32,7 +32,7 @@ struct RenderFixture {
     void FillAllTiles(uint8_t value);
 
     global globals;
-    Tvornrom romData{globals};
+    GameData romData{globals};
 };
 
 TColor32 PixelAt(const QImage& image, int x, int y);

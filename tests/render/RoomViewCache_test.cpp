@@ -38,7 +38,7 @@ std::unique_ptr<RoomSession> BusySession(uint32_t seed) {
     auto session = std::make_unique<RoomSession>();
     Lcg random(seed);
     global& globals = session->globals;
-    Tvornrom& romData = session->romData;
+    GameData& romData = session->romData;
     for (size_t i = 0; i < globals.palette.size(); ++i) {
         globals.palette[i] = 0xFF000000u | uint32_t(random.Below(0x1000000));
     }

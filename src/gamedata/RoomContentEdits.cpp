@@ -1,0 +1,368 @@
+#include "gamedata/RoomContentEdits.h"
+
+#include "gamedata/ImageTables.h"
+#include "gamedata/LoadWarnings.h"
+#include "gamedata/door.h"
+#include "gamedata/GameData.h"
+#include "rom/RomOffsets.h"
+
+#include <array>
+
+namespace korvu {
+
+namespace {
+
+using namespace offsets;
+
+constexpr int32_t kByteMax = 0xFF;
+constexpr int32_t kWordMax = 0xFFFF;
+constexpr int32_t kObjectLists = 3;
+constexpr int32_t kObjectEntryBytes = 4; // b0 b1 b2 b3
+constexpr int32_t kListEndBytes = 2;     // FF FF or F0 FF after each object list
+constexpr int32_t kDoorEntryBytes = 2;
+constexpr int32_t kSpriteEntryBytes = 3; // row byte, column byte, sprite number
+constexpr int32_t kSpriteListSkip = 1;   // the byte before the sprite entries, which the read skips
+constexpr int32_t kPaletteSetBytes = 4;  // one palette set, selected by header byte 1
+constexpr int32_t kObjectGrid = 8;       // objects sit on the 8x8 tile grid
+constexpr int32_t kSpriteGrid = 16;      // sprites sit on a 16-pixel grid
+constexpr int32_t kRoomPixels = 512;     // a room is 512 x 512 pixels
+constexpr int32_t kMapRowBytes = 128;    // P: one row of the 64-wide map of 2-byte entries
+constexpr int32_t kCarriedRows = 64;     // b0's top bits count rows of 64 tiles (128 bytes of P)
+constexpr int32_t kDirectionMax = 3;
+constexpr int32_t kSlotMax = 15;
+constexpr int32_t kDoorTypeMax = 127;
+constexpr int32_t kObjectTypeMax = 32767;
+constexpr uint32_t kDoorKeptBits = 0x010C; // door word bits 2-3 and 8, which nothing reads
+constexpr uint32_t kDoorListEnd = 0xFFFF;  // a door word FF FF ends the door list
+
+struct HeaderFieldInfo {
+    HeaderField field;
+    std::string_view name;
+    int32_t byte;
+};
+constexpr std::array<HeaderFieldInfo, 8> kHeaderFields{{
+    {HeaderField::Palette, "palette", 1},
+    {HeaderField::Blockset, "blockset", 2},
+    {HeaderField::Tag1, "tag1", 5},
+    {HeaderField::Tag2, "tag2", 6},
+    {HeaderField::HW, "hw", 9},
+    {HeaderField::Stair1, "stair1", 10},
+    {HeaderField::Stair2, "stair2", 11},
+    {HeaderField::ST3DL, "st3dl", 12},
+}};
+
+const HeaderFieldInfo& Info(HeaderField field) {
+    return kHeaderFields[size_t(field)];
+}
+
+// "" when value lies in 0-max, else why not, naming what it is.
+std::string OutOfRange(std::string_view what, int32_t value, int32_t max) {
+    if (value >= 0 && value <= max) {
+        return {};
+    }
+    return std::string(what) + " " + std::to_string(value) + " is out of range (0-" + std::to_string(max) +
+           ")";
+}
+
+// "" when the coordinate is a multiple of grid in 0 .. room size - grid.
+std::string OffGrid(std::string_view what, int32_t value, int32_t grid) {
+    const int32_t max = kRoomPixels - grid;
+    if (value < 0 || value > max) {
+        return OutOfRange(what, value, max);
+    }
+    if (value % grid != 0) {
+        return std::string(what) + " " + std::to_string(value) + " is not a multiple of " +
+               std::to_string(grid);
+    }
+    return {};
+}
+
+// "" when index names an entry of a list of `count`.
+std::string PastList(std::string_view list, int32_t index, int32_t count) {
+    if (index >= 0 && index < count) {
+        return {};
+    }
+    if (count == 0) {
+        return "index " + std::to_string(index) + ": " + std::string(list) + " is empty";
+    }
+    return "index " + std::to_string(index) + " is past " + std::string(list) + " (entries 0-" +
+           std::to_string(count - 1) + ")";
+}
+
+std::string Incomplete(std::string_view table, int32_t offset) {
+    return "the room's " + std::string(table) + " at " + HexOffset(offset) +
+           " runs past the image's end or lacks its end marker, so its entries are not edited";
+}
+
+// The first refusal of several checks, in order.
+EditResult FirstOf(std::initializer_list<std::string> checks) {
+    for (const std::string& check : checks) {
+        if (!check.empty()) {
+            return {check};
+        }
+    }
+    return {};
+}
+
+std::vector<int32_t>& ObjectList(Troom& room, int32_t list) {
+    return list == 1 ? room.objects1 : list == 2 ? room.objects2 : room.objects3;
+}
+
+// Checks the list number and index; "" when entry `index` of object list `list` may be edited.
+std::string ObjectEntryRefusal(const Troom& room, int32_t list, int32_t index) {
+    if (list < 1 || list > kObjectLists) {
+        return "object list " + std::to_string(list) + " does not exist (lists 1-3)";
+    }
+    if (!room.places.objectDataComplete) {
+        return Incomplete("object data", room.places.objectData);
+    }
+    return PastList("object list " + std::to_string(list), index,
+                    int32_t(room.objectBytes[size_t(list - 1)].size()));
+}
+
+// The stored entry changed: the record's P and T follow it.
+void StoreObject(Troom& room, int32_t list, int32_t index, const ObjectEntryBytes& bytes) {
+    room.objectBytes[size_t(list - 1)][size_t(index)] = bytes;
+    std::vector<int32_t>& values = ObjectList(room, list);
+    values[size_t(2 * index)] = bytes.Position();
+    values[size_t(2 * index + 1)] = bytes.Type();
+}
+
+// Image offset of the first entry of object list 1-3, or of the door list as list 4: each list follows
+// the one before and its two-byte end marker.
+int32_t ListStart(const Troom& room, int32_t list) {
+    int32_t at = room.places.objectData + 1; // after the layout byte
+    for (int32_t l = 1; l < list; ++l) {
+        at += kObjectEntryBytes * int32_t(room.objectBytes[size_t(l - 1)].size()) + kListEndBytes;
+    }
+    return at;
+}
+
+int32_t TablePointer(const Troom& room, SharedTable table) {
+    switch (table) {
+    case SharedTable::Header:
+        return room.places.header;
+    case SharedTable::Objects:
+        return room.places.objectData;
+    case SharedTable::Sprites:
+        return room.places.spriteData;
+    }
+    return -1;
+}
+
+std::string_view TableName(SharedTable table) {
+    switch (table) {
+    case SharedTable::Header:
+        return "header";
+    case SharedTable::Objects:
+        return "objects";
+    case SharedTable::Sprites:
+        return "sprites";
+    }
+    return {};
+}
+
+// "room N shares its header with rooms A, B" (with one other room: "with room A").
+std::string SharesWith(int32_t room, SharedTable table, const std::vector<int32_t>& others) {
+    std::string text = "room " + std::to_string(room) + " shares its " + std::string(TableName(table)) +
+                       (others.size() == 1 ? " with room " : " with rooms ");
+    for (size_t i = 0; i < others.size(); ++i) {
+        text += (i == 0 ? "" : ", ") + std::to_string(others[i]);
+    }
+    return text;
+}
+
+} // namespace
+
+std::string_view HeaderFieldName(HeaderField field) {
+    return Info(field).name;
+}
+
+std::optional<HeaderField> HeaderFieldNamed(std::string_view name) {
+    for (const HeaderFieldInfo& info : kHeaderFields) {
+        if (info.name == name) {
+            return info.field;
+        }
+    }
+    return std::nullopt;
+}
+
+int32_t HeaderFieldByte(HeaderField field) {
+    return Info(field).byte;
+}
+
+EditResult SetHeaderField(Troom& room, HeaderField field, int32_t value, const TsnesROM& rom) {
+    EditResult result = FirstOf({OutOfRange(HeaderFieldName(field), value, kByteMax),
+                                 room.places.headerComplete ? "" : Incomplete("header", room.places.header)});
+    if (!result.Ok()) {
+        return result;
+    }
+    room.header[size_t(HeaderFieldByte(field))] = uint8_t(value);
+    if (field == HeaderField::Palette) { // the palette set the load reads through byte 1
+        room.ReadPaletteSet(rom, PaletteSetTableOffset(rom) + kPaletteSetBytes * value);
+    }
+    return result;
+}
+
+EditResult SetTelepathicMessage(Troom& room, int32_t value) {
+    EditResult result =
+        FirstOf({OutOfRange("message", value, kWordMax),
+                 room.places.telepathicMessage < 0 ? "the image has no telepathic message table" : "",
+                 room.places.telepathicMessageComplete
+                     ? ""
+                     : "the room's telepathic message at " + HexOffset(room.places.telepathicMessage) +
+                           " lies past the image's end"});
+    if (result.Ok()) {
+        room.SetTelepathicMessage(value);
+    }
+    return result;
+}
+
+// P' = (Y / 8) x 128 + X / 4. b0's top bits h carry rows out of b1; they are kept when P' still has h rows
+// to carry (P'/2 div 64 >= h), else cleared.
+EditResult MoveObject(Troom& room, int32_t list, int32_t index, int32_t x, int32_t y) {
+    EditResult result = FirstOf(
+        {ObjectEntryRefusal(room, list, index), OffGrid("X", x, kObjectGrid), OffGrid("Y", y, kObjectGrid)});
+    if (!result.Ok()) {
+        return result;
+    }
+    ObjectEntryBytes bytes = room.objectBytes[size_t(list - 1)][size_t(index)];
+    const int32_t tile = ((y / kObjectGrid) * kMapRowBytes + x / 4) / 2; // P' / 2
+    const int32_t rows = tile / kCarriedRows;
+    const int32_t carry = rows >= bytes.Carry() ? bytes.Carry() : 0;
+    bytes.b0 = uint8_t((tile & ObjectEntryBytes::kColumnMask) + (carry << ObjectEntryBytes::kCarryShift));
+    bytes.b1 = uint8_t(rows - carry);
+    StoreObject(room, list, index, bytes);
+    return result;
+}
+
+// b2 + 256 x b3 = 2T' + (b2 & 1): the bit the read drops is kept.
+EditResult SetObjectType(Troom& room, int32_t list, int32_t index, int32_t type) {
+    EditResult result =
+        FirstOf({ObjectEntryRefusal(room, list, index), OutOfRange("type", type, kObjectTypeMax)});
+    if (!result.Ok()) {
+        return result;
+    }
+    ObjectEntryBytes bytes = room.objectBytes[size_t(list - 1)][size_t(index)];
+    const uint32_t stored =
+        (uint32_t(type) << ObjectEntryBytes::kTypeShift) | (bytes.b2 & ObjectEntryBytes::kTypeLowBit);
+    bytes.b2 = uint8_t(stored & 0xFF);
+    bytes.b3 = uint8_t(stored >> 8);
+    StoreObject(room, list, index, bytes);
+    return result;
+}
+
+EditResult SetDoor(Troom& room, int32_t index, int32_t direction, int32_t slot, int32_t type) {
+    EditResult result =
+        FirstOf({room.places.objectDataComplete ? "" : Incomplete("object data", room.places.objectData),
+                 PastList("the door list", index, int32_t(room.doors.size())),
+                 OutOfRange("direction", direction, kDirectionMax), OutOfRange("slot", slot, kSlotMax),
+                 OutOfRange("door type", type, kDoorTypeMax)});
+    if (!result.Ok()) {
+        return result;
+    }
+    const uint32_t word = (uint32_t(room.doors[size_t(index)]) & kDoorKeptBits) | uint32_t(direction) |
+                          uint32_t(slot) << DoorWord::kSlotShift | uint32_t(type) << DoorWord::kTypeShift;
+    if (word == kDoorListEnd) {
+        return {"the door word would be FF FF, which ends the door list"};
+    }
+    room.doors[size_t(index)] = int32_t(word);
+    return result;
+}
+
+// The low five bits of the column and row bytes take the new place; their top three bits stay.
+EditResult MoveSprite(Troom& room, int32_t index, int32_t x, int32_t y) {
+    EditResult result =
+        FirstOf({room.places.spriteDataComplete ? "" : Incomplete("sprite data", room.places.spriteData),
+                 PastList("the sprite list", index, int32_t(room.sprites.size())),
+                 OffGrid("X", x, kSpriteGrid), OffGrid("Y", y, kSpriteGrid)});
+    if (!result.Ok()) {
+        return result;
+    }
+    SpriteEntry& sprite = room.sprites[size_t(index)];
+    const uint8_t row = uint8_t((sprite.row & SpriteEntry::kKeptMask) | y / kSpriteGrid);
+    if (row == kSpriteListEnd) {
+        return {"the row byte would be 0xFF, which ends the sprite list"};
+    }
+    sprite.row = row;
+    sprite.column = uint8_t((sprite.column & SpriteEntry::kKeptMask) | x / kSpriteGrid);
+    return result;
+}
+
+EditResult SetSpriteNumber(Troom& room, int32_t index, int32_t number) {
+    EditResult result =
+        FirstOf({room.places.spriteDataComplete ? "" : Incomplete("sprite data", room.places.spriteData),
+                 PastList("the sprite list", index, int32_t(room.sprites.size())),
+                 OutOfRange("sprite number", number, kByteMax)});
+    if (result.Ok()) {
+        room.sprites[size_t(index)].number = uint8_t(number);
+    }
+    return result;
+}
+
+void WriteRoomTables(const Troom& room, TsnesROM& rom) {
+    const RoomTablePlaces& places = room.places;
+    if (places.headerComplete) {
+        for (int32_t i = 0; i < kHeaderBytesRead; ++i) {
+            rom.WriteByte(places.header + i, room.header[size_t(i)]);
+        }
+    }
+    if (places.telepathicMessageComplete) {
+        rom.WriteByte(places.telepathicMessage, uint8_t(room.GetTelepathicMessage() & 0xFF));
+        rom.WriteByte(places.telepathicMessage + 1, uint8_t(room.GetTelepathicMessage() >> 8));
+    }
+    if (places.objectDataComplete) {
+        for (int32_t list = 1; list <= kObjectLists; ++list) {
+            int32_t at = ListStart(room, list);
+            for (const ObjectEntryBytes& entry : room.objectBytes[size_t(list - 1)]) {
+                for (const uint8_t byte : {entry.b0, entry.b1, entry.b2, entry.b3}) {
+                    rom.WriteByte(at++, byte);
+                }
+            }
+        }
+        int32_t at = ListStart(room, kObjectLists + 1);
+        for (const int32_t word : room.doors) {
+            rom.WriteByte(at, uint8_t(word & 0xFF));
+            rom.WriteByte(at + 1, uint8_t(word >> 8));
+            at += kDoorEntryBytes;
+        }
+    }
+    if (places.spriteDataComplete) {
+        int32_t at = places.spriteData + kSpriteListSkip;
+        for (const SpriteEntry& sprite : room.sprites) {
+            rom.WriteByte(at, sprite.row); // stored row, column, number: reversed in the record
+            rom.WriteByte(at + 1, sprite.column);
+            rom.WriteByte(at + 2, sprite.number);
+            at += kSpriteEntryBytes;
+        }
+    }
+}
+
+std::vector<int32_t> RoomsSharing(const GameData& romData, int32_t room, SharedTable table) {
+    std::vector<int32_t> others;
+    if (room < 0 || room >= int32_t(romData.rooms.size())) {
+        return others;
+    }
+    const int32_t pointer = TablePointer(romData.rooms[size_t(room)], table);
+    if (pointer < 0) {
+        return others;
+    }
+    for (int32_t r = 0; r < int32_t(romData.rooms.size()); ++r) {
+        if (r != room && TablePointer(romData.rooms[size_t(r)], table) == pointer) {
+            others.push_back(r);
+        }
+    }
+    return others;
+}
+
+std::string SharedTableQuestion(int32_t room, SharedTable table, const std::vector<int32_t>& others) {
+    std::string text = SharesWith(room, table, others) + ". Change it for all of them?";
+    text[0] = 'R'; // a sentence of its own
+    return text;
+}
+
+std::string SharedTableNote(int32_t room, SharedTable table, const std::vector<int32_t>& others) {
+    return SharesWith(room, table, others);
+}
+
+} // namespace korvu
