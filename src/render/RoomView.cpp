@@ -295,7 +295,7 @@ void DrawRoomOverlay(const Canvas& canvas, const GameData& data, const RoomGraph
 void DrawRoom(QImage& bitmap, const GameData& data, const RoomOnShow& room, uint32_t showFlags) {
     // Layers come from the work layout and are there even without a room record; the rest is the record's.
     const Canvas canvas = Canvas::Of(bitmap);
-    const Troom* record = RoomRecord(data, room.number);
+    const Troom* record = &room.record;
     DrawRoomBase(canvas, kWholeRoom, data, room, record, showFlags, Tile16Fill::KeepPixels);
     DrawRoomOverlay(canvas, data, room.graphics, record, showFlags);
 }
@@ -334,7 +334,7 @@ QImage RenderRoomView(const GameData& data, const RoomOnShow& room, const ViewOp
 }
 
 QImage RenderRoomViewWithoutGrid(const GameData& data, const RoomOnShow& room, const ViewOptions& view) {
-    const Troom* record = RoomRecord(data, room.number);
+    const Troom* record = &room.record;
     const uint32_t showFlags = view.showFlags;
     // The part below the first object list changes little from one redraw to the next while painting: it
     // comes from this thread's cache, which redraws only what changed since the last redraw.

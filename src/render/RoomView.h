@@ -10,7 +10,7 @@
 namespace korvu {
 
 // Composes the room on show into `bitmap` under `showFlags` (bits kShowSprites...kShowDoors), without
-// clearing it. The layers come from the work layout; objects, doors and sprites from the room record.
+// clearing it. The layers come from the work layout; objects, doors and sprites from the room's record.
 void DrawRoom(QImage& bitmap, const GameData& data, const RoomOnShow& room, uint32_t showFlags);
 // One object list (P, T pairs) of a room.
 void DrawObjectList(QImage& bitmap, const GameData& data, const RoomGraphics& graphics,

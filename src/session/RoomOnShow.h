@@ -49,16 +49,18 @@ struct PickerChoice {
     bool operator==(const PickerChoice&) const = default;
 };
 
-// The room on show: its number, the palettes and sheets its tiles are drawn with, and its work layout
-// (the edit buffer of both layers, packed into the image at Save).
+// The room on show: its number, the palettes and sheets its tiles are drawn with, its work layout (the
+// edit buffer of both layers, packed into the image at Save) and its record (header, object, door and
+// sprite lists) as drawing shows it.
 struct RoomOnShow {
     int32_t number = kFirstRoomShown;
     RoomGraphics graphics;
     WorkLayout layout{};
+    Troom record;
 };
 
 // Room `room` (0-142) of `data` as showing it gives: graphics composed under `entranceBlockset`, the work
-// layout expanded from its stored layout.
+// layout expanded from its stored layout, a copy of its record.
 RoomOnShow ShownRoom(const GameData& data, int32_t room, int32_t entranceBlockset);
 
 } // namespace korvu

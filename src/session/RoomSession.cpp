@@ -109,6 +109,13 @@ void RoomSession::SetEntranceBlockset(int32_t value) {
     }
 }
 
+std::vector<OutOfSpaceCell> RoomSession::PackRoomOnShow() {
+    std::vector<OutOfSpaceCell> outOfSpace = data.PackWorkLayout(room.number, room.layout);
+    // Packing renumbered the room's stored layout: the shown record follows.
+    room.record = data.rooms[size_t(room.number)];
+    return outOfSpace;
+}
+
 void RoomSession::SetShown(uint32_t flag, bool shown) {
     view.showFlags = shown ? view.showFlags | flag : view.showFlags & ~flag;
 }
@@ -265,7 +272,7 @@ SaveResult RoomSession::Save(const SaveOptions& options, const FileOps& ops) {
     }
     std::vector<OutOfSpaceCell> outOfSpace;
     if (options.packWorkLayout) {
-        outOfSpace = data.PackWorkLayout(room.number, room.layout);
+        outOfSpace = PackRoomOnShow();
     }
     result.written = write.Write(image.data, &result.error, ops);
     // As in SaveAs: the cells that found no definition are reported only for a save that happened.
@@ -294,7 +301,7 @@ SaveResult RoomSession::SaveAs(const std::string& path, const SaveOptions& optio
     }
     std::vector<OutOfSpaceCell> outOfSpace;
     if (options.packWorkLayout) {
-        outOfSpace = data.PackWorkLayout(room.number, room.layout);
+        outOfSpace = PackRoomOnShow();
     }
     result.written = data.Rom()->SaveToFile(path, &result.error, ops);
     // The cells that kept their old definition are news about a save that happened; when nothing was

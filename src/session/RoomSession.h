@@ -163,6 +163,8 @@ private:
     // Loads every table from `image` and shows the room on show with Open's view choices; what the
     // session knows of its file (opened bytes, the content on disk) is the caller's to set.
     LoadResult LoadTables(std::unique_ptr<TsnesROM> image);
+    // Stores the work layout into the image's definitions and the room's stored layout (what Save writes).
+    std::vector<OutOfSpaceCell> PackRoomOnShow();
 
     GameData data;
     RoomOnShow room;
