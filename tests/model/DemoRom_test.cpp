@@ -1,8 +1,8 @@
 // The built-in demo image: written by the image writer, the same bytes on every run, loads without a
 // warning, and holds rooms worth looking at with room left in the definition table for editing.
 #include "gamedata/DemoRom.h"
+#include "gamedata/GameData.h"
 #include "gamedata/door.h"
-#include "gamedata/vornrom.h"
 #include "rom/RomOffsets.h"
 #include "rom/SNESROM.h"
 
@@ -21,8 +21,7 @@ constexpr size_t kMinDistinctRooms = 120;
 constexpr int32_t kRoomColumns = 16; // cells across a room
 
 struct LoadedDemo {
-    global globals;
-    Tvornrom romData{globals};
+    GameData romData;
     LoadResult result;
 };
 
@@ -40,7 +39,6 @@ protected:
 
     static std::unique_ptr<LoadedDemo> Load(const std::vector<uint8_t>& bytes) {
         auto demo = std::make_unique<LoadedDemo>();
-        demo->globals.Init();
         std::string why;
         auto image = TsnesROM::FromBytes(bytes, "demo.sfc", why);
         EXPECT_TRUE(image != nullptr) << why;
@@ -68,7 +66,7 @@ TEST_F(DemoRom, LoadsWithoutWarningsWithOrWithoutCopierHeader) {
         auto demo = Load(*bytes);
         ASSERT_TRUE(demo->result.ok) << demo->result.error;
         EXPECT_TRUE(demo->result.warnings.empty()) << demo->result.warnings.front();
-        EXPECT_EQ(demo->globals.rom->HasCopierHeader(), bytes == &Headed());
+        EXPECT_EQ(demo->romData.Rom()->HasCopierHeader(), bytes == &Headed());
     }
 }
 
@@ -106,7 +104,7 @@ TEST_F(DemoRom, EveryTableHoldsUsableValues) {
 TEST_F(DemoRom, RoomsLookLikeDungeonRoomsAndDiffer) {
     auto demo = Load(Plain());
     ASSERT_TRUE(demo->result.ok);
-    Tvornrom& romData = demo->romData;
+    GameData& romData = demo->romData;
     std::set<std::pair<std::array<int32_t, kRoomCells>, std::array<int32_t, kRoomCells>>> layouts;
     std::set<int32_t> objectTypes, palettes, blocksets, tags, doorTypes, sprites;
     int32_t pitsHurt = 0, messages = 0;
@@ -157,7 +155,7 @@ TEST_F(DemoRom, LeavesDefinitionsFreeForEditing) {
     auto demo = Load(Plain());
     ASSERT_TRUE(demo->result.ok);
     EXPECT_GE(demo->romData.FreeDefinitionCount(), kMinFreeDefinitions);
-    EXPECT_GE(demo->globals.tile16Count, 100);
+    EXPECT_GE(demo->romData.Tile16Count(), 100);
 }
 
 } // namespace

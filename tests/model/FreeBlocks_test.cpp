@@ -31,20 +31,21 @@ TEST(ForecastFreeBlocks, MatchesWhatPackingLeavesOnRandomTables) {
     for (const Case& c : cases) {
         std::mt19937 random(c.seed);
         Container container(image);
-        Tvornrom& data = container.data;
+        GameData& data = container.data;
         std::uniform_int_distribution<int32_t> tile(0, c.alphabet - 1);
         FillRandomTables(data, random, tile, c.inUse);
-        container.globals.currentRoom = int32_t(c.seed * 20);
-        for (auto& layer : data.workLayout) {
+        const int32_t room = int32_t(c.seed * 20);
+        WorkLayout work{};
+        for (auto& layer : work) {
             for (auto& cell : layer) {
                 for (int32_t& quadrant : cell) {
                     quadrant = tile(random);
                 }
             }
         }
-        const FreeBlocks forecast = ForecastFreeBlocks(data);
+        const FreeBlocks forecast = ForecastFreeBlocks(data, work);
         EXPECT_EQ(forecast.now, data.FreeDefinitionCount()) << c.seed;
-        const auto full = data.PackWorkLayout();
+        const auto full = data.PackWorkLayout(room, work);
         EXPECT_EQ(forecast.afterSave, data.FreeDefinitionCount()) << c.seed;
         EXPECT_EQ(forecast.outOfSpace, int32_t(full.size())) << c.seed;
     }
@@ -54,29 +55,29 @@ TEST(ForecastFreeBlocks, ContentOfADefinitionTakenOverEarlierNeedsAnotherOne) {
     // Definition j holds (j, j, j, j); only 0, 1 and 2 are free. Cell 0 BG1 takes over definition 0 for a
     // new content, so cell 0 BG2, which holds definition 0's old content, must take over definition 1.
     Container container{TestImage{}};
-    Tvornrom& data = container.data;
+    GameData& data = container.data;
     data.tiles32.assign(4096, Ttile32x32{});
     data.rooms.assign(143, Troom{});
     for (int32_t j = 0; j < 4096; ++j) {
         data.tiles32[size_t(j)].SetSubTiles(j, j, j, j);
         data.tiles32[size_t(j)].inUse = j > 2;
     }
-    for (auto& layer : data.workLayout) {
+    WorkLayout work{};
+    for (auto& layer : work) {
         layer.fill({5, 5, 5, 5});
     }
-    data.workLayout[0][0] = {9000, 9000, 9000, 9000};
-    data.workLayout[1][0] = {0, 0, 0, 0};
-    const FreeBlocks forecast = ForecastFreeBlocks(data);
+    work[0][0] = {9000, 9000, 9000, 9000};
+    work[1][0] = {0, 0, 0, 0};
+    const FreeBlocks forecast = ForecastFreeBlocks(data, work);
     EXPECT_EQ(forecast.now, 3);
     EXPECT_EQ(forecast.afterSave, 1);
-    data.PackWorkLayout();
+    data.PackWorkLayout(kFirstRoomShown, work);
     EXPECT_EQ(data.FreeDefinitionCount(), forecast.afterSave);
 }
 
 TEST(ForecastFreeBlocks, NothingLoadedForecastsNothing) {
-    global globals;
-    const Tvornrom empty(globals);
-    const FreeBlocks forecast = ForecastFreeBlocks(empty);
+    const GameData empty;
+    const FreeBlocks forecast = ForecastFreeBlocks(empty, WorkLayout{});
     EXPECT_EQ(forecast.now, 0);
     EXPECT_EQ(forecast.afterSave, 0);
     EXPECT_EQ(forecast.outOfSpace, 0);

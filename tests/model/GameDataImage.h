@@ -1,7 +1,7 @@
 #pragma once
 // Small images for the game-data tests: zero bytes (the first one 0x78, so no copier header is assumed)
 // with helpers that place the few bytes a test looks at, and a container that loads from such an image.
-#include "gamedata/vornrom.h"
+#include "gamedata/GameData.h"
 #include "rom/SNESROM.h"
 
 #include <cstdint>
@@ -42,19 +42,31 @@ struct TestImage {
     std::vector<uint8_t> bytes;
 };
 
-// globals and romData as the editor holds them, the image already in place (no load step run).
+// Game data as the load steps find it when a test runs them one at a time: the image in place, every table
+// empty, no warning. The container takes an image only through a whole load, so what that load filled is
+// emptied again, and the image's count of reads outside it set back to 0.
 struct Container {
     explicit Container(const TestImage& image) {
-        globals.Init();
-        globals.rom = image.Image();
+        data.LoadImage(image.Image());
+        data.tiles8.clear();
+        data.tiles16.clear();
+        data.tiles32.clear();
+        data.pitsHurt.fill(false);
+        data.roomBlocksets = {};
+        data.entranceBlocksets = {};
+        data.doorGfx = {};
+        data.rooms.clear();
+        data.dungeonPalettes = {};
+        data.warnings.clear();
+        data.Rom()->outOfRangeReads = 0;
     }
-    global globals;
-    Tvornrom data{globals};
+    TsnesROM& Image() { return *data.Rom(); }
+    GameData data;
 };
 
 // A full definition table and 143 empty room records, for packing and its forecast: each definition holds
 // four numbers drawn by `tile` and is in use with probability `inUse`.
-inline void FillRandomTables(Tvornrom& data, std::mt19937& random,
+inline void FillRandomTables(GameData& data, std::mt19937& random,
                              std::uniform_int_distribution<int32_t>& tile, double inUse) {
     data.tiles32.assign(4096, Ttile32x32{});
     data.rooms.assign(143, Troom{});

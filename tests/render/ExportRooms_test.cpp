@@ -6,6 +6,7 @@
 
 #include "gamedata/DemoRom.h"
 #include "render/ExportRooms.h"
+#include "session/RoomGeometry.h"
 
 #include <QImage>
 
