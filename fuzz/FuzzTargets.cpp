@@ -4,6 +4,7 @@
 #include "render/Canvas.h"
 #include "render/RoomView.h"
 #include "render/TilePicker.h"
+#include "rom/Decompress.h"
 #include "session/RoomSession.h"
 
 #include <algorithm>
@@ -41,15 +42,13 @@ std::vector<uint8_t> ApplyPatches(const std::vector<uint8_t>& image, const uint8
 }
 
 void RunDecompress(const uint8_t* data, size_t size) {
-    global globals;
-    globals.Init();
-    globals.rom = std::make_unique<TsnesROM>(std::vector<uint8_t>(data, data + size), "fuzz");
-    globals.rom->headerOffset = 0;
+    TsnesROM image(std::vector<uint8_t>(data, data + size), "fuzz");
+    image.headerOffset = 0;
     // The output area starts filled with a pattern: the decompressor writes only the bytes it produces,
     // so everything past them must still hold the pattern afterwards.
     std::array<uint8_t, kDecompressCapacity> output;
     output.fill(kUntouchedByte);
-    const DecompressResult result = globals.Decompress(0, output);
+    const DecompressResult result = Decompress(image, 0, output);
     if (result.produced < 0 || result.produced > kDecompressCapacity) {
         std::abort();
     }
@@ -104,11 +103,11 @@ bool SameRecord(const Troom& a, const Troom& b) {
 // input made one input cost seconds under the sanitizers; a room drawn costs tens of milliseconds there
 // (its sprite names most of all).
 std::vector<int32_t> RoomsReached(const RoomSession& patched, const uint8_t* data, size_t size) {
-    const GameData& plain = PlainDemo().romData;
+    const GameData& plain = PlainDemo().Data();
     std::vector<int32_t> rooms;
     for (int32_t room = 0; room < offsets::kRoomCount && rooms.size() < kMostRoomsDrawn; ++room) {
-        if (!SameRecord(patched.romData.rooms[size_t(room)], plain.rooms[size_t(room)]) ||
-            patched.romData.pitsHurt[size_t(room)] != plain.pitsHurt[size_t(room)]) {
+        if (!SameRecord(patched.Data().rooms[size_t(room)], plain.rooms[size_t(room)]) ||
+            patched.Data().pitsHurt[size_t(room)] != plain.pitsHurt[size_t(room)]) {
             rooms.push_back(room);
         }
     }
@@ -128,44 +127,52 @@ void RunPatchedDemo(const uint8_t* data, size_t size) {
     if (!session.IsOpen()) {
         return;
     }
+    // The session packs its work layout only when it saves into a file; the packing is checked in memory,
+    // on a second load of the image the session holds. The same bytes must load the same way.
+    static GameData packed;
+    const TsnesROM& image = *session.Image();
+    if (!packed.LoadImage(std::make_unique<TsnesROM>(image.data, image.fileName)).ok) {
+        std::abort();
+    }
     // The window's two bitmaps, kept and cleared as a fresh one is, for every room drawn.
-    static QImage view = RenderRoomView(session);
-    static QImage picker = RenderTilePicker(session);
+    static QImage view = RenderRoomView(session.Data(), session.Room(), session.View());
+    static QImage picker =
+        RenderTilePicker(session.Data(), session.Room().graphics, session.Picker(), session.View().grid);
     if (view.isNull() || picker.isNull()) {
         std::abort();
     }
     // The grid mode, the picker page and the painted tile change with the room, so all three grids, all
     // pages (and a tile number past the table) are drawn, and the packing has a new combination to place.
     for (const int32_t room : RoomsReached(session, data, size)) {
-        session.globals.currentRoom = room;
-        session.ShowRoom();
-        session.state.gridMode = room % 3;
-        session.state.editLayer = 1 + room % 2;
-        session.state.pickerPage = room % kPickerPages;
-        session.state.selectedTile = (room * kPaintedTileStep) % kPaintedTileRange;
+        session.ShowRoom(room);
+        session.SetGridMode(GridModeOf(room % kGridModeCount));
+        session.SetEditLayer(1 + room % 2);
+        session.SetPickerPage(room % kPickerPages);
+        session.SelectTile((room * kPaintedTileStep) % kPaintedTileRange);
         session.PaintAt(room * kPaintStep % kRoomPixels, room * kPaintStep / kRoomPixels * kCellPixels);
+        const RoomOnShow& shown = session.Room();
+        const ViewOptions& options = session.View();
 
         view.fill(kBackgroundColour);
-        DrawRoom(view, session.romData, room, session.state.showFlags);
-        DrawRoomGrid(view, session.state.gridMode);
+        DrawRoom(view, session.Data(), shown, options.showFlags);
+        DrawRoomGrid(view, options.grid);
 
         picker.fill(kBackgroundColour);
-        const int32_t first = session.state.pickerPage * kPickerPageTiles;
-        DrawTilePage(picker, session.romData, first, first + kPickerPageTiles);
-        DrawPickerGrid(picker, session.state.gridMode);
-        DrawSelectionFrame(picker, session.state.selectedTile, session.state.pickerPage);
+        const int32_t first = session.Picker().page * kPickerPageTiles;
+        DrawTilePage(picker, session.Data(), shown.graphics, first, first + kPickerPageTiles);
+        DrawPickerGrid(picker, options.grid);
+        DrawSelectionFrame(picker, session.Picker().selectedTile, session.Picker().page);
 
         // Packing must store what is shown: every cell that found a definition expands to its edit again.
-        const std::vector<OutOfSpaceCell> full =
-            session.romData.PackWorkLayout(room, session.romData.workLayout);
-        const WorkLayout stored = session.romData.ExpandLayout(room);
+        const std::vector<OutOfSpaceCell> full = packed.PackWorkLayout(room, shown.layout);
+        const WorkLayout stored = packed.ExpandLayout(room);
         for (int32_t layer = 0; layer < 2; ++layer) {
             for (int32_t cell = 0; cell < kRoomCells; ++cell) {
                 const bool skipped = std::any_of(full.begin(), full.end(), [&](const OutOfSpaceCell& c) {
                     return c.layer == layer + 1 && c.cell == cell;
                 });
-                if (!skipped && stored[size_t(layer)][size_t(cell)] !=
-                                    session.romData.workLayout[size_t(layer)][size_t(cell)]) {
+                if (!skipped &&
+                    stored[size_t(layer)][size_t(cell)] != shown.layout[size_t(layer)][size_t(cell)]) {
                     std::abort();
                 }
             }

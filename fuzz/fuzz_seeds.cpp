@@ -6,8 +6,9 @@
 
 #include "gamedata/RomWriter.h"
 #include "rom/Compressor.h"
+#include "rom/Decompress.h"
+#include "rom/LoRom.h"
 #include "rom/RomOffsets.h"
-#include "rom/globalVar.h"
 
 #include <filesystem>
 #include <fstream>
@@ -74,9 +75,9 @@ int main(int argc, char** argv) {
 
     // --- decompress: real sheets, and one block per kind of run the compressor picks ---------------
     for (int32_t sheet = 0; sheet < offsets::kLoadedSheetCount; sheet += kSheetSeedStep) {
-        const int32_t start = global::LoRomToPc(image.ReadByte(offsets::kSheetLowTable + sheet),
-                                                image.ReadByte(offsets::kSheetHighTable + sheet),
-                                                image.ReadByte(offsets::kSheetBankTable + sheet));
+        const int32_t start = LoRomToPc(image.ReadByte(offsets::kSheetLowTable + sheet),
+                                        image.ReadByte(offsets::kSheetHighTable + sheet),
+                                        image.ReadByte(offsets::kSheetBankTable + sheet));
         std::vector<uint8_t> block;
         for (int32_t i = 0; i < 2 * kDecompressCapacity && start + i < image.Size(); ++i) {
             block.push_back(image.ReadByte(start + i));

@@ -188,7 +188,7 @@ TEST_P(FillTest, ReplacesTheConnectedRegionOfEqualTiles) {
     rows.resize(size_t(kQuadrantColumns), std::string(size_t(kQuadrantColumns), 'x'));
     DrawLayer(kLayerBG2, rows);
     DrawLayer(kLayerBG1, {}); // the other layer is never looked at
-    const WorkLayout before = session.romData.workLayout;
+    const WorkLayout before = session.Room().layout;
     const std::vector<QuadrantEdit> edits = FillEdits(session, kLayerBG2, c.start, c.brush);
     std::set<std::tuple<int32_t, int32_t, int32_t>> distinct;
     for (const QuadrantEdit& edit : edits) {
@@ -199,7 +199,7 @@ TEST_P(FillTest, ReplacesTheConnectedRegionOfEqualTiles) {
     session.ApplyEdits(edits);
     const int32_t width = int32_t(c.after.front().size());
     EXPECT_EQ(LayerText(kLayerBG2, width, int32_t(c.after.size())), c.after);
-    EXPECT_EQ(session.romData.workLayout[0], before[0]);
+    EXPECT_EQ(session.Room().layout[0], before[0]);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -232,7 +232,7 @@ TEST_F(BrushTest, FillOutsideTheRoomDoesNothing) {
 
 TEST_F(BrushTest, RecordedEditsUndoAndRedoAsOneStep) {
     DrawLayer(kLayerBG1, {"abc"});
-    const WorkLayout original = session.romData.workLayout;
+    const WorkLayout original = session.Room().layout;
 
     // A stroke: three changes, the second one painting over the first quadrant again, one a no-op.
     EditRecord stroke;
@@ -242,30 +242,30 @@ TEST_F(BrushTest, RecordedEditsUndoAndRedoAsOneStep) {
     stroke.Append(ApplyRecorded(session, first));
     stroke.Append(ApplyRecorded(session, second));
     stroke.Append(ApplyRecorded(session, unchanged));
-    const WorkLayout painted = session.romData.workLayout;
+    const WorkLayout painted = session.Room().layout;
     EXPECT_EQ(LayerText(kLayerBG1, 3, 1), (std::vector<std::string>{"ZYc"}));
     EXPECT_EQ(stroke.redo.size(), 3u);
 
     session.ApplyEdits(stroke.undo);
-    EXPECT_EQ(session.romData.workLayout, original);
+    EXPECT_EQ(session.Room().layout, original);
     session.ApplyEdits(stroke.redo);
-    EXPECT_EQ(session.romData.workLayout, painted);
+    EXPECT_EQ(session.Room().layout, painted);
     session.ApplyEdits(stroke.undo);
-    EXPECT_EQ(session.romData.workLayout, original);
+    EXPECT_EQ(session.Room().layout, original);
 
     EXPECT_TRUE(ApplyRecorded(session, unchanged).Empty());
 }
 
 TEST_F(BrushTest, RecordOfACopyRoomUndoesAndRedoesIt) {
-    const WorkLayout original = session.romData.workLayout;
+    const WorkLayout original = session.Room().layout;
     const EditRecord copy = RecordOfApplied(session, *session.CopyRoom(kSmallLayoutRoom));
-    const WorkLayout copied = session.romData.workLayout;
+    const WorkLayout copied = session.Room().layout;
     ASSERT_NE(copied, original);
-    EXPECT_EQ(copied, session.romData.ExpandLayout(kSmallLayoutRoom));
+    EXPECT_EQ(copied, session.Data().ExpandLayout(kSmallLayoutRoom));
     session.ApplyEdits(copy.undo);
-    EXPECT_EQ(session.romData.workLayout, original);
+    EXPECT_EQ(session.Room().layout, original);
     session.ApplyEdits(copy.redo);
-    EXPECT_EQ(session.romData.workLayout, copied);
+    EXPECT_EQ(session.Room().layout, copied);
 }
 
 } // namespace

@@ -1,5 +1,5 @@
 #include "rom/Compressor.h"
-#include "rom/globalVar.h"
+#include "rom/Decompress.h"
 
 #include <gtest/gtest.h>
 
@@ -17,10 +17,9 @@ using Bytes = std::vector<uint8_t>;
 Bytes RoundTrip(const Bytes& block, DecompressResult& result) {
     Bytes image = {0x78}; // no copier header; the block starts at offset 1
     image.insert(image.end(), block.begin(), block.end());
-    global g;
-    g.rom = std::make_unique<TsnesROM>(std::move(image), "test.sfc");
+    const TsnesROM rom(std::move(image), "test.sfc");
     std::array<uint8_t, kDecompressCapacity> area{};
-    result = g.Decompress(1, area);
+    result = Decompress(rom, 1, area);
     return {area.begin(), area.begin() + result.produced};
 }
 

@@ -1,4 +1,4 @@
-#include "rom/globalVar.h"
+#include "rom/Decompress.h"
 
 #include <gtest/gtest.h>
 
@@ -13,13 +13,11 @@ namespace {
 
 constexpr int32_t kBlockAt = 16; // where the fixtures put a block (the image has no copier header)
 
-// A shared state whose image holds `block` at kBlockAt and ends right after it.
-global StateWithBlock(const std::vector<uint8_t>& block) {
+// An image that holds `block` at kBlockAt and ends right after it.
+TsnesROM ImageWithBlock(const std::vector<uint8_t>& block) {
     std::vector<uint8_t> bytes(size_t(kBlockAt), 0x78); // first byte 0x78: no copier header
     bytes.insert(bytes.end(), block.begin(), block.end());
-    global g;
-    g.rom = std::make_unique<TsnesROM>(std::move(bytes), "test.sfc");
-    return g;
+    return TsnesROM(std::move(bytes), "test.sfc");
 }
 
 // The output area with a guard zone behind it, so that a write past 2048 bytes would show.
@@ -44,11 +42,11 @@ struct Area {
 // The block decodes to exactly `output`, ends at its terminator without reading outside the image, and
 // the bytes after what it produced keep what the caller had there.
 void ExpectDecodes(const std::vector<uint8_t>& block, const std::vector<uint8_t>& output) {
-    const global g = StateWithBlock(block);
+    const TsnesROM image = ImageWithBlock(block);
     Area area(0x5A);
-    const DecompressResult result = g.Decompress(kBlockAt, area.Output());
+    const DecompressResult result = Decompress(image, kBlockAt, area.Output());
     EXPECT_TRUE(result.terminated);
-    EXPECT_EQ(g.rom->outOfRangeReads, 0u);
+    EXPECT_EQ(image.outOfRangeReads, 0u);
     EXPECT_EQ(result.read, int32_t(block.size())); // the block's extent in the image, its end byte included
     ASSERT_EQ(result.produced, int32_t(output.size()));
     EXPECT_EQ(area.First(result.produced), output);
@@ -148,9 +146,9 @@ TEST(Decompress, StopsAtTheEndOfTheOutputArea) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const global g = StateWithBlock(c.block);
+        const TsnesROM image = ImageWithBlock(c.block);
         Area area;
-        const DecompressResult result = g.Decompress(kBlockAt, area.Output());
+        const DecompressResult result = Decompress(image, kBlockAt, area.Output());
         EXPECT_EQ(result.produced, kDecompressCapacity);
         EXPECT_EQ(result.terminated, c.terminated);
         EXPECT_TRUE(area.GuardIntact());
@@ -161,10 +159,10 @@ TEST(Decompress, StopsAtTheEndOfTheOutputArea) {
 TEST(Decompress, BackCopyAheadOfTheOutputReadsTheCallersArea) {
     // Positions 10 and 11 are not produced yet: they read what the caller left there. Position 2047
     // is the area's last byte; 2048 and beyond lie outside it and read 0.
-    const global g = StateWithBlock({0x20, 0x01, 0x81, 0x0A, 0x00, 0x84, 0xFF, 0x07, 0xFF});
+    const TsnesROM image = ImageWithBlock({0x20, 0x01, 0x81, 0x0A, 0x00, 0x84, 0xFF, 0x07, 0xFF});
     Area area(0x5A);
     area.bytes[2047] = 0x99;
-    const DecompressResult result = g.Decompress(kBlockAt, area.Output());
+    const DecompressResult result = Decompress(image, kBlockAt, area.Output());
     EXPECT_TRUE(result.terminated);
     EXPECT_EQ(area.First(result.produced),
               (std::vector<uint8_t>{0x01, 0x5A, 0x5A, 0x99, 0x00, 0x00, 0x00, 0x00}));
@@ -188,20 +186,20 @@ TEST(Decompress, NeverReadsOutsideTheImage) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const global g = StateWithBlock(c.block);
+        const TsnesROM image = ImageWithBlock(c.block);
         Area area(0x5A);
-        const DecompressResult result = g.Decompress(c.offset, area.Output());
+        const DecompressResult result = Decompress(image, c.offset, area.Output());
         EXPECT_FALSE(result.terminated);
         ASSERT_EQ(result.produced, int32_t(c.output.size()));
         EXPECT_EQ(area.First(result.produced), c.output);
-        EXPECT_GT(g.rom->outOfRangeReads, 0u);
+        EXPECT_GT(image.outOfRangeReads, 0u);
     }
 }
 
-TEST(Decompress, WithoutAnImageProducesNothing) {
-    const global g;
+TEST(Decompress, AnEmptyImageProducesNothing) {
+    const TsnesROM empty(std::vector<uint8_t>{}, "empty.sfc");
     Area area(0x5A);
-    const DecompressResult result = g.Decompress(0, area.Output());
+    const DecompressResult result = Decompress(empty, 0, area.Output());
     EXPECT_EQ(result.produced, 0);
     EXPECT_FALSE(result.terminated);
     EXPECT_EQ(area.bytes[0], 0x5A);
@@ -210,10 +208,9 @@ TEST(Decompress, WithoutAnImageProducesNothing) {
 TEST(Decompress, ReadsThroughTheCopierHeader) {
     std::vector<uint8_t> bytes(kCopierHeaderSize, 0x00); // first byte not 0x78: a header
     bytes.insert(bytes.end(), {0x78, 0x21, 0x0C, 0xFF});
-    global g;
-    g.rom = std::make_unique<TsnesROM>(std::move(bytes), "test.smc");
+    const TsnesROM image(std::move(bytes), "test.smc");
     Area area;
-    const DecompressResult result = g.Decompress(1, area.Output());
+    const DecompressResult result = Decompress(image, 1, area.Output());
     EXPECT_TRUE(result.terminated);
     EXPECT_EQ(area.First(result.produced), (std::vector<uint8_t>{0x0C, 0x0C}));
 }

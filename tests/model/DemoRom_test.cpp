@@ -1,8 +1,8 @@
 // The built-in demo image: written by the image writer, the same bytes on every run, loads without a
 // warning, and holds rooms worth looking at with room left in the definition table for editing.
 #include "demo/DemoRom.h"
-#include "gamedata/door.h"
 #include "gamedata/GameData.h"
+#include "gamedata/door.h"
 #include "rom/RomOffsets.h"
 #include "rom/SNESROM.h"
 #include "session/FreeBlocks.h"
@@ -22,8 +22,7 @@ constexpr size_t kMinDistinctRooms = 120;
 constexpr int32_t kRoomColumns = 16; // cells across a room
 
 struct LoadedDemo {
-    global globals;
-    GameData romData{globals};
+    GameData romData;
     LoadResult result;
 };
 
@@ -41,7 +40,6 @@ protected:
 
     static std::unique_ptr<LoadedDemo> Load(const std::vector<uint8_t>& bytes) {
         auto demo = std::make_unique<LoadedDemo>();
-        demo->globals.Init();
         std::string why;
         auto image = TsnesROM::FromBytes(bytes, "demo.sfc", why);
         EXPECT_TRUE(image != nullptr) << why;
@@ -69,7 +67,7 @@ TEST_F(DemoRom, LoadsWithoutWarningsWithOrWithoutCopierHeader) {
         auto demo = Load(*bytes);
         ASSERT_TRUE(demo->result.ok) << demo->result.error;
         EXPECT_TRUE(demo->result.warnings.empty()) << demo->result.warnings.front();
-        EXPECT_EQ(demo->globals.rom->HasCopierHeader(), bytes == &Headed());
+        EXPECT_EQ(demo->romData.Rom()->HasCopierHeader(), bytes == &Headed());
     }
 }
 
@@ -157,8 +155,8 @@ TEST_F(DemoRom, RoomsLookLikeDungeonRoomsAndDiffer) {
 TEST_F(DemoRom, LeavesDefinitionsFreeForEditing) {
     auto demo = Load(Plain());
     ASSERT_TRUE(demo->result.ok);
-    EXPECT_GE(ForecastFreeBlocks(demo->romData).now, kMinFreeDefinitions);
-    EXPECT_GE(demo->globals.tile16Count, 100);
+    EXPECT_GE(ForecastFreeBlocks(demo->romData, WorkLayout{}).now, kMinFreeDefinitions);
+    EXPECT_GE(demo->romData.Tile16Count(), 100);
 }
 
 } // namespace

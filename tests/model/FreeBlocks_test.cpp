@@ -40,17 +40,18 @@ TEST(ForecastFreeBlocks, MatchesWhatPackingLeavesOnRandomTables) {
         GameData& data = container.data;
         std::uniform_int_distribution<int32_t> tile(0, c.alphabet - 1);
         FillRandomTables(data, random, tile, c.inUse);
-        container.globals.currentRoom = int32_t(c.seed * 20);
-        for (auto& layer : data.workLayout) {
+        const int32_t room = int32_t(c.seed * 20);
+        WorkLayout work{};
+        for (auto& layer : work) {
             for (auto& cell : layer) {
                 for (int32_t& quadrant : cell) {
                     quadrant = tile(random);
                 }
             }
         }
-        const FreeBlocks forecast = ForecastFreeBlocks(data);
+        const FreeBlocks forecast = ForecastFreeBlocks(data, work);
         EXPECT_EQ(forecast.now, CountFree(data)) << c.seed;
-        const auto full = data.PackWorkLayout(container.globals.currentRoom, data.workLayout);
+        const auto full = data.PackWorkLayout(room, work);
         EXPECT_EQ(forecast.afterSave, CountFree(data)) << c.seed;
         EXPECT_EQ(forecast.outOfSpace, int32_t(full.size())) << c.seed;
     }
@@ -67,22 +68,22 @@ TEST(ForecastFreeBlocks, ContentOfADefinitionTakenOverEarlierNeedsAnotherOne) {
         data.tiles32[size_t(j)].SetSubTiles(j, j, j, j);
         data.tiles32[size_t(j)].inUse = j > 2;
     }
-    for (auto& layer : data.workLayout) {
+    WorkLayout work{};
+    for (auto& layer : work) {
         layer.fill({5, 5, 5, 5});
     }
-    data.workLayout[0][0] = {9000, 9000, 9000, 9000};
-    data.workLayout[1][0] = {0, 0, 0, 0};
-    const FreeBlocks forecast = ForecastFreeBlocks(data);
+    work[0][0] = {9000, 9000, 9000, 9000};
+    work[1][0] = {0, 0, 0, 0};
+    const FreeBlocks forecast = ForecastFreeBlocks(data, work);
     EXPECT_EQ(forecast.now, 3);
     EXPECT_EQ(forecast.afterSave, 1);
-    data.PackWorkLayout(container.globals.currentRoom, data.workLayout);
+    data.PackWorkLayout(kFirstRoomShown, work);
     EXPECT_EQ(CountFree(data), forecast.afterSave);
 }
 
 TEST(ForecastFreeBlocks, NothingLoadedForecastsNothing) {
-    global globals;
-    const GameData empty(globals);
-    const FreeBlocks forecast = ForecastFreeBlocks(empty);
+    const GameData empty;
+    const FreeBlocks forecast = ForecastFreeBlocks(empty, WorkLayout{});
     EXPECT_EQ(forecast.now, 0);
     EXPECT_EQ(forecast.afterSave, 0);
     EXPECT_EQ(forecast.outOfSpace, 0);

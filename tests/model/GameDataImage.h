@@ -42,14 +42,26 @@ struct TestImage {
     std::vector<uint8_t> bytes;
 };
 
-// globals and romData as the editor holds them, the image already in place (no load step run).
+// Game data as the load steps find it when a test runs them one at a time: the image in place, every table
+// empty, no warning. The container takes an image only through a whole load, so what that load filled is
+// emptied again, and the image's count of reads outside it set back to 0.
 struct Container {
     explicit Container(const TestImage& image) {
-        globals.Init();
-        globals.rom = image.Image();
+        data.LoadImage(image.Image());
+        data.tiles8.clear();
+        data.tiles16.clear();
+        data.tiles32.clear();
+        data.pitsHurt.fill(false);
+        data.roomBlocksets = {};
+        data.entranceBlocksets = {};
+        data.doorGfx = {};
+        data.rooms.clear();
+        data.dungeonPalettes = {};
+        data.warnings.clear();
+        data.Rom()->outOfRangeReads = 0;
     }
-    global globals;
-    GameData data{globals};
+    TsnesROM& Image() { return *data.Rom(); }
+    GameData data;
 };
 
 // A full definition table and 143 empty room records, for packing and its forecast: each definition holds

@@ -1,7 +1,8 @@
 // The container: opening, reloading (nothing of the previous file stays), the warning cap, and the
-// work-layout fill.
+// expansion of stored layouts into the work layout.
 #include "GameDataImage.h"
 #include "session/FreeBlocks.h"
+#include "session/RoomSession.h"
 
 #include <gtest/gtest.h>
 
@@ -28,18 +29,20 @@ TestImage ImageWithTilesAndPits(int32_t tiles, const std::vector<uint16_t>& pits
     return image;
 }
 
-TEST(Vornrom, OpeningAgainLeavesNothingOfThePreviousFile) {
-    global globals;
-    globals.Init();
-    GameData data(globals);
-    ASSERT_TRUE(data.LoadImage(ImageWithTilesAndPits(10, {5, 9}).Image()).ok);
-    EXPECT_EQ(globals.tile16Count, 10);
+// Through the session, which loads every file into the same container and refills the work layout.
+TEST(GameData, OpeningAgainLeavesNothingOfThePreviousFile) {
+    RoomSession session;
+    const GameData& data = session.Data();
+    ASSERT_TRUE(session.OpenImage(ImageWithTilesAndPits(10, {5, 9}).Image()).ok);
+    EXPECT_EQ(data.Tile16Count(), 10);
     EXPECT_TRUE(data.pitsHurt[5]);
-    data.workLayout[0][0][0] = 1234;
+    const QuadrantEdit edit{QuadrantRef{kLayerBG1, 0, 0}, 1234};
+    session.ApplyEdits(std::span(&edit, 1));
+    ASSERT_EQ(session.Room().layout[0][0][0], 1234);
 
-    const LoadResult second = data.LoadImage(ImageWithTilesAndPits(3, {6}).Image());
+    const LoadResult second = session.OpenImage(ImageWithTilesAndPits(3, {6}).Image());
     ASSERT_TRUE(second.ok);
-    EXPECT_EQ(globals.tile16Count, 3);
+    EXPECT_EQ(data.Tile16Count(), 3);
     EXPECT_EQ(data.tiles16.size(), 3u);
     EXPECT_EQ(data.Tile16(3), nullptr);
     EXPECT_EQ(data.Tile16(2)->tileWords[0], 3);
@@ -47,30 +50,27 @@ TEST(Vornrom, OpeningAgainLeavesNothingOfThePreviousFile) {
     EXPECT_TRUE(data.pitsHurt[6]);
     EXPECT_EQ(data.rooms.size(), 143u);
     EXPECT_EQ(data.tiles8.size(), size_t(44 * 64));
-    EXPECT_EQ(data.workLayout[0][0][0], 0);
-    EXPECT_EQ(globals.currentRoom, 97); // kept across opens
+    EXPECT_EQ(session.Room().layout[0][0][0], 0);
+    EXPECT_EQ(session.RoomNumber(), 97); // kept across opens
     EXPECT_TRUE(data.IsLoaded());
-    // The load composes dungeon palette 1 right after reading the palettes.
-    EXPECT_EQ(globals.palette[0], globals.fixedColours[0]);
+    // The room on show is drawn with palettes composed from the new file.
+    EXPECT_EQ(session.Room().graphics, data.ComposeRoomGraphics(97, session.EntranceBlockset()));
+    EXPECT_EQ(session.Room().graphics.palette[0], FixedColours()[0]);
 }
 
 // Opening reuses the room records of the previous file (their lists keep their room): every field of every
 // record must still come from the new file alone.
-TEST(Vornrom, RoomRecordsOfTheNextFileKeepNothingOfThePrevious) {
+TEST(GameData, RoomRecordsOfTheNextFileKeepNothingOfThePrevious) {
     const auto fields = [](const Troom& room) {
         return std::tie(room.bg1Layout, room.bg2Layout, room.header, room.layoutNumber,
                         room.telepathicMessage, room.paletteSet, room.objects1, room.objects2, room.objects3,
                         room.doors, room.sprites, room.objectBytes, room.places);
     };
     const TestImage next = ImageWithTilesAndPits(3, {6});
-    global freshGlobals;
-    freshGlobals.Init();
-    GameData fresh(freshGlobals);
+    GameData fresh;
     ASSERT_TRUE(fresh.LoadImage(next.Image()).ok);
 
-    global globals;
-    globals.Init();
-    GameData data(globals);
+    GameData data;
     ASSERT_TRUE(data.LoadImage(ImageWithTilesAndPits(10, {5, 9}).Image()).ok);
     for (Troom& room : data.rooms) { // what a previous file could have left in a record
         room.bg1Layout.fill(7);
@@ -94,30 +94,25 @@ TEST(Vornrom, RoomRecordsOfTheNextFileKeepNothingOfThePrevious) {
     }
 }
 
-TEST(Vornrom, AFileThatCannotBeOpenedReplacesNothing) {
-    global globals;
-    globals.Init();
-    GameData data(globals);
+TEST(GameData, AFileThatCannotBeOpenedReplacesNothing) {
+    GameData data;
     ASSERT_TRUE(data.LoadImage(ImageWithTilesAndPits(4, {5}).Image()).ok);
-    const TsnesROM* image = globals.rom.get();
+    const TsnesROM* image = data.Rom();
 
-    globals.romFileName = "/nonexistent/korvu/rom.sfc";
-    const LoadResult result = data.Load();
+    const LoadResult result = data.Load("/nonexistent/korvu/rom.sfc");
     EXPECT_FALSE(result.ok);
     EXPECT_NE(result.error.find("/nonexistent/korvu/rom.sfc"), std::string::npos);
-    EXPECT_EQ(globals.rom.get(), image);
-    EXPECT_EQ(globals.tile16Count, 4);
+    EXPECT_EQ(data.Rom(), image);
+    EXPECT_EQ(data.Tile16Count(), 4);
     EXPECT_TRUE(data.pitsHurt[5]);
     EXPECT_TRUE(data.IsLoaded());
 
     EXPECT_FALSE(data.LoadImage(nullptr).ok);
-    EXPECT_EQ(globals.rom.get(), image);
+    EXPECT_EQ(data.Rom(), image);
 }
 
-TEST(Vornrom, WarningsAreCapped) {
-    global globals;
-    globals.Init();
-    GameData data(globals);
+TEST(GameData, WarningsAreCapped) {
+    GameData data;
     TestImage tiny(0x100); // every table lies past the end
     const LoadResult result = data.LoadImage(tiny.Image());
     ASSERT_TRUE(result.ok);
@@ -130,18 +125,16 @@ TEST(Vornrom, WarningsAreCapped) {
 // A loaded container without an image: 4096 definitions, definition d holding 10d .. 10d + 3; 143 rooms.
 struct Layouts : ::testing::Test {
     Layouts() {
-        globals.Init();
         data.tiles32.assign(4096, Ttile32x32{});
         for (int32_t d = 0; d < 4096; ++d) {
             data.tiles32[size_t(d)].SetSubTiles(10 * d, 10 * d + 1, 10 * d + 2, 10 * d + 3);
         }
         data.rooms.assign(143, Troom{});
     }
-    global globals;
-    GameData data{globals};
+    GameData data;
 };
 
-TEST_F(Layouts, FillWorkLayoutExpandsEachLayerFromItsOwnEntries) {
+TEST_F(Layouts, ShowingARoomExpandsEachLayerFromItsOwnEntries) {
     Troom& room = data.rooms[30];
     room.bg1Layout.fill(7);
     for (int32_t cell = 0; cell < 256; ++cell) {
@@ -149,30 +142,27 @@ TEST_F(Layouts, FillWorkLayoutExpandsEachLayerFromItsOwnEntries) {
     }
     room.bg2Layout[100] = 4096; // names no definition
     room.bg1Layout[200] = 0xFFFF;
-    data.FillWorkLayout(30);
+    const WorkLayout layout = ShownRoom(data, 30, kDefaultEntranceBlockset).layout;
     for (const int32_t cell : {0, 100, 255}) {
-        EXPECT_EQ(data.workLayout[0][size_t(cell)], (std::array<int32_t, 4>{70, 71, 72, 73})) << cell;
+        EXPECT_EQ(layout[0][size_t(cell)], (std::array<int32_t, 4>{70, 71, 72, 73})) << cell;
     }
-    EXPECT_EQ(data.workLayout[1][5], (std::array<int32_t, 4>{50, 51, 52, 53}));
-    EXPECT_EQ(data.workLayout[1][100], (std::array<int32_t, 4>{}));
-    EXPECT_EQ(data.workLayout[0][200], (std::array<int32_t, 4>{}));
-    EXPECT_EQ(data.ExpandLayout(30), data.workLayout);
+    EXPECT_EQ(layout[1][5], (std::array<int32_t, 4>{50, 51, 52, 53}));
+    EXPECT_EQ(layout[1][100], (std::array<int32_t, 4>{}));
+    EXPECT_EQ(layout[0][200], (std::array<int32_t, 4>{}));
+    EXPECT_EQ(data.ExpandLayout(30), layout);
 }
 
-TEST_F(Layouts, FillingFromAnotherRoomChangesNoRecordOrFlag) {
-    globals.currentRoom = 30;
+// What Copy Room fills the work layout from.
+TEST_F(Layouts, ExpandingAnotherRoomChangesNoRecordOrFlag) {
     data.rooms[12].bg1Layout.fill(3);
     const std::vector<Troom> before = data.rooms;
-    data.FillWorkLayout(12);
-    EXPECT_EQ(data.workLayout[0][9], (std::array<int32_t, 4>{30, 31, 32, 33}));
+    const WorkLayout filled = data.ExpandLayout(12);
+    EXPECT_EQ(filled[0][9], (std::array<int32_t, 4>{30, 31, 32, 33}));
     EXPECT_EQ(data.rooms[30].bg1Layout, before[30].bg1Layout);
     EXPECT_EQ(data.rooms[12].bg1Layout, before[12].bg1Layout);
-    EXPECT_EQ(ForecastFreeBlocks(data).now, 4096);
-    EXPECT_EQ(globals.currentRoom, 30);
+    EXPECT_EQ(ForecastFreeBlocks(data, WorkLayout{}).now, 4096);
 
-    const WorkLayout filled = data.workLayout;
-    data.FillWorkLayout(143); // no such room
-    EXPECT_EQ(data.workLayout, filled);
+    EXPECT_EQ(data.ExpandLayout(143), WorkLayout{}); // no such room
     EXPECT_EQ(data.ExpandLayout(-1), WorkLayout{});
 }
 

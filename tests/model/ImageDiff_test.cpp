@@ -192,8 +192,6 @@ TEST(ImageDiff, RangesAreMergedAndBytesPastTheShorterImageDiffer) {
         imageB->WriteByte(at, uint8_t(imageB->ReadByte(at) ^ 0x40));
     imageB->data.insert(imageB->data.end(), 16, 0xEE);
     LoadedImage a, b;
-    a.globals.Init();
-    b.globals.Init();
     ASSERT_TRUE(a.romData.LoadImage(std::move(imageA)).ok);
     ASSERT_TRUE(b.romData.LoadImage(std::move(imageB)).ok);
     for (const TableSpan& span : ImageTables(a.romData))

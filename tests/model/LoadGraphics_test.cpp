@@ -94,9 +94,10 @@ TEST(LoadGraphics, BlocksetsComposeSheetSlots) {
         {3, 32, {1, 2, 3, 4, 5, 6, 7, 8}},    // no room blockset 32: adds nothing
         {0, 5, {0, 0, 0, 0, 32, 0, 33, 0}},
     };
+    RoomGraphics graphics; // one for all cases: each composition replaces what the one before left
     for (const Case& c : cases) {
-        container.data.ComposeSheetSlots(c.entrance, c.room);
-        EXPECT_EQ(container.globals.sheetSlots, c.slots) << c.entrance << "/" << c.room;
+        container.data.ComposeSheetSlots(c.entrance, c.room, graphics);
+        EXPECT_EQ(graphics.sheetSlots, c.slots) << c.entrance << "/" << c.room;
     }
 }
 
@@ -147,21 +148,22 @@ TEST(LoadGraphics, ComposePaletteTakesFixedColoursThenRowsOfTheDungeonPalette) {
                 TColor32(0xFF000000u | (row << 8) | c);
         }
     }
-    container.data.ComposePalette(7);
-    const auto& active = container.globals.palette;
+    RoomGraphics graphics;
+    container.data.ComposePalette(7, graphics);
+    const auto& active = graphics.palette;
     for (int32_t c = 0; c < 8; ++c) {
-        EXPECT_EQ(active[size_t(c)], container.globals.fixedColours[size_t(c)]);
-        EXPECT_EQ(active[size_t(8 + c)], container.globals.fixedColours[size_t(c)]);
+        EXPECT_EQ(active[size_t(c)], FixedColours()[size_t(c)]);
+        EXPECT_EQ(active[size_t(8 + c)], FixedColours()[size_t(c)]);
     }
     for (int32_t p = 2; p < 8; ++p) {
         EXPECT_EQ(active[size_t(p * 8)], 0u) << p;
         EXPECT_EQ(active[size_t(p * 8 + 7)], TColor32(0xFF000000u | ((p - 2) << 8) | 7)) << p;
     }
 
-    container.data.ComposePalette(21); // no such palette: black, the fixed palettes unchanged
+    container.data.ComposePalette(21, graphics); // no such palette: black, the fixed palettes unchanged
     EXPECT_EQ(active[size_t(2 * 8 + 1)], 0xFF000000u);
     EXPECT_EQ(active[size_t(7 * 8 + 7)], 0xFF000000u);
-    EXPECT_EQ(active[1], container.globals.fixedColours[1]);
+    EXPECT_EQ(active[1], FixedColours()[1]);
 }
 
 } // namespace

@@ -30,16 +30,15 @@ void ExpectUsable(const GameData& data, const LoadResult& result, const std::str
     EXPECT_EQ(data.rooms.size(), 143u) << name;
     EXPECT_EQ(data.tiles32.size(), 4096u) << name;
     EXPECT_EQ(data.tiles8.size(), size_t(44 * 64)) << name;
-    EXPECT_EQ(int32_t(data.tiles16.size()), data.globals.tile16Count) << name;
+    EXPECT_EQ(int32_t(data.tiles16.size()), data.Tile16Count()) << name;
+    EXPECT_LE(data.Tile16Count(), offsets::kTiles16MaxCount) << name;
 }
 
 TEST(LoadRobustness, TruncatedImagesLoadWithWarnings) {
     const TestImage full;
     for (const size_t size : {size_t(0), size_t(1), size_t(0x200), size_t(0x10000), size_t(0x60004),
                               size_t(0x150003), size_t(0x17BBFF)}) {
-        global globals;
-        globals.Init();
-        GameData data(globals);
+        GameData data;
         std::vector<uint8_t> bytes(full.bytes.begin(), full.bytes.begin() + std::ptrdiff_t(size));
         const LoadResult result = LoadBytes(std::move(bytes), data);
         ExpectUsable(data, result, std::to_string(size));
@@ -50,20 +49,19 @@ TEST(LoadRobustness, TruncatedImagesLoadWithWarnings) {
 TEST(LoadRobustness, RandomImagesLoad) {
     for (const uint32_t seed : {1u, 2u}) {
         for (const size_t size : {size_t(0x1000), size_t(0x180000), size_t(0x200000 + 512)}) {
-            global globals;
-            globals.Init();
-            GameData data(globals);
+            GameData data;
             const LoadResult result = LoadBytes(RandomBytes(size, seed), data);
             const std::string name = std::to_string(seed) + "/" + std::to_string(size);
             ExpectUsable(data, result, name);
             EXPECT_FALSE(result.warnings.empty()) << name;
 
             // Showing and saving any room of such an image stays in bounds too.
-            globals.currentRoom = int32_t(seed * 30);
-            data.FillWorkLayout(globals.currentRoom);
-            data.ComposeSheetSlots(data.rooms[seed].GetBlockset(), data.rooms[seed].GetBlockset());
-            data.ComposePalette(data.rooms[seed].GetPaletteSetByte(0) >> 1);
-            data.PackWorkLayout(globals.currentRoom, data.workLayout);
+            const int32_t room = int32_t(seed * 30);
+            const WorkLayout layout = data.ExpandLayout(room);
+            RoomGraphics graphics;
+            data.ComposeSheetSlots(data.rooms[seed].GetBlockset(), data.rooms[seed].GetBlockset(), graphics);
+            data.ComposePalette(data.rooms[seed].GetPaletteSetByte(0) >> 1, graphics);
+            data.PackWorkLayout(room, layout);
         }
     }
 }
@@ -75,9 +73,7 @@ TEST(LoadRobustness, PointersAimedPastTheEndWarnNamingTheTable) {
     }
     image.Put(0xB680, {0xFF, 0xFF, 0xFF});  // header pointer table
     image.Put(0x394F1, {0xFF, 0xFF, 0xFF}); // pits-hurt list
-    global globals;
-    globals.Init();
-    GameData data(globals);
+    GameData data;
     const LoadResult result = data.LoadImage(image.Image());
     ExpectUsable(data, result, "pointers");
     const auto has = [&](const std::string& text) {

@@ -21,7 +21,6 @@ class SaveRoundTrip : public ::testing::TestWithParam<bool> {
 protected:
     void SetUp() override {
         path = fs::temp_directory_path() / ("korvu-gamedata-" + std::to_string(::getpid()) + ".sfc");
-        globals.Init();
     }
     void TearDown() override { fs::remove(path); }
 
@@ -35,25 +34,21 @@ protected:
         ASSERT_FALSE(original.empty()) << error;
         std::ofstream(path, std::ios::binary)
             .write(reinterpret_cast<const char*>(original.data()), std::streamsize(original.size()));
-        globals.romFileName = path.string();
-        const LoadResult result = data.Load();
+        const LoadResult result = data.Load(path.string());
         ASSERT_TRUE(result.ok) << result.error;
         ASSERT_TRUE(result.warnings.empty()) << result.warnings.front();
-        ASSERT_EQ(globals.rom->headerOffset, HeaderBytes());
+        ASSERT_EQ(data.Rom()->headerOffset, HeaderBytes());
     }
     // Packs the room's unedited layout and saves; returns the file as written.
     std::vector<uint8_t> PackAndSave(int32_t room) {
-        globals.currentRoom = room;
-        data.FillWorkLayout(room);
-        EXPECT_TRUE(data.PackWorkLayout(globals.currentRoom, data.workLayout).empty());
-        EXPECT_TRUE(globals.rom->Save());
+        EXPECT_TRUE(data.PackWorkLayout(room, data.ExpandLayout(room)).empty());
+        EXPECT_TRUE(data.Rom()->Save());
         std::ifstream in(path, std::ios::binary);
         return {std::istreambuf_iterator<char>(in), {}};
     }
 
     fs::path path;
-    global globals;
-    GameData data{globals};
+    GameData data;
     std::vector<uint8_t> original;
 };
 
@@ -92,7 +87,7 @@ TEST_P(SaveRoundTrip, UneditedSaveChangesOnlyTheTableAndTheRoomsLayout) {
     EXPECT_EQ(data.rooms[kSmallLayoutRoom].GetLayout(1, 17), 16);
 
     // Opened again, the room looks as before, up to equal definitions.
-    ASSERT_TRUE(data.Load().ok);
+    ASSERT_TRUE(data.Load(path.string()).ok);
     EXPECT_EQ(data.ExpandLayout(kSmallLayoutRoom), before);
     EXPECT_EQ(data.rooms[kSmallLayoutRoom].GetLayout(1, 17), 16);
 }

@@ -37,7 +37,7 @@ TEST(LoadTiles, Tiles16EndAtTheMarkerAtAnEntryStart) {
         }
         Container container(image);
         container.data.LoadTiles16();
-        EXPECT_EQ(container.globals.tile16Count, c.count) << c.name;
+        EXPECT_EQ(container.data.Tile16Count(), c.count) << c.name;
         EXPECT_EQ(int32_t(container.data.tiles16.size()), c.count) << c.name;
         EXPECT_EQ(container.data.Tile16(c.count), nullptr) << c.name;
         EXPECT_TRUE(container.data.warnings.empty()) << c.name;
@@ -68,7 +68,7 @@ TEST(LoadTiles, TablesCutByTheImageEndWarnAndStayInBounds) {
     Container container(image);
     container.data.LoadTiles16();
     container.data.LoadTiles32();
-    EXPECT_EQ(container.globals.tile16Count, 1311); // reads past the end give 0xFF, never the marker
+    EXPECT_EQ(container.data.Tile16Count(), 1311); // reads past the end give 0xFF, never the marker
     ASSERT_EQ(container.data.warnings.size(), 2u);
     EXPECT_EQ(container.data.warnings[0], "16x16 tile table at 0x60000 runs past the end of the image");
     EXPECT_EQ(container.data.warnings[1], "32x32 block table at 0x150000 runs past the end of the image");

@@ -38,37 +38,41 @@ TestImage DistinctImage() {
     return image;
 }
 
+// Room 30 on show: `work` is its layout as showing it fills it, which the tests paint and then pack.
 struct Packing : ::testing::Test {
+    static constexpr int32_t kRoom = 30;
+
     explicit Packing(const TestImage& image = DistinctImage()) : container(image) {
         container.data.LoadTiles32();
         container.data.LoadRoomLayouts();
-        container.globals.currentRoom = 30;
-        container.data.FillWorkLayout(30);
+        work = container.data.ExpandLayout(kRoom);
     }
     Container container;
     GameData& data = container.data;
-    const std::vector<uint8_t>& Bytes() const { return container.globals.rom->data; }
+    WorkLayout work{};
+    const std::vector<uint8_t>& Bytes() { return container.Image().data; }
     void Paint(int32_t layer, int32_t cell, std::array<int32_t, 4> tiles) {
-        data.workLayout[size_t(layer - 1)][size_t(cell)] = tiles;
+        work[size_t(layer - 1)][size_t(cell)] = tiles;
     }
+    std::vector<OutOfSpaceCell> Pack() { return data.PackWorkLayout(kRoom, work); }
 };
 
 TEST_F(Packing, UneditedRoomWithoutDuplicatesComesBackByteIdentical) {
     const std::vector<uint8_t> before = Bytes();
-    EXPECT_TRUE(data.PackWorkLayout(container.globals.currentRoom, data.workLayout).empty());
+    EXPECT_TRUE(Pack().empty());
     EXPECT_EQ(Bytes(), before);
-    EXPECT_TRUE(container.globals.rom->modified); // written, if unchanged
+    EXPECT_TRUE(container.Image().modified); // written, if unchanged
 }
 
 TEST_F(Packing, EqualDefinitionsCollapseToTheLowestNumber) {
     data.tiles32[7].SetSubTiles(4 * 61, 4 * 61 + 1, 4 * 61 + 2,
                                 4 * 61 + 3); // definition 7 equals room 30's BG1
-    EXPECT_TRUE(data.PackWorkLayout(container.globals.currentRoom, data.workLayout).empty());
+    EXPECT_TRUE(Pack().empty());
     EXPECT_EQ(data.rooms[30].GetLayout(1, 0), 7);
     EXPECT_EQ(data.rooms[30].GetLayout(1, 255), 7);
     EXPECT_EQ(data.rooms[30].GetLayout(2, 0), 62);
     EXPECT_TRUE(data.tiles32[7].inUse); // matched, in use or not
-    EXPECT_EQ(container.globals.rom->ReadWord(kLayouts + 30 * 0x400 + 512), 7);
+    EXPECT_EQ(container.Image().ReadWord(kLayouts + 30 * 0x400 + 512), 7);
 }
 
 TEST_F(Packing, NewCombinationTakesOverOneFreeDefinitionForEveryEqualCell) {
@@ -77,8 +81,8 @@ TEST_F(Packing, NewCombinationTakesOverOneFreeDefinitionForEveryEqualCell) {
     Paint(1, 40, fresh);
     Paint(2, 40, fresh);
     Paint(2, 41, {1, 2, 3, 5});
-    const int32_t freeBefore = ForecastFreeBlocks(data).now;
-    EXPECT_TRUE(data.PackWorkLayout(container.globals.currentRoom, data.workLayout).empty());
+    const int32_t freeBefore = ForecastFreeBlocks(data, work).now;
+    EXPECT_TRUE(Pack().empty());
     // Definition 0 is the lowest free one: it is taken at cell 3 BG1, and 287 at cell 41 BG2.
     EXPECT_EQ(data.rooms[30].GetLayout(1, 3), 0);
     EXPECT_EQ(data.rooms[30].GetLayout(1, 40), 0);
@@ -87,7 +91,7 @@ TEST_F(Packing, NewCombinationTakesOverOneFreeDefinitionForEveryEqualCell) {
     EXPECT_EQ(data.tiles32[0].subTiles, fresh);
     EXPECT_EQ(ForecastFreeBlocks(data).now, freeBefore - 2);
     Ttile32x32 stored;
-    stored.ReadFromRom(*container.globals.rom, kTable + 8 * 287);
+    stored.ReadFromRom(container.Image(), kTable + 8 * 287);
     EXPECT_EQ(stored.subTiles, (std::array<int32_t, 4>{1, 2, 3, 5}));
 }
 
@@ -95,7 +99,7 @@ TEST_F(Packing, CellOrderDecidesWhichCellTakesOver) {
     // Cell 5 BG2 comes before cell 6 BG1: the two new combinations get 0 and 287 in that order.
     Paint(1, 6, {1, 1, 1, 1});
     Paint(2, 5, {2, 2, 2, 2});
-    data.PackWorkLayout(container.globals.currentRoom, data.workLayout);
+    Pack();
     EXPECT_EQ(data.rooms[30].GetLayout(2, 5), 0);
     EXPECT_EQ(data.rooms[30].GetLayout(1, 6), 287);
 }
@@ -104,7 +108,7 @@ TEST_F(Packing, MatchedFreeDefinitionIsReservedAgainstLaterTakeOver) {
     // Definition 0 (tiles 0-3) is free; a cell matching it reuses it, so the next new cell takes 287.
     Paint(2, 0, {0, 1, 2, 3});
     Paint(1, 1, {7, 7, 7, 7});
-    data.PackWorkLayout(container.globals.currentRoom, data.workLayout);
+    Pack();
     EXPECT_EQ(data.rooms[30].GetLayout(2, 0), 0);
     EXPECT_EQ(data.rooms[30].GetLayout(1, 1), 287);
     EXPECT_EQ(data.tiles32[0].subTiles, (std::array<int32_t, 4>{0, 1, 2, 3}));
@@ -118,8 +122,7 @@ TEST_F(Packing, OutOfSpaceKeepsTheOldNumberAndStillWritesEverything) {
     Paint(1, 10, {5, 5, 5, 5});                             // no equal definition, none free
     Paint(2, 11, {4 * 9, 4 * 9 + 1, 4 * 9 + 2, 4 * 9 + 3}); // equals definition 9
     Paint(2, 12, {5, 5, 5, 5});
-    const std::vector<OutOfSpaceCell> full =
-        data.PackWorkLayout(container.globals.currentRoom, data.workLayout);
+    const std::vector<OutOfSpaceCell> full = Pack();
     ASSERT_EQ(full.size(), 2u);
     EXPECT_EQ(full[0].layer, 1);
     EXPECT_EQ(full[0].cell, 10);
@@ -128,14 +131,14 @@ TEST_F(Packing, OutOfSpaceKeepsTheOldNumberAndStillWritesEverything) {
     EXPECT_EQ(data.rooms[30].GetLayout(1, 10), 61); // kept
     EXPECT_EQ(data.rooms[30].GetLayout(2, 12), 62);
     EXPECT_EQ(data.rooms[30].GetLayout(2, 11), 9);
-    EXPECT_EQ(container.globals.rom->ReadWord(kLayouts + 30 * 0x400 + 2 * 11), 9);
+    EXPECT_EQ(container.Image().ReadWord(kLayouts + 30 * 0x400 + 2 * 11), 9);
 }
 
 TEST_F(Packing, CopiedLayoutIsStoredForTheRoomOnShowOnly) {
     const std::array<int32_t, 256> room12 = data.rooms[12].bg1Layout;
-    data.FillWorkLayout(12);
+    work = data.ExpandLayout(12); // Copy Room
     const std::vector<uint8_t> before = Bytes();
-    data.PackWorkLayout(container.globals.currentRoom, data.workLayout);
+    Pack();
     EXPECT_EQ(data.rooms[30].bg1Layout, room12);
     EXPECT_EQ(data.rooms[12].bg1Layout, room12);
     for (size_t i = 0; i < before.size(); ++i) {
@@ -245,8 +248,9 @@ TEST(PackWorkLayout, MatchesThePlainSearchOnRandomTables) {
         std::uniform_int_distribution<int32_t> tile(0, c.alphabet - 1);
         std::uniform_int_distribution<int32_t> anyDefinition(0, 4095);
         FillRandomTables(data, random, tile, c.inUse);
-        container.globals.currentRoom = int32_t(c.seed * 20);
-        Troom& room = data.rooms[size_t(container.globals.currentRoom)];
+        const int32_t shown = int32_t(c.seed * 20);
+        Troom& room = data.rooms[size_t(shown)];
+        WorkLayout work{};
         std::uniform_int_distribution<int32_t> large(4096, 65535);
         for (int32_t cell = 0; cell < 256; ++cell) {
             room.SetLayout(1, cell, anyDefinition(random));
@@ -254,15 +258,14 @@ TEST(PackWorkLayout, MatchesThePlainSearchOnRandomTables) {
             for (int32_t layer = 0; layer < 2; ++layer) {
                 for (int32_t q = 0; q < 4; ++q) {
                     // Mostly the alphabet; now and then a 16x16 number of 4096 and up.
-                    data.workLayout[size_t(layer)][size_t(cell)][size_t(q)] =
+                    work[size_t(layer)][size_t(cell)][size_t(q)] =
                         random() % 16 == 0 ? large(random) : tile(random);
                 }
             }
         }
-        const ReferenceResult expected = ReferencePack(data.tiles32, room, data.workLayout);
-        ExpectPlanOf(PlanPacking(data.tiles32, data.workLayout), data.tiles32, expected, c.seed);
-        const std::vector<OutOfSpaceCell> full =
-            data.PackWorkLayout(container.globals.currentRoom, data.workLayout);
+        const ReferenceResult expected = ReferencePack(data.tiles32, room, work);
+        ExpectPlanOf(PlanPacking(data.tiles32, work), data.tiles32, expected, c.seed);
+        const std::vector<OutOfSpaceCell> full = data.PackWorkLayout(shown, work);
 
         ASSERT_EQ(full.size(), expected.full.size()) << c.seed;
         for (size_t i = 0; i < full.size(); ++i) {
@@ -277,13 +280,13 @@ TEST(PackWorkLayout, MatchesThePlainSearchOnRandomTables) {
             ASSERT_EQ(data.tiles32[size_t(j)].inUse, expected.definitions[size_t(j)].inUse)
                 << c.seed << "/" << j;
             Ttile32x32 stored;
-            stored.ReadFromRom(*container.globals.rom, kTable + 8 * j);
+            stored.ReadFromRom(container.Image(), kTable + 8 * j);
             for (int32_t q = 0; q < 4; ++q) {
                 ASSERT_EQ(stored.GetSubTile(q), expected.definitions[size_t(j)].GetSubTile(q) & 0xFFFF);
             }
         }
         Troom stored;
-        stored.ReadLayout(*container.globals.rom, kLayouts + 0x400 * container.globals.currentRoom);
+        stored.ReadLayout(container.Image(), kLayouts + 0x400 * shown);
         EXPECT_EQ(stored.bg1Layout, expected.room.bg1Layout) << c.seed;
         EXPECT_EQ(stored.bg2Layout, expected.room.bg2Layout) << c.seed;
     }

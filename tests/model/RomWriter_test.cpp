@@ -5,7 +5,9 @@
 
 #include "gamedata/RomImageBuffer.h"
 #include "gamedata/RomWriter.h"
-#include "rom/globalVar.h"
+#include "rom/Decompress.h"
+#include "rom/LoRom.h"
+#include "rom/SnesColour.h"
 
 #include <gtest/gtest.h>
 
@@ -149,7 +151,7 @@ void ExpectLoadedAsContent(const LoadedImage& loaded, const RomContent& content)
     const GameData& rom = loaded.romData;
     ASSERT_TRUE(loaded.result.ok) << loaded.result.error;
     EXPECT_TRUE(loaded.result.warnings.empty()) << loaded.result.warnings.front();
-    EXPECT_EQ(loaded.globals.rom->outOfRangeReads, 0u);
+    EXPECT_EQ(rom.Rom()->outOfRangeReads, 0u);
 
     ASSERT_EQ(rom.tiles8.size(), size_t(44 * 64));
     for (size_t n = 0; n < 44; ++n) {
@@ -160,7 +162,7 @@ void ExpectLoadedAsContent(const LoadedImage& loaded, const RomContent& content)
         }
     }
 
-    ASSERT_EQ(loaded.globals.tile16Count, int32_t(content.tiles16.size()));
+    ASSERT_EQ(rom.Tile16Count(), int32_t(content.tiles16.size()));
     ASSERT_EQ(rom.tiles16.size(), content.tiles16.size());
     for (size_t i = 0; i < content.tiles16.size(); ++i) {
         const auto& words = content.tiles16[i];
@@ -185,10 +187,10 @@ void ExpectLoadedAsContent(const LoadedImage& loaded, const RomContent& content)
     EXPECT_EQ(rom.roomBlocksets, content.roomBlocksets);
     for (size_t i = 0; i < 21; ++i) {
         for (size_t r = 0; r < 6; ++r) {
-            ASSERT_EQ(rom.dungeonPalettes[i][r][0], global::TransparentColour());
+            ASSERT_EQ(rom.dungeonPalettes[i][r][0], TransparentColour());
             for (size_t c = 1; c < 16; ++c)
                 ASSERT_EQ(rom.dungeonPalettes[i][r][c],
-                          global::Snes555ToColor32(content.dungeonPalettes[i][r][c - 1]))
+                          Snes555ToColor32(content.dungeonPalettes[i][r][c - 1]))
                     << "palette " << i << " row " << r << " colour " << c;
         }
     }
@@ -242,7 +244,7 @@ TEST_P(RomWriterRoundTrip, LoadersReadBackEveryTableWithoutWarnings) {
     const RomContent content = GetParam().content();
     const auto loaded = LoadContent(content, GetParam().copierHeader);
     ASSERT_NE(loaded, nullptr);
-    EXPECT_EQ(loaded->globals.rom->headerOffset, GetParam().copierHeader ? 512 : 0);
+    EXPECT_EQ(loaded->romData.Rom()->headerOffset, GetParam().copierHeader ? 512 : 0);
     ExpectLoadedAsContent(*loaded, content);
 }
 
@@ -294,13 +296,12 @@ TEST(RomWriterImage, HasTheSizeAndFirstBytesThatDecideTheCopierHeader) {
 
 // The landmarks of the format at their literal offsets, read through the image as the game would.
 TEST(RomWriterImage, PutsEveryFixedTableAtItsOffset) {
-    global globals;
-    globals.rom = ImageFrom(SmallContent(), true);
-    ASSERT_NE(globals.rom, nullptr);
-    const TsnesROM& rom = *globals.rom;
+    const std::unique_ptr<TsnesROM> image = ImageFrom(SmallContent(), true);
+    ASSERT_NE(image, nullptr);
+    const TsnesROM& rom = *image;
     auto word = [&](int32_t at) { return rom.ReadWord(at); };
     auto pointer = [&](int32_t at) {
-        return global::LoRomToPc(rom.ReadByte(at), rom.ReadByte(at + 1), rom.ReadByte(at + 2));
+        return LoRomToPc(rom.ReadByte(at), rom.ReadByte(at + 1), rom.ReadByte(at + 2));
     };
 
     // 16x16 table: twenty tiles, then the end marker at the 21st entry.
@@ -326,7 +327,7 @@ TEST(RomWriterImage, PutsEveryFixedTableAtItsOffset) {
     EXPECT_EQ(word(pointer(0x394F1) + 2), 142);
     // Room 5's header through 0xB680 (16-bit addresses in bank 0x9F) and its palette set through 0xB6C9.
     const int32_t header =
-        global::LoRomToPc(rom.ReadByte(pointer(0xB680) + 10), rom.ReadByte(pointer(0xB680) + 11), 0x9F);
+        LoRomToPc(rom.ReadByte(pointer(0xB680) + 10), rom.ReadByte(pointer(0xB680) + 11), 0x9F);
     EXPECT_EQ(rom.ReadByte(header + 12), 22);
     EXPECT_EQ(rom.ReadByte(pointer(0xB6C9) + 4 * 11 + 2), 255 - 11);
     // Room 5's object data: layout byte, then the first entry 10 02 20 00 (P 288, T 16).
@@ -336,16 +337,16 @@ TEST(RomWriterImage, PutsEveryFixedTableAtItsOffset) {
                               rom.ReadByte(objects + 3), rom.ReadByte(objects + 4)}),
         std::vector<uint8_t>({0x1F, 0x10, 0x02, 0x20, 0x00}));
     // Room 5's sprites in bank 0x89: one skipped byte, then row, column, number.
-    const int32_t sprites = global::LoRomToPc(rom.ReadByte(0x4DC18 + 10), rom.ReadByte(0x4DC18 + 11), 0x89);
+    const int32_t sprites = LoRomToPc(rom.ReadByte(0x4DC18 + 10), rom.ReadByte(0x4DC18 + 11), 0x89);
     EXPECT_EQ(rom.ReadByte(sprites + 1), 5);
     EXPECT_EQ(rom.ReadByte(sprites + 3), 0x41);
     // Door graphic of direction 0 type 0: entry e at 0x4F39, words at e + 0x1CE5.
     EXPECT_EQ(word(word(0x4F39) + 0x1CE5 + 2 * 11), 12);
     // Sheet 1 through the three pointer tables: tile 0's row 0 is all 1 (plane 0 set), row 1 all 2.
     const int32_t sheet =
-        global::LoRomToPc(rom.ReadByte(0x701BE + 1), rom.ReadByte(0x700DF + 1), rom.ReadByte(0x70000 + 1));
+        LoRomToPc(rom.ReadByte(0x701BE + 1), rom.ReadByte(0x700DF + 1), rom.ReadByte(0x70000 + 1));
     std::array<uint8_t, kDecompressCapacity> out{};
-    const DecompressResult result = globals.Decompress(sheet, out);
+    const DecompressResult result = Decompress(rom, sheet, out);
     EXPECT_TRUE(result.terminated);
     EXPECT_EQ(result.produced, 1536);
     EXPECT_EQ(out[0], 0xFF);
@@ -363,7 +364,7 @@ TEST(RomWriterImage, PointsIntoTheBanksThePointersImply) {
     for (int32_t r = 0; r < 143; ++r) {
         EXPECT_GE(rom.ReadByte(0x4DC18 + 2 * r + 1), 0x80) << "sprite pointer of room " << r;
         const int32_t headerTable =
-            global::LoRomToPc(rom.ReadByte(0xB680), rom.ReadByte(0xB681), rom.ReadByte(0xB682));
+            LoRomToPc(rom.ReadByte(0xB680), rom.ReadByte(0xB681), rom.ReadByte(0xB682));
         EXPECT_GE(rom.ReadByte(headerTable + 2 * r + 1), 0x80) << "header pointer of room " << r;
     }
     for (int32_t i = 0; i < 21; ++i) {
@@ -381,8 +382,8 @@ TEST(RomWriterImage, PointsIntoTheBanksThePointersImply) {
         const RoomContent& room = content.rooms[size_t(r)];
         const size_t size = 1 + 2 * (room.objects1.size() + room.objects2.size() + room.objects3.size()) + 6 +
                             2 * room.doors.size() + 2;
-        const int32_t start = global::LoRomToPc(rom.ReadByte(0xF8021 + 3 * r), rom.ReadByte(0xF8022 + 3 * r),
-                                                rom.ReadByte(0xF8023 + 3 * r));
+        const int32_t start = LoRomToPc(rom.ReadByte(0xF8021 + 3 * r), rom.ReadByte(0xF8022 + 3 * r),
+                                        rom.ReadByte(0xF8023 + 3 * r));
         EXPECT_EQ(start / 0x8000, (start + int32_t(size) - 1) / 0x8000) << "room " << r;
         banks.insert(start / 0x8000);
     }
@@ -493,7 +494,7 @@ TEST_P(PcToLoRomTest, GivesTheStandardAddressThatLoRomToPcReverses) {
     EXPECT_EQ(address.low, expected.low);
     EXPECT_EQ(address.high, expected.high);
     EXPECT_EQ(address.bank, expected.bank);
-    EXPECT_EQ(global::LoRomToPc(address.low, address.high, address.bank), offset);
+    EXPECT_EQ(LoRomToPc(address.low, address.high, address.bank), offset);
 }
 
 INSTANTIATE_TEST_SUITE_P(

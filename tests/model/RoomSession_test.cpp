@@ -71,17 +71,33 @@ protected:
     RoomSession session;
 };
 
+TEST(RoomSession, StartsOnRoom97WithTheDefaultGraphicsAndNoImage) {
+    const RoomSession session;
+    EXPECT_FALSE(session.IsOpen());
+    EXPECT_EQ(session.Image(), nullptr);
+    EXPECT_EQ(session.RoomNumber(), 97);
+    EXPECT_EQ(session.Data().Tile16Count(), 0);
+    EXPECT_EQ(session.Room().graphics.sheetSlots, (std::array<uint8_t, 8>{0, 1, 16, 7, 14, 35, 28, 15}));
+    EXPECT_EQ(session.Room().graphics.palette, (std::array<TColor32, 64>{}));
+    EXPECT_EQ(FixedColours(), (std::array<TColor32, 8>{0x00000000, 0xFF282828, 0xFF305030, 0xFF407048,
+                                                       0xFF80A870, 0xFFC8D0A0, 0xFF606080, 0xFF484868}));
+}
+
 TEST_F(RoomSessionTest, OpenShowsRoom97AndResetsTheEditingState) {
-    session.state = EditingState{600, 2, 2, 3, kGrid16};
+    session.SelectTile(600);
+    session.SetPickerPage(2);
+    session.SetEditLayer(2);
+    session.SetShowFlags(3);
+    session.SetGridMode(GridMode::Quadrants16);
     OpenOk();
-    EXPECT_EQ(session.globals.currentRoom, 97);
-    EXPECT_EQ(session.state.selectedTile, 0);
-    EXPECT_EQ(session.state.pickerPage, 2); // kept
-    EXPECT_EQ(session.state.editLayer, 1);
-    EXPECT_EQ(session.state.showFlags, kShowAll);
-    EXPECT_EQ(session.state.gridMode, kGridNone);
-    EXPECT_EQ(session.romData.workLayout[0][0][1], 4 * 98 + 1); // BG1 names definition 98
-    EXPECT_EQ(session.romData.workLayout[1][255][3], 4 * 297 + 3);
+    EXPECT_EQ(session.RoomNumber(), 97);
+    EXPECT_EQ(session.Picker().selectedTile, 0);
+    EXPECT_EQ(session.Picker().page, 2); // kept
+    EXPECT_EQ(session.View().editLayer, 1);
+    EXPECT_EQ(session.View().showFlags, kShowAll);
+    EXPECT_EQ(session.View().grid, GridMode::None);
+    EXPECT_EQ(session.Room().layout[0][0][1], 4 * 98 + 1); // BG1 names definition 98
+    EXPECT_EQ(session.Room().layout[1][255][3], 4 * 297 + 3);
     EXPECT_FALSE(session.HasUnsavedEdits());
     EXPECT_EQ(session.Header().room, "97");
 }
@@ -93,9 +109,9 @@ TEST_F(RoomSessionTest, FailedOpenKeepsTheOpenImage) {
     EXPECT_FALSE(missing.ok);
     EXPECT_NE(missing.error.find("missing.sfc"), std::string::npos) << missing.error;
     EXPECT_TRUE(session.IsOpen());
-    EXPECT_EQ(session.globals.romFileName, path);
-    EXPECT_EQ(session.globals.currentRoom, 98);
-    EXPECT_EQ(session.romData.workLayout[0][0][0], 4 * 99);
+    EXPECT_EQ(session.Image()->fileName, path);
+    EXPECT_EQ(session.RoomNumber(), 98);
+    EXPECT_EQ(session.Room().layout[0][0][0], 4 * 99);
 }
 
 TEST_F(RoomSessionTest, StepsWrapOverAllRooms) {
@@ -104,10 +120,10 @@ TEST_F(RoomSessionTest, StepsWrapOverAllRooms) {
         int32_t from, delta, to;
     } cases[] = {{142, 1, 0}, {0, -1, 142}, {130, 16, 3}, {5, -16, 132}, {126, 16, 142}, {97, -16, 81}};
     for (const auto& c : cases) {
-        session.globals.currentRoom = c.from;
+        session.ShowRoom(c.from);
         session.StepRoom(c.delta);
-        EXPECT_EQ(session.globals.currentRoom, c.to) << c.from << " " << c.delta;
-        EXPECT_EQ(session.romData.workLayout[0][17][0], 4 * (c.to + 1));
+        EXPECT_EQ(session.RoomNumber(), c.to) << c.from << " " << c.delta;
+        EXPECT_EQ(session.Room().layout[0][17][0], 4 * (c.to + 1));
     }
 }
 
@@ -123,8 +139,7 @@ TEST_F(RoomSessionTest, HeaderTexts) {
                  {64, "Nothing", "unknown - 64"},
                  {142, "SE move block to open", "unknown - 142"}};
     for (const auto& c : cases) {
-        session.globals.currentRoom = c.room;
-        session.ShowRoom();
+        session.ShowRoom(c.room);
         const HeaderTexts texts = session.Header();
         EXPECT_EQ(texts.tag1, c.tag1) << c.room;
         EXPECT_EQ(texts.tag2, c.tag2) << c.room;
@@ -139,15 +154,15 @@ TEST_F(RoomSessionTest, PaintStoresTheSelectedTileInTheEditLayerAndUndoes) {
         int32_t x, y, layer, cell, quadrant;
     } cases[] = {{0, 0, 1, 0, 0}, {511, 511, 1, 255, 3}, {48, 20, 2, 1, 3}, {15, 16, 2, 0, 2}};
     for (const auto& c : cases) {
-        const WorkLayout before = session.romData.workLayout;
-        session.state.editLayer = c.layer;
-        session.state.selectedTile = 777;
+        const WorkLayout before = session.Room().layout;
+        session.SetEditLayer(c.layer);
+        session.SelectTile(777);
         const std::vector<QuadrantEdit> undo = session.PaintAt(c.x, c.y);
         ASSERT_EQ(undo.size(), 1u);
-        EXPECT_EQ(session.romData.workLayout[size_t(c.layer - 1)][size_t(c.cell)][size_t(c.quadrant)], 777);
+        EXPECT_EQ(session.Room().layout[size_t(c.layer - 1)][size_t(c.cell)][size_t(c.quadrant)], 777);
         EXPECT_TRUE(session.HasUnsavedEdits());
         session.ApplyEdits(undo);
-        EXPECT_EQ(session.romData.workLayout, before);
+        EXPECT_EQ(session.Room().layout, before);
     }
     for (const auto& outside : {std::pair{-1, 0}, {0, -1}, {512, 3}, {3, 512}}) {
         EXPECT_TRUE(session.PaintAt(outside.first, outside.second).empty());
@@ -157,34 +172,36 @@ TEST_F(RoomSessionTest, PaintStoresTheSelectedTileInTheEditLayerAndUndoes) {
 
 TEST_F(RoomSessionTest, PickingTurnsThePickerAndPagesWrap) {
     OpenOk();
-    session.state.selectedTile = 600;
+    session.SelectTile(600);
     session.PaintAt(100, 100);
     EXPECT_TRUE(session.PickAt(100, 100));
-    EXPECT_EQ(session.state.selectedTile, 600);
-    EXPECT_EQ(session.state.pickerPage, 1);
+    EXPECT_EQ(session.Picker().selectedTile, 600);
+    EXPECT_EQ(session.Picker().page, 1);
 
     EXPECT_TRUE(session.SelectPickerTileAt(223, 607));
-    EXPECT_EQ(session.state.selectedTile, 1063);
+    EXPECT_EQ(session.Picker().selectedTile, 1063);
     session.NextPage();
     EXPECT_TRUE(session.SelectPickerTileAt(16 * 8, 16 * 17)); // page 2, place 246 = tile 1310
-    EXPECT_EQ(session.state.selectedTile, 1310);
+    EXPECT_EQ(session.Picker().selectedTile, 1310);
     EXPECT_FALSE(session.SelectPickerTileAt(16 * 9, 16 * 17)); // tile 1311 does not exist
-    EXPECT_EQ(session.state.selectedTile, 1310);
+    EXPECT_EQ(session.Picker().selectedTile, 1310);
     session.NextPage();
-    EXPECT_EQ(session.state.pickerPage, 0);
+    EXPECT_EQ(session.Picker().page, 0);
     session.PreviousPage();
-    EXPECT_EQ(session.state.pickerPage, 2);
+    EXPECT_EQ(session.Picker().page, 2);
 }
 
 TEST_F(RoomSessionTest, CopyRoomTakesOnlyRoomNumbersInRange) {
     OpenOk();
+    const WorkLayout shown = session.Room().layout;
     for (int32_t bad : {-1, 143, 255}) {
         EXPECT_FALSE(session.CopyRoom(bad).has_value()) << bad;
+        EXPECT_EQ(session.Room().layout, shown) << bad;
     }
     for (int32_t from : {0, 142}) {
         ASSERT_TRUE(session.CopyRoom(from).has_value());
-        EXPECT_EQ(session.romData.workLayout, session.romData.ExpandLayout(from));
-        EXPECT_EQ(session.globals.currentRoom, 97);
+        EXPECT_EQ(session.Room().layout, session.Data().ExpandLayout(from));
+        EXPECT_EQ(session.RoomNumber(), 97);
     }
     ASSERT_TRUE(session.CopyRoom(97).has_value());
     EXPECT_FALSE(session.HasUnsavedEdits());
@@ -200,13 +217,13 @@ TEST_F(RoomSessionTest, SaveStoresACopiedRoomInTheRoomOnShow) {
 
     RoomSession reopened;
     ASSERT_TRUE(reopened.Open(path).ok);
-    EXPECT_EQ(reopened.romData.ExpandLayout(97), reopened.romData.ExpandLayout(12));
-    EXPECT_EQ(reopened.romData.rooms[12].bg1Layout, session.romData.rooms[12].bg1Layout);
+    EXPECT_EQ(reopened.Data().ExpandLayout(97), reopened.Data().ExpandLayout(12));
+    EXPECT_EQ(reopened.Data().rooms[12].bg1Layout, session.Data().rooms[12].bg1Layout);
 }
 
 TEST_F(RoomSessionTest, FailedSaveKeepsTheChangesToWriteLater) {
     OpenOk();
-    session.state.selectedTile = 5;
+    session.SelectTile(5);
     session.PaintAt(0, 0);
     const std::vector<uint8_t> original = ReadFile(path);
     const SaveResult failed = session.SaveAs((dir / "no-such-folder" / "rom.sfc").string());
@@ -219,7 +236,7 @@ TEST_F(RoomSessionTest, FailedSaveKeepsTheChangesToWriteLater) {
     ASSERT_TRUE(later.written) << later.error;
     RoomSession reopened;
     ASSERT_TRUE(reopened.Open(path).ok);
-    EXPECT_EQ(reopened.romData.workLayout[0][0][0], 5);
+    EXPECT_EQ(reopened.Room().layout[0][0][0], 5);
 }
 
 // A save that fails part-way: the file keeps every byte, the edits stay in memory, and the next save
@@ -273,7 +290,7 @@ TEST_F(RoomSessionTest, ASaveFailingPartWayKeepsTheFileAndTheEdits) {
         SCOPED_TRACE(c.name);
         Write(path, DistinctRooms());
         OpenOk();
-        session.state.selectedTile = 5;
+        session.SelectTile(5);
         session.PaintAt(0, 0);
         const std::vector<uint8_t> original = ReadFile(path);
 
@@ -283,7 +300,7 @@ TEST_F(RoomSessionTest, ASaveFailingPartWayKeepsTheFileAndTheEdits) {
         EXPECT_EQ(ReadFile(path), original);
         EXPECT_EQ(fs::directory_iterator(dir)->path().filename(), "rom.sfc"); // and nothing beside it
         EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
-        EXPECT_EQ(session.romData.workLayout[0][0][0], 5);
+        EXPECT_EQ(session.Room().layout[0][0][0], 5);
         EXPECT_TRUE(session.HasUnwrittenChanges());
 
         const SaveResult later = session.Save();
@@ -291,13 +308,13 @@ TEST_F(RoomSessionTest, ASaveFailingPartWayKeepsTheFileAndTheEdits) {
         EXPECT_FALSE(session.HasUnwrittenChanges());
         RoomSession reopened;
         ASSERT_TRUE(reopened.Open(path).ok);
-        EXPECT_EQ(reopened.romData.workLayout[0][0][0], 5);
+        EXPECT_EQ(reopened.Room().layout[0][0][0], 5);
     }
 }
 
 TEST_F(RoomSessionTest, EntranceBlocksetChangeKeepsEditsAndClamps) {
     OpenOk();
-    session.state.selectedTile = 9;
+    session.SelectTile(9);
     session.PaintAt(40, 40);
     for (const auto& [given, kept] : {std::pair{40, 31}, {-3, 0}, {7, 7}}) {
         session.SetEntranceBlockset(given);
@@ -332,7 +349,7 @@ TEST_F(RoomSessionTest, BackupsKeepTheOriginalAndTheFileAsEachSessionOpenedIt) {
         if (step.reopen) {
             OpenOk();
         }
-        session.state.selectedTile = step.tile;
+        session.SelectTile(step.tile);
         session.PaintAt(0, 0);
         const SaveResult saved = session.Save({.keepBackups = step.keep});
         ASSERT_TRUE(saved.written) << saved.error;
@@ -345,7 +362,7 @@ TEST_F(RoomSessionTest, BackupsKeepTheOriginalAndTheFileAsEachSessionOpenedIt) {
 TEST_F(RoomSessionTest, ABackupThatCannotBeWrittenStopsTheSave) {
     OpenOk();
     fs::create_directory(path + ".bak"); // a folder where the backup would go
-    session.state.selectedTile = 5;
+    session.SelectTile(5);
     session.PaintAt(0, 0);
     const std::vector<uint8_t> original = ReadFile(path);
     const SaveResult failed = session.Save({.keepBackups = true});
@@ -360,7 +377,7 @@ TEST_F(RoomSessionTest, ABackupThatCannotBeWrittenStopsTheSave) {
 // accepts that change, and a further change after that stops it again.
 TEST_F(RoomSessionTest, SaveDoesNotWriteOverAChangeMadeOnDisk) {
     OpenOk();
-    session.state.selectedTile = 5;
+    session.SelectTile(5);
     session.PaintAt(0, 0);
     EXPECT_FALSE(session.ChangeOnDisk().has_value());
     RomContent changed = DistinctRooms();
@@ -387,7 +404,7 @@ TEST_F(RoomSessionTest, SaveDoesNotWriteOverAChangeMadeOnDisk) {
     EXPECT_FALSE(session.ChangeOnDisk().has_value());
     RoomSession reopened;
     ASSERT_TRUE(reopened.Open(path).ok);
-    EXPECT_EQ(reopened.romData.workLayout[0][0][0], 5);
+    EXPECT_EQ(reopened.Room().layout[0][0][0], 5);
 }
 
 // korvu-cli's open for a write back holds the file's lock until the session ends: its own Save works,
@@ -402,7 +419,7 @@ TEST_F(RoomSessionTest, OpenLockedHoldsTheLockUntilTheSessionEnds) {
         const LoadResult refused = other.OpenLocked(path, kNoWait);
         EXPECT_FALSE(refused.ok);
         EXPECT_EQ(refused.error, path + " is being changed by another program");
-        locked.state.selectedTile = 5;
+        locked.SelectTile(5);
         locked.PaintAt(0, 0);
         const SaveResult saved = locked.Save();
         ASSERT_TRUE(saved.written) << saved.error;

@@ -91,7 +91,6 @@ std::unique_ptr<LoadedImage> LoadContent(const RomContent& content, bool copierH
     if (!image)
         return nullptr;
     auto loaded = std::make_unique<LoadedImage>();
-    loaded->globals.Init();
     loaded->result = loaded->romData.LoadImage(std::move(image));
     return loaded;
 }

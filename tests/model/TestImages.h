@@ -1,10 +1,9 @@
 #pragma once
 // Fixtures for tests that need a ROM image: a small content with distinctive values in every table, and
 // the image or loaded container made from a content by the image writer.
-#include "gamedata/RomWriter.h"
 #include "gamedata/GameData.h"
+#include "gamedata/RomWriter.h"
 #include "rom/SNESROM.h"
-#include "rom/globalVar.h"
 
 #include <array>
 #include <cstdint>
@@ -44,8 +43,7 @@ std::unique_ptr<TsnesROM> ImageFrom(const RomContent& content, bool copierHeader
 
 // A container loaded from the image of a content. `result` tells how the load went.
 struct LoadedImage {
-    global globals;
-    GameData romData{globals};
+    GameData romData;
     LoadResult result;
 };
 // Null (and a failed test) when the content cannot be written; else the loaded image, whatever the

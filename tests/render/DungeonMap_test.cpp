@@ -6,6 +6,7 @@
 #include "RenderFixture.h"
 #include "demo/DemoRom.h"
 #include "render/RoomView.h"
+#include "session/RoomSession.h"
 
 #include <gtest/gtest.h>
 
@@ -84,12 +85,11 @@ TEST(DungeonMap, EveryRoomsThumbnailAtItsPlace) {
     EXPECT_EQ(map.picture.size(), MapSize(8));
     RoomSession session;
     ASSERT_TRUE(session.OpenImage(std::make_unique<TsnesROM>(bytes, "demo.sfc")).ok);
-    session.state.showFlags = kShowAll;
+    session.SetShowFlags(kShowAll);
     for (const int32_t room : {0, 97, 142}) {
         SCOPED_TRACE(room);
-        session.globals.currentRoom = room;
-        session.ShowRoom();
-        const QImage expected = Thumbnail(RenderRoomView(session), 8);
+        session.ShowRoom(room);
+        const QImage expected = Thumbnail(RenderRoomView(session.Data(), session.Room(), session.View()), 8);
         const QRect place = MapThumbnailRect(room, 8);
         // The lower half, below the room number.
         for (int y = 32; y < 64; ++y)

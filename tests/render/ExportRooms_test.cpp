@@ -6,6 +6,7 @@
 
 #include "demo/DemoRom.h"
 #include "render/ExportRooms.h"
+#include "session/RoomGeometry.h"
 
 #include <QImage>
 

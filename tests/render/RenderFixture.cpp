@@ -17,10 +17,9 @@ Ttile8x8 SinglePixelTile(int column, int row, uint8_t value) {
 }
 
 RenderFixture::RenderFixture() {
-    globals.Init();
     for (int p = 0; p < 8; ++p) {
         for (int v = 0; v < 8; ++v) {
-            globals.palette[size_t(p * 8 + v)] = v == 0 ? 0 : PaletteColour(p, v);
+            room.graphics.palette[size_t(p * 8 + v)] = v == 0 ? 0 : PaletteColour(p, v);
         }
     }
     romData.tiles8.assign(size_t(kTiles8Count), Ttile8x8{});

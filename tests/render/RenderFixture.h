@@ -1,7 +1,8 @@
 #pragma once
-// Small drawing fixtures built in code: a global and a GameData whose palette colours can be read back from
-// a pixel, and whose 8x8 tiles are chosen per test; pixel comparison helpers.
+// Small drawing fixtures built in code: game data whose 8x8 tiles are chosen per test, and a room on show
+// whose palette colours can be read back from a pixel; pixel comparison helpers.
 #include "render/TileDraw.h"
+#include "session/RoomOnShow.h"
 
 #include <QImage>
 #include <QRect>
@@ -31,8 +32,10 @@ struct RenderFixture {
     // Every tile of every loaded sheet solid `value`.
     void FillAllTiles(uint8_t value);
 
-    global globals;
-    GameData romData{globals};
+    GameData romData;
+    // What is drawn with: room.graphics.palette holds PaletteColour(p, v), the sheet slots are the defaults.
+    // Its number is the editor's first room; tests that draw a room record set their own.
+    RoomOnShow room;
 };
 
 TColor32 PixelAt(const QImage& image, int x, int y);

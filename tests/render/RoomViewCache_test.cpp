@@ -32,15 +32,22 @@ private:
     uint32_t state;
 };
 
-// A session whose every tile has pixels, both layers full, objects of known and unknown types in all three
+// What a room view is drawn from: the game data, the room on show and the view options.
+struct Scene {
+    GameData data;
+    RoomOnShow room;
+    ViewOptions view;
+};
+
+// A scene whose every tile has pixels, both layers full, objects of known and unknown types in all three
 // lists (the second list's overlapping the quadrants the cases change), doors, sprites and the 16 grid.
-std::unique_ptr<RoomSession> BusySession(uint32_t seed) {
-    auto session = std::make_unique<RoomSession>();
+std::unique_ptr<Scene> BusyScene(uint32_t seed) {
+    auto scene = std::make_unique<Scene>();
     Lcg random(seed);
-    global& globals = session->globals;
-    GameData& romData = session->romData;
-    for (size_t i = 0; i < globals.palette.size(); ++i) {
-        globals.palette[i] = 0xFF000000u | uint32_t(random.Below(0x1000000));
+    RoomGraphics& graphics = scene->room.graphics;
+    GameData& romData = scene->data;
+    for (size_t i = 0; i < graphics.palette.size(); ++i) {
+        graphics.palette[i] = 0xFF000000u | uint32_t(random.Below(0x1000000));
     }
     romData.tiles8.resize(size_t(kTiles8Count));
     for (Ttile8x8& tile : romData.tiles8) {
@@ -48,20 +55,19 @@ std::unique_ptr<RoomSession> BusySession(uint32_t seed) {
             pixel = uint8_t(random.Below(3) == 0 ? 0 : random.Below(8));
         }
     }
-    for (uint8_t& slot : globals.sheetSlots) {
+    for (uint8_t& slot : graphics.sheetSlots) {
         slot = uint8_t(random.Below(44));
     }
-    globals.tile16Count = 300;
-    romData.tiles16.resize(size_t(globals.tile16Count));
+    romData.tiles16.resize(300);
     for (Ttile16x16& tile : romData.tiles16) {
         for (int32_t& word : tile.tileWords) {
             word = random.Below(0x10000);
         }
     }
-    for (auto& layer : romData.workLayout) {
+    for (auto& layer : scene->room.layout) {
         for (auto& cell : layer) {
             for (int32_t& quadrant : cell) {
-                quadrant = random.Below(globals.tile16Count + 20); // some past the table: nothing drawn
+                quadrant = random.Below(romData.Tile16Count() + 20); // some past the table: nothing drawn
             }
         }
     }
@@ -79,17 +85,22 @@ std::unique_ptr<RoomSession> BusySession(uint32_t seed) {
     }
     room.sprites = {{3, 4, 5}, {200, 20, 9}};
     romData.doorGfx[0][5].tileWords.fill(0x0C41);
-    globals.currentRoom = kRoom;
-    session->state.showFlags = kShowAll;
-    session->state.gridMode = kGrid16;
-    return session;
+    scene->room.number = kRoom;
+    scene->view.showFlags = kShowAll;
+    scene->view.grid = GridMode::Quadrants16;
+    return scene;
+}
+
+// What the room view shows: through the cache.
+QImage Rendered(const Scene& scene) {
+    return RenderRoomView(scene.data, scene.room, scene.view);
 }
 
 // What a fresh drawing gives, without the cache.
-QImage DrawnAnew(const RoomSession& session) {
+QImage DrawnAnew(const Scene& scene) {
     QImage bitmap = NewBitmap(kRoomPixels, kRoomPixels);
-    DrawRoom(bitmap, session.romData, session.globals.currentRoom, session.state.showFlags);
-    DrawRoomGrid(bitmap, session.state.gridMode);
+    DrawRoom(bitmap, scene.data, scene.room, scene.view.showFlags);
+    DrawRoomGrid(bitmap, scene.view.grid);
     return bitmap;
 }
 
@@ -102,95 +113,95 @@ void ExpectSamePicture(const QImage& cached, const QImage& anew, const std::stri
 
 struct Change {
     const char* what;
-    std::function<void(RoomSession&)> apply;
+    std::function<void(Scene&)> apply;
     int quadrantsDrawn; // by the redraw after the change
 };
 
 TEST(RoomViewCache, EveryRedrawEqualsAFreshDrawingAndOnlyChangedQuadrantsAreDrawnAgain) {
     const std::vector<Change> changes = {
-        {"nothing", [](RoomSession&) {}, 0},
-        {"one BG1 quadrant", [](RoomSession& s) { s.romData.workLayout[0][17][2] = 7; }, 1},
-        {"one BG2 quadrant under objects of the second list",
-         [](RoomSession& s) { s.romData.workLayout[1][0][1] = 8; }, 1},
+        {"nothing", [](Scene&) {}, 0},
+        {"one BG1 quadrant", [](Scene& s) { s.room.layout[0][17][2] = 7; }, 1},
+        {"one BG2 quadrant under objects of the second list", [](Scene& s) { s.room.layout[1][0][1] = 8; },
+         1},
         {"the same quadrant in both layers",
-         [](RoomSession& s) {
-             s.romData.workLayout[0][40][3] = 1;
-             s.romData.workLayout[1][40][3] = 2;
+         [](Scene& s) {
+             s.room.layout[0][40][3] = 1;
+             s.room.layout[1][40][3] = 2;
          },
          1},
-        {"a quadrant to a tile past the table", [](RoomSession& s) { s.romData.workLayout[0][3][0] = 5000; },
-         1},
+        {"a quadrant to a tile past the table", [](Scene& s) { s.room.layout[0][3][0] = 5000; }, 1},
         {"many quadrants",
-         [](RoomSession& s) {
-             for (auto& cell : s.romData.workLayout[0]) {
+         [](Scene& s) {
+             for (auto& cell : s.room.layout[0]) {
                  cell[0] = (cell[0] + 1) % 300;
              }
          },
          kAllQuadrants},
-        {"a palette colour", [](RoomSession& s) { s.globals.palette[9] ^= 0x00101010; }, kAllQuadrants},
+        {"a palette colour", [](Scene& s) { s.room.graphics.palette[9] ^= 0x00101010; }, kAllQuadrants},
         {"a sheet slot",
-         [](RoomSession& s) { s.globals.sheetSlots[3] = uint8_t((s.globals.sheetSlots[3] + 1) % 44); },
+         [](Scene& s) { s.room.graphics.sheetSlots[3] = uint8_t((s.room.graphics.sheetSlots[3] + 1) % 44); },
          kAllQuadrants},
-        {"a sheet slot to a sheet that is not loaded", [](RoomSession& s) { s.globals.sheetSlots[2] = 200; },
+        {"a sheet slot to a sheet that is not loaded", [](Scene& s) { s.room.graphics.sheetSlots[2] = 200; },
          kAllQuadrants},
         {"a pixel of a tile in a slot's sheet",
-         [](RoomSession& s) {
+         [](Scene& s) {
              uint8_t& pixel =
-                 s.romData.tiles8[size_t(s.globals.sheetSlots[1] * kTilesPerSheet + 4)].pixels[9];
+                 s.data.tiles8[size_t(s.room.graphics.sheetSlots[1] * kTilesPerSheet + 4)].pixels[9];
              pixel = uint8_t((pixel + 1) % 8);
          },
          kAllQuadrants},
-        {"a word of a 16x16 tile", [](RoomSession& s) { s.romData.tiles16[42].tileWords[1] ^= 0x4000; },
+        {"a word of a 16x16 tile", [](Scene& s) { s.data.tiles16[42].tileWords[1] ^= 0x4000; },
          kAllQuadrants},
-        {"the 16x16 tile count", [](RoomSession& s) { s.globals.tile16Count = 200; }, kAllQuadrants},
-        {"the 16x16 table's length", [](RoomSession& s) { s.romData.tiles16.resize(250); }, kAllQuadrants},
-        {"the objects of the second list", [](RoomSession& s) { s.romData.rooms[kRoom].objects2[1] = 11; },
+        {"the 16x16 table shortened", [](Scene& s) { s.data.tiles16.resize(250); }, kAllQuadrants},
+        {"the 16x16 table lengthened: quadrants past it now name tiles",
+         [](Scene& s) { s.data.tiles16.resize(320); }, kAllQuadrants},
+        {"the objects of the second list", [](Scene& s) { s.data.rooms[kRoom].objects2[1] = 11; },
          kAllQuadrants},
-        {"BG1 hidden", [](RoomSession& s) { s.state.showFlags &= ~kShowBG1; }, kAllQuadrants},
-        {"objects hidden", [](RoomSession& s) { s.state.showFlags &= ~kShowObjects; }, kAllQuadrants},
+        {"BG1 hidden", [](Scene& s) { s.view.showFlags &= ~kShowBG1; }, kAllQuadrants},
+        {"objects hidden", [](Scene& s) { s.view.showFlags &= ~kShowObjects; }, kAllQuadrants},
         {"sprites, doors and the grid changed only",
-         [](RoomSession& s) {
-             s.state.showFlags &= ~(kShowSprites | kShowDoors);
-             s.state.gridMode = kGrid32;
-             s.romData.rooms[kRoom].objects1.clear();
+         [](Scene& s) {
+             s.view.showFlags &= ~(kShowSprites | kShowDoors);
+             s.view.grid = GridMode::Cells32;
+             s.data.rooms[kRoom].objects1.clear();
          },
          0},
-        {"no room record", [](RoomSession& s) { s.globals.currentRoom = 100; }, kAllQuadrants},
+        {"no room record", [](Scene& s) { s.room.number = 100; }, kAllQuadrants},
     };
     for (const Change& change : changes) {
-        const std::unique_ptr<RoomSession> session = BusySession(1);
-        RenderRoomView(*session);
-        RenderRoomView(*session); // the second redraw of the same inputs keeps the base
-        change.apply(*session);
-        const QImage cached = RenderRoomView(*session);
-        ExpectSamePicture(cached, DrawnAnew(*session), change.what);
+        const std::unique_ptr<Scene> scene = BusyScene(1);
+        Rendered(*scene);
+        Rendered(*scene); // the second redraw of the same inputs keeps the base
+        change.apply(*scene);
+        const QImage cached = Rendered(*scene);
+        ExpectSamePicture(cached, DrawnAnew(*scene), change.what);
         EXPECT_EQ(RoomViewCache::OfThisThread().LastDrawnQuadrants(), change.quadrantsDrawn) << change.what;
     }
 }
 
 TEST(RoomViewCache, ASecondSessionIsToldApartByWhatItHoldsNotWhereItLies) {
-    const std::unique_ptr<RoomSession> first = BusySession(1);
-    const std::unique_ptr<RoomSession> same = BusySession(1);
-    const std::unique_ptr<RoomSession> other = BusySession(2);
-    RenderRoomView(*first);
-    RenderRoomView(*first);
-    ExpectSamePicture(RenderRoomView(*same), DrawnAnew(*same), "an equal session");
+    const std::unique_ptr<Scene> first = BusyScene(1);
+    const std::unique_ptr<Scene> same = BusyScene(1);
+    const std::unique_ptr<Scene> other = BusyScene(2);
+    Rendered(*first);
+    Rendered(*first);
+    ExpectSamePicture(Rendered(*same), DrawnAnew(*same), "an equal session");
     EXPECT_EQ(RoomViewCache::OfThisThread().LastDrawnQuadrants(), 0);
-    ExpectSamePicture(RenderRoomView(*other), DrawnAnew(*other), "another session");
+    ExpectSamePicture(Rendered(*other), DrawnAnew(*other), "another session");
     EXPECT_EQ(RoomViewCache::OfThisThread().LastDrawnQuadrants(), kAllQuadrants);
 }
 
 TEST(RoomViewCache, NewInputsAreDrawnStraightAwayAndKeptAtTheSecondRedraw) {
-    const std::unique_ptr<RoomSession> session = BusySession(4);
+    const std::unique_ptr<Scene> scene = BusyScene(4);
     for (const int drawn : {kAllQuadrants, kAllQuadrants, 0}) {
-        ExpectSamePicture(RenderRoomView(*session), DrawnAnew(*session), "unchanged");
+        ExpectSamePicture(Rendered(*scene), DrawnAnew(*scene), "unchanged");
         EXPECT_EQ(RoomViewCache::OfThisThread().LastDrawnQuadrants(), drawn);
     }
-    session->globals.palette[3] ^= 0x00202020;
-    session->romData.workLayout[1][9][1] = 3; // changed twice before the base is kept again
-    ExpectSamePicture(RenderRoomView(*session), DrawnAnew(*session), "new palette");
-    session->romData.workLayout[1][9][2] = 4;
-    ExpectSamePicture(RenderRoomView(*session), DrawnAnew(*session), "kept after a layout change");
+    scene->room.graphics.palette[3] ^= 0x00202020;
+    scene->room.layout[1][9][1] = 3; // changed twice before the base is kept again
+    ExpectSamePicture(Rendered(*scene), DrawnAnew(*scene), "new palette");
+    scene->room.layout[1][9][2] = 4;
+    ExpectSamePicture(Rendered(*scene), DrawnAnew(*scene), "kept after a layout change");
     EXPECT_EQ(RoomViewCache::OfThisThread().LastDrawnQuadrants(), kAllQuadrants);
 }
 
@@ -201,14 +212,13 @@ TEST(RoomViewCache, AStrokeOfSingleQuadrantsKeepsThePictureRight) {
             continue;
         }
         const TileKernel previous = SelectTileKernel(kernel);
-        const std::unique_ptr<RoomSession> session = BusySession(3);
+        const std::unique_ptr<Scene> scene = BusyScene(3);
         Lcg random(7);
         for (int step = 0; step < 40; ++step) {
             const int layer = random.Below(2);
             const int cell = random.Below(kRoomCells);
-            session->romData.workLayout[size_t(layer)][size_t(cell)][size_t(random.Below(4))] =
-                random.Below(320);
-            ExpectSamePicture(RenderRoomView(*session), DrawnAnew(*session), "step " + std::to_string(step));
+            scene->room.layout[size_t(layer)][size_t(cell)][size_t(random.Below(4))] = random.Below(320);
+            ExpectSamePicture(Rendered(*scene), DrawnAnew(*scene), "step " + std::to_string(step));
         }
         SelectTileKernel(previous);
     }

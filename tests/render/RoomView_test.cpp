@@ -26,7 +26,10 @@ int32_t DoorWordOf(int type, int slot, int direction) {
 
 class RoomViewTest : public testing::Test, public RenderFixture {
 protected:
-    RoomViewTest() { romData.rooms.resize(2); }
+    RoomViewTest() {
+        romData.rooms.resize(2);
+        room.number = 0;
+    }
     Troom& Room() { return romData.rooms[0]; }
 };
 
@@ -48,13 +51,12 @@ TEST_F(RoomViewTest, DrawRoomStacksLayersObjectsDoorsAndSpritesByTheFlags) {
     // Every 8x8 tile is solid 7, except tile 0 of the sheet in slot 0, which is empty: tile word 0 draws
     // nothing. What shows is then told by the palette.
     FillAllTiles(7);
-    Tile8(globals.sheetSlots[0], 0) = SolidTile(0);
-    globals.tile16Count = 3;
+    Tile8(room.graphics.sheetSlots[0], 0) = SolidTile(0);
     romData.tiles16 = {Ttile16x16(), Ttile16x16(0x1401, 0x1401, 0x1401, 0x1401), // 1: BG2, palette 5
                        Ttile16x16(0x1001, 0, 0x1001, 0)}; // 2: BG1, palette 4, left half only
     for (int cell = 0; cell < kRoomCells; ++cell) {
-        romData.workLayout[1][size_t(cell)] = {1, 1, 1, 1};
-        romData.workLayout[0][size_t(cell)] = {2, 2, 2, 2};
+        room.layout[1][size_t(cell)] = {1, 1, 1, 1};
+        room.layout[0][size_t(cell)] = {2, 2, 2, 2};
     }
     Room().objects2 = {16, 0, 35, 0};         // type 0 (palette 3) at (64, 0) and at (140, 0)
     Room().objects1 = {34, 1};                // type 1 (palette 6) at (136, 0)
@@ -85,7 +87,7 @@ TEST_F(RoomViewTest, DrawRoomStacksLayersObjectsDoorsAndSpritesByTheFlags) {
     // All 32 combinations of the five flags, and bits above them, which have no effect.
     for (uint32_t flags = 0; flags < 64; ++flags) {
         QImage bitmap = NewBitmap(512, 512);
-        DrawRoom(bitmap, romData, 0, flags | 0xFFFFFF00u * (flags >> 5));
+        DrawRoom(bitmap, romData, room, flags | 0xFFFFFF00u * (flags >> 5));
         for (const Probe& probe : probes) {
             TColor32 expected = kBlack;
             for (const Layer& layer : probe.stack) {
@@ -101,19 +103,11 @@ TEST_F(RoomViewTest, DrawRoomStacksLayersObjectsDoorsAndSpritesByTheFlags) {
 
 TEST_F(RoomViewTest, NoFlagsAndNoGridGiveABlackPicture) {
     FillAllTiles(7);
-    globals.tile16Count = 1;
     romData.tiles16 = {Ttile16x16(1, 1, 1, 1)};
     Room().objects3 = {0, 6};
     Room().doors = {DoorWordOf(5, 0, 0)};
     Room().sprites = {{0, 0, 0}};
-    RoomSession session;
-    session.romData.tiles8 = romData.tiles8;
-    session.romData.tiles16 = romData.tiles16;
-    session.romData.rooms = romData.rooms;
-    session.globals.tile16Count = 1;
-    session.state.showFlags = 0;
-    session.state.gridMode = kGridNone;
-    const QImage picture = RenderRoomView(session);
+    const QImage picture = RenderRoomView(romData, room, ViewOptions{0, kLayerBG1, GridMode::None});
     EXPECT_EQ(picture.format(), QImage::Format_ARGB32);
     EXPECT_EQ(picture.size(), QSize(512, 512));
     EXPECT_EQ(CountPixels(picture, kBlack), 512 * 512);
@@ -121,28 +115,26 @@ TEST_F(RoomViewTest, NoFlagsAndNoGridGiveABlackPicture) {
 
 TEST_F(RoomViewTest, LayerQuadrantsNamingNoTileDrawNothing) {
     FillAllTiles(7);
-    globals.tile16Count = 2;
-    romData.tiles16 = {Ttile16x16(1, 1, 1, 1), Ttile16x16(1, 1, 1, 1), Ttile16x16(1, 1, 1, 1)}; // one extra
-    romData.workLayout[0][0] = {1, 2, -1, 70000};
+    romData.tiles16 = {Ttile16x16(1, 1, 1, 1), Ttile16x16(1, 1, 1, 1)};
+    room.layout[0][0] = {1, 2, -1, 70000};
     QImage bitmap = NewBitmap(512, 512);
-    DrawRoom(bitmap, romData, 0, kShowBG1);
+    DrawRoom(bitmap, romData, room, kShowBG1);
     EXPECT_EQ(PixelAt(bitmap, 0, 0), PaletteColour(0, 7));  // quadrant 0: tile 1
-    EXPECT_EQ(PixelAt(bitmap, 16, 0), kBlack);              // tile 2 is at tile16Count
+    EXPECT_EQ(PixelAt(bitmap, 16, 0), kBlack);              // tile 2 is past the table
     EXPECT_EQ(PixelAt(bitmap, 0, 16), kBlack);              // negative
     EXPECT_EQ(PixelAt(bitmap, 16, 16), kBlack);             // far beyond the table
     EXPECT_EQ(PixelAt(bitmap, 32, 0), PaletteColour(0, 7)); // cell 1 holds tile 0
 }
 
 TEST_F(RoomViewTest, LayersComeFromTheWorkLayoutInQuadrantOrder) {
-    Tile8(globals.sheetSlots[0], 1) = SolidTile(7);
-    globals.tile16Count = 5;
+    Tile8(room.graphics.sheetSlots[0], 1) = SolidTile(7);
     romData.tiles16.resize(5);
     for (int i = 1; i < 5; ++i) {
         romData.tiles16[size_t(i)].tileWords.fill(Word(1, 0, i));
     }
-    romData.workLayout[1][size_t(3 * 16 + 5)] = {1, 2, 3, 4}; // BG2, row 3, column 5
+    room.layout[1][size_t(3 * 16 + 5)] = {1, 2, 3, 4}; // BG2, row 3, column 5
     QImage bitmap = NewBitmap(512, 512);
-    DrawRoom(bitmap, romData, 0, kShowBG2);
+    DrawRoom(bitmap, romData, room, kShowBG2);
     EXPECT_EQ(PixelAt(bitmap, 160, 96), PaletteColour(1, 7));
     EXPECT_EQ(PixelAt(bitmap, 176, 96), PaletteColour(2, 7));
     EXPECT_EQ(PixelAt(bitmap, 160, 112), PaletteColour(3, 7));
@@ -173,7 +165,7 @@ TEST_F(RoomViewTest, ObjectsArePlacedByPositionAndDrawTheirEntryUpToItsEnd) {
     for (const ObjectCase& c : cases) {
         const QImage before = NewBitmap(512, 512);
         QImage bitmap = before;
-        DrawObjectList(bitmap, romData, {c.position, c.type});
+        DrawObjectList(bitmap, romData, room.graphics, {c.position, c.type});
         const Changes changes = ChangesBetween(before, bitmap);
         EXPECT_EQ(changes.bounds, c.expected) << c.what;
         EXPECT_EQ(changes.count, c.expected.width() * c.expected.height()) << c.what;
@@ -183,15 +175,16 @@ TEST_F(RoomViewTest, ObjectsArePlacedByPositionAndDrawTheirEntryUpToItsEnd) {
 TEST_F(RoomViewTest, ObjectsDrawInListOrderWithTheirEntrysTileWords) {
     FillAllTiles(1);
     QImage bitmap = NewBitmap(64, 64);
-    DrawObjectList(bitmap, romData, {0, 0, 0, 1}); // type 0 words are palette 3, type 1 palette 6
+    // Type 0 words are palette 3, type 1 palette 6.
+    DrawObjectList(bitmap, romData, room.graphics, {0, 0, 0, 1});
     EXPECT_EQ(PixelAt(bitmap, 5, 5), PaletteColour(6, 1));
-    DrawObjectList(bitmap, romData, {0, 1, 0, 0});
+    DrawObjectList(bitmap, romData, room.graphics, {0, 1, 0, 0});
     EXPECT_EQ(PixelAt(bitmap, 5, 5), PaletteColour(3, 1));
 
     // Type 7's word 0 is 0x887D: tile 0x3D of slot 1, palette 2, upside down.
-    Tile8(globals.sheetSlots[1], 0x3D) = SinglePixelTile(0, 0, 5);
+    Tile8(room.graphics.sheetSlots[1], 0x3D) = SinglePixelTile(0, 0, 5);
     QImage single = NewBitmap(64, 64);
-    DrawObjectList(single, romData, {0, 7});
+    DrawObjectList(single, romData, room.graphics, {0, 7});
     EXPECT_EQ(PixelAt(single, 0, 7), PaletteColour(2, 5));
     EXPECT_EQ(PixelAt(single, 0, 0), kBlack);
 }
@@ -209,7 +202,7 @@ TEST_F(RoomViewTest, ObjectsKeepListOrderAcrossThePicturesEdgeAndPlaceholders) {
     };
     for (const auto& [objects, expected] : cases) {
         QImage bitmap = NewBitmap(512, 512);
-        DrawObjectList(bitmap, romData, objects);
+        DrawObjectList(bitmap, romData, room.graphics, objects);
         EXPECT_EQ(PixelAt(bitmap, 504, 4), expected) << objects[0] << "," << objects[1];
     }
 }
@@ -229,7 +222,7 @@ TEST_F(RoomViewTest, UnknownObjectTypesShowAYellowOutlineAtTheirPlace) {
     FillAllTiles(1);
     for (const int32_t type : {24, 0x7FFF, -1}) {
         QImage bitmap = Filled(64, 64, kOldColour);
-        DrawObjectList(bitmap, romData, {130, type});
+        DrawObjectList(bitmap, romData, room.graphics, {130, type});
         EXPECT_EQ(CountPixels(bitmap, kYellow), 60) << type;
         for (const auto& [x, y] :
              std::vector<std::pair<int, int>>{{8, 8}, {23, 8}, {8, 23}, {23, 23}, {15, 8}}) {
@@ -269,7 +262,7 @@ QRect DoorRect(int direction, int slot) {
 
 TEST_F(RoomViewTest, EveryDoorSlotOfEveryWallAndTheSecondDoorOfTheFarHalves) {
     // Door graphics of direction d are solid palette d + 1, so a pixel tells which wall's graphic it is.
-    Tile8(globals.sheetSlots[0], 1) = SolidTile(7);
+    Tile8(room.graphics.sheetSlots[0], 1) = SolidTile(7);
     for (int d = 0; d < 4; ++d) {
         romData.doorGfx[size_t(d)][5].tileWords.fill(Word(1, 0, d + 1));
     }
@@ -282,7 +275,7 @@ TEST_F(RoomViewTest, EveryDoorSlotOfEveryWallAndTheSecondDoorOfTheFarHalves) {
             }
             const QImage before = NewBitmap(512, 512);
             QImage bitmap = before;
-            DrawDoors(bitmap, romData, 0);
+            DrawDoors(bitmap, romData, room.graphics, 0);
             int area = 0;
             for (const auto& [rect, wall] : expected) {
                 area += rect.width() * rect.height();
@@ -305,7 +298,7 @@ struct DoorTypeCase {
 TEST_F(RoomViewTest, DoorTypesNineAndWithoutGraphicsDrawNothingAndTwentyThreeShowsFortyOne) {
     // Graphic g of every direction has a colour of its own, so a read of the wrong graphic shows.
     for (int g = 1; g <= 7; ++g) {
-        Tile8(globals.sheetSlots[0], g) = SolidTile(uint8_t(g));
+        Tile8(room.graphics.sheetSlots[0], g) = SolidTile(uint8_t(g));
     }
     auto colourOf = [](int g) { return PaletteColour(g % 8, g / 8 % 7 + 1); };
     for (auto& wall : romData.doorGfx) {
@@ -319,7 +312,7 @@ TEST_F(RoomViewTest, DoorTypesNineAndWithoutGraphicsDrawNothingAndTwentyThreeSho
         // Top wall, slot 7: also draws the second door in the bottom wall, slot 1.
         Room().doors = {DoorWordOf(c.type, 7, 0)};
         QImage bitmap = NewBitmap(512, 512);
-        DrawDoors(bitmap, romData, 0);
+        DrawDoors(bitmap, romData, room.graphics, 0);
         if (c.graphic < 0) {
             EXPECT_EQ(CountPixels(bitmap, kBlack), 512 * 512) << "type " << c.type;
         } else {
@@ -444,28 +437,33 @@ TEST_F(RoomViewTest, SpriteNamesAreCutAtTheEdgesNotWrapped) {
 // --- Grid -------------------------------------------------------------------------------------------
 
 struct GridCase {
-    int32_t mode;
+    GridMode mode;
     std::vector<std::pair<int, int>> white, notWhite;
     int count;
 };
 
 TEST_F(RoomViewTest, GridLinesEvery32Or16PixelsFromZero) {
     const std::vector<GridCase> cases = {
-        {kGrid16, {{16, 100}, {100, 16}, {0, 5}, {496, 511}}, {{17, 100}}, 32 * 512 * 2 - 32 * 32},
-        {kGrid32, {{32, 100}, {0, 5}, {480, 511}}, {{16, 100}, {100, 16}}, 16 * 512 * 2 - 16 * 16},
-        {kGridNone, {}, {{0, 0}}, 0},
-        {3, {}, {{0, 0}}, 0},
-        {-1, {}, {{0, 0}}, 0},
+        {GridMode::Quadrants16,
+         {{16, 100}, {100, 16}, {0, 5}, {496, 511}},
+         {{17, 100}},
+         32 * 512 * 2 - 32 * 32},
+        {GridMode::Cells32, {{32, 100}, {0, 5}, {480, 511}}, {{16, 100}, {100, 16}}, 16 * 512 * 2 - 16 * 16},
+        {GridMode::None, {}, {{0, 0}}, 0},
+        {GridMode(3), {}, {{0, 0}}, 0}, // no mode of its own
+        {GridMode(-1), {}, {{0, 0}}, 0},
     };
     for (const GridCase& c : cases) {
         QImage bitmap = NewBitmap(512, 512);
         DrawRoomGrid(bitmap, c.mode);
-        EXPECT_EQ(CountPixels(bitmap, kWhite), c.count) << "mode " << c.mode;
+        EXPECT_EQ(CountPixels(bitmap, kWhite), c.count) << "mode " << NumberOf(c.mode);
         for (const auto& [x, y] : c.white) {
-            EXPECT_EQ(PixelAt(bitmap, x, y), kWhite) << "mode " << c.mode << " at " << x << "," << y;
+            EXPECT_EQ(PixelAt(bitmap, x, y), kWhite)
+                << "mode " << NumberOf(c.mode) << " at " << x << "," << y;
         }
         for (const auto& [x, y] : c.notWhite) {
-            EXPECT_NE(PixelAt(bitmap, x, y), kWhite) << "mode " << c.mode << " at " << x << "," << y;
+            EXPECT_NE(PixelAt(bitmap, x, y), kWhite)
+                << "mode " << NumberOf(c.mode) << " at " << x << "," << y;
         }
     }
 }
@@ -473,20 +471,20 @@ TEST_F(RoomViewTest, GridLinesEvery32Or16PixelsFromZero) {
 // In a whole room picture, sprites (names with their outlines) change nothing outside their frames and
 // the names' places, and the grid still lies over the names.
 TEST_F(RoomViewTest, SpriteNameOutlinesStayInTheNamesPlacesUnderTheGrid) {
-    RoomSession session;
-    session.romData.rooms.resize(1);
-    session.globals.currentRoom = 0;
-    session.romData.rooms[0].sprites = {{0x33, 4, 6}, {0x00, 25, 31}, {0x41, 0x1F, 2}, {0x02, 5, 7}};
-    session.state.showFlags = kShowAll;
-    session.state.gridMode = kGrid16;
+    GameData data;
+    data.rooms.resize(1);
+    data.rooms[0].sprites = {{0x33, 4, 6}, {0x00, 25, 31}, {0x41, 0x1F, 2}, {0x02, 5, 7}};
+    RoomOnShow shown;
+    shown.number = 0;
     for (int cell = 0; cell < kRoomCells; ++cell) {
-        session.romData.workLayout[0][size_t(cell)] = {0, 0, 0, 0};
+        shown.layout[0][size_t(cell)] = {0, 0, 0, 0};
     }
-    const QImage with = RenderRoomView(session);
-    session.state.showFlags = kShowAll & ~kShowSprites;
-    const QImage without = RenderRoomView(session);
+    ViewOptions view{kShowAll, kLayerBG1, GridMode::Quadrants16};
+    const QImage with = RenderRoomView(data, shown, view);
+    view.showFlags = kShowAll & ~kShowSprites;
+    const QImage without = RenderRoomView(data, shown, view);
     QRegion places;
-    for (const SpriteEntry& sprite : session.romData.rooms[0].sprites) {
+    for (const SpriteEntry& sprite : data.rooms[0].sprites) {
         const int x = (sprite.column & 0x1F) * 16;
         const int y = (sprite.row & 0x1F) * 16;
         places += QRect(x, y, 17, 17); // the frame
@@ -508,21 +506,21 @@ TEST_F(RoomViewTest, SpriteNameOutlinesStayInTheNamesPlacesUnderTheGrid) {
 }
 
 TEST_F(RoomViewTest, RenderRoomViewDrawsTheRoomOnShowWithTheGridOnTop) {
-    RoomSession session;
-    session.romData.rooms.resize(3);
-    session.romData.rooms[2].sprites = {{0, 0, 0}};
-    session.globals.currentRoom = 2;
-    session.state.showFlags = kShowAll;
-    session.state.gridMode = kGrid32;
-    const QImage picture = RenderRoomView(session);
+    GameData data;
+    data.rooms.resize(3);
+    data.rooms[2].sprites = {{0, 0, 0}};
+    RoomOnShow shown;
+    shown.number = 2;
+    const ViewOptions view{kShowAll, kLayerBG1, GridMode::Cells32};
+    const QImage picture = RenderRoomView(data, shown, view);
     EXPECT_EQ(PixelAt(picture, 0, 5), kWhite); // grid over the frame's left side
     EXPECT_EQ(PixelAt(picture, 5, 16), kCyan); // the frame's bottom side, off the grid
     EXPECT_GT(CountPixels(picture, kRed), 0);
 
-    session.globals.currentRoom = 1; // no sprites there
-    EXPECT_EQ(CountPixels(RenderRoomView(session), kCyan), 0);
-    session.globals.currentRoom = 143; // no such room: only what the work layout holds
-    EXPECT_EQ(CountPixels(RenderRoomView(session), kCyan), 0);
+    shown.number = 1; // no sprites there
+    EXPECT_EQ(CountPixels(RenderRoomView(data, shown, view), kCyan), 0);
+    shown.number = 143; // no such room: only what the work layout holds
+    EXPECT_EQ(CountPixels(RenderRoomView(data, shown, view), kCyan), 0);
 }
 
 } // namespace

@@ -43,15 +43,15 @@ TEST_P(TileDrawTest, NewBitmapIsBlackArgb32OfTheGivenSize) {
 
 TEST_P(TileDrawTest, ValueZeroIsTransparentAndTheSecondPaletteReplacesOnlyDrawnPixels) {
     QImage bitmap = Filled(16, 16, kOldColour);
-    Draw(bitmap, globals, SolidTile(0), 0, 0, 4, 4, 2);
+    Draw(bitmap, room.graphics, SolidTile(0), 0, 0, 4, 4, 2);
     EXPECT_EQ(CountPixels(bitmap, kOldColour), 256);
 
     Ttile8x8 pattern; // values 0-7 along the diagonals: every eighth pixel is 0
     for (int i = 0; i < 64; ++i) {
         pattern.pixels[size_t(i)] = uint8_t((i % 8 + i / 8) % 8);
     }
-    Draw(bitmap, globals, pattern, 0, 0, 4, 4, 2);
-    Draw(bitmap, globals, pattern, 0, 0, 4, 4, 5);
+    Draw(bitmap, room.graphics, pattern, 0, 0, 4, 4, 2);
+    Draw(bitmap, room.graphics, pattern, 0, 0, 4, 4, 5);
     for (int r = 0; r < 8; ++r) {
         for (int c = 0; c < 8; ++c) {
             const int value = (c + r) % 8;
@@ -77,7 +77,7 @@ TEST_P(TileDrawTest, FlipsMirrorColumnsRowsOrBoth) {
     for (const FlipCase& c : cases) {
         const QImage before = NewBitmap(32, 32);
         QImage bitmap = before;
-        Draw(bitmap, globals, SinglePixelTile(c.column, c.row, 3), c.hFlip, c.vFlip, 10, 20, 6);
+        Draw(bitmap, room.graphics, SinglePixelTile(c.column, c.row, 3), c.hFlip, c.vFlip, 10, 20, 6);
         const Changes changes = ChangesBetween(before, bitmap);
         EXPECT_EQ(changes.count, 1) << "flips " << c.hFlip << "," << c.vFlip;
         EXPECT_EQ(PixelAt(bitmap, c.expectedX, c.expectedY), PaletteColour(6, 3))
@@ -108,7 +108,7 @@ TEST_P(TileDrawTest, PixelsOutsideTheBitmapAreDiscardedAtEveryEdgeNeverWrapped) 
     for (const ClipCase& c : cases) {
         const QImage before = Filled(24, 16, kOldColour);
         QImage bitmap = before;
-        Draw(bitmap, globals, SolidTile(1), 0, 0, c.x, c.y, 1);
+        Draw(bitmap, room.graphics, SolidTile(1), 0, 0, c.x, c.y, 1);
         const Changes changes = ChangesBetween(before, bitmap);
         EXPECT_EQ(changes.bounds, c.expected) << c.edge;
         EXPECT_EQ(changes.count, c.expected.width() * c.expected.height()) << c.edge;
@@ -122,7 +122,7 @@ TEST_P(TileDrawTest, ClippedFlippedTileKeepsTheMirroredColumns) {
         columns.pixels[size_t(i)] = uint8_t(i % 8);
     }
     QImage bitmap = NewBitmap(8, 8);
-    Draw(bitmap, globals, columns, 0x4000, 0, -4, 0, 1);
+    Draw(bitmap, room.graphics, columns, 0x4000, 0, -4, 0, 1);
     for (int x = 0; x < 4; ++x) {
         const int value = 3 - x;
         EXPECT_EQ(PixelAt(bitmap, x, 5), value == 0 ? 0 : PaletteColour(1, value)) << x;
@@ -137,7 +137,7 @@ struct WordCase {
 };
 
 TEST_P(TileDrawTest, TileWordGoesThroughItsSheetSlotWithPaletteAndFlips) {
-    globals.sheetSlots = {0, 1, 16, 7, 14, 35, 28, 15};
+    room.graphics.sheetSlots = {0, 1, 16, 7, 14, 35, 28, 15};
     const std::vector<WordCase> cases = {
         {0x4D28, 4, 0x28, 3, 15, 8}, // mirrored left to right
         {0x887D, 1, 0x3D, 2, 8, 15}, // upside down
@@ -147,10 +147,10 @@ TEST_P(TileDrawTest, TileWordGoesThroughItsSheetSlotWithPaletteAndFlips) {
     for (const WordCase& c : cases) {
         // Every tile marks its pixel (0, 0) with value 2; only the named one with 6.
         romData.tiles8.assign(size_t(kTiles8Count), SinglePixelTile(0, 0, 2));
-        Tile8(globals.sheetSlots[size_t(c.slot)], c.tile) = SinglePixelTile(0, 0, 6);
+        Tile8(room.graphics.sheetSlots[size_t(c.slot)], c.tile) = SinglePixelTile(0, 0, 6);
         const QImage before = NewBitmap(24, 24);
         QImage bitmap = before;
-        DrawTileWord(bitmap, romData, c.word, 8, 8);
+        DrawTileWord(bitmap, romData, room.graphics, c.word, 8, 8);
         EXPECT_EQ(ChangesBetween(before, bitmap).count, 1) << std::hex << c.word;
         EXPECT_EQ(PixelAt(bitmap, c.expectedX, c.expectedY), PaletteColour(c.palette, 6))
             << std::hex << c.word;
@@ -160,24 +160,24 @@ TEST_P(TileDrawTest, TileWordGoesThroughItsSheetSlotWithPaletteAndFlips) {
 TEST_P(TileDrawTest, TileWordOfASheetThatIsNotLoadedDrawsNothing) {
     FillAllTiles(1);
     for (const uint8_t sheet : {uint8_t(44), uint8_t(92), uint8_t(255)}) {
-        globals.sheetSlots[3] = sheet;
+        room.graphics.sheetSlots[3] = sheet;
         QImage bitmap = NewBitmap(16, 16);
-        DrawTileWord(bitmap, romData, Word(5, 3, 1), 0, 0);
+        DrawTileWord(bitmap, romData, room.graphics, Word(5, 3, 1), 0, 0);
         EXPECT_EQ(CountPixels(bitmap, 0), 256) << int(sheet);
     }
     romData.tiles8.clear(); // nothing loaded at all
-    globals.sheetSlots[3] = 0;
+    room.graphics.sheetSlots[3] = 0;
     QImage bitmap = NewBitmap(16, 16);
-    DrawTileWord(bitmap, romData, Word(5, 3, 1), 0, 0);
+    DrawTileWord(bitmap, romData, room.graphics, Word(5, 3, 1), 0, 0);
     EXPECT_EQ(CountPixels(bitmap, 0), 256);
 }
 
 TEST_P(TileDrawTest, Tile16PlacesItsFourWordsInQuadrantOrder) {
-    Tile8(globals.sheetSlots[0], 1) = SolidTile(7);
+    Tile8(room.graphics.sheetSlots[0], 1) = SolidTile(7);
     const Ttile16x16 tile(Word(1, 0, 1), Word(1, 0, 2), Word(1, 0, 3), Word(1, 0, 4));
     const QImage before = NewBitmap(64, 64);
     QImage bitmap = before;
-    Draw(bitmap, romData, tile, 16, 32);
+    Draw(bitmap, romData, room.graphics, tile, 16, 32);
     const Changes changes = ChangesBetween(before, bitmap);
     EXPECT_EQ(changes.bounds, QRect(16, 32, 16, 16));
     EXPECT_EQ(changes.count, 256);
@@ -197,7 +197,7 @@ TEST_P(TileDrawTest, DoorWordsFillColumnByColumnInTheShapeOfTheirWall) {
     // Word k names tile k, solid ((k - 1) % 7) + 1, in palette k % 8: twelve different colours.
     Tdoor door;
     for (int k = 1; k <= 12; ++k) {
-        Tile8(globals.sheetSlots[0], k) = SolidTile(uint8_t((k - 1) % 7 + 1));
+        Tile8(room.graphics.sheetSlots[0], k) = SolidTile(uint8_t((k - 1) % 7 + 1));
         door.tileWords[size_t(k - 1)] = Word(k, 0, k % 8);
     }
     const std::array<std::pair<int, int>, 12> across = {
@@ -213,7 +213,7 @@ TEST_P(TileDrawTest, DoorWordsFillColumnByColumnInTheShapeOfTheirWall) {
     for (const DoorShapeCase& c : cases) {
         const QImage before = NewBitmap(512, 512);
         QImage bitmap = before;
-        Draw(bitmap, romData, door, c.direction, c.x, c.y);
+        Draw(bitmap, romData, room.graphics, door, c.direction, c.x, c.y);
         const Changes changes = ChangesBetween(before, bitmap);
         EXPECT_EQ(changes.bounds, c.expected) << "direction " << c.direction;
         EXPECT_EQ(changes.count, c.expected.width() * c.expected.height()) << "direction " << c.direction;

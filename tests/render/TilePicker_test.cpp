@@ -17,34 +17,26 @@ TColor32 TileColour(int32_t index) {
     return PaletteColour(index % 8, index / 8 % 7 + 1);
 }
 
-class TilePickerTest : public testing::Test {
+class TilePickerTest : public testing::Test, public RenderFixture {
 protected:
     TilePickerTest() {
-        session.romData.tiles8.resize(size_t(kTiles8Count));
         for (int value = 1; value <= 7; ++value) {
-            session.romData.tiles8[size_t(session.globals.sheetSlots[0]) * kTilesPerSheet + size_t(value)] =
-                SolidTile(uint8_t(value));
+            Tile8(room.graphics.sheetSlots[0], value) = SolidTile(uint8_t(value));
         }
-        for (int p = 0; p < 8; ++p) {
-            for (int v = 1; v < 8; ++v) {
-                session.globals.palette[size_t(p * 8 + v)] = PaletteColour(p, v);
-            }
-        }
-        session.romData.tiles16.resize(size_t(offsets::kTiles16MaxCount));
+        fullTable.resize(size_t(offsets::kTiles16MaxCount));
         for (int32_t i = 0; i < offsets::kTiles16MaxCount; ++i) {
-            session.romData.tiles16[size_t(i)].tileWords.fill(Word(i / 8 % 7 + 1, 0, i % 8));
+            fullTable[size_t(i)].tileWords.fill(Word(i / 8 % 7 + 1, 0, i % 8));
         }
+        romData.tiles16 = fullTable;
     }
 
-    void Show(int32_t tile16Count, int32_t page, int32_t selectedTile = -1, int32_t gridMode = kGridNone) {
-        session.globals.tile16Count = tile16Count;
-        session.state.pickerPage = page;
-        session.state.selectedTile = selectedTile;
-        session.state.gridMode = gridMode;
-        picture = RenderTilePicker(session);
+    // The picker of a table that holds the first `tile16Count` tiles of the full one.
+    void Show(int32_t tile16Count, int32_t page, int32_t selectedTile = -1, GridMode grid = GridMode::None) {
+        romData.tiles16.assign(fullTable.begin(), fullTable.begin() + tile16Count);
+        picture = RenderTilePicker(romData, room.graphics, PickerChoice{selectedTile, page}, grid);
     }
 
-    RoomSession session;
+    std::vector<Ttile16x16> fullTable; // kTiles16MaxCount tiles
     QImage picture;
 };
 
@@ -74,12 +66,12 @@ TEST_F(TilePickerTest, PagesShowTheirTilesInRowsOfFourteenUpToTheTileCount) {
 }
 
 TEST_F(TilePickerTest, DrawTilePageDrawsNothingForAnEmptyRangeAndStopsAtTheEnd) {
-    session.globals.tile16Count = 1311;
+    ASSERT_EQ(romData.Tile16Count(), 1311);
     QImage bitmap = NewBitmap(224, 608);
-    DrawTilePage(bitmap, session.romData, 10, 10);
-    DrawTilePage(bitmap, session.romData, 10, 3);
+    DrawTilePage(bitmap, romData, room.graphics, 10, 10);
+    DrawTilePage(bitmap, romData, room.graphics, 10, 3);
     EXPECT_EQ(CountPixels(bitmap, kBlack), 224 * 608);
-    DrawTilePage(bitmap, session.romData, 100, 103);
+    DrawTilePage(bitmap, romData, room.graphics, 100, 103);
     EXPECT_EQ(CountPixels(bitmap, kBlack), 224 * 608 - 3 * 256);
     EXPECT_EQ(PixelAt(bitmap, 32, 0), TileColour(102));
 }
@@ -123,28 +115,36 @@ TEST_F(TilePickerTest, SelectionFrameStandsRoundTheSelectedPlaceWhenItIsOnThePag
 }
 
 struct GridCase {
-    int32_t mode;
+    GridMode mode;
     std::vector<std::pair<int, int>> white, notWhite;
     int count;
 };
 
 TEST_F(TilePickerTest, GridLinesLieOverTheTilesAndTheFrameOverTheGrid) {
     const std::vector<GridCase> cases = {
-        {kGrid32, {{192, 600}, {0, 601}, {100, 576}}, {{208, 601}, {100, 592}}, 7 * 608 + 19 * 224 - 7 * 19},
-        {kGrid16, {{208, 601}, {100, 592}, {0, 0}}, {{209, 601}}, 14 * 608 + 38 * 224 - 14 * 38},
-        {kGridNone, {}, {{0, 0}}, 0},
+        {GridMode::Cells32,
+         {{192, 600}, {0, 601}, {100, 576}},
+         {{208, 601}, {100, 592}},
+         7 * 608 + 19 * 224 - 7 * 19},
+        {GridMode::Quadrants16,
+         {{208, 601}, {100, 592}, {0, 0}},
+         {{209, 601}},
+         14 * 608 + 38 * 224 - 14 * 38},
+        {GridMode::None, {}, {{0, 0}}, 0},
     };
     for (const GridCase& c : cases) {
         Show(1311, 2, -1, c.mode); // grid lines run over the empty part of the last page too
-        EXPECT_EQ(CountPixels(picture, kWhite), c.count) << "mode " << c.mode;
+        EXPECT_EQ(CountPixels(picture, kWhite), c.count) << "mode " << NumberOf(c.mode);
         for (const auto& [x, y] : c.white) {
-            EXPECT_EQ(PixelAt(picture, x, y), kWhite) << "mode " << c.mode << " at " << x << "," << y;
+            EXPECT_EQ(PixelAt(picture, x, y), kWhite)
+                << "mode " << NumberOf(c.mode) << " at " << x << "," << y;
         }
         for (const auto& [x, y] : c.notWhite) {
-            EXPECT_NE(PixelAt(picture, x, y), kWhite) << "mode " << c.mode << " at " << x << "," << y;
+            EXPECT_NE(PixelAt(picture, x, y), kWhite)
+                << "mode " << NumberOf(c.mode) << " at " << x << "," << y;
         }
     }
-    Show(1311, 0, 0, kGrid16);
+    Show(1311, 0, 0, GridMode::Quadrants16);
     EXPECT_EQ(PixelAt(picture, 0, 0), kMagenta);
     EXPECT_EQ(PixelAt(picture, 16, 5), kMagenta);
     EXPECT_EQ(PixelAt(picture, 5, 16), kMagenta);
