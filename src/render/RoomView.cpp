@@ -224,10 +224,6 @@ void DrawSprite(const Canvas& canvas, int32_t spriteNumber, int32_t columnByte, 
     DrawSpriteName(canvas, spriteNumber, x + kSpriteNameOffset, y);
 }
 
-const Troom* RoomRecord(const GameData& data, int32_t room) {
-    return room >= 0 && size_t(room) < data.rooms.size() ? &data.rooms[size_t(room)] : nullptr;
-}
-
 } // namespace
 
 void DrawRoomBase(const Canvas& canvas, const RoomArea& area, const GameData& data, const RoomOnShow& room,
@@ -306,11 +302,9 @@ void DrawObjectList(QImage& bitmap, const GameData& data, const RoomGraphics& gr
     DrawObjects(painter, objects);
 }
 
-void DrawDoors(QImage& bitmap, const GameData& data, const RoomGraphics& graphics, int32_t room) {
-    if (const Troom* record = RoomRecord(data, room)) {
-        TilePainter painter(bitmap, data, graphics);
-        DrawDoorList(painter, record->doors);
-    }
+void DrawDoors(QImage& bitmap, const GameData& data, const RoomOnShow& room) {
+    TilePainter painter(bitmap, data, room.graphics);
+    DrawDoorList(painter, room.record.doors);
 }
 
 void DrawSpriteMarker(QImage& bitmap, int32_t spriteNumber, int32_t columnByte, int32_t rowByte) {

@@ -15,7 +15,8 @@ void DrawRoom(QImage& bitmap, const GameData& data, const RoomOnShow& room, uint
 // One object list (P, T pairs) of a room.
 void DrawObjectList(QImage& bitmap, const GameData& data, const RoomGraphics& graphics,
                     const std::vector<int32_t>& objects);
-void DrawDoors(QImage& bitmap, const GameData& data, const RoomGraphics& graphics, int32_t room);
+// The doors of the room on show.
+void DrawDoors(QImage& bitmap, const GameData& data, const RoomOnShow& room);
 // A 17-pixel cyan frame at (column & 31) * 16, (row & 31) * 16 and the sprite's name in red beside it.
 void DrawSpriteMarker(QImage& bitmap, int32_t spriteNumber, int32_t columnByte, int32_t rowByte);
 // White lines every 32 or 16 pixels over the whole bitmap, starting at 0.

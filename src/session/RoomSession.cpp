@@ -45,6 +45,9 @@ LoadResult RoomSession::OpenLocked(const std::string& path, std::chrono::millise
 }
 
 LoadResult RoomSession::OpenImage(std::unique_ptr<TsnesROM> image) {
+    if (!image) {
+        return LoadResult{false, "no image to open", {}};
+    }
     // The file as opened, kept for the backups and Create Patch. Copied into the spare buffer, whose
     // memory the previous open left, so that opening again does not fault in 2 MiB of fresh pages.
     spareBytes.assign(image->data.begin(), image->data.end());

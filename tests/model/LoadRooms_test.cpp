@@ -53,7 +53,7 @@ TEST(LoadRooms, LayoutsMarkExactlyTheNamedDefinitionsInUse) {
         }
     }
     EXPECT_EQ(inUse, (std::vector<int32_t>{0, 77, 4095}));
-    EXPECT_EQ(ForecastFreeBlocks(container.data).now, 4093);
+    EXPECT_EQ(ForecastFreeBlocks(container.data, WorkLayout{}).now, 4093);
     const std::vector<std::string> expected = {
         "room 10: layout at 0x15A800: cell 0 of BG1 names 32x32 definition 4096 (only 0-4095 exist)"};
     EXPECT_EQ(container.data.warnings, expected);

@@ -60,7 +60,8 @@ TEST(LoadTiles, EntriesHoldFourLittleEndianWordsInQuadrantOrder) {
     ASSERT_EQ(container.data.tiles32.size(), 4096u);
     EXPECT_EQ(container.data.tiles32[4095].subTiles,
               (std::array<int32_t, 4>{0x1234, 0x5678, 0x9ABC, 0xDEF0}));
-    EXPECT_EQ(ForecastFreeBlocks(container.data).now, 4096); // nothing in use before the rooms are read
+    EXPECT_EQ(ForecastFreeBlocks(container.data, WorkLayout{}).now,
+              4096); // nothing in use before the rooms are read
 }
 
 TEST(LoadTiles, TablesCutByTheImageEndWarnAndStayInBounds) {

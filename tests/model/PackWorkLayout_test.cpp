@@ -89,7 +89,7 @@ TEST_F(Packing, NewCombinationTakesOverOneFreeDefinitionForEveryEqualCell) {
     EXPECT_EQ(data.rooms[30].GetLayout(2, 40), 0);
     EXPECT_EQ(data.rooms[30].GetLayout(2, 41), 287);
     EXPECT_EQ(data.tiles32[0].subTiles, fresh);
-    EXPECT_EQ(ForecastFreeBlocks(data).now, freeBefore - 2);
+    EXPECT_EQ(ForecastFreeBlocks(data, work).now, freeBefore - 2);
     Ttile32x32 stored;
     stored.ReadFromRom(container.Image(), kTable + 8 * 287);
     EXPECT_EQ(stored.subTiles, (std::array<int32_t, 4>{1, 2, 3, 5}));

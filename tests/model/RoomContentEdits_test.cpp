@@ -5,6 +5,7 @@
 
 #include "gamedata/ImageTables.h"
 #include "gamedata/RoomContentEdits.h"
+#include "rom/LoRom.h"
 #include "rom/RomOffsets.h"
 
 #include <gtest/gtest.h>
@@ -31,7 +32,6 @@ std::vector<uint8_t> SmallImageBytes() {
 
 std::unique_ptr<LoadedImage> Load(std::vector<uint8_t> bytes) {
     auto loaded = std::make_unique<LoadedImage>();
-    loaded->globals.Init();
     loaded->result = loaded->romData.LoadImage(std::make_unique<TsnesROM>(std::move(bytes), "edited.sfc"));
     EXPECT_TRUE(loaded->result.ok);
     return loaded;
@@ -129,7 +129,7 @@ TEST(RoomContentEdits, EachEditWritesBytesThatReloadAsTheEditedRecord) {
     for (const EditCase& c : cases) {
         SCOPED_TRACE(c.name);
         Troom edited = original;
-        const EditResult result = c.edit(edited, *loaded->globals.rom);
+        const EditResult result = c.edit(edited, *loaded->romData.Rom());
         ASSERT_TRUE(result.Ok()) << result.refusal;
         c.check(edited);
 
@@ -150,7 +150,7 @@ TEST(RoomContentEdits, EachEditWritesBytesThatReloadAsTheEditedRecord) {
 TEST(RoomContentEdits, RefusalsSayWhyAndChangeNothing) {
     const std::unique_ptr<LoadedImage> loaded = Load(SmallImageBytes());
     const Troom& original = loaded->romData.rooms[size_t(kSmallRoom)];
-    const TsnesROM& rom = *loaded->globals.rom;
+    const TsnesROM& rom = *loaded->romData.Rom();
     const std::vector<std::pair<std::function<EditResult(Troom&)>, std::string>> cases{
         {[&](Troom& r) { return SetHeaderField(r, HeaderField::Palette, 256, rom); },
          "palette 256 is out of range (0-255)"},
@@ -219,9 +219,9 @@ TEST(RoomContentEdits, RoomsWithEqualPointersShareTheTable) {
             for (int32_t i = 0; i < size; ++i)
                 image.WriteByte(table + size * to + i, image.ReadByte(table + size * from + i));
         };
-        const int32_t headers = global::LoRomToPc(image.ReadByte(offsets::kHeaderPointerAddr),
-                                                  image.ReadByte(offsets::kHeaderPointerAddr + 1),
-                                                  image.ReadByte(offsets::kHeaderPointerAddr + 2));
+        const int32_t headers = LoRomToPc(image.ReadByte(offsets::kHeaderPointerAddr),
+                                          image.ReadByte(offsets::kHeaderPointerAddr + 1),
+                                          image.ReadByte(offsets::kHeaderPointerAddr + 2));
         copyPointer(headers, 2, kSmallRoom, 7);
         copyPointer(offsets::kObjectPointerTable, 3, kSmallRoom, 142);
         copyPointer(offsets::kObjectPointerTable, 3, kSmallRoom, 0);

@@ -86,6 +86,7 @@ std::unique_ptr<Scene> BusyScene(uint32_t seed) {
     room.sprites = {{3, 4, 5}, {200, 20, 9}};
     romData.doorGfx[0][5].tileWords.fill(0x0C41);
     scene->room.number = kRoom;
+    scene->room.record = room;
     scene->view.showFlags = kShowAll;
     scene->view.grid = GridMode::Quadrants16;
     return scene;
@@ -155,18 +156,17 @@ TEST(RoomViewCache, EveryRedrawEqualsAFreshDrawingAndOnlyChangedQuadrantsAreDraw
         {"the 16x16 table shortened", [](Scene& s) { s.data.tiles16.resize(250); }, kAllQuadrants},
         {"the 16x16 table lengthened: quadrants past it now name tiles",
          [](Scene& s) { s.data.tiles16.resize(320); }, kAllQuadrants},
-        {"the objects of the second list", [](Scene& s) { s.data.rooms[kRoom].objects2[1] = 11; },
-         kAllQuadrants},
+        {"the objects of the second list", [](Scene& s) { s.room.record.objects2[1] = 11; }, kAllQuadrants},
         {"BG1 hidden", [](Scene& s) { s.view.showFlags &= ~kShowBG1; }, kAllQuadrants},
         {"objects hidden", [](Scene& s) { s.view.showFlags &= ~kShowObjects; }, kAllQuadrants},
         {"sprites, doors and the grid changed only",
          [](Scene& s) {
              s.view.showFlags &= ~(kShowSprites | kShowDoors);
              s.view.grid = GridMode::Cells32;
-             s.data.rooms[kRoom].objects1.clear();
+             s.room.record.objects1.clear();
          },
          0},
-        {"no room record", [](Scene& s) { s.room.number = 100; }, kAllQuadrants},
+        {"an empty room record", [](Scene& s) { s.room.record = Troom{}; }, kAllQuadrants},
     };
     for (const Change& change : changes) {
         const std::unique_ptr<Scene> scene = BusyScene(1);

@@ -30,7 +30,7 @@ protected:
         romData.rooms.resize(2);
         room.number = 0;
     }
-    Troom& Room() { return romData.rooms[0]; }
+    Troom& Room() { return room.record; } // what the room on show holds
 };
 
 // --- Layers, objects and the order of drawing --------------------------------------------------------
@@ -275,7 +275,7 @@ TEST_F(RoomViewTest, EveryDoorSlotOfEveryWallAndTheSecondDoorOfTheFarHalves) {
             }
             const QImage before = NewBitmap(512, 512);
             QImage bitmap = before;
-            DrawDoors(bitmap, romData, room.graphics, 0);
+            DrawDoors(bitmap, romData, room);
             int area = 0;
             for (const auto& [rect, wall] : expected) {
                 area += rect.width() * rect.height();
@@ -312,7 +312,7 @@ TEST_F(RoomViewTest, DoorTypesNineAndWithoutGraphicsDrawNothingAndTwentyThreeSho
         // Top wall, slot 7: also draws the second door in the bottom wall, slot 1.
         Room().doors = {DoorWordOf(c.type, 7, 0)};
         QImage bitmap = NewBitmap(512, 512);
-        DrawDoors(bitmap, romData, room.graphics, 0);
+        DrawDoors(bitmap, romData, room);
         if (c.graphic < 0) {
             EXPECT_EQ(CountPixels(bitmap, kBlack), 512 * 512) << "type " << c.type;
         } else {
@@ -474,8 +474,7 @@ TEST_F(RoomViewTest, SpriteNameOutlinesStayInTheNamesPlacesUnderTheGrid) {
     GameData data;
     data.rooms.resize(1);
     data.rooms[0].sprites = {{0x33, 4, 6}, {0x00, 25, 31}, {0x41, 0x1F, 2}, {0x02, 5, 7}};
-    RoomOnShow shown;
-    shown.number = 0;
+    RoomOnShow shown = ShownRoom(data, 0, kDefaultEntranceBlockset);
     for (int cell = 0; cell < kRoomCells; ++cell) {
         shown.layout[0][size_t(cell)] = {0, 0, 0, 0};
     }
@@ -509,17 +508,16 @@ TEST_F(RoomViewTest, RenderRoomViewDrawsTheRoomOnShowWithTheGridOnTop) {
     GameData data;
     data.rooms.resize(3);
     data.rooms[2].sprites = {{0, 0, 0}};
-    RoomOnShow shown;
-    shown.number = 2;
+    RoomOnShow shown = ShownRoom(data, 2, kDefaultEntranceBlockset);
     const ViewOptions view{kShowAll, kLayerBG1, GridMode::Cells32};
     const QImage picture = RenderRoomView(data, shown, view);
     EXPECT_EQ(PixelAt(picture, 0, 5), kWhite); // grid over the frame's left side
     EXPECT_EQ(PixelAt(picture, 5, 16), kCyan); // the frame's bottom side, off the grid
     EXPECT_GT(CountPixels(picture, kRed), 0);
 
-    shown.number = 1; // no sprites there
+    shown = ShownRoom(data, 1, kDefaultEntranceBlockset); // no sprites there
     EXPECT_EQ(CountPixels(RenderRoomView(data, shown, view), kCyan), 0);
-    shown.number = 143; // no such room: only what the work layout holds
+    shown = ShownRoom(data, 143, kDefaultEntranceBlockset); // no such room: only what the work layout holds
     EXPECT_EQ(CountPixels(RenderRoomView(data, shown, view), kCyan), 0);
 }
 
