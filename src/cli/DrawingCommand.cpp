@@ -35,6 +35,11 @@ int RunDrawingCommand(const QStringList& arguments, const DrawingCommand& comman
     return draw(session, options, line);
 }
 
+QCommandLineOption OnePngOutput() {
+    return option::Output(QStringLiteral("OUT.png"),
+                          QStringLiteral("The PNG file to write; - writes it to standard output."));
+}
+
 int RunRoomPictureCommand(const QStringList& arguments, const DrawingCommand& command,
                           const std::function<QImage(const RoomSession& session)>& picture) {
     return RunDrawingCommand(

@@ -39,6 +39,9 @@ using DrawStep =
 // reported, naming the file), checks the paints' tiles against it, then runs `draw`. Returns the exit status.
 int RunDrawingCommand(const QStringList& arguments, const DrawingCommand& command, const DrawStep& draw);
 
+// -o OUT.png for a command that writes one PNG: a file, or standard output for `-o -`.
+QCommandLineOption OnePngOutput();
+
 // A command that draws one picture of the room on show: the room shown as the options say (entrance
 // blockset, Copy Room, paints, show flags, grid, picker page and selected tile), then `picture` of it
 // written as one PNG to the file or to stdout.

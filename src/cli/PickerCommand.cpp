@@ -14,8 +14,7 @@ int RunPicker(const QStringList& arguments) {
         .options = {option::Room(), option::EntranceBlockset(), option::Page(), option::Selected(),
                     option::Grid()},
         .roomRequired = true,
-        .output = option::Output(QStringLiteral("OUT.png"),
-                                 QStringLiteral("The PNG file to write; - writes it to standard output.")),
+        .output = OnePngOutput(),
     };
     return RunRoomPictureCommand(arguments, command, [](const RoomSession& session) {
         return RenderTilePicker(session.Data(), session.Room().graphics, session.Picker(),

@@ -17,8 +17,7 @@ int RunRender(const QStringList& arguments) {
                     option::CopyFrom()},
         .paints = true,
         .roomRequired = true,
-        .output = option::Output(QStringLiteral("OUT.png"),
-                                 QStringLiteral("The PNG file to write; - writes it to standard output.")),
+        .output = OnePngOutput(),
     };
     return RunRoomPictureCommand(arguments, command, [](const RoomSession& session) {
         StartGuiForNames(session);
