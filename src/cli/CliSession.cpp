@@ -40,8 +40,12 @@ bool WritePicture(const QImage& bitmap, const CommandLine& line) {
         Complain(QStringLiteral("standard output: ") + reason);
         return false;
     }
+    return WritePngFile(bitmap, line.Value(QStringLiteral("output")));
+}
+
+bool WritePngFile(const QImage& bitmap, const QString& path) {
     std::string error;
-    if (WritePng(bitmap, line.Value(QStringLiteral("output")).toStdString(), &error))
+    if (WritePng(bitmap, path.toStdString(), &error))
         return true;
     Complain(QString::fromStdString(error));
     return false;

@@ -26,6 +26,9 @@ void StartGuiForNames(const RoomSession& session, bool anyRoom = false);
 // A picture as a PNG where -o says: a file, or stdout for `-o -`. On failure prints the one-line reason
 // (naming the file) on stderr and returns false.
 bool WritePicture(const QImage& bitmap, const CommandLine& line);
+// A picture as a PNG file at `path`, written whole or not at all. On failure prints the one-line reason
+// (naming the file) on stderr and returns false.
+bool WritePngFile(const QImage& bitmap, const QString& path);
 
 // The entrance blockset, the room shown (header, sheet slots and palette composed, work layout filled),
 // then Copy Room and the paints in order, and the view state (show flags, grid, picker page and

@@ -74,13 +74,10 @@ bool WriteDiffPictures(const ImageDiff& diff, RoomSession& a, RoomSession& b, co
         PrepareRoom(a, options);
         PrepareRoom(b, options);
         const QString path = QDir(folder).filePath(QString::fromStdString(RoomPngName(room.room)));
-        std::string error;
-        if (!WritePng(DiffPicture(RenderRoomView(a.Data(), a.Room(), a.View()),
-                                  RenderRoomView(b.Data(), b.Room(), b.View()), room),
-                      path.toStdString(), &error)) {
-            Complain(QString::fromStdString(error));
+        if (!WritePngFile(DiffPicture(RenderRoomView(a.Data(), a.Room(), a.View()),
+                                      RenderRoomView(b.Data(), b.Room(), b.View()), room),
+                          path))
             return false;
-        }
     }
     return true;
 }
@@ -111,8 +108,7 @@ int RunDiff(const QStringList& arguments) {
     RoomSession a, b;
     if (!OpenImage(a, line.Positional(0)) || !OpenImage(b, line.Positional(1)))
         return kExitFailure;
-    const std::optional<int32_t> room =
-        line.IsSet(QStringLiteral("room")) ? std::optional(options.room) : std::nullopt;
+    const std::optional<int32_t> room = GivenRoom(line, options);
     const ImageDiff diff = DiffImages(a.Data(), b.Data(), room);
     if (line.IsSet(QStringLiteral("output")) &&
         !WriteDiffPictures(diff, a, b, line.Value(QStringLiteral("output"))))

@@ -24,8 +24,7 @@ int RunInfo(const QStringList& arguments) {
     RoomSession session;
     if (!OpenImage(session, line.Positional()))
         return kExitFailure;
-    const std::optional<int32_t> room =
-        line.IsSet(QStringLiteral("room")) ? std::optional(options.room) : std::nullopt;
+    const std::optional<int32_t> room = GivenRoom(line, options);
     // The compact form is one line; the indented one ends with its own newline.
     const bool indented = line.IsSet(pretty);
     WriteImageJson(

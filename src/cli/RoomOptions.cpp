@@ -189,6 +189,10 @@ bool RefuseStdoutOutput(const CommandLine& line, const QString& what) {
     return false;
 }
 
+std::optional<int32_t> GivenRoom(const CommandLine& line, const RoomOptions& options) {
+    return line.IsSet(QStringLiteral("room")) ? std::optional(options.room) : std::nullopt;
+}
+
 bool ReadRoomOptions(CommandLine& line, bool roomRequired, RoomOptions& options) {
     const QString room = QStringLiteral("room");
     if (line.Has(room)) {

@@ -53,6 +53,8 @@ void AddPaintOptions(CommandLine& line);
 // Reads the options the command line has. --room is required when `roomRequired`. False after a usage
 // error, which has been reported.
 bool ReadRoomOptions(CommandLine& line, bool roomRequired, RoomOptions& options);
+// --room's value when it was given, else nullopt (for info and diff, which then take every room).
+std::optional<int32_t> GivenRoom(const CommandLine& line, const RoomOptions& options);
 
 // "bg1,doors" -> the showFlags bits; "all" and "none" stand alone. Nullopt when malformed.
 std::optional<uint32_t> ParseShowList(const QString& text);

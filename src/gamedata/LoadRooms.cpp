@@ -81,6 +81,19 @@ struct LayoutProblem {
     }
 };
 
+// A room's list (object data, sprites) whose parse found no end: the list is `what` at `offset`, and
+// `ranPastEnd` also counts reads past the image during the parse. Adds its one warning, if any, and
+// returns whether the list was read whole.
+bool NoteListEnd(std::vector<std::string>& warnings, int32_t room, const std::string& what, int32_t offset,
+                 const ParseProblems& problems, bool ranPastEnd) {
+    const bool pastEnd = problems.ranPastEnd || ranPastEnd;
+    if (!pastEnd && !problems.tooLong)
+        return true; // the usual case words nothing: opening an image reads every room's lists
+    warnings.push_back(RoomPrefix(room) + what + " at " + HexOffset(offset) +
+                       (pastEnd ? " runs past the end of the image" : " has no end marker within its bank"));
+    return false;
+}
+
 } // namespace
 
 // Creates the room records, reads their layouts and marks every definition a layout names as in use.
@@ -300,13 +313,8 @@ void GameData::LoadRoomObjects() {
         const int32_t offset = RoomObjectDataOffset(rom, r);
         const ParseProblems problems = room.ReadObjects(rom, offset);
         room.places.objectData = offset;
-        room.places.objectDataComplete = !problems.ranPastEnd && !problems.tooLong && !watch.RanPastEnd();
-        const auto where = [&] { return RoomPrefix(r) + "object data at " + HexOffset(offset); };
-        if (problems.ranPastEnd || watch.RanPastEnd()) {
-            warnings.push_back(where() + " runs past the end of the image");
-        } else if (problems.tooLong) {
-            warnings.push_back(where() + " has no end marker within its bank");
-        }
+        room.places.objectDataComplete =
+            NoteListEnd(warnings, r, "object data", offset, problems, watch.RanPastEnd());
         for (const int32_t word : room.doors) {
             const int32_t type = DoorWord{uint32_t(word)}.Type();
             if (type >= kDoorTypeCount) {
@@ -329,13 +337,8 @@ void GameData::LoadRoomSprites() {
         const int32_t offset = RoomSpriteDataOffset(rom, r);
         const ParseProblems problems = room.ReadSprites(rom, offset);
         room.places.spriteData = offset;
-        room.places.spriteDataComplete = !problems.ranPastEnd && !problems.tooLong && !watch.RanPastEnd();
-        const auto where = [&] { return RoomPrefix(r) + "sprite list at " + HexOffset(offset); };
-        if (problems.ranPastEnd || watch.RanPastEnd()) {
-            warnings.push_back(where() + " runs past the end of the image");
-        } else if (problems.tooLong) {
-            warnings.push_back(where() + " has no end marker within its bank");
-        }
+        room.places.spriteDataComplete =
+            NoteListEnd(warnings, r, "sprite list", offset, problems, watch.RanPastEnd());
     }
 }
 

@@ -1,29 +1,19 @@
 #include "gamedata/RomImageBuffer.h"
 
-#include <cstdio>
+#include "gamedata/LoadWarnings.h"
 
 namespace korvu {
-
-namespace {
-
-std::string Hex(int32_t value) {
-    char text[16];
-    std::snprintf(text, sizeof text, "0x%X", unsigned(value));
-    return text;
-}
-
-} // namespace
 
 RomImageBuffer::RomImageBuffer(int32_t size) : bytes(size_t(size), 0), written(size_t(size), false) {}
 
 void RomImageBuffer::Byte(int32_t offset, uint8_t value) {
     if (offset < 0 || size_t(offset) >= bytes.size()) {
         if (fault.empty())
-            fault = "write at " + Hex(offset) + " lies outside the image";
+            fault = "write at " + HexOffset(offset) + " lies outside the image";
         return;
     }
     if (written[size_t(offset)] && fault.empty())
-        fault = "two tables overlap at " + Hex(offset);
+        fault = "two tables overlap at " + HexOffset(offset);
     written[size_t(offset)] = true;
     bytes[size_t(offset)] = value;
 }
@@ -41,7 +31,7 @@ void RomImageBuffer::Bytes(int32_t offset, std::span<const uint8_t> data) {
 void RomImageBuffer::LoRomPointer(int32_t at, int32_t target) {
     if (target < 0 || target >= kLoRomLimit) {
         if (fault.empty())
-            fault = "pointer target " + Hex(target) + " has no LoROM address";
+            fault = "pointer target " + HexOffset(target) + " has no LoROM address";
         return;
     }
     const LoRomAddress address = PcToLoRom(target);
@@ -56,7 +46,7 @@ std::optional<int32_t> RomRegion::Take(int32_t size, int32_t window) {
     if (size < 0 || size > end - next || (window > 0 && size > window)) {
         if (overflow.empty())
             overflow = "too much " + name + " for its " + std::to_string(end - begin) + " bytes at " +
-                       Hex(begin) + "-" + Hex(end - 1);
+                       HexOffset(begin) + "-" + HexOffset(end - 1);
         return std::nullopt;
     }
     const int32_t at = next;

@@ -1,5 +1,6 @@
 #include "gamedata/RomWriter.h"
 
+#include "gamedata/LoadWarnings.h"
 #include "gamedata/RomImageBuffer.h"
 #include "gamedata/Tile8x8.h"
 #include "rom/Compressor.h"
@@ -7,7 +8,6 @@
 #include "rom/SNESROM.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <map>
 #include <optional>
 #include <tuple>
@@ -76,16 +76,6 @@ constexpr int32_t kDoorTableEntryBytes = 2; // 16-bit offset of a graphic from 0
 constexpr uint16_t kDoorListEnd = 0xFFFF;   // FF FF ends the door list
 constexpr uint16_t kObjectListEnd = 0xFFFF; // FF FF (b0, b1) ends object lists 1 and 2
 constexpr uint16_t kThirdListEndWord = uint16_t(kThirdListEnd0 | (kListEnd << 8)); // F0 FF ends list 3
-
-std::string Hex(int32_t value) {
-    char text[16];
-    std::snprintf(text, sizeof text, "0x%X", unsigned(value));
-    return text;
-}
-
-std::string Room(size_t room) {
-    return "room " + std::to_string(room) + ": ";
-}
 
 // Inverse of the Ttile8x8 decode: pixel (x, y) puts its bits 0, 1, 2 at bit 7 - x of bytes 2y, 2y + 1
 // and 16 + y.
@@ -211,7 +201,7 @@ std::string CheckDoorTables(const RomContent& content) {
             if (!added && content.doorGfx[size_t(d0)][size_t(t0)] != content.doorGfx[size_t(d)][size_t(t)])
                 return "door graphics of direction " + std::to_string(d0) + " type " + std::to_string(t0) +
                        " and direction " + std::to_string(d) + " type " + std::to_string(t) +
-                       " differ but share the door-table entry at " + Hex(it->first);
+                       " differ but share the door-table entry at " + HexOffset(it->first);
         }
     }
     return {};
@@ -245,7 +235,7 @@ std::string CheckContent(const RomContent& content) {
                std::to_string(kRoomCount);
     for (size_t r = 0; r < content.rooms.size(); ++r)
         if (auto problem = CheckRoom(content.rooms[r], content.paletteSets.size()); !problem.empty())
-            return Room(r) + problem;
+            return RoomPrefix(int32_t(r)) + problem;
     if (content.pitsHurtRooms.empty())
         return "the pits-hurt list is empty (its format holds at least one room)";
     if (content.pitsHurtRooms.size() > size_t(kMaxPitsHurtRooms))

@@ -87,6 +87,41 @@ TEST(CliUsage, MalformedCommandLinesPrintTheUsageAndExit2) {
     EXPECT_EQ(Scratch::Read(rom), before);
 }
 
+// The drawing commands read their whole command line before they open the image: a malformed line is a
+// usage error even when the ROM is missing too. Whether a --paint's tile is in the image can only be told
+// once it is open, so there the missing ROM is what is reported.
+TEST(CliUsage, DrawingCommandsReadTheCommandLineBeforeTheImage) {
+    Scratch scratch;
+    const QString missing = scratch.Path("missing.sfc");
+    const QString out = scratch.Path("out.png");
+    struct Case {
+        const char* why;
+        QStringList arguments;
+        int status;
+    };
+    const std::vector<Case> cases = {
+        {"render, bad grid", {"render", missing, "--room", "1", "-o", out, "--grid", "8"}, 2},
+        {"render, output missing", {"render", missing, "--room", "1"}, 2},
+        {"picker, bad page", {"picker", missing, "--room", "1", "-o", out, "--page", "two"}, 2},
+        {"picker, room missing", {"picker", missing, "-o", out}, 2},
+        {"export, to standard output", {"export", missing, "-o", "-"}, 2},
+        {"export, bad show", {"export", missing, "-o", out, "--show", "walls"}, 2},
+        {"map, scale 3", {"map", missing, "-o", out, "--scale", "3"}, 2},
+        {"render, tile past the table",
+         {"render", missing, "--room", "1", "-o", out, "--paint", "1:0:0:65535"},
+         1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        const CliRun run = RunCli(c.arguments);
+        EXPECT_FALSE(run.crashed);
+        EXPECT_EQ(run.status, c.status);
+        EXPECT_EQ(LineCount(run.err) > 1, c.status == 2) << run.err.toStdString(); // the usage follows
+        EXPECT_EQ(run.err.contains(missing), c.status == 1) << run.err.toStdString();
+        EXPECT_FALSE(Scratch::Exists(out));
+    }
+}
+
 TEST(CliUsage, HelpOnTheToolAndEveryCommand) {
     const CliRun tool = RunCli({"--help"});
     EXPECT_EQ(tool.status, 0);
