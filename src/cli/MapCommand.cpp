@@ -21,7 +21,8 @@ int RunMap(const QStringList& arguments) {
                     {QStringLiteral("scale"),
                      QStringLiteral("Each room view shrunk by 2, 4 (the default: 128x128 pixels) or 8."),
                      QStringLiteral("S")}},
-        .output = option::Output(QStringLiteral("MAP.png"), QStringLiteral("The PNG file to write.")),
+        .output = option::Output(QStringLiteral("MAP.png"),
+                                 QStringLiteral("The PNG file to write; - writes it to standard output.")),
         .readOwnOptions =
             [&scale](CommandLine& line) {
                 const std::optional<int32_t> value =
@@ -49,7 +50,7 @@ int RunMap(const QStringList& arguments) {
                 Complain(QString::fromStdString(map.result.error));
                 return kExitFailure;
             }
-            return WritePngFile(map.picture, line.Value(QStringLiteral("output"))) ? kExitOk : kExitFailure;
+            return WritePicture(map.picture, line) ? kExitOk : kExitFailure;
         });
 }
 

@@ -11,6 +11,7 @@
 #include "render/TileDraw.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -166,6 +167,17 @@ TEST(CliMap, TheDrawingLibrarysMapOfEveryRoom) {
                 << room;
         }
     }
+}
+
+TEST(CliMap, DashWritesTheMapToStandardOutput) {
+    Scratch scratch;
+    const QString rom = scratch.Write("known.sfc", Write(KnownContent()));
+    const QString file = scratch.Path("map.png");
+    ASSERT_EQ(RunCli({"map", rom, "-o", file, "--scale", "8"}).status, 0);
+    const CliRun run = RunCli({"map", rom, "-o", "-", "--scale", "8"});
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    EXPECT_EQ(run.outBytes, Scratch::Read(file)); // the same PNG, and no file named "-"
+    EXPECT_FALSE(QFileInfo::exists(QStringLiteral("-")));
 }
 
 TEST(CliMap, AnOutputThatCannotBeWrittenFailsNamingIt) {
