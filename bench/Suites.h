@@ -5,8 +5,10 @@ namespace benchmark {
 class State;
 }
 namespace korvu {
-class RoomSession;
-}
+class GameData;
+struct RoomOnShow;
+struct ViewOptions;
+} // namespace korvu
 
 namespace korvu::bench {
 

@@ -5,6 +5,7 @@
 #include "RatioTable.h"
 #include "Suites.h"
 #include "render/ExportRooms.h"
+#include "session/RoomSession.h"
 #include "render/RoomView.h"
 #include "render/TileDraw.h"
 
