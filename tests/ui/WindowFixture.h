@@ -8,9 +8,9 @@
 #include "render/RoomView.h"
 #include "render/TilePicker.h"
 #include "ui/ImageView.h"
+#include "ui/MainWindow.h"
 #include "ui/PromptNumberDialog.h"
 #include "ui/RecordingPrompter.h"
-#include "ui/main.h"
 
 #include <QApplication>
 #include <QFile>
@@ -195,7 +195,7 @@ struct WindowFixture {
         WriteFile(path, contentBytes);
         auto recording = std::make_unique<RecordingPrompter>();
         prompter = recording.get();
-        window = std::make_unique<Tfrm_main>(std::move(recording));
+        window = std::make_unique<MainWindow>(std::move(recording));
     }
 
     bool open() { return window->OpenFile(path); }
@@ -215,7 +215,7 @@ struct WindowFixture {
     QString path;
     std::vector<uint8_t> contentBytes;
     RecordingPrompter* prompter = nullptr;
-    std::unique_ptr<Tfrm_main> window;
+    std::unique_ptr<MainWindow> window;
 };
 
 } // namespace korvu::test
