@@ -10,7 +10,7 @@
 #include "ui/PaintTool.h"
 #include "ui/PreferencesDialog.h"
 #include "ui/ProgramIcon.h"
-#include "ui/PromptNumberDialog.h"
+#include "ui/RoomNumberDialog.h"
 #include "ui/StatusTexts.h"
 
 #include <QAction>

@@ -5,7 +5,7 @@
 #include "ui/ImageView.h"
 #include "ui/MainWindow.h"
 #include "ui/PaintTool.h"
-#include "ui/PromptNumberDialog.h"
+#include "ui/RoomNumberDialog.h"
 #include "ui/StatusTexts.h"
 #include "ui/UndoableEdit.h"
 

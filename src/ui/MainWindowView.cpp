@@ -7,7 +7,7 @@
 #include "ui/ImageView.h"
 #include "ui/MainWindow.h"
 #include "ui/PaintTool.h"
-#include "ui/PromptNumberDialog.h"
+#include "ui/RoomNumberDialog.h"
 #include "ui/StatusTexts.h"
 
 #include <QAction>
@@ -153,13 +153,13 @@ void MainWindow::updateStepTips() {
 
 std::optional<int32_t> MainWindow::roomFromDialog(bool copying) {
     const int32_t current = session.RoomNumber();
-    TPromptNumDlg dialog(copying ? TPromptNumDlg::Purpose::CopyRoom : TPromptNumDlg::Purpose::GoToRoom,
-                         current, this);
+    RoomNumberDialog dialog(
+        copying ? RoomNumberDialog::Purpose::CopyRoom : RoomNumberDialog::Purpose::GoToRoom, current, this);
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     const int32_t room = dialog.roomNumber;
     if (room < 0 || room >= offsets::kRoomCount) {
-        showStatusMessage(NotARoomText(dialog.Edit1->text()));
+        showStatusMessage(NotARoomText(dialog.numberBox->text()));
         return std::nullopt;
     }
     return room;

@@ -1,8 +1,7 @@
-// The editor's entry: the main window, the room-number dialog kept hidden, and the message loop.
+// The editor's entry: the main window and the message loop.
 // One optional argument, a ROM image path, is opened as File > Open would open it.
 #include "ui/MainWindow.h"
 #include "ui/ProgramIcon.h"
-#include "ui/PromptNumberDialog.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -30,8 +29,6 @@ int main(int argc, char* argv[]) {
         arguments.showHelp(2);
 
     korvu::MainWindow mainWindow;
-    korvu::TPromptNumDlg roomNumberDialog(&mainWindow); // created hidden; Copy Room makes its own each time
-    roomNumberDialog.hide();
     mainWindow.show();
     if (!paths.isEmpty()) {
         // Once the window is on screen, so that a failure message has it as its parent.

@@ -9,8 +9,8 @@
 #include "render/TilePicker.h"
 #include "ui/ImageView.h"
 #include "ui/MainWindow.h"
-#include "ui/PromptNumberDialog.h"
 #include "ui/RecordingPrompter.h"
+#include "ui/RoomNumberDialog.h"
 
 #include <QApplication>
 #include <QFile>
@@ -146,9 +146,9 @@ inline WorkLayout LayoutWith(WorkLayout layout, const std::vector<QuadrantEdit>&
 }
 
 // Runs `act` on the room-number dialog once it is shown modally (by the next exec()).
-inline void WhenRoomDialogShows(std::function<void(TPromptNumDlg&)> act) {
+inline void WhenRoomDialogShows(std::function<void(RoomNumberDialog&)> act) {
     QTimer::singleShot(0, qApp, [act = std::move(act)] {
-        auto* dialog = qobject_cast<TPromptNumDlg*>(QApplication::activeModalWidget());
+        auto* dialog = qobject_cast<RoomNumberDialog*>(QApplication::activeModalWidget());
         if (dialog == nullptr)
             qFatal("the room-number dialog is not on show");
         act(*dialog);
@@ -159,9 +159,9 @@ inline void WhenRoomDialogShows(std::function<void(TPromptNumDlg&)> act) {
 
 // Types `text` into the room-number dialog and presses OK.
 inline void AnswerRoomDialog(const QString& text) {
-    WhenRoomDialogShows([text](TPromptNumDlg& dialog) {
-        QTest::keyClicks(dialog.Edit1, text);
-        QTest::mouseClick(dialog.OKBtn, Qt::LeftButton);
+    WhenRoomDialogShows([text](RoomNumberDialog& dialog) {
+        QTest::keyClicks(dialog.numberBox, text);
+        QTest::mouseClick(dialog.okButton, Qt::LeftButton);
     });
 }
 

@@ -279,14 +279,14 @@ private slots:
 
     void theDialogsSayWhatTheyDo() {
         QString title, before, after, shownText, selected;
-        const auto look = [&](TPromptNumDlg& dialog) {
+        const auto look = [&](RoomNumberDialog& dialog) {
             title = dialog.windowTitle();
             before = dialog.before->text();
             after = dialog.after->text();
-            shownText = dialog.Edit1->text();
-            selected = dialog.Edit1->selectedText();
-            QVERIFY(dialog.before->isVisible() && dialog.Edit1->isVisible() && dialog.after->isVisible());
-            QTest::keyClick(dialog.Edit1, Qt::Key_Escape);
+            shownText = dialog.numberBox->text();
+            selected = dialog.numberBox->selectedText();
+            QVERIFY(dialog.before->isVisible() && dialog.numberBox->isVisible() && dialog.after->isVisible());
+            QTest::keyClick(dialog.numberBox, Qt::Key_Escape);
         };
         WhenRoomDialogShows(look);
         w().goToRoomAction->trigger();
@@ -324,9 +324,9 @@ private slots:
         QFETCH(int, room);
         QFETCH(QString, message);
         const WorkLayout before = f->session().Room().layout;
-        WhenRoomDialogShows([typed](TPromptNumDlg& dialog) {
-            QTest::keyClicks(dialog.Edit1, typed); // replaces the selected room number
-            QTest::keyClick(dialog.Edit1, Qt::Key_Return);
+        WhenRoomDialogShows([typed](RoomNumberDialog& dialog) {
+            QTest::keyClicks(dialog.numberBox, typed); // replaces the selected room number
+            QTest::keyClick(dialog.numberBox, Qt::Key_Return);
         });
         (copying ? w().copyRoomAction : w().goToRoomAction)->trigger();
         const RoomSession& s = f->session();

@@ -218,17 +218,17 @@ private slots:
 
     void copyRoomCancelledCopiesNothingAndEachDialogStartsEmpty() {
         const WorkLayout before = f->session().Room().layout;
-        WhenRoomDialogShows([](TPromptNumDlg& dialog) {
-            QTest::keyClicks(dialog.Edit1, QStringLiteral("12"));
-            QTest::mouseClick(dialog.CancelBtn, Qt::LeftButton);
+        WhenRoomDialogShows([](RoomNumberDialog& dialog) {
+            QTest::keyClicks(dialog.numberBox, QStringLiteral("12"));
+            QTest::mouseClick(dialog.cancelButton, Qt::LeftButton);
         });
         w().copyRoomAction->trigger();
         QCOMPARE(f->session().Room().layout, before);
 
         QString shownText = QStringLiteral("not seen");
-        WhenRoomDialogShows([&shownText](TPromptNumDlg& dialog) {
-            shownText = dialog.Edit1->text();
-            QTest::keyClick(dialog.Edit1, Qt::Key_Escape);
+        WhenRoomDialogShows([&shownText](RoomNumberDialog& dialog) {
+            shownText = dialog.numberBox->text();
+            QTest::keyClick(dialog.numberBox, Qt::Key_Escape);
         });
         w().copyRoomAction->trigger();
         QCOMPARE(shownText, QString());
