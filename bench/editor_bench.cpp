@@ -10,7 +10,7 @@
 #include "render/RoomView.h"
 #include "session/FreeBlocks.h"
 #include "ui/ImageView.h"
-#include "ui/main.h"
+#include "ui/MainWindow.h"
 
 #include <QTest>
 
@@ -26,17 +26,17 @@ namespace {
 constexpr int kQuadrantsAcross = kRoomPixels / kQuadrantPixels; // 32
 constexpr int kStrokeLength = kQuadrantsAcross * kQuadrantsAcross;
 
-std::unique_ptr<Tfrm_main>& WindowSlot() {
-    static std::unique_ptr<Tfrm_main> window;
+std::unique_ptr<MainWindow>& WindowSlot() {
+    static std::unique_ptr<MainWindow> window;
     return window;
 }
 
 // The editor window on show with a copy of the demo image open; made on first use.
-Tfrm_main* Window() {
-    std::unique_ptr<Tfrm_main>& window = WindowSlot();
+MainWindow* Window() {
+    std::unique_ptr<MainWindow>& window = WindowSlot();
     if (!window) {
         // The window's own message boxes: the demo image opens without a warning, so none is shown.
-        window = std::make_unique<Tfrm_main>();
+        window = std::make_unique<MainWindow>();
         window->show();
         if (!QTest::qWaitForWindowExposed(window.get()) ||
             !window->OpenFile(QString::fromStdString(CopyOfDemoImage("editor.sfc")))) {
@@ -49,8 +49,8 @@ Tfrm_main* Window() {
 }
 
 // The window, or null after telling the benchmark why there is none.
-Tfrm_main* WindowFor(benchmark::State& state) {
-    Tfrm_main* window = Window();
+MainWindow* WindowFor(benchmark::State& state) {
+    MainWindow* window = Window();
     if (window == nullptr) {
         state.SkipWithError("the editor could not open the demo image");
     }
@@ -95,7 +95,7 @@ private:
 
 // The room redraw alone, in the same stroke: the quadrant is stored as the window would, then drawn.
 void BM_RedrawRoomViewInEditor(benchmark::State& state) {
-    Tfrm_main* window = WindowFor(state);
+    MainWindow* window = WindowFor(state);
     if (window == nullptr) {
         return;
     }
@@ -112,7 +112,7 @@ void BM_RedrawRoomViewInEditor(benchmark::State& state) {
 
 // The demo room drawn anew.
 void BM_RedrawRoomViewAnewInEditor(benchmark::State& state) {
-    if (Tfrm_main* window = WindowFor(state)) {
+    if (MainWindow* window = WindowFor(state)) {
         const RoomSession& session = window->Session();
         RedrawAnew(state, session.Data(), session.Room(), session.View());
     }
@@ -120,7 +120,7 @@ void BM_RedrawRoomViewAnewInEditor(benchmark::State& state) {
 
 // The free-blocks forecast the status bar shows after every painted quadrant, alone.
 void BM_ForecastFreeBlocks(benchmark::State& state) {
-    Tfrm_main* window = WindowFor(state);
+    MainWindow* window = WindowFor(state);
     if (window == nullptr) {
         return;
     }
@@ -133,11 +133,11 @@ void BM_ForecastFreeBlocks(benchmark::State& state) {
 // From the mouse move to the view's bitmap replaced; with `shown`, the event loop's pass after it too: the
 // changed part of the view painted on the screen, the status bar.
 void PaintStroke(benchmark::State& state, bool shown) {
-    Tfrm_main* window = WindowFor(state);
+    MainWindow* window = WindowFor(state);
     if (window == nullptr) {
         return;
     }
-    ImageView* view = window->RoomLayout;
+    ImageView* view = window->roomView;
     Stroke stroke(window->Session());
     if (!stroke.Valid()) {
         state.SkipWithError("the room uses every tile");

@@ -7,7 +7,7 @@
 #include "BenchFiles.h"
 #include "RatioTable.h"
 #include "Suites.h"
-#include "ui/main.h"
+#include "ui/MainWindow.h"
 
 #include <QApplication>
 #include <QMainWindow>
@@ -149,7 +149,7 @@ int RunMemoryMode(int argc, char** argv, const char* mode) {
         return 0;
     }
     if (which == kEditorWindow && argc > 2) {
-        Tfrm_main window;
+        MainWindow window;
         ShowAndSettle(window);
         if (!window.OpenFile(QString::fromLocal8Bit(argv[argc - 1]))) {
             return 1;

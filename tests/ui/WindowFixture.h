@@ -8,9 +8,9 @@
 #include "render/RoomView.h"
 #include "render/TilePicker.h"
 #include "ui/ImageView.h"
-#include "ui/PromptNumberDialog.h"
+#include "ui/MainWindow.h"
 #include "ui/RecordingPrompter.h"
-#include "ui/main.h"
+#include "ui/RoomNumberDialog.h"
 
 #include <QApplication>
 #include <QFile>
@@ -146,9 +146,9 @@ inline WorkLayout LayoutWith(WorkLayout layout, const std::vector<QuadrantEdit>&
 }
 
 // Runs `act` on the room-number dialog once it is shown modally (by the next exec()).
-inline void WhenRoomDialogShows(std::function<void(TPromptNumDlg&)> act) {
+inline void WhenRoomDialogShows(std::function<void(RoomNumberDialog&)> act) {
     QTimer::singleShot(0, qApp, [act = std::move(act)] {
-        auto* dialog = qobject_cast<TPromptNumDlg*>(QApplication::activeModalWidget());
+        auto* dialog = qobject_cast<RoomNumberDialog*>(QApplication::activeModalWidget());
         if (dialog == nullptr)
             qFatal("the room-number dialog is not on show");
         act(*dialog);
@@ -159,9 +159,9 @@ inline void WhenRoomDialogShows(std::function<void(TPromptNumDlg&)> act) {
 
 // Types `text` into the room-number dialog and presses OK.
 inline void AnswerRoomDialog(const QString& text) {
-    WhenRoomDialogShows([text](TPromptNumDlg& dialog) {
-        QTest::keyClicks(dialog.Edit1, text);
-        QTest::mouseClick(dialog.OKBtn, Qt::LeftButton);
+    WhenRoomDialogShows([text](RoomNumberDialog& dialog) {
+        QTest::keyClicks(dialog.numberBox, text);
+        QTest::mouseClick(dialog.okButton, Qt::LeftButton);
     });
 }
 
@@ -195,7 +195,7 @@ struct WindowFixture {
         WriteFile(path, contentBytes);
         auto recording = std::make_unique<RecordingPrompter>();
         prompter = recording.get();
-        window = std::make_unique<Tfrm_main>(std::move(recording));
+        window = std::make_unique<MainWindow>(std::move(recording));
     }
 
     bool open() { return window->OpenFile(path); }
@@ -215,7 +215,7 @@ struct WindowFixture {
     QString path;
     std::vector<uint8_t> contentBytes;
     RecordingPrompter* prompter = nullptr;
-    std::unique_ptr<Tfrm_main> window;
+    std::unique_ptr<MainWindow> window;
 };
 
 } // namespace korvu::test

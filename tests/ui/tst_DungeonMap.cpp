@@ -27,7 +27,7 @@ class tst_DungeonMap : public QObject {
 
     std::unique_ptr<WindowFixture> f;
 
-    Tfrm_main& w() { return *f->window; }
+    MainWindow& w() { return *f->window; }
     DungeonMapWindow* map() { return w().dungeonMap(); }
     bool waitForMap() {
         return QTest::qWaitFor([this] { return map() != nullptr && !map()->isDrawing(); }, kDrawTimeoutMs) &&
@@ -56,23 +56,23 @@ private slots:
 
     void menuEntryNeedsAnImageAndOpensOneWindow() {
         WindowFixture unopened;
-        QVERIFY(!unopened.window->DungeonMap1->isEnabled());
-        QCOMPARE(w().DungeonMap1->text(), QStringLiteral("Dungeon Map"));
-        QCOMPARE(w().DungeonMap1->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_M));
-        QVERIFY(w().View1->actions().contains(w().DungeonMap1));
-        QVERIFY(w().DungeonMap1->isEnabled());
+        QVERIFY(!unopened.window->dungeonMapAction->isEnabled());
+        QCOMPARE(w().dungeonMapAction->text(), QStringLiteral("Dungeon Map"));
+        QCOMPARE(w().dungeonMapAction->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_M));
+        QVERIFY(w().viewMenu->actions().contains(w().dungeonMapAction));
+        QVERIFY(w().dungeonMapAction->isEnabled());
         QVERIFY(map() == nullptr);
         QTest::keySequence(&w(), QKeySequence(Qt::CTRL | Qt::Key_M));
         QVERIFY(map() != nullptr);
         QVERIFY(map()->isVisible());
         QCOMPARE(map()->windowTitle(), QStringLiteral("Dungeon Map"));
         DungeonMapWindow* const first = map();
-        w().DungeonMap1->trigger();
+        w().dungeonMapAction->trigger();
         QCOMPARE(map(), first);
     }
 
     void drawsInTheBackgroundWithProgress() {
-        w().DungeonMap1->trigger();
+        w().dungeonMapAction->trigger();
         QVERIFY(map()->isDrawing());
         QVERIFY(map()->progressBar->isVisible());
         QVERIFY(map()->picture().isNull());
@@ -101,7 +101,7 @@ private slots:
         QFETCH(bool, edited);
         QFETCH(Prompter::Answer, answer);
         QFETCH(int, shown);
-        w().DungeonMap1->trigger();
+        w().dungeonMapAction->trigger();
         QVERIFY(waitForMap());
         if (edited)
             w().PaintCell(1, 1);
@@ -109,7 +109,7 @@ private slots:
         f->prompter->answers = {answer};
         clickRoom(5);
         QCOMPARE(f->room(), shown);
-        QCOMPARE(w().RoomNumBox->text(), QString::number(shown));
+        QCOMPARE(w().roomNumberBox->text(), QString::number(shown));
         QCOMPARE(f->prompter->questions.size(), edited ? 1 : 0);
         QCOMPARE(map()->mapView->framedRoom(), shown);
         // A click in the gap between thumbnails, or on the room on show, changes nothing.
@@ -120,7 +120,7 @@ private slots:
     }
 
     void stepsMoveTheFrame() {
-        w().DungeonMap1->trigger();
+        w().dungeonMapAction->trigger();
         QTest::keySequence(&w(), QKeySequence(Qt::ALT | Qt::Key_Down));
         QCOMPARE(map()->mapView->framedRoom(), 113);
         QTest::keySequence(&w(), QKeySequence(Qt::ALT | Qt::Key_Left));
@@ -128,12 +128,12 @@ private slots:
     }
 
     void followsCopyRoomSaveAndDroppedEdits() {
-        w().DungeonMap1->trigger();
+        w().dungeonMapAction->trigger();
         QVERIFY(waitForMap());
         const QImage before = map()->picture();
         // Copy Room: the room on show with the copied layout, unsaved.
         AnswerRoomDialog(QStringLiteral("3"));
-        w().CopyRoom1->trigger();
+        w().copyRoomAction->trigger();
         QVERIFY(f->session().HasUnsavedEdits());
         QVERIFY(map()->isDrawing());
         QVERIFY(waitForMap());
@@ -141,17 +141,17 @@ private slots:
         QVERIFY(thumbnailShowsSession(97));
         // Stepping away and dropping the copy: the map shows the stored room again.
         f->prompter->answers = {Prompter::Answer::Discard};
-        w().Right_Button->click();
+        w().stepRightButton->click();
         QCOMPARE(f->room(), 98);
         QVERIFY(map()->isDrawing());
         QVERIFY(waitForMap());
         QCOMPARE(map()->picture(), before);
         // Copy again and save: drawn anew from the saved image.
         AnswerRoomDialog(QStringLiteral("3"));
-        w().CopyRoom1->trigger();
+        w().copyRoomAction->trigger();
         QVERIFY(waitForMap());
         const QImage copied = map()->picture();
-        w().Saveall1->trigger();
+        w().saveRoomAction->trigger();
         QVERIFY(!f->session().HasUnsavedEdits());
         QVERIFY(map()->isDrawing());
         QVERIFY(waitForMap());
@@ -160,7 +160,7 @@ private slots:
     }
 
     void followsApplyPatch() {
-        w().DungeonMap1->trigger();
+        w().dungeonMapAction->trigger();
         QVERIFY(waitForMap());
         const QImage before = map()->picture();
         RomContent content = DistinctRooms();
@@ -168,7 +168,7 @@ private slots:
         const QString patch = f->dir.filePath(QStringLiteral("room97.bps"));
         QVERIFY(WriteFile(patch, CreateBps(f->contentBytes, ImageBytes(content))));
         f->prompter->openPaths = {patch};
-        w().ApplyPatch1->trigger();
+        w().applyPatchAction->trigger();
         QVERIFY(f->session().HasUnwrittenChanges());
         QVERIFY(map()->isDrawing());
         QVERIFY(waitForMap());

@@ -36,15 +36,15 @@ enum class Action { Step, Open, Exit, Close };
 Q_DECLARE_METATYPE(Action)
 Q_DECLARE_METATYPE(Prompter::Answer)
 
-class tst_Tfrm_mainFiles : public QObject {
+class tst_MainWindowFiles : public QObject {
     Q_OBJECT
 
     std::unique_ptr<WindowFixture> f;
 
-    Tfrm_main& w() { return *f->window; }
+    MainWindow& w() { return *f->window; }
     void paint(int tile, QPoint at) {
         f->session().SelectTile(tile);
-        QTest::mouseClick(w().RoomLayout, Qt::LeftButton, {}, at);
+        QTest::mouseClick(w().roomView, Qt::LeftButton, {}, at);
     }
     // The image bytes the model writes for the fixture's image after the same paints and a pack.
     std::vector<uint8_t> expectedAfter(const std::vector<std::pair<int, QPoint>>& paints) {
@@ -58,13 +58,13 @@ class tst_Tfrm_mainFiles : public QObject {
     void runAction(Action action) {
         switch (action) {
         case Action::Step:
-            QTest::mouseClick(w().Right_Button, Qt::LeftButton);
+            QTest::mouseClick(w().stepRightButton, Qt::LeftButton);
             break;
         case Action::Open:
-            w().Open1->trigger();
+            w().openAction->trigger();
             break;
         case Action::Exit:
-            w().Exit1->trigger();
+            w().exitAction->trigger();
             break;
         case Action::Close:
             w().close();
@@ -82,15 +82,15 @@ private slots:
     void saveWritesThePackedLayout() {
         paint(5, {1, 1});
         paint(700, {100, 100});
-        w().Saveall1->trigger();
+        w().saveRoomAction->trigger();
         QVERIFY2(f->prompter->messages.empty(), qPrintable(f->prompter->texts().join('\n')));
         QVERIFY(ReadFile(f->path) == expectedAfter({{5, {1, 1}}, {700, {100, 100}}}));
         QVERIFY(!f->session().HasUnwrittenChanges());
         QCOMPARE(f->session().TileAt({1, 51, 0}), 700); // the work layout stays as it was
 
         // The room shows its saved layout when shown again, without a question.
-        QTest::mouseClick(w().Right_Button, Qt::LeftButton);
-        QTest::mouseClick(w().Left_Button, Qt::LeftButton);
+        QTest::mouseClick(w().stepRightButton, Qt::LeftButton);
+        QTest::mouseClick(w().stepLeftButton, Qt::LeftButton);
         QVERIFY(f->prompter->questions.isEmpty());
         QCOMPARE(f->session().TileAt({1, 0, 0}), 5);
         QCOMPARE(f->session().TileAt({1, 51, 0}), 700);
@@ -99,7 +99,7 @@ private slots:
     // Nothing changed since Open: the file already holds what the window shows and is not written again.
     void saveOfAnUnchangedRoomWritesNothing() {
         QVERIFY(QFile::remove(f->path));
-        w().Saveall1->trigger();
+        w().saveRoomAction->trigger();
         QVERIFY(!QFile::exists(f->path));
         QCOMPARE(w().statusBar()->currentMessage(), QStringLiteral("No changes to save in rom.sfc"));
         QVERIFY(f->prompter->messages.empty());
@@ -112,7 +112,7 @@ private slots:
         QVERIFY(w().OpenFile(full));
         paint(1000, {20, 20});  // cell 0, quadrant 3: a new combination
         paint(1000, {84, 116}); // cell 50, quadrant 3: another
-        w().Saveall1->trigger();
+        w().saveRoomAction->trigger();
 
         QCOMPARE(f->prompter->messages.size(), size_t(1));
         const RecordingPrompter::Message& shown = f->prompter->messages.front();
@@ -141,7 +141,7 @@ private slots:
         paint(1000, {20, 20}); // a combination no definition holds
         QVERIFY(QDir(folder).removeRecursively());
 
-        w().Saveall1->trigger();
+        w().saveRoomAction->trigger();
         QCOMPARE(f->prompter->messages.size(), size_t(1));
         const QString message = f->prompter->messages.front().text;
         QVERIFY2(message.startsWith(QStringLiteral("Could not save")), qPrintable(message));
@@ -158,7 +158,7 @@ private slots:
         paint(5, {1, 1});
         QVERIFY(QDir(folder).removeRecursively());
 
-        w().Saveall1->trigger();
+        w().saveRoomAction->trigger();
         QCOMPARE(f->prompter->messages.size(), size_t(1));
         const QString message = f->prompter->messages.front().text;
         QVERIFY2(message.startsWith(QStringLiteral("Could not save")), qPrintable(message));
@@ -168,12 +168,12 @@ private slots:
 
         // Exit asks; Save fails again, so the window stays open with the edits.
         f->prompter->answers = {Prompter::Answer::Save};
-        w().Exit1->trigger();
+        w().exitAction->trigger();
         QVERIFY(w().isVisible());
         QCOMPARE(f->prompter->messages.size(), size_t(2));
 
         QVERIFY(QDir().mkpath(folder));
-        w().Saveall1->trigger();
+        w().saveRoomAction->trigger();
         QCOMPARE(f->prompter->messages.size(), size_t(2));
         f->path = inFolder;
         QVERIFY(ReadFile(inFolder) == expectedAfter({{5, {1, 1}}}));
@@ -195,50 +195,50 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(int, copied);
         paint(5, {1, 1});
-        QTest::mouseClick(w().NextPageButton, Qt::LeftButton);
+        QTest::mouseClick(w().nextPageButton, Qt::LeftButton);
         const WorkLayout before = f->session().Room().layout;
         const PickerChoice pickerChoiceBefore = f->session().Picker();
         const ViewOptions viewBefore = f->session().View();
-        const QImage pickerBefore = w().tileSelect->bitmap();
+        const QImage pickerBefore = w().tilePicker->bitmap();
 
         AnswerRoomDialog(typed);
-        w().CopyRoom1->trigger();
+        w().copyRoomAction->trigger();
 
         const RoomSession& s = f->session();
         QCOMPARE(s.Room().layout, copied < 0 ? before : s.Data().ExpandLayout(copied));
         QCOMPARE(f->room(), 97);
-        QCOMPARE(w().RoomNumBox->text(), QStringLiteral("97"));
+        QCOMPARE(w().roomNumberBox->text(), QStringLiteral("97"));
         QCOMPARE(s.Picker().selectedTile, pickerChoiceBefore.selectedTile);
         QCOMPARE(s.Picker().page, pickerChoiceBefore.page);
         QCOMPARE(s.View().editLayer, viewBefore.editLayer);
-        QCOMPARE(w().tileSelect->bitmap(), pickerBefore);
-        QCOMPARE(w().RoomLayout->bitmap(), RoomViewOf(s));
+        QCOMPARE(w().tilePicker->bitmap(), pickerBefore);
+        QCOMPARE(w().roomView->bitmap(), RoomViewOf(s));
         QVERIFY(f->prompter->messages.empty());
     }
 
     void copyRoomCancelledCopiesNothingAndEachDialogStartsEmpty() {
         const WorkLayout before = f->session().Room().layout;
-        WhenRoomDialogShows([](TPromptNumDlg& dialog) {
-            QTest::keyClicks(dialog.Edit1, QStringLiteral("12"));
-            QTest::mouseClick(dialog.CancelBtn, Qt::LeftButton);
+        WhenRoomDialogShows([](RoomNumberDialog& dialog) {
+            QTest::keyClicks(dialog.numberBox, QStringLiteral("12"));
+            QTest::mouseClick(dialog.cancelButton, Qt::LeftButton);
         });
-        w().CopyRoom1->trigger();
+        w().copyRoomAction->trigger();
         QCOMPARE(f->session().Room().layout, before);
 
         QString shownText = QStringLiteral("not seen");
-        WhenRoomDialogShows([&shownText](TPromptNumDlg& dialog) {
-            shownText = dialog.Edit1->text();
-            QTest::keyClick(dialog.Edit1, Qt::Key_Escape);
+        WhenRoomDialogShows([&shownText](RoomNumberDialog& dialog) {
+            shownText = dialog.numberBox->text();
+            QTest::keyClick(dialog.numberBox, Qt::Key_Escape);
         });
-        w().CopyRoom1->trigger();
+        w().copyRoomAction->trigger();
         QCOMPARE(shownText, QString());
         QCOMPARE(f->session().Room().layout, before);
     }
 
     void copyRoomThenSaveStoresTheCopyInTheRoomOnShow() {
         AnswerRoomDialog(QStringLiteral("12"));
-        w().CopyRoom1->trigger();
-        w().Saveall1->trigger();
+        w().copyRoomAction->trigger();
+        w().saveRoomAction->trigger();
         QVERIFY(f->prompter->messages.empty());
 
         const auto original = ModelOf(f->contentBytes, f->path);
@@ -287,17 +287,17 @@ private slots:
 
     void withoutEditsNothingIsAsked() {
         f->prompter->openPaths << f->path;
-        QTest::mouseClick(w().Right_Button, Qt::LeftButton);
+        QTest::mouseClick(w().stepRightButton, Qt::LeftButton);
         QCOMPARE(f->room(), 98);
-        w().Open1->trigger();
+        w().openAction->trigger();
         QCOMPARE(f->prompter->fileDialogs, 1);
-        w().Exit1->trigger();
+        w().exitAction->trigger();
         QVERIFY(!w().isVisible());
         QVERIFY(f->prompter->questions.isEmpty());
     }
 
     void aboutNamesTheProgramAndVersion() {
-        w().About1->trigger();
+        w().aboutAction->trigger();
         QCOMPARE(f->prompter->messages.size(), size_t(1));
         const QString text = f->prompter->messages.front().text;
         QVERIFY2(text.contains(QStringLiteral("KORVU")), qPrintable(text));
@@ -314,12 +314,12 @@ private slots:
             QCOMPARE(qAlpha(image.pixel(0, 0)), 0);
             QCOMPARE(qAlpha(image.pixel(size / 2, size / 2)), 255);
         }
-        w().About1->trigger();
+        w().aboutAction->trigger();
         QCOMPARE(f->prompter->messages.size(), size_t(1));
         QCOMPARE(f->prompter->messages.front().kind, QStringLiteral("about"));
         QCOMPARE(f->prompter->messages.front().icon.pixmap(64).toImage(), icon.pixmap(64).toImage());
     }
 };
 
-QTEST_MAIN(tst_Tfrm_mainFiles)
-#include "tst_Tfrm_mainFiles.moc"
+QTEST_MAIN(tst_MainWindowFiles)
+#include "tst_MainWindowFiles.moc"

@@ -5,9 +5,10 @@
 #include "ui/DungeonMapWindow.h"
 #include "ui/EditorSettings.h"
 #include "ui/ImageView.h"
-#include "ui/PromptNumberDialog.h"
+#include "ui/MainWindow.h"
+#include "ui/PaintTool.h"
+#include "ui/RoomNumberDialog.h"
 #include "ui/StatusTexts.h"
-#include "ui/main.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -39,9 +40,13 @@ void ShowText(QLineEdit* box, const std::string& text) {
 
 // --- Room navigation and header panel ------------------------------------------------------------------
 
-void Tfrm_main::ShowRoom(int32_t room) {
-    finishGesture();
+void MainWindow::ShowRoom(int32_t room) {
+    paintTool->finish();
     session.ShowRoom(room);
+    roomShown();
+}
+
+void MainWindow::roomShown() {
     undo->clear(); // the history belongs to the room it was made in
     fillHeaderPanel();
     RedrawTilePicker();
@@ -56,47 +61,49 @@ void Tfrm_main::ShowRoom(int32_t room) {
     }
 }
 
-void Tfrm_main::fillHeaderPanel() {
+void MainWindow::fillHeaderPanel() {
     const HeaderTexts header = session.Header();
-    ShowText(RoomHeaderTag1, header.tag1);
-    ShowText(RoomHeaderTag2, header.tag2);
+    ShowText(tag1Box, header.tag1);
+    ShowText(tag2Box, header.tag2);
     {
-        const QSignalBlocker quiet(RoomNumBox); // showing the room is not typing one
-        RoomNumBox->setValue(session.RoomNumber());
+        const QSignalBlocker quiet(roomNumberBox); // showing the room is not typing one
+        roomNumberBox->setValue(session.RoomNumber());
     }
     updateStepTips();
     ShowText(layoutBox, header.layout);
-    ShowText(PaletteBox, header.palette);
+    ShowText(paletteBox, header.palette);
     ShowText(blocksetBox, header.blockset);
-    PitsHurtCheck->setChecked(header.pitsHurt);
-    ShowText(TelepathicMsgBox, header.telepathicMessage);
-    QLineEdit* const tailBoxes[] = {S0, S1, S2, S3, S4};
+    pitsHurtBox->setChecked(header.pitsHurt);
+    ShowText(telepathicMessageBox, header.telepathicMessage);
+    QLineEdit* const tailBoxes[] = {headerByte9Box, headerByte10Box, headerByte11Box, headerByte12Box,
+                                    headerByte13Box};
     for (size_t i = 0; i < header.tail.size(); ++i)
         ShowText(tailBoxes[i], header.tail[i]);
 }
 
-void Tfrm_main::stepRoom(int32_t delta) {
-    finishGesture();
+void MainWindow::stepRoom(int32_t delta) {
+    paintTool->finish();
     if (!session.IsOpen() || !mayDiscardEdits(Discarding::WorkLayout))
         return;
-    ShowRoom(session.RoomNumber() + delta); // wrapped over all 143 rooms
+    session.StepRoom(delta); // wrapped over all 143 rooms
+    roomShown();
 }
 
-void Tfrm_main::Up_ButtonClick() {
+void MainWindow::stepUp() {
     stepRoom(-kRoomColumns);
 }
-void Tfrm_main::down_buttonClick() {
+void MainWindow::stepDown() {
     stepRoom(kRoomColumns);
 }
-void Tfrm_main::Left_ButtonClick() {
+void MainWindow::stepLeft() {
     stepRoom(-1);
 }
-void Tfrm_main::Right_ButtonClick() {
+void MainWindow::stepRight() {
     stepRoom(1);
 }
 
-void Tfrm_main::goToMapRoom(int room) {
-    finishGesture();
+void MainWindow::goToMapRoom(int room) {
+    paintTool->finish();
     if (!session.IsOpen() || room < 0 || room >= offsets::kRoomCount || room == session.RoomNumber())
         return;
     if (!mayDiscardEdits(Discarding::WorkLayout))
@@ -104,13 +111,13 @@ void Tfrm_main::goToMapRoom(int room) {
     ShowRoom(room);
 }
 
-void Tfrm_main::DungeonMap1Click() {
-    finishGesture();
+void MainWindow::showDungeonMap() {
+    paintTool->finish();
     if (!session.IsOpen())
         return;
     if (mapWindow == nullptr) {
         mapWindow = new DungeonMapWindow(session, this);
-        connect(mapWindow, &DungeonMapWindow::roomClicked, this, &Tfrm_main::goToMapRoom);
+        connect(mapWindow, &DungeonMapWindow::roomClicked, this, &MainWindow::goToMapRoom);
         refreshDungeonMap();
     }
     mapWindow->show();
@@ -118,7 +125,7 @@ void Tfrm_main::DungeonMap1Click() {
     mapWindow->activateWindow();
 }
 
-void Tfrm_main::refreshDungeonMap() {
+void MainWindow::refreshDungeonMap() {
     if (mapWindow == nullptr || !session.IsOpen())
         return;
     mapShowsEdits = session.HasUnsavedEdits();
@@ -126,16 +133,16 @@ void Tfrm_main::refreshDungeonMap() {
     mapWindow->setCurrentRoom(session.RoomNumber());
 }
 
-void Tfrm_main::updateStepTips() {
+void MainWindow::updateStepTips() {
     const struct {
         QPushButton* button;
         int32_t delta;
         const char* way;
         const char* where; // before any room is on show
-    } steps[] = {{Up_Button, -kRoomColumns, "Up", "the room above"},
-                 {down_button, kRoomColumns, "Down", "the room below"},
-                 {Left_Button, -1, "Left", "the room before"},
-                 {Right_Button, 1, "Right", "the room after"}};
+    } steps[] = {{stepUpButton, -kRoomColumns, "Up", "the room above"},
+                 {stepDownButton, kRoomColumns, "Down", "the room below"},
+                 {stepLeftButton, -1, "Left", "the room before"},
+                 {stepRightButton, 1, "Right", "the room after"}};
     for (const auto& step : steps) {
         const int32_t to = (session.RoomNumber() + step.delta + offsets::kRoomCount) % offsets::kRoomCount;
         const QString where =
@@ -144,22 +151,22 @@ void Tfrm_main::updateStepTips() {
     }
 }
 
-std::optional<int32_t> Tfrm_main::roomFromDialog(bool copying) {
+std::optional<int32_t> MainWindow::roomFromDialog(bool copying) {
     const int32_t current = session.RoomNumber();
-    TPromptNumDlg dialog(copying ? TPromptNumDlg::Purpose::CopyRoom : TPromptNumDlg::Purpose::GoToRoom,
-                         current, this);
+    RoomNumberDialog dialog(
+        copying ? RoomNumberDialog::Purpose::CopyRoom : RoomNumberDialog::Purpose::GoToRoom, current, this);
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     const int32_t room = dialog.roomNumber;
     if (room < 0 || room >= offsets::kRoomCount) {
-        showStatusMessage(NotARoomText(dialog.Edit1->text()));
+        showStatusMessage(NotARoomText(dialog.numberBox->text()));
         return std::nullopt;
     }
     return room;
 }
 
-void Tfrm_main::GoToRoom1Click() {
-    finishGesture();
+void MainWindow::goToRoom() {
+    paintTool->finish();
     if (!session.IsOpen())
         return;
     const std::optional<int32_t> room = roomFromDialog(false);
@@ -168,23 +175,23 @@ void Tfrm_main::GoToRoom1Click() {
     ShowRoom(*room);
 }
 
-void Tfrm_main::RoomNumBoxChange(int room) {
-    finishGesture();
+void MainWindow::roomNumberTyped(int room) {
+    paintTool->finish();
     if (!session.IsOpen() || room == session.RoomNumber())
         return;
     if (!mayDiscardEdits(Discarding::WorkLayout)) {
-        const QSignalBlocker quiet(RoomNumBox);
-        RoomNumBox->setValue(session.RoomNumber());
+        const QSignalBlocker quiet(roomNumberBox);
+        roomNumberBox->setValue(session.RoomNumber());
         return;
     }
     ShowRoom(room);
 }
 
-void Tfrm_main::EntranceBlocksetBoxChange() {
+void MainWindow::entranceBlocksetTyped() {
     if (!session.IsOpen())
         return;
     bool isNumber = false;
-    const int value = EntranceBlocksetBox->text().toInt(&isNumber, 10);
+    const int value = entranceBlocksetBox->text().toInt(&isNumber, 10);
     QString corrected;
     if (!isNumber)
         corrected = QString::number(kDefaultEntranceBlockset);
@@ -194,7 +201,7 @@ void Tfrm_main::EntranceBlocksetBoxChange() {
         corrected = QStringLiteral("0");
     if (!corrected.isNull()) {
         // Writing the corrected text changes the box again, and that run shows the room.
-        EntranceBlocksetBox->setText(corrected);
+        entranceBlocksetBox->setText(corrected);
         return;
     }
     // Only the graphics follow the new blockset: the work layout, and so any edits, stay.
@@ -205,17 +212,17 @@ void Tfrm_main::EntranceBlocksetBoxChange() {
 
 // --- Drawing ----------------------------------------------------------------------------------------------
 
-void Tfrm_main::RedrawRoomView() {
+void MainWindow::RedrawRoomView() {
     showRoomPicture(QRect());
 }
 
-void Tfrm_main::showRoomPicture(const QRect& changed) {
+void MainWindow::showRoomPicture(const QRect& changed) {
     const int step = GridStep(session.View().grid);
     const bool whole = changed.isNull();
-    if (RoomLayout->zoom() == kMinZoom || step == 0) {
+    if (roomView->zoom() == kMinZoom || step == 0) {
         const QImage picture = RenderRoomView(session.Data(), session.Room(), session.View());
-        whole ? RoomLayout->setBitmap(picture) : RoomLayout->setBitmap(picture, changed);
-        RoomLayout->setZoomedPicture({}, 0);
+        whole ? roomView->setBitmap(picture) : roomView->setBitmap(picture, changed);
+        roomView->setZoomedPicture({}, 0);
         return;
     }
     // Magnified, the view draws its own one-pixel grid over the picture without one.
@@ -223,19 +230,19 @@ void Tfrm_main::showRoomPicture(const QRect& changed) {
     QImage picture = withoutGrid.copy();
     DrawRoomGrid(picture, session.View().grid);
     if (whole) {
-        RoomLayout->setBitmap(picture);
-        RoomLayout->setZoomedPicture(withoutGrid, step);
+        roomView->setBitmap(picture);
+        roomView->setZoomedPicture(withoutGrid, step);
     } else {
-        RoomLayout->setBitmap(picture, changed);
-        RoomLayout->setZoomedPicture(withoutGrid, step, changed);
+        roomView->setBitmap(picture, changed);
+        roomView->setZoomedPicture(withoutGrid, step, changed);
     }
 }
 
-void Tfrm_main::RedrawTilePicker() {
-    tileSelect->setBitmap(
+void MainWindow::RedrawTilePicker() {
+    tilePicker->setBitmap(
         RenderTilePicker(session.Data(), session.Room().graphics, session.Picker(), session.View().grid));
     const int step = GridStep(session.View().grid);
-    tileSelect->setZoomedPicture(
+    tilePicker->setZoomedPicture(
         pickerZoomLevel > kMinZoom && step > 0
             ? RenderTilePickerWithoutGrid(session.Data(), session.Room().graphics, session.Picker())
             : QImage(),
@@ -251,39 +258,38 @@ void Tfrm_main::RedrawTilePicker() {
         const int fullRow = row + (column > 0 ? 1 : 0);
         empty += QRect(0, fullRow * 16, kPickerWidth, kPickerHeight - fullRow * 16);
     }
-    tileSelect->setHatched(session.IsOpen() ? empty : QRegion());
-    PageTilesLabel->setText(session.IsOpen() ? PageTilesText(session.Picker().page, tiles) : QString());
-    brushPictureCache = {}; // the graphics may have changed
-    refreshBrushPreview();
+    tilePicker->setHatched(session.IsOpen() ? empty : QRegion());
+    pageTilesLabel->setText(session.IsOpen() ? PageTilesText(session.Picker().page, tiles) : QString());
+    paintTool->graphicsChanged(); // the graphics may have changed
 }
 
 // --- Zoom -------------------------------------------------------------------------------------------------
 
-void Tfrm_main::setZoom(int zoom) {
+void MainWindow::setZoom(int zoom) {
     zoomLevel = std::clamp(zoom, kMinZoom, kMaxZoom);
-    RoomLayout->setZoom(zoomLevel);
-    ZoomIn1->setEnabled(zoomLevel < kMaxZoom);
-    ZoomOut1->setEnabled(zoomLevel > kMinZoom);
-    ZoomStatus->setText(ZoomText(zoomLevel));
+    roomView->setZoom(zoomLevel);
+    zoomInAction->setEnabled(zoomLevel < kMaxZoom);
+    zoomOutAction->setEnabled(zoomLevel > kMinZoom);
+    zoomStatus->setText(ZoomText(zoomLevel));
     if (session.IsOpen())
         RedrawRoomView(); // with or without the view's own grid lines
 }
 
-void Tfrm_main::setPickerZoom(int zoom) {
+void MainWindow::setPickerZoom(int zoom) {
     pickerZoomLevel = std::clamp(zoom, kMinZoom, kMaxPickerZoom);
-    tileSelect->setZoom(pickerZoomLevel);
-    (pickerZoomLevel == kMinZoom ? PickerZoom1x : PickerZoom2x)->setChecked(true);
+    tilePicker->setZoom(pickerZoomLevel);
+    (pickerZoomLevel == kMinZoom ? pickerZoom1xAction : pickerZoom2xAction)->setChecked(true);
     EditorSettings().setPickerZoom(pickerZoomLevel);
     if (session.IsOpen())
         RedrawTilePicker();
 }
 
-void Tfrm_main::zoomAround(int zoom, QScrollArea* scroll, QPointF bitmapPoint) {
+void MainWindow::zoomAround(int zoom, QScrollArea* scroll, QPointF bitmapPoint) {
     // The bitmap point under the pointer stays under it: where it was in the viewport, it is again.
     const auto* view = static_cast<ImageView*>(scroll->widget());
     const QPointF inViewport = bitmapPoint * view->zoom() - QPointF(scroll->horizontalScrollBar()->value(),
                                                                     scroll->verticalScrollBar()->value());
-    if (scroll == tileSelectScroll)
+    if (scroll == tilePickerScroll)
         setPickerZoom(zoom);
     else
         setZoom(zoom);
@@ -292,19 +298,19 @@ void Tfrm_main::zoomAround(int zoom, QScrollArea* scroll, QPointF bitmapPoint) {
     scroll->verticalScrollBar()->setValue(int(std::lround(scrolled.y())));
 }
 
-void Tfrm_main::ZoomIn1Click() {
+void MainWindow::zoomIn() {
     setZoom(zoomLevel + 1);
 }
-void Tfrm_main::ZoomOut1Click() {
+void MainWindow::zoomOut() {
     setZoom(zoomLevel - 1);
 }
-void Tfrm_main::ActualSize1Click() {
+void MainWindow::zoomToActualSize() {
     setZoom(kMinZoom);
 }
 
 // --- Title and status bar ----------------------------------------------------------------------------------
 
-void Tfrm_main::updateTitle() {
+void MainWindow::updateTitle() {
     if (!session.IsOpen()) {
         setWindowTitle(WindowTitle({}, 0));
         return;
@@ -314,19 +320,20 @@ void Tfrm_main::updateTitle() {
     setWindowModified(session.HasUnwrittenChanges());
 }
 
-void Tfrm_main::updateFreeBlocks() {
-    FreeBlocksStatus->setText(session.IsOpen()
+void MainWindow::updateFreeBlocks() {
+    freeBlocksStatus->setText(session.IsOpen()
                                   ? FreeBlocksText(ForecastFreeBlocks(session.Data(), session.Room().layout))
                                   : QString());
 }
 
-void Tfrm_main::showStatusMessage(const QString& text) {
+void MainWindow::showStatusMessage(const QString& text) {
     constexpr int kStatusMessageMilliseconds = 6000;
     statusBar()->showMessage(text, kStatusMessageMilliseconds);
 }
 
-void Tfrm_main::updateBrushStatus() {
-    BrushStatus->setText(session.IsOpen() ? BrushText(stampBrush, session.Picker().selectedTile) : QString());
+void MainWindow::updateBrushStatus() {
+    brushStatus->setText(session.IsOpen() ? BrushText(paintTool->stamp(), session.Picker().selectedTile)
+                                          : QString());
 }
 
 } // namespace korvu

@@ -32,13 +32,13 @@ const std::vector<uint8_t>& ChangedImage() {
 
 } // namespace
 
-class tst_Tfrm_mainPatch : public QObject {
+class tst_MainWindowPatch : public QObject {
     Q_OBJECT
 
     std::unique_ptr<WindowFixture> f;
 
-    Tfrm_main& w() { return *f->window; }
-    void paint() { ViewMouse{&w(), w().RoomLayout}.click(Qt::LeftButton, {1, 1}); }
+    MainWindow& w() { return *f->window; }
+    void paint() { ViewMouse{&w(), w().roomView}.click(Qt::LeftButton, {1, 1}); }
     QString writePatch(const QString& name, const std::vector<uint8_t>& bytes) {
         const QString path = f->dir.filePath(name);
         if (!WriteFile(path, bytes))
@@ -75,12 +75,12 @@ private slots:
         QFETCH(QString, written);
         QFETCH(QByteArray, magic);
         paint();
-        w().Saveall1->trigger();
-        ViewMouse{&w(), w().RoomLayout}.click(Qt::LeftButton, {100, 100}); // not saved yet
+        w().saveRoomAction->trigger();
+        ViewMouse{&w(), w().roomView}.click(Qt::LeftButton, {100, 100}); // not saved yet
         f->prompter->answers = {Prompter::Answer::Save};
         f->prompter->savePaths = {f->dir.filePath(typed)};
         f->prompter->chosenFilters = {filter};
-        w().CreatePatch1->trigger();
+        w().createPatchAction->trigger();
 
         QCOMPARE(f->prompter->questions.size(), 1);
         QCOMPARE(f->prompter->suggestedPaths, QStringList{f->dir.filePath(QStringLiteral("rom.ips"))});
@@ -110,7 +110,7 @@ private slots:
         f->prompter->answers = {answer};
         const QString patchPath = f->dir.filePath(QStringLiteral("fix.ips"));
         f->prompter->savePaths = {patchPath};
-        w().CreatePatch1->trigger();
+        w().createPatchAction->trigger();
         QCOMPARE(f->prompter->questions.size(), 1);
         QCOMPARE(f->prompter->suggestedPaths.size(), dialogShown ? 1 : 0);
         QVERIFY(ReadFile(f->path) == f->contentBytes); // not saved
@@ -132,24 +132,24 @@ private slots:
         paint(); // dropped once the question is answered
         f->prompter->answers = {Prompter::Answer::Discard};
         f->prompter->openPaths = {patch};
-        w().ApplyPatch1->trigger();
+        w().applyPatchAction->trigger();
 
         QCOMPARE(f->prompter->questions.size(), 1);
         QCOMPARE(f->prompter->openFilters.size(), 1);
         QVERIFY2(f->prompter->messages.empty(), qPrintable(f->prompter->texts().join('\n')));
         QVERIFY(image() == ChangedImage());
         QVERIFY(ReadFile(f->path) == f->contentBytes); // nothing written yet
-        QCOMPARE(w().RoomNumBox->text(), QStringLiteral("97"));
-        QCOMPARE(w().RoomHeaderTag1->text(), QString::fromStdString(TagText(3)));
-        QVERIFY(!w().PitsHurtCheck->isChecked());
+        QCOMPARE(w().roomNumberBox->text(), QStringLiteral("97"));
+        QCOMPARE(w().tag1Box->text(), QString::fromStdString(TagText(3)));
+        QVERIFY(!w().pitsHurtBox->isChecked());
         QCOMPARE(w().undoStack()->count(), 0);
         QVERIFY(!f->session().HasUnsavedEdits());
         QVERIFY(f->session().HasUnwrittenChanges());
         QVERIFY(w().isWindowModified());
         const auto model = ModelOf(ChangedImage(), f->path);
-        QCOMPARE(w().RoomLayout->bitmap(), RoomViewOf(*model));
+        QCOMPARE(w().roomView->bitmap(), RoomViewOf(*model));
 
-        w().Saveall1->trigger();
+        w().saveRoomAction->trigger();
         QVERIFY(ReadFile(f->path) == ChangedImage());
         QVERIFY(!w().isWindowModified());
     }
@@ -177,10 +177,10 @@ private slots:
         QFETCH(QString, why);
         const QString path = writePatch(name, {patch.begin(), patch.end()});
         paint();
-        const QImage before = w().RoomLayout->bitmap();
+        const QImage before = w().roomView->bitmap();
         f->prompter->answers = {Prompter::Answer::Save};
         f->prompter->openPaths = {path};
-        w().ApplyPatch1->trigger();
+        w().applyPatchAction->trigger();
         const std::vector<uint8_t> saved = ReadFile(f->path);
         QCOMPARE(f->prompter->messages.size(), size_t(1));
         const QString text = f->prompter->messages.front().text;
@@ -189,9 +189,9 @@ private slots:
         QVERIFY(image() == saved);
         QVERIFY(!f->session().HasUnwrittenChanges());
         QVERIFY(!w().isWindowModified());
-        QCOMPARE(w().RoomLayout->bitmap(), before);
+        QCOMPARE(w().roomView->bitmap(), before);
     }
 };
 
-QTEST_MAIN(tst_Tfrm_mainPatch)
-#include "tst_Tfrm_mainPatch.moc"
+QTEST_MAIN(tst_MainWindowPatch)
+#include "tst_MainWindowPatch.moc"

@@ -4,7 +4,8 @@
 // menus. Beyond the form's own controls it has undo and redo, zoom, stamps and fill, a status bar, keyboard
 // shortcuts, recent files, drag and drop, PNG export and backups at the first save. The window does widget
 // work only; opening, showing a room, painting, picking, copying and saving go through the RoomSession it
-// owns, which holds the game data, the room on show, the view options and the picker's choice.
+// owns, which holds the game data, the room on show, the view options and the picker's choice. The mouse
+// gestures on the room view belong to its PaintTool, whose finished gestures the window makes undo steps.
 #include "session/Brush.h"
 #include "session/EditRecord.h"
 #include "ui/Prompter.h"
@@ -33,14 +34,15 @@ namespace korvu {
 
 class DungeonMapWindow;
 class ImageView;
+class PaintTool;
 
-class Tfrm_main : public QMainWindow {
+class MainWindow : public QMainWindow {
     Q_OBJECT
 
 public:
     // `answers` answers for the user (message boxes, file dialog); null uses real message boxes.
-    explicit Tfrm_main(std::unique_ptr<Prompter> answers = nullptr, QWidget* parent = nullptr);
-    ~Tfrm_main() override;
+    explicit MainWindow(std::unique_ptr<Prompter> answers = nullptr, QWidget* parent = nullptr);
+    ~MainWindow() override;
 
     // File > Open after the file dialog: loads `path` and shows the room, or tells why it could not.
     // Returns whether the image was loaded.
@@ -51,11 +53,11 @@ public:
     RoomSession& Session() { return session; }
     const RoomSession& Session() const { return session; }
 
-    // Shows `room` (wrapped into 0-142) and brings the whole window in line with it: header panel, sheet
-    // slots and palette, work layout from the stored layout, picker and room view.
+    // Shows `room` (wrapped into 0-142) through the session and brings the whole window in line with it:
+    // header panel, sheet slots and palette, work layout from the stored layout, picker and room view.
     void ShowRoom(int32_t room);
-    // Paints the brush (the selected tile, or the stamp) with its top-left at the quadrant under (x, y).
-    // Part of the stroke under way, or one undo step of its own when no stroke is.
+    // Paints the brush (the selected tile, or the stamp) with its top-left at the quadrant under (x, y),
+    // as the painting tool does: part of the stroke under way, or one undo step of its own when no stroke is.
     void PaintCell(int x, int y);
     void SelectPickerTile(int x, int y);
     // Each redraw builds a fresh bitmap through the drawing library and hands it to its view.
@@ -70,7 +72,7 @@ public:
     void setPickerZoom(int zoom);
     int pickerZoom() const { return pickerZoomLevel; }
     // The stamp the left button paints, or nothing when it paints the selected tile.
-    const std::optional<Stamp>& stamp() const { return stampBrush; }
+    const std::optional<Stamp>& stamp() const;
     QUndoStack* undoStack() const { return undo; }
     // View > Dungeon Map's window, or null before it was first opened.
     DungeonMapWindow* dungeonMap() const { return mapWindow; }
@@ -78,142 +80,140 @@ public:
     // Open, Save and Copy Room; whatever else changes the image in memory calls it too.
     void refreshDungeonMap();
 
-    // Controls, named as in the form layout.
-    QPushButton* Up_Button = nullptr;
-    QPushButton* Left_Button = nullptr;
-    QPushButton* Right_Button = nullptr;
-    QPushButton* down_button = nullptr;
-    QSpinBox* RoomNumBox = nullptr; // shows the room on show; a room typed or stepped to is shown
+    // Controls; each object name is its member's name.
+    QPushButton* stepUpButton = nullptr;
+    QPushButton* stepLeftButton = nullptr;
+    QPushButton* stepRightButton = nullptr;
+    QPushButton* stepDownButton = nullptr;
+    QSpinBox* roomNumberBox = nullptr; // shows the room on show; a room typed or stepped to is shown
     QLineEdit* layoutBox = nullptr;
     QLineEdit* blocksetBox = nullptr;
-    QLineEdit* PaletteBox = nullptr;
-    QFrame* Panel3 = nullptr;
-    QCheckBox* ShowBG1Check = nullptr;
-    QCheckBox* showBG2check = nullptr;
-    QCheckBox* ShowObjectsCheck = nullptr;
-    QCheckBox* ShowDoorsCheck = nullptr;
-    QCheckBox* ShowSpritesCheck = nullptr;
-    QFrame* Panel4 = nullptr;
-    QRadioButton* EditBG1 = nullptr;
-    QRadioButton* EditBG2 = nullptr;
-    QFrame* Panel5 = nullptr;
-    QRadioButton* NoLineCheck = nullptr;
-    QRadioButton* Line1Check = nullptr;
-    QRadioButton* Line2Check = nullptr;
-    QFrame* Panel1 = nullptr;
-    QComboBox* EntranceComboBox = nullptr;
-    QLineEdit* EntranceBlocksetBox = nullptr;
-    QFrame* Panel2 = nullptr;
-    QLineEdit* RoomHeaderTag1 = nullptr;
-    QLineEdit* RoomHeaderTag2 = nullptr;
-    QLineEdit* S0 = nullptr;
-    QLineEdit* S1 = nullptr;
-    QLineEdit* S2 = nullptr;
-    QLineEdit* S3 = nullptr;
-    QLineEdit* S4 = nullptr;
-    QLineEdit* TelepathicMsgBox = nullptr;
-    QCheckBox* PitsHurtCheck = nullptr;
-    ImageView* RoomLayout = nullptr;
-    ImageView* tileSelect = nullptr;
-    QPushButton* PreviousPageButton = nullptr;
-    QLabel* PageNumberBox = nullptr;
-    QLabel* PageTilesLabel = nullptr; // "tiles 0-531": the tiles on the page on show
-    QPushButton* NextPageButton = nullptr;
+    QLineEdit* paletteBox = nullptr;
+    QFrame* showPanel = nullptr;
+    QCheckBox* showBG1Box = nullptr;
+    QCheckBox* showBG2Box = nullptr;
+    QCheckBox* showObjectsBox = nullptr;
+    QCheckBox* showDoorsBox = nullptr;
+    QCheckBox* showSpritesBox = nullptr;
+    QFrame* editLayerPanel = nullptr;
+    QRadioButton* editBG1Button = nullptr;
+    QRadioButton* editBG2Button = nullptr;
+    QFrame* gridPanel = nullptr;
+    QRadioButton* noGridButton = nullptr;
+    QRadioButton* grid16Button = nullptr;
+    QRadioButton* grid32Button = nullptr;
+    QFrame* entrancePanel = nullptr;
+    QComboBox* entranceBox = nullptr;
+    QLineEdit* entranceBlocksetBox = nullptr;
+    QFrame* headerPanel = nullptr;
+    QLineEdit* tag1Box = nullptr;
+    QLineEdit* tag2Box = nullptr;
+    QLineEdit* headerByte9Box = nullptr;
+    QLineEdit* headerByte10Box = nullptr;
+    QLineEdit* headerByte11Box = nullptr;
+    QLineEdit* headerByte12Box = nullptr;
+    QLineEdit* headerByte13Box = nullptr;
+    QLineEdit* telepathicMessageBox = nullptr;
+    QCheckBox* pitsHurtBox = nullptr;
+    ImageView* roomView = nullptr;
+    ImageView* tilePicker = nullptr;
+    QPushButton* previousPageButton = nullptr;
+    QLabel* pageNumberLabel = nullptr;
+    QLabel* pageTilesLabel = nullptr; // "tiles 0-531": the tiles on the page on show
+    QPushButton* nextPageButton = nullptr;
 
     // The two views scroll inside these when zoomed or when the window is smaller than they are.
-    QScrollArea* RoomLayoutScroll = nullptr;
-    QScrollArea* tileSelectScroll = nullptr;
+    QScrollArea* roomViewScroll = nullptr;
+    QScrollArea* tilePickerScroll = nullptr;
 
-    // Menu MainMenu1.
-    QMenu* F1 = nullptr;
-    QAction* Open1 = nullptr;
-    QMenu* OpenRecent1 = nullptr;
-    QAction* ClearRecent1 = nullptr;
-    QAction* Saveall1 = nullptr;
-    QAction* ExportRoom1 = nullptr;
-    QAction* ExportAll1 = nullptr;
-    QAction* CreatePatch1 = nullptr;
-    QAction* ApplyPatch1 = nullptr;
-    QAction* N2 = nullptr;
-    QAction* Exit1 = nullptr;
-    QMenu* EditMenu1 = nullptr;
-    QAction* Undo1 = nullptr;
-    QAction* Redo1 = nullptr;
-    QAction* EditLayerBG1 = nullptr;
-    QAction* EditLayerBG2 = nullptr;
-    QAction* Preferences1 = nullptr;
-    QMenu* View1 = nullptr;
-    QAction* ZoomIn1 = nullptr;
-    QAction* ZoomOut1 = nullptr;
-    QAction* ActualSize1 = nullptr;
-    QAction* CycleGrid1 = nullptr;
-    QAction* DungeonMap1 = nullptr;
-    QMenu* PickerZoom1 = nullptr;
-    QAction* PickerZoom1x = nullptr;
-    QAction* PickerZoom2x = nullptr;
-    QMenu* Room1 = nullptr;
-    QAction* GoToRoom1 = nullptr;
-    QAction* StepUp1 = nullptr;
-    QAction* StepDown1 = nullptr;
-    QAction* StepLeft1 = nullptr;
-    QAction* StepRight1 = nullptr;
-    QMenu* E1 = nullptr;
-    QAction* CopyRoom1 = nullptr;
-    QMenu* Help1 = nullptr;
-    QAction* About1 = nullptr;
+    // The menus and their actions.
+    QMenu* fileMenu = nullptr;
+    QAction* openAction = nullptr;
+    QMenu* openRecentMenu = nullptr;
+    QAction* clearRecentAction = nullptr;
+    QAction* saveRoomAction = nullptr;
+    QAction* exportRoomAction = nullptr;
+    QAction* exportAllAction = nullptr;
+    QAction* createPatchAction = nullptr;
+    QAction* applyPatchAction = nullptr;
+    QAction* exitSeparator = nullptr;
+    QAction* exitAction = nullptr;
+    QMenu* editMenu = nullptr;
+    QAction* undoAction = nullptr;
+    QAction* redoAction = nullptr;
+    QAction* editLayerBG1Action = nullptr;
+    QAction* editLayerBG2Action = nullptr;
+    QAction* preferencesAction = nullptr;
+    QMenu* viewMenu = nullptr;
+    QAction* zoomInAction = nullptr;
+    QAction* zoomOutAction = nullptr;
+    QAction* actualSizeAction = nullptr;
+    QAction* cycleGridAction = nullptr;
+    QAction* dungeonMapAction = nullptr;
+    QMenu* pickerZoomMenu = nullptr;
+    QAction* pickerZoom1xAction = nullptr;
+    QAction* pickerZoom2xAction = nullptr;
+    QMenu* roomMenu = nullptr;
+    QAction* goToRoomAction = nullptr;
+    QAction* stepUpAction = nullptr;
+    QAction* stepDownAction = nullptr;
+    QAction* stepLeftAction = nullptr;
+    QAction* stepRightAction = nullptr;
+    QMenu* extraMenu = nullptr;
+    QAction* copyRoomAction = nullptr;
+    QMenu* helpMenu = nullptr;
+    QAction* aboutAction = nullptr;
 
     // Status bar: what lies under the pointer, the brush, the free 32x32 definitions, the zoom.
-    QLabel* PointStatus = nullptr;
-    QLabel* BrushStatus = nullptr;
-    QLabel* FreeBlocksStatus = nullptr;
-    QLabel* ZoomStatus = nullptr;
+    QLabel* pointStatus = nullptr;
+    QLabel* brushStatus = nullptr;
+    QLabel* freeBlocksStatus = nullptr;
+    QLabel* zoomStatus = nullptr;
 
 public slots:
-    void Open1Click();
-    void Saveall1Click();
-    void Exit1Click();
-    void About1Click();
-    void CopyRoom1Click();
-    void ClearRecent1Click();
-    void ExportRoom1Click();
-    void ExportAll1Click();
-    void CreatePatch1Click();
-    void ApplyPatch1Click();
-    void Undo1Click();
-    void Redo1Click();
-    void Preferences1Click();
-    void ZoomIn1Click();
-    void ZoomOut1Click();
-    void ActualSize1Click();
-    void CycleGrid1Click();
-    void DungeonMap1Click();
-    void GoToRoom1Click();
-    void RoomNumBoxChange(int room);
+    void openFile();
+    void saveRoom();
+    void quitEditor();
+    void showAbout();
+    void copyRoom();
+    void clearRecentFiles();
+    void exportRoom();
+    void exportAllRooms();
+    void createPatch();
+    void applyPatch();
+    void undoEdit();
+    void redoEdit();
+    void showPreferences();
+    void zoomIn();
+    void zoomOut();
+    void zoomToActualSize();
+    void cycleGrid();
+    void showDungeonMap();
+    void goToRoom();
+    void roomNumberTyped(int room);
 
-    void Up_ButtonClick();
-    void down_buttonClick();
-    void Left_ButtonClick();
-    void Right_ButtonClick();
-    void EntranceBlocksetBoxChange();
+    void stepUp();
+    void stepDown();
+    void stepLeft();
+    void stepRight();
+    void entranceBlocksetTyped();
 
-    void PreviousPageButtonClick();
-    void NextPageButtonClick();
-    void EditBG1Click();
-    void EditBG2Click();
-    void NoLineCheckClick();
-    void Line1CheckClick();
-    void Line2CheckClick();
-    void ShowSpritesCheckClick();
-    void showBG2checkClick();
-    void ShowBG1CheckClick();
-    void ShowObjectsCheckClick();
-    void ShowDoorsCheckClick();
+    void previousPage();
+    void nextPage();
+    void editBG1();
+    void editBG2();
+    void noGridToggled();
+    void grid16Toggled();
+    void grid32Toggled();
+    void showSpritesToggled();
+    void showBG2Toggled();
+    void showBG1Toggled();
+    void showObjectsToggled();
+    void showDoorsToggled();
 
-    void RoomLayoutMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, int x, int y);
-    void RoomLayoutMouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers, int x, int y);
-    void RoomLayoutMouseUp(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, int x, int y);
-    void tileSelectMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, int x, int y);
-    void tileSelectMouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers, int x, int y);
+    void roomViewPointerMoved(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers, int x, int y);
+    void tilePickerPressed(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, int x, int y);
+    void tilePickerPointerMoved(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers, int x, int y);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -224,8 +224,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // The form, part by part (definitions in mainLayout.cpp).
+    // The form, part by part (definitions in MainWindowLayout.cpp).
     void createMenus();
+    // The central widget that holds the form's controls at their places, in the form's font.
+    QWidget* createClientArea();
     void createFileMenu();
     void createEditMenu();
     void createViewMenu();
@@ -240,6 +242,8 @@ private:
     void createHeaderPanel(QWidget* client);
     void createViews(QWidget* client);
     void createPickerPaging(QWidget* client);
+    // The painting tool on the room view (its mouse is attached at the first Open).
+    void createPaintTool();
     void connectHandlers();
     void connectViews();
     // Grows the views with the window beyond the form's size (the form's places at the form's size).
@@ -263,6 +267,9 @@ private:
     void rebuildRecentMenu();
     void openRecentFile(const QString& path);
 
+    // After the session showed another room: the whole window follows it (history, header panel, sheet
+    // slots and palette, picker, room view, title, dungeon map).
+    void roomShown();
     void fillHeaderPanel();
     void showPageNumber();
     void stepRoom(int32_t delta);
@@ -272,22 +279,16 @@ private:
     void setGridMode(GridMode mode);
     void setEditLayer(int32_t layer);
 
-    // Editing gestures on the room view. A stroke collects its edits while the left button is held and
-    // becomes one undo step at the release; a fill is one step at the press; a right-button drag frames
-    // the quadrants it covers and makes them the stamp at the release.
-    enum class Gesture { None, Stroke, Fill, Capture };
-    void beginStroke();
-    void finishGesture();
-    void fillAt(int x, int y);
-    void moveCapture(int x, int y);
-    void finishCapture(int x, int y);
-    void setStamp(std::optional<Stamp> stamp);
+    // The painting tool's finished gestures and strokes under way (see PaintTool).
+    void connectPaintTool();
     // Pushes an applied change as one undo step (nothing when it changed nothing).
     void pushEdit(EditRecord record, const QString& text);
     // After any change of the work layout: room view, title mark and the free-definition forecast.
     void editsChanged();
-    // The same after a move of a stroke, which stored `painted` only.
-    void quadrantsPainted(const EditRecord& painted);
+    // The same after a move of a stroke, which stored into `area` (room pixels) only.
+    void areaPainted(const QRect& area);
+    // The tool picked a tile from the room: the picker turns to it.
+    void tilePicked();
 
     // Title, status bar and the actions that need an image.
     void updateTitle();
@@ -295,12 +296,6 @@ private:
     void updateBrushStatus();
     // A message for a while in the status bar.
     void showStatusMessage(const QString& text);
-    // Where a click would paint, under the pointer at room pixel (x, y); hidden outside the room.
-    void showBrushPreview(int x, int y);
-    void hideBrushPreview();
-    // The preview again after the brush or the graphics changed (the picture is made anew).
-    void refreshBrushPreview();
-    const QImage& brushPicture();
     // The room picture to the view: whole, or only `changed` (room pixels) after a stroke's move.
     void showRoomPicture(const QRect& changed);
     // The room-number dialog's answer for Go to Room and Copy Room: the room, or nothing after saying in
@@ -310,7 +305,7 @@ private:
 
     // File > Save with its questions and messages (backups as the preferences say). True when every edit
     // reached the file.
-    bool saveRoom();
+    bool saveToFile();
     // The first Save of an image that loaded with warnings asks before writing into it. True to go on.
     bool maySaveDespiteWarnings();
     // Another program changed the file since it was opened or saved here: "Overwrite it", "Reload it" or
@@ -327,17 +322,11 @@ private:
     bool mouseHandlersAttached = false;
 
     QUndoStack* undo = nullptr;
-    Gesture gesture = Gesture::None;
-    EditRecord stroke;                       // the stroke under way
-    std::optional<QuadrantPos> lastStrokeAt; // where the stroke last put the brush (may be outside the room)
-    std::optional<QuadrantPos> previewAt;    // the quadrant under the pointer while the preview shows
-    QImage brushPictureCache;                // the brush as RenderBrushPicture draws it; null when stale
-    QuadrantPos captureStart;                // the right-button press of a capture
-    std::optional<Stamp> stampBrush;
+    PaintTool* paintTool = nullptr;
     int zoomLevel = 1;
     int pickerZoomLevel = 1;
 
-    QLabel* pageLabel = nullptr;   // "Page", moved with the picker
+    QLabel* pageCaption = nullptr; // "Page", moved with the picker
     bool warningsAccepted = false; // the user chose to save an image that loaded with warnings
     std::optional<ContentStamp> declinedDiskChange; // the change on disk last answered with Cancel
     bool askingAboutDisk = false;

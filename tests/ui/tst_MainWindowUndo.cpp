@@ -21,15 +21,15 @@ enum class Gesture { Stroke, Stamp, Fill, CopyRoom };
 
 Q_DECLARE_METATYPE(Gesture)
 
-class tst_Tfrm_mainUndo : public QObject {
+class tst_MainWindowUndo : public QObject {
     Q_OBJECT
 
     std::unique_ptr<WindowFixture> f;
 
-    Tfrm_main& w() { return *f->window; }
-    ViewMouse room() { return {&w(), w().RoomLayout}; }
+    MainWindow& w() { return *f->window; }
+    ViewMouse room() { return {&w(), w().roomView}; }
     const WorkLayout& layout() { return f->session().Room().layout; }
-    void verifyRoomViewShowsSession() { QCOMPARE(w().RoomLayout->bitmap(), RoomViewOf(f->session())); }
+    void verifyRoomViewShowsSession() { QCOMPARE(w().roomView->bitmap(), RoomViewOf(f->session())); }
     // What a gesture needs first: for the fill a region of equal tiles (room 97's quadrants all differ
     // from their neighbours), made outside the history.
     void prepare(Gesture gesture) {
@@ -58,7 +58,7 @@ class tst_Tfrm_mainUndo : public QObject {
             break;
         case Gesture::CopyRoom:
             AnswerRoomDialog(QStringLiteral("12"));
-            w().CopyRoom1->trigger();
+            w().copyRoomAction->trigger();
             break;
         }
     }
@@ -88,19 +88,19 @@ private slots:
         const WorkLayout after = layout();
         QVERIFY(after != before);
         QCOMPARE(w().undoStack()->count(), 1);
-        QCOMPARE(w().Undo1->text(), undoText);
-        QVERIFY(w().Undo1->isEnabled());
-        QVERIFY(!w().Redo1->isEnabled());
+        QCOMPARE(w().undoAction->text(), undoText);
+        QVERIFY(w().undoAction->isEnabled());
+        QVERIFY(!w().redoAction->isEnabled());
         QVERIFY(w().isWindowModified());
 
-        w().Undo1->trigger();
+        w().undoAction->trigger();
         QCOMPARE(layout(), before);
         verifyRoomViewShowsSession();
         QCOMPARE(w().isWindowModified(), editedBefore);
-        QVERIFY(!w().Undo1->isEnabled());
-        QVERIFY(w().Redo1->isEnabled());
+        QVERIFY(!w().undoAction->isEnabled());
+        QVERIFY(w().redoAction->isEnabled());
 
-        w().Redo1->trigger();
+        w().redoAction->trigger();
         QCOMPARE(layout(), after);
         verifyRoomViewShowsSession();
         QVERIFY(w().isWindowModified());
@@ -134,23 +134,23 @@ private slots:
         QFETCH(QString, way);
         prepare(Gesture::Stroke);
         perform(Gesture::Stroke);
-        w().Undo1->trigger(); // something to redo as well
+        w().undoAction->trigger(); // something to redo as well
         perform(Gesture::Stroke);
         f->prompter->answers = {Prompter::Answer::Discard};
         if (way == QStringLiteral("step")) {
-            QTest::mouseClick(w().Right_Button, Qt::LeftButton);
+            QTest::mouseClick(w().stepRightButton, Qt::LeftButton);
         } else if (way == QStringLiteral("goto")) {
             AnswerRoomDialog(QStringLiteral("3"));
-            w().GoToRoom1->trigger();
+            w().goToRoomAction->trigger();
         } else {
             f->prompter->openPaths << f->path;
-            w().Open1->trigger();
+            w().openAction->trigger();
         }
         QCOMPARE(f->prompter->questions.size(), 1);
         QCOMPARE(w().undoStack()->count(), 0);
-        QVERIFY(!w().Undo1->isEnabled());
-        QVERIFY(!w().Redo1->isEnabled());
-        QCOMPARE(w().Undo1->text(), QStringLiteral("Undo"));
+        QVERIFY(!w().undoAction->isEnabled());
+        QVERIFY(!w().redoAction->isEnabled());
+        QCOMPARE(w().undoAction->text(), QStringLiteral("Undo"));
     }
 
     void saveMarksTheHistoryCleanAndTheMarkFollowsTheEdits() {
@@ -159,13 +159,13 @@ private slots:
         perform(Gesture::Stroke);
         QVERIFY(w().isWindowModified());
         QVERIFY(!w().undoStack()->isClean());
-        w().Saveall1->trigger();
+        w().saveRoomAction->trigger();
         QVERIFY2(f->prompter->messages.empty(), qPrintable(f->prompter->texts().join('\n')));
         QVERIFY(w().undoStack()->isClean());
         QVERIFY(!w().isWindowModified());
-        w().Undo1->trigger(); // the room now differs from what was saved
+        w().undoAction->trigger(); // the room now differs from what was saved
         QVERIFY(w().isWindowModified());
-        w().Redo1->trigger();
+        w().redoAction->trigger();
         QVERIFY(!w().isWindowModified());
     }
 
@@ -176,21 +176,21 @@ private slots:
         const WorkLayout firstStep = layout();
         room().press(Qt::LeftButton, {1, 1});
         room().move({40, 1});
-        w().Undo1->trigger(); // e.g. Ctrl+Z with the button still held: undoes the stroke so far
+        w().undoAction->trigger(); // e.g. Ctrl+Z with the button still held: undoes the stroke so far
         QCOMPARE(layout(), firstStep);
         room().move({80, 1}); // the stroke is over: nothing more is painted
         room().release(Qt::LeftButton, {80, 1});
         QCOMPARE(layout(), firstStep);
         QCOMPARE(w().undoStack()->count(), 2);
-        w().Redo1->trigger();
+        w().redoAction->trigger();
         QCOMPARE(f->session().TileAt({1, 0, 0}), 9);
         QCOMPARE(f->session().TileAt({1, 1, 0}), 9);
         QVERIFY(f->session().TileAt({1, 2, 1}) != 9);
-        w().Undo1->trigger();
-        w().Undo1->trigger();
+        w().undoAction->trigger();
+        w().undoAction->trigger();
         QCOMPARE(layout(), stored);
     }
 };
 
-QTEST_MAIN(tst_Tfrm_mainUndo)
-#include "tst_Tfrm_mainUndo.moc"
+QTEST_MAIN(tst_MainWindowUndo)
+#include "tst_MainWindowUndo.moc"

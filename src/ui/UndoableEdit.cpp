@@ -1,19 +1,19 @@
-#include "ui/EditCommand.h"
+#include "ui/UndoableEdit.h"
 
 namespace korvu {
 
-EditCommand::EditCommand(RoomSession& session, EditRecord record, const QString& text,
-                         std::function<void()> changed)
+UndoableEdit::UndoableEdit(RoomSession& session, EditRecord record, const QString& text,
+                           std::function<void()> changed)
     : session(session), record(std::move(record)), changed(std::move(changed)) {
     setText(text);
 }
 
-void EditCommand::undo() {
+void UndoableEdit::undo() {
     session.ApplyEdits(record.undo);
     changed();
 }
 
-void EditCommand::redo() {
+void UndoableEdit::redo() {
     if (alreadyApplied) {
         alreadyApplied = false;
         return;

@@ -40,22 +40,22 @@ std::set<Ref> ChangedQuadrants(const RoomSession& session) {
 
 } // namespace
 
-class tst_Tfrm_mainEditing : public QObject {
+class tst_MainWindowEditing : public QObject {
     Q_OBJECT
 
     std::unique_ptr<WindowFixture> f;
 
-    Tfrm_main& w() { return *f->window; }
+    MainWindow& w() { return *f->window; }
     const PickerChoice& picker() { return f->session().Picker(); }
     const ViewOptions& view() { return f->session().View(); }
     int tileAt(int layer, int cell, int quadrant) { return f->session().TileAt({layer, cell, quadrant}); }
     void verifyViewsShowSession() {
-        QCOMPARE(w().RoomLayout->bitmap(), RoomViewOf(f->session()));
-        QCOMPARE(w().tileSelect->bitmap(), PickerOf(f->session()));
+        QCOMPARE(w().roomView->bitmap(), RoomViewOf(f->session()));
+        QCOMPARE(w().tilePicker->bitmap(), PickerOf(f->session()));
     }
     // Mouse events as the platform delivers them to the window, so that Qt routes them (and its implicit
-    // grab applies) as for a real mouse. Positions are in RoomLayout's pixels.
-    QPoint inWindow(QPoint viewPixel) { return w().RoomLayout->mapTo(&w(), viewPixel); }
+    // grab applies) as for a real mouse. Positions are in roomView's pixels.
+    QPoint inWindow(QPoint viewPixel) { return w().roomView->mapTo(&w(), viewPixel); }
     void press(Qt::MouseButton button, QPoint at) {
         QTest::mousePress(w().windowHandle(), button, {}, inWindow(at));
     }
@@ -64,7 +64,7 @@ class tst_Tfrm_mainEditing : public QObject {
         QTest::mouseRelease(w().windowHandle(), button, {}, inWindow(at));
     }
     void selectTile(int tile) { // through the picker, on page 1
-        QTest::mouseClick(w().tileSelect, Qt::LeftButton, {},
+        QTest::mouseClick(w().tilePicker, Qt::LeftButton, {},
                           QPoint((tile % 14) * 16 + 3, (tile / 14) * 16 + 3));
         QCOMPARE(picker().selectedTile, tile);
     }
@@ -99,7 +99,7 @@ private slots:
 
     void firstPaintAfterOpenStoresTile0() {
         QCOMPARE(picker().selectedTile, 0);
-        QTest::mouseClick(w().RoomLayout, Qt::LeftButton, {}, QPoint(40, 40));
+        QTest::mouseClick(w().roomView, Qt::LeftButton, {}, QPoint(40, 40));
         QCOMPARE(tileAt(1, 17, 0), 0);
         QCOMPARE(ChangedQuadrants(f->session()).size(), size_t(1));
     }
@@ -140,7 +140,7 @@ private slots:
 
     void otherButtonsPaintNothingOnTheRoomView() {
         selectTile(7);
-        const QImage before = w().RoomLayout->bitmap();
+        const QImage before = w().roomView->bitmap();
         press(Qt::MiddleButton, {40, 40});
         move({80, 40});
         release(Qt::MiddleButton, {80, 40});
@@ -148,9 +148,9 @@ private slots:
         move({80, 40});
         release(Qt::RightButton, {80, 40});
         QVERIFY(ChangedQuadrants(f->session()).empty());
-        QCOMPARE(w().RoomLayout->bitmap(), before);
+        QCOMPARE(w().roomView->bitmap(), before);
         // The middle button still selects in the picker.
-        QTest::mouseClick(w().tileSelect, Qt::MiddleButton, {}, QPoint(2 * 16, 0));
+        QTest::mouseClick(w().tilePicker, Qt::MiddleButton, {}, QPoint(2 * 16, 0));
         QCOMPARE(picker().selectedTile, 2);
     }
 
@@ -169,16 +169,16 @@ private slots:
         QFETCH(int, page);
         const std::vector<QuadrantEdit> put = {{{layer, 2, 1}, tile}};
         f->session().ApplyEdits(put);
-        const QImage roomBefore = w().RoomLayout->bitmap(); // not redrawn after ApplyEdits above
+        const QImage roomBefore = w().roomView->bitmap(); // not redrawn after ApplyEdits above
         if (layer == 2)
-            QTest::mouseClick(w().EditBG2, Qt::LeftButton);
+            QTest::mouseClick(w().editBG2Button, Qt::LeftButton);
         press(Qt::RightButton, {64 + 20, 3});
         release(Qt::RightButton, {64 + 20, 3});
         QCOMPARE(picker().selectedTile, tile);
         QCOMPARE(picker().page, page);
-        QCOMPARE(w().PageNumberBox->text(), QString::number(page + 1));
-        QCOMPARE(w().tileSelect->bitmap(), PickerOf(f->session()));
-        QCOMPARE(w().RoomLayout->bitmap(), roomBefore); // the room view is not redrawn
+        QCOMPARE(w().pageNumberLabel->text(), QString::number(page + 1));
+        QCOMPARE(w().tilePicker->bitmap(), PickerOf(f->session()));
+        QCOMPARE(w().roomView->bitmap(), roomBefore); // the room view is not redrawn
     }
 
     void pickerPressSelectsAnExistingTile_data() {
@@ -199,22 +199,22 @@ private slots:
         QCOMPARE(f->session().Data().Tile16Count(), 1311);
         selectTile(9);
         for (int i = 0; i < page; ++i)
-            QTest::mouseClick(w().NextPageButton, Qt::LeftButton);
-        const QImage pickerBefore = w().tileSelect->bitmap();
-        QTest::mouseClick(w().tileSelect, Qt::LeftButton, {}, at);
+            QTest::mouseClick(w().nextPageButton, Qt::LeftButton);
+        const QImage pickerBefore = w().tilePicker->bitmap();
+        QTest::mouseClick(w().tilePicker, Qt::LeftButton, {}, at);
         QCOMPARE(picker().selectedTile, selected < 0 ? 9 : selected);
-        QCOMPARE(w().tileSelect->bitmap(), PickerOf(f->session()));
+        QCOMPARE(w().tilePicker->bitmap(), PickerOf(f->session()));
         if (selected >= 0)
-            QVERIFY(w().tileSelect->bitmap() != pickerBefore); // the frame moved onto the page
+            QVERIFY(w().tilePicker->bitmap() != pickerBefore); // the frame moved onto the page
     }
 
     void pageButtonsWrap() {
-        const auto page = [this] { return w().PageNumberBox->text(); };
-        QTest::mouseClick(w().PreviousPageButton, Qt::LeftButton);
+        const auto page = [this] { return w().pageNumberLabel->text(); };
+        QTest::mouseClick(w().previousPageButton, Qt::LeftButton);
         QCOMPARE(page(), QStringLiteral("3"));
         QCOMPARE(picker().page, 2);
         verifyViewsShowSession();
-        QTest::mouseClick(w().NextPageButton, Qt::LeftButton);
+        QTest::mouseClick(w().nextPageButton, Qt::LeftButton);
         QCOMPARE(page(), QStringLiteral("1"));
         QCOMPARE(picker().page, 0);
         verifyViewsShowSession();
@@ -222,75 +222,75 @@ private slots:
         // After a pick past the table the page box shows page 4; "->" goes back to page 1, "<-" steps down.
         const std::vector<QuadrantEdit> put = {{{1, 0, 0}, 1600}};
         f->session().ApplyEdits(put);
-        QTest::mouseClick(w().RoomLayout, Qt::RightButton, {}, QPoint(1, 1));
+        QTest::mouseClick(w().roomView, Qt::RightButton, {}, QPoint(1, 1));
         QCOMPARE(page(), QStringLiteral("4"));
-        QTest::mouseClick(w().PreviousPageButton, Qt::LeftButton);
+        QTest::mouseClick(w().previousPageButton, Qt::LeftButton);
         QCOMPARE(page(), QStringLiteral("3"));
-        QTest::mouseClick(w().RoomLayout, Qt::RightButton, {}, QPoint(1, 1));
-        QTest::mouseClick(w().NextPageButton, Qt::LeftButton);
+        QTest::mouseClick(w().roomView, Qt::RightButton, {}, QPoint(1, 1));
+        QTest::mouseClick(w().nextPageButton, Qt::LeftButton);
         QCOMPARE(page(), QStringLiteral("1"));
     }
 
     void editLayerChoosesTheLayerPainted() {
-        QTest::mouseClick(w().EditBG2, Qt::LeftButton);
+        QTest::mouseClick(w().editBG2Button, Qt::LeftButton);
         QCOMPARE(view().editLayer, 2);
-        QVERIFY(w().EditBG2->isChecked() && !w().EditBG1->isChecked());
+        QVERIFY(w().editBG2Button->isChecked() && !w().editBG1Button->isChecked());
         selectTile(11);
-        QTest::mouseClick(w().RoomLayout, Qt::LeftButton, {}, QPoint(33, 0));
+        QTest::mouseClick(w().roomView, Qt::LeftButton, {}, QPoint(33, 0));
         QCOMPARE(ChangedQuadrants(f->session()), std::set<Ref>({{2, 1, 0}}));
 
         // Hiding BG2 hides the change but keeps it.
-        QTest::mouseClick(w().showBG2check, Qt::LeftButton);
+        QTest::mouseClick(w().showBG2Box, Qt::LeftButton);
         QCOMPARE(view().showFlags, kShowAll & ~kShowBG2);
         QCOMPARE(tileAt(2, 1, 0), 11);
         verifyViewsShowSession();
 
-        QTest::mouseClick(w().EditBG1, Qt::LeftButton);
+        QTest::mouseClick(w().editBG1Button, Qt::LeftButton);
         QCOMPARE(view().editLayer, 1);
-        QTest::mouseClick(w().RoomLayout, Qt::LeftButton, {}, QPoint(33, 0));
+        QTest::mouseClick(w().roomView, Qt::LeftButton, {}, QPoint(33, 0));
         QCOMPARE(ChangedQuadrants(f->session()), std::set<Ref>({{1, 1, 0}, {2, 1, 0}}));
     }
 
     void gridButtonsReachBothViews_data() {
         QTest::addColumn<QString>("button");
         QTest::addColumn<int>("gridMode");
-        QTest::newRow("16x16") << "Line1Check" << NumberOf(GridMode::Quadrants16);
-        QTest::newRow("32x32") << "Line2Check" << NumberOf(GridMode::Cells32);
+        QTest::newRow("16x16") << "grid16Button" << NumberOf(GridMode::Quadrants16);
+        QTest::newRow("32x32") << "grid32Button" << NumberOf(GridMode::Cells32);
     }
     void gridButtonsReachBothViews() {
         QFETCH(QString, button);
         QFETCH(int, gridMode);
-        const QImage roomBefore = w().RoomLayout->bitmap();
-        const QImage pickerBefore = w().tileSelect->bitmap();
+        const QImage roomBefore = w().roomView->bitmap();
+        const QImage pickerBefore = w().tilePicker->bitmap();
         QTest::mouseClick(w().findChild<QRadioButton*>(button), Qt::LeftButton);
         QCOMPARE(NumberOf(view().grid), gridMode);
         verifyViewsShowSession();
-        QVERIFY(w().RoomLayout->bitmap() != roomBefore);
-        QVERIFY(w().tileSelect->bitmap() != pickerBefore);
-        QTest::mouseClick(w().NoLineCheck, Qt::LeftButton);
+        QVERIFY(w().roomView->bitmap() != roomBefore);
+        QVERIFY(w().tilePicker->bitmap() != pickerBefore);
+        QTest::mouseClick(w().noGridButton, Qt::LeftButton);
         QCOMPARE(view().grid, GridMode::None);
-        QCOMPARE(w().RoomLayout->bitmap(), roomBefore);
-        QCOMPARE(w().tileSelect->bitmap(), pickerBefore);
+        QCOMPARE(w().roomView->bitmap(), roomBefore);
+        QCOMPARE(w().tilePicker->bitmap(), pickerBefore);
     }
 
     void showBoxesChangeOnlyTheirBit_data() {
         QTest::addColumn<QString>("box");
         QTest::addColumn<uint>("bit");
-        QTest::newRow("Sprites") << "ShowSpritesCheck" << uint(kShowSprites);
-        QTest::newRow("BG2") << "showBG2check" << uint(kShowBG2);
-        QTest::newRow("BG1") << "ShowBG1Check" << uint(kShowBG1);
-        QTest::newRow("Object") << "ShowObjectsCheck" << uint(kShowObjects);
-        QTest::newRow("Doors") << "ShowDoorsCheck" << uint(kShowDoors);
+        QTest::newRow("Sprites") << "showSpritesBox" << uint(kShowSprites);
+        QTest::newRow("BG2") << "showBG2Box" << uint(kShowBG2);
+        QTest::newRow("BG1") << "showBG1Box" << uint(kShowBG1);
+        QTest::newRow("Object") << "showObjectsBox" << uint(kShowObjects);
+        QTest::newRow("Doors") << "showDoorsBox" << uint(kShowDoors);
     }
     void showBoxesChangeOnlyTheirBit() {
         QFETCH(QString, box);
         QFETCH(uint, bit);
         QCheckBox* check = w().findChild<QCheckBox*>(box);
-        const QImage pickerBefore = w().tileSelect->bitmap();
+        const QImage pickerBefore = w().tilePicker->bitmap();
         QTest::mouseClick(check, Qt::LeftButton);
         QCOMPARE(view().showFlags, kShowAll & ~bit);
         verifyViewsShowSession();
-        QCOMPARE(w().tileSelect->bitmap(), pickerBefore);
+        QCOMPARE(w().tilePicker->bitmap(), pickerBefore);
         QTest::mouseClick(check, Qt::LeftButton);
         QCOMPARE(view().showFlags, kShowAll);
         verifyViewsShowSession();
@@ -298,10 +298,10 @@ private slots:
 
     void steppingAwayAndBackDropsDiscardedPaint() {
         selectTile(5);
-        QTest::mouseClick(w().RoomLayout, Qt::LeftButton, {}, QPoint(1, 1));
+        QTest::mouseClick(w().roomView, Qt::LeftButton, {}, QPoint(1, 1));
         f->prompter->answers = {Prompter::Answer::Discard};
-        QTest::mouseClick(w().Right_Button, Qt::LeftButton);
-        QTest::mouseClick(w().Left_Button, Qt::LeftButton);
+        QTest::mouseClick(w().stepRightButton, Qt::LeftButton);
+        QTest::mouseClick(w().stepLeftButton, Qt::LeftButton);
         QCOMPARE(f->room(), 97);
         QVERIFY(ChangedQuadrants(f->session()).empty());
         QCOMPARE(f->prompter->questions, QStringList({"Save changes to room 97?"}));
@@ -325,20 +325,19 @@ private slots:
             move(to);
         // The brush preview under the pointer is drawn over the picture: away, the screen shows the room.
         QEvent leave(QEvent::Leave);
-        QApplication::sendEvent(w().RoomLayout, &leave);
+        QApplication::sendEvent(w().roomView, &leave);
         const int side = kRoomPixels * zoom;
         const QImage drawn = Opaque(RoomViewOf(f->session())).scaled(side, side);
-        QCOMPARE(w().RoomLayout->bitmap(), RoomViewOf(f->session()));
-        QCOMPARE(
-            w().RoomLayout->grab(QRect(0, 0, side, side)).toImage().convertToFormat(QImage::Format_RGB32),
-            drawn);
+        QCOMPARE(w().roomView->bitmap(), RoomViewOf(f->session()));
+        QCOMPARE(w().roomView->grab(QRect(0, 0, side, side)).toImage().convertToFormat(QImage::Format_RGB32),
+                 drawn);
         const QString forecast =
             FreeBlocksText(ForecastFreeBlocks(f->session().Data(), f->session().Room().layout));
-        QTRY_COMPARE(w().FreeBlocksStatus->text(), forecast);
+        QTRY_COMPARE(w().freeBlocksStatus->text(), forecast);
         release(Qt::LeftButton, {95, 404});
-        QCOMPARE(w().FreeBlocksStatus->text(), forecast);
+        QCOMPARE(w().freeBlocksStatus->text(), forecast);
     }
 };
 
-QTEST_MAIN(tst_Tfrm_mainEditing)
-#include "tst_Tfrm_mainEditing.moc"
+QTEST_MAIN(tst_MainWindowEditing)
+#include "tst_MainWindowEditing.moc"

@@ -2,7 +2,8 @@
 // shares.
 #include "rom/AtomicFile.h"
 #include "rom/Patch.h"
-#include "ui/main.h"
+#include "ui/MainWindow.h"
+#include "ui/PaintTool.h"
 
 #include <QAction>
 #include <QDir>
@@ -31,8 +32,8 @@ std::string ToPath(const QString& path) {
 
 } // namespace
 
-void Tfrm_main::CreatePatch1Click() {
-    finishGesture();
+void MainWindow::createPatch() {
+    paintTool->finish();
     if (!session.IsOpen())
         return;
     // The patch goes from the file as opened here to the file as saved now: edits not saved yet would
@@ -43,7 +44,7 @@ void Tfrm_main::CreatePatch1Click() {
                 .arg(session.RoomNumber());
         switch (prompter->askSaveChanges(this, question)) {
         case Prompter::Answer::Save:
-            if (!saveRoom())
+            if (!saveToFile())
                 return;
             break;
         case Prompter::Answer::Discard: // the edits stay in the window, the patch goes without them
@@ -94,8 +95,8 @@ void Tfrm_main::CreatePatch1Click() {
                                  kStatusMillis);
 }
 
-void Tfrm_main::ApplyPatch1Click() {
-    finishGesture();
+void MainWindow::applyPatch() {
+    paintTool->finish();
     if (!session.IsOpen() || !mayDiscardEdits(Discarding::WorkLayout))
         return;
     const QString path =
@@ -117,7 +118,7 @@ void Tfrm_main::ApplyPatch1Click() {
     }
     // The history belongs to the image before the patch.
     undo->clear();
-    setStamp(std::nullopt);
+    paintTool->setStamp(std::nullopt);
     imageReplaced();
     // What the load found wrong in the patched image, as Open shows it for a file.
     showLoadWarnings(QFile::decodeName(session.Image()->fileName.c_str()), result.warnings);

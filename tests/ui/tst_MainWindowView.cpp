@@ -20,14 +20,14 @@ using namespace korvu::test;
 
 Q_DECLARE_METATYPE(Prompter::Answer)
 
-class tst_Tfrm_mainView : public QObject {
+class tst_MainWindowView : public QObject {
     Q_OBJECT
 
     std::unique_ptr<WindowFixture> f;
 
-    Tfrm_main& w() { return *f->window; }
-    ViewMouse room() { return {&w(), w().RoomLayout}; }
-    ViewMouse picker() { return {&w(), w().tileSelect}; }
+    MainWindow& w() { return *f->window; }
+    ViewMouse room() { return {&w(), w().roomView}; }
+    ViewMouse picker() { return {&w(), w().tilePicker}; }
     QPoint placeInClient(QWidget* widget) { return widget->mapTo(w().centralWidget(), QPoint(0, 0)); }
     void wheel(ImageView* view, QPoint pixel, int notches, Qt::KeyboardModifiers modifiers) {
         const QPointF at = QPointF(pixel) * view->zoom();
@@ -51,13 +51,13 @@ private slots:
     void zoomKeepsPaintingAndPickingOnTheSamePixels() {
         QFETCH(int, zoom);
         for (int i = 1; i < zoom; ++i)
-            w().ZoomIn1->trigger();
+            w().zoomInAction->trigger();
         QCOMPARE(w().zoom(), zoom);
-        QCOMPARE(w().RoomLayout->size(), QSize(512, 512) * zoom);
-        QCOMPARE(w().tileSelect->size(), QSize(224, 608)); // the picker has a zoom of its own
-        QCOMPARE(w().ZoomIn1->isEnabled(), zoom < 4);
-        QCOMPARE(w().ZoomOut1->isEnabled(), zoom > 1);
-        QCOMPARE(w().ZoomStatus->text(), QString::number(zoom * 100) + '%');
+        QCOMPARE(w().roomView->size(), QSize(512, 512) * zoom);
+        QCOMPARE(w().tilePicker->size(), QSize(224, 608)); // the picker has a zoom of its own
+        QCOMPARE(w().zoomInAction->isEnabled(), zoom < 4);
+        QCOMPARE(w().zoomOutAction->isEnabled(), zoom > 1);
+        QCOMPARE(w().zoomStatus->text(), QString::number(zoom * 100) + '%');
 
         // Picker place (3, 2) of page 1, then the quadrant at room pixel (48, 20): cell 1, quadrant 3.
         picker().click(Qt::LeftButton, {3 * 16 + 15, 2 * 16});
@@ -71,102 +71,102 @@ private slots:
         room().click(Qt::RightButton, {48, 31});
         QCOMPARE(f->session().Picker().selectedTile, 31);
 
-        w().ActualSize1->trigger();
-        QCOMPARE(w().RoomLayout->size(), QSize(512, 512));
+        w().actualSizeAction->trigger();
+        QCOMPARE(w().roomView->size(), QSize(512, 512));
     }
 
     void zoomedViewShowsSharpPixels() {
-        w().ZoomIn1->trigger();
-        w().ZoomIn1->trigger();
-        w().ZoomIn1->trigger();
-        const QImage shown = w().RoomLayout->grab(QRect(0, 0, 64, 64)).toImage();
-        const QImage bitmap = w().RoomLayout->bitmap();
+        w().zoomInAction->trigger();
+        w().zoomInAction->trigger();
+        w().zoomInAction->trigger();
+        const QImage shown = w().roomView->grab(QRect(0, 0, 64, 64)).toImage();
+        const QImage bitmap = w().roomView->bitmap();
         for (int y = 0; y < 64; ++y)
             for (int x = 0; x < 64; ++x)
                 QCOMPARE(shown.pixel(x, y) & 0xFFFFFF, bitmap.pixel(x / 4, y / 4) & 0xFFFFFF);
     }
 
     void ctrlWheelZoomsAroundThePointer() {
-        wheel(w().RoomLayout, {300, 200}, 1, Qt::NoModifier);
+        wheel(w().roomView, {300, 200}, 1, Qt::NoModifier);
         QCOMPARE(w().zoom(), 1);
-        wheel(w().RoomLayout, {300, 200}, 2, Qt::ControlModifier);
+        wheel(w().roomView, {300, 200}, 2, Qt::ControlModifier);
         QCOMPARE(w().zoom(), 3);
         // The bitmap pixel under the pointer stays where it was in the visible part of the view.
-        const QPoint scrolled(w().RoomLayoutScroll->horizontalScrollBar()->value(),
-                              w().RoomLayoutScroll->verticalScrollBar()->value());
+        const QPoint scrolled(w().roomViewScroll->horizontalScrollBar()->value(),
+                              w().roomViewScroll->verticalScrollBar()->value());
         QCOMPARE(QPoint(300, 200) * 3 - scrolled, QPoint(300, 200));
         // Over the picker the wheel zooms the picker only, 1x or 2x.
-        wheel(w().tileSelect, {10, 10}, 3, Qt::ControlModifier);
+        wheel(w().tilePicker, {10, 10}, 3, Qt::ControlModifier);
         QCOMPARE(w().pickerZoom(), 2);
         QCOMPARE(w().zoom(), 3);
-        wheel(w().tileSelect, {10, 10}, -5, Qt::ControlModifier);
+        wheel(w().tilePicker, {10, 10}, -5, Qt::ControlModifier);
         QCOMPARE(w().pickerZoom(), 1);
-        wheel(w().RoomLayout, {10, 10}, -5, Qt::ControlModifier);
+        wheel(w().roomView, {10, 10}, -5, Qt::ControlModifier);
         QCOMPARE(w().zoom(), 1);
     }
 
     void formPlacesAtOneTimesAndViewsGrowWithTheWindow() {
         QCOMPARE(w().centralWidget()->size(), QSize(908, 667));
-        QCOMPARE(placeInClient(w().RoomLayout), QPoint(120, 144));
-        QCOMPARE(w().RoomLayoutScroll->size(), QSize(512, 512));
-        QCOMPARE(placeInClient(w().tileSelect), QPoint(663, 48));
-        QCOMPARE(w().tileSelectScroll->size(), QSize(224, 608));
-        QCOMPARE(placeInClient(w().NextPageButton), QPoint(856, 8));
-        for (QScrollArea* scroll : {w().RoomLayoutScroll, w().tileSelectScroll}) {
+        QCOMPARE(placeInClient(w().roomView), QPoint(120, 144));
+        QCOMPARE(w().roomViewScroll->size(), QSize(512, 512));
+        QCOMPARE(placeInClient(w().tilePicker), QPoint(663, 48));
+        QCOMPARE(w().tilePickerScroll->size(), QSize(224, 608));
+        QCOMPARE(placeInClient(w().nextPageButton), QPoint(856, 8));
+        for (QScrollArea* scroll : {w().roomViewScroll, w().tilePickerScroll}) {
             QVERIFY(!scroll->horizontalScrollBar()->isVisible());
             QVERIFY(!scroll->verticalScrollBar()->isVisible());
         }
 
         w().resize(w().size() + QSize(300, 100));
         QTRY_COMPARE(w().centralWidget()->size(), QSize(1208, 767));
-        QCOMPARE(w().RoomLayoutScroll->size(), QSize(512 + 200, 512 + 100));
-        QCOMPARE(w().tileSelectScroll->size(), QSize(224 + 100, 608 + 100));
-        QCOMPARE(placeInClient(w().tileSelect), QPoint(663 + 200, 48));
-        QCOMPARE(placeInClient(w().NextPageButton), QPoint(856 + 200, 8));
+        QCOMPARE(w().roomViewScroll->size(), QSize(512 + 200, 512 + 100));
+        QCOMPARE(w().tilePickerScroll->size(), QSize(224 + 100, 608 + 100));
+        QCOMPARE(placeInClient(w().tilePicker), QPoint(663 + 200, 48));
+        QCOMPARE(placeInClient(w().nextPageButton), QPoint(856 + 200, 8));
 
         // Zoomed, the views scroll.
-        w().ZoomIn1->trigger();
-        w().PickerZoom2x->trigger();
-        QTRY_VERIFY(w().RoomLayoutScroll->verticalScrollBar()->isVisible());
-        QTRY_VERIFY(w().tileSelectScroll->verticalScrollBar()->isVisible());
+        w().zoomInAction->trigger();
+        w().pickerZoom2xAction->trigger();
+        QTRY_VERIFY(w().roomViewScroll->verticalScrollBar()->isVisible());
+        QTRY_VERIFY(w().tilePickerScroll->verticalScrollBar()->isVisible());
     }
 
     void statusBarTellsWhatIsUnderThePointer() {
         room().move({48, 20});
         // The stored layout names definition 98 for every cell of room 97 (tiles 392-395) on BG1, and
         // 297 (tiles 1188-1191) on BG2.
-        QCOMPARE(w().PointStatus->text(),
+        QCOMPARE(w().pointStatus->text(),
                  QStringLiteral(
                      "Pixel 48, 20   Cell 1, quadrant 3   16x16 BG1 395, BG2 1191   32x32 BG1 98, BG2 297"));
         f->session().SelectTile(7);
         room().click(Qt::LeftButton, {48, 20});
         room().move({49, 21});
-        QCOMPARE(w().PointStatus->text(), QStringLiteral("Pixel 49, 21   Cell 1, quadrant 3   16x16 BG1 7, "
+        QCOMPARE(w().pointStatus->text(), QStringLiteral("Pixel 49, 21   Cell 1, quadrant 3   16x16 BG1 7, "
                                                          "BG2 1191   32x32 BG1 98 (edited), BG2 297"));
 
         picker().move({16 * 2 + 1, 16 * 3});
-        QCOMPARE(w().PointStatus->text(), QStringLiteral("16x16 tile 44"));
-        QTest::mouseClick(w().PreviousPageButton, Qt::LeftButton); // page 3: tiles 1064-1310
+        QCOMPARE(w().pointStatus->text(), QStringLiteral("16x16 tile 44"));
+        QTest::mouseClick(w().previousPageButton, Qt::LeftButton); // page 3: tiles 1064-1310
         picker().move({223, 607});
-        QCOMPARE(w().PointStatus->text(), QStringLiteral("No 16x16 tile 1595 in the table"));
+        QCOMPARE(w().pointStatus->text(), QStringLiteral("No 16x16 tile 1595 in the table"));
         QEvent leave(QEvent::Leave);
-        QApplication::sendEvent(w().tileSelect, &leave);
-        QVERIFY(w().PointStatus->text().isEmpty());
+        QApplication::sendEvent(w().tilePicker, &leave);
+        QVERIFY(w().pointStatus->text().isEmpty());
     }
 
     void statusBarForecastsFreeDefinitionsAndShowsTheBrush() {
         const int32_t freeNow = ForecastFreeBlocks(f->session().Data(), f->session().Room().layout).now;
-        QCOMPARE(w().FreeBlocksStatus->text(), QStringLiteral("Free 32x32: %1").arg(freeNow));
-        QCOMPARE(w().BrushStatus->text(), QStringLiteral("Brush: tile 0"));
+        QCOMPARE(w().freeBlocksStatus->text(), QStringLiteral("Free 32x32: %1").arg(freeNow));
+        QCOMPARE(w().brushStatus->text(), QStringLiteral("Brush: tile 0"));
         picker().click(Qt::LeftButton, {16 * 5, 0});
-        QCOMPARE(w().BrushStatus->text(), QStringLiteral("Brush: tile 5"));
+        QCOMPARE(w().brushStatus->text(), QStringLiteral("Brush: tile 5"));
         room().click(Qt::LeftButton, {1, 1});   // cell 0: a new combination
         room().click(Qt::LeftButton, {33, 1});  // cell 1: the same one
         room().click(Qt::LeftButton, {65, 17}); // cell 2: another
-        QCOMPARE(w().FreeBlocksStatus->text(),
+        QCOMPARE(w().freeBlocksStatus->text(),
                  QStringLiteral("Free 32x32: %1 (%2 after Save)").arg(freeNow).arg(freeNow - 2));
-        w().Saveall1->trigger();
-        QCOMPARE(w().FreeBlocksStatus->text(), QStringLiteral("Free 32x32: %1").arg(freeNow - 2));
+        w().saveRoomAction->trigger();
+        QCOMPARE(w().freeBlocksStatus->text(), QStringLiteral("Free 32x32: %1").arg(freeNow - 2));
     }
 
     void titleShowsFileRoomAndUnsavedMark() {
@@ -175,7 +175,7 @@ private slots:
         room().click(Qt::LeftButton, {1, 1});
         QVERIFY(w().isWindowModified());
         f->prompter->answers = {Prompter::Answer::Discard};
-        QTest::mouseClick(w().Right_Button, Qt::LeftButton);
+        QTest::mouseClick(w().stepRightButton, Qt::LeftButton);
         QCOMPARE(w().windowTitle(), QStringLiteral("rom.sfc[*] - room 98 - KORVU"));
         QVERIFY(!w().isWindowModified());
     }
@@ -217,12 +217,12 @@ private slots:
         for (int i = 0; i < keys.count(); ++i)
             QTest::keySequence(&w(), QKeySequence(keys[i]));
         QCOMPARE(f->room(), shown);
-        QCOMPARE(w().RoomNumBox->text(), QString::number(shown));
+        QCOMPARE(w().roomNumberBox->text(), QString::number(shown));
         QCOMPARE(f->session().View().editLayer, editLayer);
-        QCOMPARE(w().EditBG2->isChecked(), editLayer == 2);
+        QCOMPARE(w().editBG2Button->isChecked(), editLayer == 2);
         QCOMPARE(NumberOf(f->session().View().grid), gridMode);
-        QCOMPARE(w().NoLineCheck->isChecked(), gridMode == NumberOf(GridMode::None));
-        QCOMPARE(w().RoomLayout->bitmap(), RoomViewOf(f->session()));
+        QCOMPARE(w().noGridButton->isChecked(), gridMode == NumberOf(GridMode::None));
+        QCOMPARE(w().roomView->bitmap(), RoomViewOf(f->session()));
         QCOMPARE(w().zoom(), zoom);
     }
 
@@ -256,27 +256,27 @@ private slots:
         AnswerRoomDialog(typed);
         QTest::keySequence(&w(), QKeySequence(Qt::CTRL | Qt::Key_G));
         QCOMPARE(f->room(), shown);
-        QCOMPARE(w().RoomNumBox->text(), QString::number(shown));
+        QCOMPARE(w().roomNumberBox->text(), QString::number(shown));
         const bool valid = typed.toInt() >= 0 && typed.toInt() <= 142 && typed != QStringLiteral("x");
         QCOMPARE(f->prompter->questions.size(), valid ? 1 : 0);
         QCOMPARE(f->session().HasUnsavedEdits(), shown == 97);
     }
 
     void digitsTypedIntoTheBlocksetBoxAreText() {
-        w().EntranceBlocksetBox->setFocus();
-        w().EntranceBlocksetBox->selectAll();
-        QTest::keyClicks(w().EntranceBlocksetBox, QStringLiteral("2"));
-        QCOMPARE(w().EntranceBlocksetBox->text(), QStringLiteral("2"));
-        QTest::keyClicks(w().EntranceBlocksetBox, QStringLiteral("1"));
-        QCOMPARE(w().EntranceBlocksetBox->text(), QStringLiteral("21"));
+        w().entranceBlocksetBox->setFocus();
+        w().entranceBlocksetBox->selectAll();
+        QTest::keyClicks(w().entranceBlocksetBox, QStringLiteral("2"));
+        QCOMPARE(w().entranceBlocksetBox->text(), QStringLiteral("2"));
+        QTest::keyClicks(w().entranceBlocksetBox, QStringLiteral("1"));
+        QCOMPARE(w().entranceBlocksetBox->text(), QStringLiteral("21"));
         QCOMPARE(f->session().View().editLayer, 1);
         QCOMPARE(f->session().EntranceBlockset(), 21);
-        w().Up_Button->setFocus(); // anywhere but a line edit the digits choose the edit layer
-        QTest::keyClick(w().Up_Button, Qt::Key_2);
+        w().stepUpButton->setFocus(); // anywhere but a line edit the digits choose the edit layer
+        QTest::keyClick(w().stepUpButton, Qt::Key_2);
         QCOMPARE(f->session().View().editLayer, 2);
-        QCOMPARE(w().EntranceBlocksetBox->text(), QStringLiteral("21"));
+        QCOMPARE(w().entranceBlocksetBox->text(), QStringLiteral("21"));
     }
 };
 
-QTEST_MAIN(tst_Tfrm_mainView)
-#include "tst_Tfrm_mainView.moc"
+QTEST_MAIN(tst_MainWindowView)
+#include "tst_MainWindowView.moc"

@@ -21,28 +21,28 @@ inline constexpr int32_t kNoRoomNumber = 255; // what the dialog answers when no
 // beyond 32 bits.
 std::optional<int32_t> ParseRoomNumber(const QString& text);
 
-class TPromptNumDlg : public QDialog {
+class RoomNumberDialog : public QDialog {
     Q_OBJECT
 
 public:
     enum class Purpose { GoToRoom, CopyRoom };
 
-    explicit TPromptNumDlg(QWidget* parent = nullptr);
+    explicit RoomNumberDialog(QWidget* parent = nullptr);
     // Go to Room: the box holds the room on show, selected. Copy Room: the box starts empty and the line
     // reads "Copy the layout of room [box] into room N".
-    TPromptNumDlg(Purpose purpose, int32_t roomOnShow, QWidget* parent = nullptr);
+    RoomNumberDialog(Purpose purpose, int32_t roomOnShow, QWidget* parent = nullptr);
 
-    QPushButton* OKBtn = nullptr;
-    QPushButton* CancelBtn = nullptr;
-    QLineEdit* Edit1 = nullptr;
+    QPushButton* okButton = nullptr;
+    QPushButton* cancelButton = nullptr;
+    QLineEdit* numberBox = nullptr;
     QLabel* before = nullptr; // the words before the box and after it; null in the bare dialog
     QLabel* after = nullptr;
 
     int32_t roomNumber = 0;
 
 public slots:
-    void OKBtnClick();
-    void CancelBtnClick();
+    void confirm();
+    void cancel();
     // Esc and the close button end the dialog here too: they count as Cancel.
     void reject() override;
 

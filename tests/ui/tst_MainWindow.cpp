@@ -16,7 +16,7 @@
 using namespace korvu;
 using namespace korvu::test;
 
-class tst_Tfrm_main : public QObject {
+class tst_MainWindow : public QObject {
     Q_OBJECT
 
     std::unique_ptr<WindowFixture> f;
@@ -32,8 +32,8 @@ class tst_Tfrm_main : public QObject {
     void click(const char* name) { QTest::mouseClick(control<QPushButton>(name), Qt::LeftButton); }
     // Both views show exactly what the drawing library makes of the session now.
     void verifyViewsShowSession() {
-        QCOMPARE(f->window->RoomLayout->bitmap(), RoomViewOf(f->session()));
-        QCOMPARE(f->window->tileSelect->bitmap(), PickerOf(f->session()));
+        QCOMPARE(f->window->roomView->bitmap(), RoomViewOf(f->session()));
+        QCOMPARE(f->window->tilePicker->bitmap(), PickerOf(f->session()));
     }
 
 private slots:
@@ -47,20 +47,21 @@ private slots:
         const auto row = [](const char* name, bool before, bool after) {
             QTest::newRow(name) << QString::fromLatin1(name) << before << after;
         };
-        for (const char* step : {"Up_Button", "down_button", "Left_Button", "Right_Button"})
+        for (const char* step : {"stepUpButton", "stepDownButton", "stepLeftButton", "stepRightButton"})
             row(step, false, true);
         for (const char* choice :
-             {"ShowBG1Check", "showBG2check", "ShowObjectsCheck", "ShowDoorsCheck", "ShowSpritesCheck",
-              "EditBG1", "EditBG2", "NoLineCheck", "Line1Check", "Line2Check", "EntranceBlocksetBox"})
+             {"showBG1Box", "showBG2Box", "showObjectsBox", "showDoorsBox", "showSpritesBox", "editBG1Button",
+              "editBG2Button", "noGridButton", "grid16Button", "grid32Button", "entranceBlocksetBox"})
             row(choice, false, true);
-        row("EntranceComboBox", true, false);
+        row("entranceBox", true, false);
         // The room box goes to the room typed once there are rooms; the page is a label, never disabled.
-        row("RoomNumBox", false, true);
+        row("roomNumberBox", false, true);
         for (const char* page :
-             {"PreviousPageButton", "NextPageButton", "RoomLayout", "tileSelect", "PageNumberBox"})
+             {"previousPageButton", "nextPageButton", "roomView", "tilePicker", "pageNumberLabel"})
             row(page, true, true);
-        for (const char* display : {"layoutBox", "blocksetBox", "PaletteBox", "RoomHeaderTag1",
-                                    "RoomHeaderTag2", "S0", "S4", "TelepathicMsgBox", "PitsHurtCheck"})
+        for (const char* display :
+             {"layoutBox", "blocksetBox", "paletteBox", "tag1Box", "tag2Box", "headerByte9Box",
+              "headerByte13Box", "telepathicMessageBox", "pitsHurtBox"})
             row(display, false, false);
     }
     void controlsBeforeAndAfterOpen() {
@@ -75,12 +76,12 @@ private slots:
     }
 
     void menusBeforeAndAfterOpen() {
-        Tfrm_main& w = *f->window;
+        MainWindow& w = *f->window;
         QCOMPARE(w.windowTitle(), QStringLiteral("KORVU"));
         QCOMPARE(w.centralWidget()->size(), QSize(908, 667));
-        QCOMPARE(w.F1->title(), QStringLiteral("File"));
+        QCOMPARE(w.fileMenu->title(), QStringLiteral("File"));
         QStringList fileItems;
-        for (QAction* item : w.F1->actions())
+        for (QAction* item : w.fileMenu->actions())
             fileItems << (item->isSeparator() ? QStringLiteral("-") : item->text());
         QCOMPARE(fileItems,
                  QStringList({"Open", "Open Recent", "Save", "-", "Export Room as PNG...",
@@ -89,45 +90,46 @@ private slots:
         for (QAction* menu : w.menuBar()->actions())
             menus << menu->text();
         QCOMPARE(menus, QStringList({"File", "Edit", "View", "Room", "Extra Functions", "Help"}));
-        QVERIFY(w.Open1->isEnabled());
-        QVERIFY(!w.Saveall1->isEnabled());
-        QVERIFY(!w.E1->menuAction()->isEnabled());
-        QCOMPARE(w.CopyRoom1->text(), QStringLiteral("Copy Room"));
-        QCOMPARE(w.Help1->title(), QStringLiteral("Help"));
+        QVERIFY(w.openAction->isEnabled());
+        QVERIFY(!w.saveRoomAction->isEnabled());
+        QVERIFY(!w.extraMenu->menuAction()->isEnabled());
+        QCOMPARE(w.copyRoomAction->text(), QStringLiteral("Copy Room"));
+        QCOMPARE(w.helpMenu->title(), QStringLiteral("Help"));
         const std::initializer_list<QAction*> needImage = {
-            w.ExportRoom1, w.ExportAll1, w.GoToRoom1,    w.StepUp1,      w.StepDown1,    w.StepLeft1,
-            w.StepRight1,  w.CycleGrid1, w.EditLayerBG1, w.EditLayerBG2, w.CreatePatch1, w.ApplyPatch1};
+            w.exportRoomAction,   w.exportAllAction,    w.goToRoomAction,    w.stepUpAction,
+            w.stepDownAction,     w.stepLeftAction,     w.stepRightAction,   w.cycleGridAction,
+            w.editLayerBG1Action, w.editLayerBG2Action, w.createPatchAction, w.applyPatchAction};
         for (QAction* action : needImage)
             QVERIFY2(!action->isEnabled(), qPrintable(action->objectName()));
         QVERIFY(f->open());
-        QVERIFY(w.Saveall1->isEnabled());
-        QVERIFY(w.E1->menuAction()->isEnabled());
+        QVERIFY(w.saveRoomAction->isEnabled());
+        QVERIFY(w.extraMenu->menuAction()->isEnabled());
         for (QAction* action : needImage)
             QVERIFY2(action->isEnabled(), qPrintable(action->objectName()));
-        QVERIFY(!w.Undo1->isEnabled()); // nothing done yet
-        QVERIFY(!w.Redo1->isEnabled());
+        QVERIFY(!w.undoAction->isEnabled()); // nothing done yet
+        QVERIFY(!w.redoAction->isEnabled());
     }
 
     void beforeOpenPageButtonsWorkAndViewsIgnoreTheMouse() {
-        Tfrm_main& w = *f->window;
-        QCOMPARE(text("RoomNumBox"), QStringLiteral("0"));
-        QCOMPARE(text("RoomHeaderTag1"), QStringLiteral("Nothing"));
-        QCOMPARE(text("S0"), QStringLiteral("NA"));
-        QCOMPARE(text("EntranceBlocksetBox"), QStringLiteral("15"));
-        QCOMPARE(control<QComboBox>("EntranceComboBox")->currentText(), QStringLiteral("00"));
-        QVERIFY(w.RoomLayout->bitmap().isNull()); // black background only
+        MainWindow& w = *f->window;
+        QCOMPARE(text("roomNumberBox"), QStringLiteral("0"));
+        QCOMPARE(text("tag1Box"), QStringLiteral("Nothing"));
+        QCOMPARE(text("headerByte9Box"), QStringLiteral("NA"));
+        QCOMPARE(text("entranceBlocksetBox"), QStringLiteral("15"));
+        QCOMPARE(control<QComboBox>("entranceBox")->currentText(), QStringLiteral("00"));
+        QVERIFY(w.roomView->bitmap().isNull()); // black background only
 
-        click("NextPageButton");
-        QCOMPARE(text("PageNumberBox"), QStringLiteral("2"));
+        click("nextPageButton");
+        QCOMPARE(text("pageNumberLabel"), QStringLiteral("2"));
         QCOMPARE(f->session().Picker().page, 1);
-        QCOMPARE(w.tileSelect->bitmap(), PickerOf(f->session())); // no tiles yet
-        click("PreviousPageButton");
-        click("PreviousPageButton");
-        QCOMPARE(text("PageNumberBox"), QStringLiteral("3"));
+        QCOMPARE(w.tilePicker->bitmap(), PickerOf(f->session())); // no tiles yet
+        click("previousPageButton");
+        click("previousPageButton");
+        QCOMPARE(text("pageNumberLabel"), QStringLiteral("3"));
 
-        QTest::mouseClick(w.RoomLayout, Qt::LeftButton, {}, QPoint(10, 10));
-        QTest::mouseClick(w.tileSelect, Qt::LeftButton, {}, QPoint(40, 40));
-        QVERIFY(w.RoomLayout->bitmap().isNull());
+        QTest::mouseClick(w.roomView, Qt::LeftButton, {}, QPoint(10, 10));
+        QTest::mouseClick(w.tilePicker, Qt::LeftButton, {}, QPoint(40, 40));
+        QVERIFY(w.roomView->bitmap().isNull());
         QCOMPARE(f->session().Picker().selectedTile, 0);
         QCOMPARE(f->prompter->messages.size(), size_t(0));
     }
@@ -135,38 +137,39 @@ private slots:
     void firstOpenShowsRoom97WithItsHeader() {
         QVERIFY(f->open());
         QCOMPARE(f->room(), 97);
-        QCOMPARE(text("RoomNumBox"), QStringLiteral("97"));
-        QCOMPARE(text("RoomHeaderTag1"), QStringLiteral("Crash"));
-        QCOMPARE(text("RoomHeaderTag2"), QStringLiteral("unknown - 64"));
+        QCOMPARE(text("roomNumberBox"), QStringLiteral("97"));
+        QCOMPARE(text("tag1Box"), QStringLiteral("Crash"));
+        QCOMPARE(text("tag2Box"), QStringLiteral("unknown - 64"));
         QCOMPARE(text("layoutBox"), QString::number(97 % 8));
-        QCOMPARE(text("PaletteBox"), QString::number(97 % 7));
+        QCOMPARE(text("paletteBox"), QString::number(97 % 7));
         QCOMPARE(text("blocksetBox"), QString::number(97 % 5));
-        QCOMPARE(text("TelepathicMsgBox"), QString::number(97 * 3));
-        QCOMPARE(QStringList({text("S0"), text("S1"), text("S2"), text("S3"), text("S4")}),
+        QCOMPARE(text("telepathicMessageBox"), QString::number(97 * 3));
+        QCOMPARE(QStringList({text("headerByte9Box"), text("headerByte10Box"), text("headerByte11Box"),
+                              text("headerByte12Box"), text("headerByte13Box")}),
                  QStringList({"106", "107", "108", "109", "255"})); // header byte 13 is always 0xFF
-        QVERIFY(control<QCheckBox>("PitsHurtCheck")->isChecked());
-        QCOMPARE(text("PageNumberBox"), QStringLiteral("1"));
+        QVERIFY(control<QCheckBox>("pitsHurtBox")->isChecked());
+        QCOMPARE(text("pageNumberLabel"), QStringLiteral("1"));
         QVERIFY(f->prompter->messages.empty()); // a clean image warns of nothing
         verifyViewsShowSession();
-        QVERIFY(!f->window->RoomLayout->bitmap().isNull());
+        QVERIFY(!f->window->roomView->bitmap().isNull());
 
-        click("Right_Button");
-        QCOMPARE(text("RoomNumBox"), QStringLiteral("98"));
-        QCOMPARE(text("RoomHeaderTag1"), QStringLiteral("Crash"));
-        QCOMPARE(text("RoomHeaderTag2"), QStringLiteral("Clear Quadrant to open")); // tag 9
-        QVERIFY(!control<QCheckBox>("PitsHurtCheck")->isChecked());
+        click("stepRightButton");
+        QCOMPARE(text("roomNumberBox"), QStringLiteral("98"));
+        QCOMPARE(text("tag1Box"), QStringLiteral("Crash"));
+        QCOMPARE(text("tag2Box"), QStringLiteral("Clear Quadrant to open")); // tag 9
+        QVERIFY(!control<QCheckBox>("pitsHurtBox")->isChecked());
     }
 
     void stepButtonsWrapOverAllRooms_data() {
         QTest::addColumn<int>("from");
         QTest::addColumn<QString>("button");
         QTest::addColumn<int>("to");
-        QTest::newRow("R on 142") << 142 << "Right_Button" << 0;
-        QTest::newRow("L on 0") << 0 << "Left_Button" << 142;
-        QTest::newRow("D on 130") << 130 << "down_button" << 3;
-        QTest::newRow("U on 5") << 5 << "Up_Button" << 132;
-        QTest::newRow("D on 126") << 126 << "down_button" << 142;
-        QTest::newRow("U on 97") << 97 << "Up_Button" << 81;
+        QTest::newRow("R on 142") << 142 << "stepRightButton" << 0;
+        QTest::newRow("L on 0") << 0 << "stepLeftButton" << 142;
+        QTest::newRow("D on 130") << 130 << "stepDownButton" << 3;
+        QTest::newRow("U on 5") << 5 << "stepUpButton" << 132;
+        QTest::newRow("D on 126") << 126 << "stepDownButton" << 142;
+        QTest::newRow("U on 97") << 97 << "stepUpButton" << 81;
     }
     void stepButtonsWrapOverAllRooms() {
         QFETCH(int, from);
@@ -176,7 +179,7 @@ private slots:
         f->window->ShowRoom(from);
         click(button.toLatin1().constData());
         QCOMPARE(f->room(), to);
-        QCOMPARE(text("RoomNumBox"), QString::number(to));
+        QCOMPARE(text("roomNumberBox"), QString::number(to));
         QCOMPARE(f->session().Room().layout, f->session().Data().ExpandLayout(to));
         verifyViewsShowSession();
         QVERIFY(f->prompter->questions.isEmpty()); // nothing to save: no question
@@ -202,24 +205,24 @@ private slots:
         QFETCH(QString, shown);
         QFETCH(int, blockset);
         QVERIFY(f->open());
-        const QImage before = f->window->RoomLayout->bitmap();
+        const QImage before = f->window->roomView->bitmap();
         // Paint first: a new entrance blockset keeps the edits.
         f->window->PaintCell(0, 0);
         const auto edited = f->session().Room().layout;
-        control<QLineEdit>("EntranceBlocksetBox")->setText(typed); // as a paste would
-        QCOMPARE(text("EntranceBlocksetBox"), shown);
+        control<QLineEdit>("entranceBlocksetBox")->setText(typed); // as a paste would
+        QCOMPARE(text("entranceBlocksetBox"), shown);
         QCOMPARE(f->session().EntranceBlockset(), blockset);
         QCOMPARE(f->session().Room().layout, edited);
         QCOMPARE(f->room(), 97);
-        QCOMPARE(text("RoomHeaderTag2"), QStringLiteral("unknown - 64"));
+        QCOMPARE(text("tag2Box"), QStringLiteral("unknown - 64"));
         verifyViewsShowSession();
         if (blockset != 15)
-            QVERIFY(f->window->RoomLayout->bitmap() != before);
+            QVERIFY(f->window->roomView->bitmap() != before);
     }
 
     void typingIntoTheEntranceBlocksetBox() {
         QVERIFY(f->open());
-        QLineEdit* box = control<QLineEdit>("EntranceBlocksetBox");
+        QLineEdit* box = control<QLineEdit>("entranceBlocksetBox");
         box->setFocus();
         box->selectAll();
         QTest::keyClicks(box, QStringLiteral("40")); // "4", then "40" becomes "31"
@@ -232,14 +235,14 @@ private slots:
     }
 
     void secondOpenResetsStateAndChoiceControls() {
-        Tfrm_main& w = *f->window;
+        MainWindow& w = *f->window;
         QVERIFY(f->open());
-        click("Right_Button");
-        click("NextPageButton");
-        QTest::mouseClick(w.EditBG2, Qt::LeftButton);
-        QTest::mouseClick(w.Line1Check, Qt::LeftButton);
-        QTest::mouseClick(w.ShowSpritesCheck, Qt::LeftButton);
-        QTest::mouseClick(w.tileSelect, Qt::LeftButton, {}, QPoint(20, 0)); // tile 533 on page 2
+        click("stepRightButton");
+        click("nextPageButton");
+        QTest::mouseClick(w.editBG2Button, Qt::LeftButton);
+        QTest::mouseClick(w.grid16Button, Qt::LeftButton);
+        QTest::mouseClick(w.showSpritesBox, Qt::LeftButton);
+        QTest::mouseClick(w.tilePicker, Qt::LeftButton, {}, QPoint(20, 0)); // tile 533 on page 2
         QCOMPARE(f->session().Picker().selectedTile, 533);
         QCOMPARE(f->session().View().grid, GridMode::Quadrants16);
 
@@ -249,24 +252,24 @@ private slots:
         const ViewOptions& view = f->session().View();
         QCOMPARE(picker.selectedTile, 0);
         QCOMPARE(picker.page, 1); // kept, with its page box
-        QCOMPARE(text("PageNumberBox"), QStringLiteral("2"));
+        QCOMPARE(text("pageNumberLabel"), QStringLiteral("2"));
         QCOMPARE(view.editLayer, 1);
         QCOMPARE(view.grid, GridMode::None);
         QCOMPARE(view.showFlags, kShowAll);
-        QVERIFY(w.EditBG1->isChecked() && !w.EditBG2->isChecked());
-        QVERIFY(w.NoLineCheck->isChecked() && !w.Line1Check->isChecked());
-        QVERIFY(w.ShowSpritesCheck->isChecked());
+        QVERIFY(w.editBG1Button->isChecked() && !w.editBG2Button->isChecked());
+        QVERIFY(w.noGridButton->isChecked() && !w.grid16Button->isChecked());
+        QVERIFY(w.showSpritesBox->isChecked());
         verifyViewsShowSession();
     }
 
     void fileOpenGoesThroughTheDialog() {
         f->prompter->openPaths << f->path;
-        f->window->Open1->trigger();
+        f->window->openAction->trigger();
         QCOMPARE(f->prompter->fileDialogs, 1);
         QCOMPARE(f->room(), 97);
-        f->window->Open1->trigger(); // cancelled: nothing changes
+        f->window->openAction->trigger(); // cancelled: nothing changes
         QCOMPARE(f->prompter->fileDialogs, 2);
-        QCOMPARE(text("RoomNumBox"), QStringLiteral("97"));
+        QCOMPARE(text("roomNumberBox"), QStringLiteral("97"));
         QVERIFY(f->prompter->messages.empty());
     }
 
@@ -293,17 +296,17 @@ private slots:
         const QString message = f->prompter->messages.front().text;
         QVERIFY2(message.contains(name), qPrintable(message));
         QVERIFY2(message.size() > name.size() + 4, qPrintable(message)); // and a reason
-        QVERIFY(!f->window->Up_Button->isEnabled());                     // still in the before-Open state
-        QVERIFY(f->window->EntranceComboBox->isEnabled());
+        QVERIFY(!f->window->stepUpButton->isEnabled());                  // still in the before-Open state
+        QVERIFY(f->window->entranceBox->isEnabled());
 
         // A failed later Open leaves the open image and the window as they were.
         QVERIFY(f->open());
         f->window->PaintCell(0, 0);
-        const QImage shown = f->window->RoomLayout->bitmap();
+        const QImage shown = f->window->roomView->bitmap();
         QVERIFY(!f->window->OpenFile(bad));
         QVERIFY(f->session().IsOpen());
-        QCOMPARE(f->window->RoomLayout->bitmap(), shown);
-        QVERIFY(f->window->Up_Button->isEnabled());
+        QCOMPARE(f->window->roomView->bitmap(), shown);
+        QVERIFY(f->window->stepUpButton->isEnabled());
     }
 
     void loadWarningsAreShownOnceInOneBox() {
@@ -324,9 +327,9 @@ private slots:
         for (int r = 0; r < kOddRooms; ++r)
             QVERIFY2(shown.details.contains(QStringLiteral("blockset %1").arg(40 + r)),
                      qPrintable(shown.details));
-        QCOMPARE(text("RoomNumBox"), QStringLiteral("97")); // and the room is on show all the same
+        QCOMPARE(text("roomNumberBox"), QStringLiteral("97")); // and the room is on show all the same
     }
 };
 
-QTEST_MAIN(tst_Tfrm_main)
-#include "tst_Tfrm_main.moc"
+QTEST_MAIN(tst_MainWindow)
+#include "tst_MainWindow.moc"

@@ -47,14 +47,14 @@ QPoint PixelOf(int column, int row) {
 
 } // namespace
 
-class tst_Tfrm_mainFeel : public QObject {
+class tst_MainWindowFeel : public QObject {
     Q_OBJECT
 
     std::unique_ptr<WindowFixture> f;
 
-    Tfrm_main& w() { return *f->window; }
-    ViewMouse room() { return {&w(), w().RoomLayout}; }
-    ViewMouse picker() { return {&w(), w().tileSelect}; }
+    MainWindow& w() { return *f->window; }
+    ViewMouse room() { return {&w(), w().roomView}; }
+    ViewMouse picker() { return {&w(), w().tilePicker}; }
     void selectTile(int tile) {
         picker().click(Qt::LeftButton, {(tile % 14) * 16 + 3, (tile / 14) * 16 + 3});
         QCOMPARE(f->session().Picker().selectedTile, tile);
@@ -111,11 +111,11 @@ private slots:
                     QVERIFY2(painted.count({at.column, at.row}) == 1,
                              qPrintable(QStringLiteral("%1,%2").arg(at.column).arg(at.row)));
         QCOMPARE(ChangedPlaces(f->session(), before, kLayerBG2), std::set<Place>());
-        QCOMPARE(w().RoomLayout->bitmap(), RoomViewOf(f->session()));
+        QCOMPARE(w().roomView->bitmap(), RoomViewOf(f->session()));
 
         // One undo step takes the whole stroke back.
         QCOMPARE(w().undoStack()->count(), steps + 1);
-        w().Undo1->trigger();
+        w().undoAction->trigger();
         QCOMPARE(f->session().Room().layout, before);
     }
 
@@ -124,13 +124,13 @@ private slots:
     void thePreviewShowsWhereAClickWouldPaint() {
         selectTile(9);
         room().move({40, 70});
-        QCOMPARE(w().RoomLayout->preview(), QRect(32, 64, 16, 16));
-        QCOMPARE(w().RoomLayout->previewBrush(),
+        QCOMPARE(w().roomView->preview(), QRect(32, 64, 16, 16));
+        QCOMPARE(w().roomView->previewBrush(),
                  RenderBrushPicture(f->session().Data(), f->session().Room().graphics, Stamp::OneTile(9)));
         // Drawn half transparent: the view's pixels inside the place are neither the room's nor the tile's.
-        const QImage shown = w().RoomLayout->grab(QRect(32, 64, 16, 16)).toImage();
-        const QImage bitmap = w().RoomLayout->bitmap();
-        const QImage brush = w().RoomLayout->previewBrush();
+        const QImage shown = w().roomView->grab(QRect(32, 64, 16, 16)).toImage();
+        const QImage bitmap = w().roomView->bitmap();
+        const QImage brush = w().roomView->previewBrush();
         int blended = 0;
         for (int y = 1; y < 15; ++y)
             for (int x = 1; x < 15; ++x) {
@@ -144,14 +144,14 @@ private slots:
         // Nothing is painted by showing it, and it leaves with the pointer.
         QCOMPARE(f->session().Room().layout, ModelOf(f->contentBytes, f->path)->Room().layout);
         QEvent leave(QEvent::Leave);
-        QApplication::sendEvent(w().RoomLayout, &leave);
-        QCOMPARE(w().RoomLayout->preview(), QRect());
+        QApplication::sendEvent(w().roomView, &leave);
+        QCOMPARE(w().roomView->preview(), QRect());
 
         // A stamp's rectangle, cut at the room's edge.
         room().drag(Qt::RightButton, {PixelOf(2, 2), PixelOf(4, 3)});
         room().move(PixelOf(31, 10));
-        QCOMPARE(w().RoomLayout->preview(), QRect(31 * 16, 10 * 16, 16, 32));
-        QCOMPARE(w().RoomLayout->previewBrush().size(), QSize(48, 32));
+        QCOMPARE(w().roomView->preview(), QRect(31 * 16, 10 * 16, 16, 32));
+        QCOMPARE(w().roomView->previewBrush().size(), QSize(48, 32));
     }
 
     // --- A hidden layer -------------------------------------------------------------------------------
@@ -169,8 +169,8 @@ private slots:
         QFETCH(Qt::KeyboardModifiers, modifiers);
         QFETCH(QString, message);
         selectTile(5);
-        (layer == 1 ? w().EditBG1 : w().EditBG2)->click();
-        QCheckBox* show = layer == 1 ? w().ShowBG1Check : w().showBG2check;
+        (layer == 1 ? w().editBG1Button : w().editBG2Button)->click();
+        QCheckBox* show = layer == 1 ? w().showBG1Box : w().showBG2Box;
         show->click();
         const WorkLayout before = f->session().Room().layout;
         room().press(Qt::LeftButton, {40, 40}, modifiers);
@@ -202,58 +202,58 @@ private slots:
         };
         for (const auto& page : pages) {
             QCOMPARE(f->session().Picker().page, page.page);
-            QCOMPARE(w().PageNumberBox->text(), QString::number(page.page + 1));
-            QCOMPARE(w().PageTilesLabel->text(), page.tiles);
-            QCOMPARE(w().tileSelect->hatched(), page.empty);
-            QCOMPARE(w().tileSelect->bitmap(), PickerOf(f->session())); // the picture stays
-            QTest::mouseClick(w().NextPageButton, Qt::LeftButton);
+            QCOMPARE(w().pageNumberLabel->text(), QString::number(page.page + 1));
+            QCOMPARE(w().pageTilesLabel->text(), page.tiles);
+            QCOMPARE(w().tilePicker->hatched(), page.empty);
+            QCOMPARE(w().tilePicker->bitmap(), PickerOf(f->session())); // the picture stays
+            QTest::mouseClick(w().nextPageButton, Qt::LeftButton);
         }
         // A pick of a tile past the last page turns to a page with no tiles at all.
         f->session().ApplyEdits(std::vector<QuadrantEdit>{{RefOf({0, 0}, kLayerBG1), 1600}});
         room().click(Qt::RightButton, PixelOf(0, 0));
-        QCOMPARE(w().PageTilesLabel->text(), QStringLiteral("no tiles"));
-        QCOMPARE(w().tileSelect->hatched(), QRegion(QRect(0, 0, 224, 608)));
+        QCOMPARE(w().pageTilesLabel->text(), QStringLiteral("no tiles"));
+        QCOMPARE(w().tilePicker->hatched(), QRegion(QRect(0, 0, 224, 608)));
         // The page is plain text, not a box.
-        QVERIFY(qobject_cast<QLabel*>(w().PageNumberBox) != nullptr);
-        QVERIFY(w().PageNumberBox->isEnabled());
+        QVERIFY(qobject_cast<QLabel*>(w().pageNumberLabel) != nullptr);
+        QVERIFY(w().pageNumberLabel->isEnabled());
     }
 
     // --- Zoom -----------------------------------------------------------------------------------------
 
     void thePickerZoomsApartFromTheRoomView() {
-        w().ZoomIn1->trigger();
-        w().ZoomIn1->trigger();
-        QCOMPARE(w().RoomLayout->size(), QSize(512, 512) * 3);
-        QCOMPARE(w().tileSelect->size(), QSize(224, 608)); // still 14 tiles across
-        QVERIFY(w().PickerZoom1x->isChecked());
+        w().zoomInAction->trigger();
+        w().zoomInAction->trigger();
+        QCOMPARE(w().roomView->size(), QSize(512, 512) * 3);
+        QCOMPARE(w().tilePicker->size(), QSize(224, 608)); // still 14 tiles across
+        QVERIFY(w().pickerZoom1xAction->isChecked());
 
-        w().PickerZoom2x->trigger();
+        w().pickerZoom2xAction->trigger();
         QCOMPARE(w().pickerZoom(), 2);
-        QCOMPARE(w().tileSelect->size(), QSize(448, 1216));
+        QCOMPARE(w().tilePicker->size(), QSize(448, 1216));
         QCOMPARE(w().zoom(), 3);
         QCOMPARE(EditorSettings().pickerZoom(), 2);
         // Picking at 2x takes the tile under the pointer.
         selectTile(2 * 14 + 3);
 
         // The next window starts with the zoom kept in the settings.
-        Tfrm_main next(std::make_unique<RecordingPrompter>());
+        MainWindow next(std::make_unique<RecordingPrompter>());
         QCOMPARE(next.pickerZoom(), 2);
-        QCOMPARE(next.tileSelect->zoom(), 2);
-        QVERIFY(next.PickerZoom2x->isChecked());
+        QCOMPARE(next.tilePicker->zoom(), 2);
+        QVERIFY(next.pickerZoom2xAction->isChecked());
     }
 
     void magnifiedViewsDrawTheGridAsOnePixelLines() {
-        w().Line1Check->click(); // 16x16
-        w().ZoomIn1->trigger();
-        w().ZoomIn1->trigger();
-        w().PickerZoom2x->trigger();
-        QCOMPARE(w().RoomLayout->bitmap(), RoomViewOf(f->session())); // the picture is the same
-        QCOMPARE(w().tileSelect->bitmap(), PickerOf(f->session()));
+        w().grid16Button->click(); // 16x16
+        w().zoomInAction->trigger();
+        w().zoomInAction->trigger();
+        w().pickerZoom2xAction->trigger();
+        QCOMPARE(w().roomView->bitmap(), RoomViewOf(f->session())); // the picture is the same
+        QCOMPARE(w().tilePicker->bitmap(), PickerOf(f->session()));
         const struct {
             ImageView* view;
             QImage withoutGrid;
-        } views[] = {{w().RoomLayout, RoomViewWithoutGridOf(f->session())},
-                     {w().tileSelect, PickerWithoutGridOf(f->session())}};
+        } views[] = {{w().roomView, RoomViewWithoutGridOf(f->session())},
+                     {w().tilePicker, PickerWithoutGridOf(f->session())}};
         for (const auto& v : views) {
             QVERIFY(v.view->showsZoomedPicture());
             const int zoom = v.view->zoom();
@@ -267,36 +267,36 @@ private slots:
                 }
         }
         // Back at 1x the view shows the picture itself again.
-        w().ActualSize1->trigger();
-        QVERIFY(!w().RoomLayout->showsZoomedPicture());
-        const QImage shown = w().RoomLayout->grab(QRect(0, 0, 40, 40)).toImage();
+        w().actualSizeAction->trigger();
+        QVERIFY(!w().roomView->showsZoomedPicture());
+        const QImage shown = w().roomView->grab(QRect(0, 0, 40, 40)).toImage();
         for (int y = 0; y < 40; ++y)
             for (int x = 0; x < 40; ++x)
-                QCOMPARE(shown.pixel(x, y) & 0xFFFFFF, w().RoomLayout->bitmap().pixel(x, y) & 0xFFFFFF);
+                QCOMPARE(shown.pixel(x, y) & 0xFFFFFF, w().roomView->bitmap().pixel(x, y) & 0xFFFFFF);
     }
 
     // --- Room-number dialogs --------------------------------------------------------------------------
 
     void theDialogsSayWhatTheyDo() {
         QString title, before, after, shownText, selected;
-        const auto look = [&](TPromptNumDlg& dialog) {
+        const auto look = [&](RoomNumberDialog& dialog) {
             title = dialog.windowTitle();
             before = dialog.before->text();
             after = dialog.after->text();
-            shownText = dialog.Edit1->text();
-            selected = dialog.Edit1->selectedText();
-            QVERIFY(dialog.before->isVisible() && dialog.Edit1->isVisible() && dialog.after->isVisible());
-            QTest::keyClick(dialog.Edit1, Qt::Key_Escape);
+            shownText = dialog.numberBox->text();
+            selected = dialog.numberBox->selectedText();
+            QVERIFY(dialog.before->isVisible() && dialog.numberBox->isVisible() && dialog.after->isVisible());
+            QTest::keyClick(dialog.numberBox, Qt::Key_Escape);
         };
         WhenRoomDialogShows(look);
-        w().GoToRoom1->trigger();
+        w().goToRoomAction->trigger();
         QCOMPARE(title, QStringLiteral("Go to Room"));
         QCOMPARE(before, QStringLiteral("Go to room"));
         QCOMPARE(shownText, QStringLiteral("97"));
         QCOMPARE(selected, QStringLiteral("97")); // typing replaces it
 
         WhenRoomDialogShows(look);
-        w().CopyRoom1->trigger();
+        w().copyRoomAction->trigger();
         QCOMPARE(title, QStringLiteral("Copy Room"));
         QCOMPARE(before + QStringLiteral(" [__] ") + after,
                  QStringLiteral("Copy the layout of room [__] into room 97"));
@@ -324,11 +324,11 @@ private slots:
         QFETCH(int, room);
         QFETCH(QString, message);
         const WorkLayout before = f->session().Room().layout;
-        WhenRoomDialogShows([typed](TPromptNumDlg& dialog) {
-            QTest::keyClicks(dialog.Edit1, typed); // replaces the selected room number
-            QTest::keyClick(dialog.Edit1, Qt::Key_Return);
+        WhenRoomDialogShows([typed](RoomNumberDialog& dialog) {
+            QTest::keyClicks(dialog.numberBox, typed); // replaces the selected room number
+            QTest::keyClick(dialog.numberBox, Qt::Key_Return);
         });
-        (copying ? w().CopyRoom1 : w().GoToRoom1)->trigger();
+        (copying ? w().copyRoomAction : w().goToRoomAction)->trigger();
         const RoomSession& s = f->session();
         if (copying) {
             QCOMPARE(f->room(), 97);
@@ -360,11 +360,11 @@ private slots:
         }
         QVERIFY2(missing.isEmpty(), qPrintable(missing.join(QLatin1Char(' '))));
         // The step buttons name where they go: room 97 is the 7th of row 6.
-        QCOMPARE(w().Up_Button->toolTip(), QStringLiteral("Up: room 81 (Alt+Up)"));
-        QCOMPARE(w().down_button->toolTip(), QStringLiteral("Down: room 113 (Alt+Down)"));
-        QCOMPARE(w().Left_Button->toolTip(), QStringLiteral("Left: room 96 (Alt+Left)"));
-        w().Right_Button->click();
-        QCOMPARE(w().Right_Button->toolTip(), QStringLiteral("Right: room 99 (Alt+Right)"));
+        QCOMPARE(w().stepUpButton->toolTip(), QStringLiteral("Up: room 81 (Alt+Up)"));
+        QCOMPARE(w().stepDownButton->toolTip(), QStringLiteral("Down: room 113 (Alt+Down)"));
+        QCOMPARE(w().stepLeftButton->toolTip(), QStringLiteral("Left: room 96 (Alt+Left)"));
+        w().stepRightButton->click();
+        QCOMPARE(w().stepRightButton->toolTip(), QStringLiteral("Right: room 99 (Alt+Right)"));
     }
 
     void everyCaptionShowsWholeAtTheFormsSize() {
@@ -380,14 +380,14 @@ private slots:
                         !caption.intersects(box->geometry()),
                         qPrintable(label->objectName() + QStringLiteral(" runs into ") + box->objectName()));
         }
-        for (QRadioButton* choice : {w().NoLineCheck, w().Line1Check, w().Line2Check})
+        for (QRadioButton* choice : {w().noGridButton, w().grid16Button, w().grid32Button})
             QVERIFY2(choice->width() >= choice->sizeHint().width() &&
                          choice->height() >= choice->sizeHint().height(),
                      qPrintable(choice->objectName()));
     }
 
     void theRoomBoxGoesToTheRoomTyped() {
-        QSpinBox* box = w().RoomNumBox;
+        QSpinBox* box = w().roomNumberBox;
         QVERIFY(box->isEnabled());
         QCOMPARE(box->value(), 97);
         box->setFocus();
@@ -396,7 +396,7 @@ private slots:
         QCOMPARE(f->room(), 97); // not while typing
         QTest::keyClick(box, Qt::Key_Return);
         QCOMPARE(f->room(), 12);
-        QCOMPARE(w().RoomLayout->bitmap(), RoomViewOf(f->session()));
+        QCOMPARE(w().roomView->bitmap(), RoomViewOf(f->session()));
         QTest::keyClick(box, Qt::Key_Up);
         QCOMPARE(f->room(), 13);
 
@@ -414,30 +414,30 @@ private slots:
     void saveSaysSoAndWritesOnlyWhatChanged() {
         // Unchanged since Open: the file is not written again (here it is gone, and stays gone).
         QVERIFY(QFile::remove(f->path));
-        w().Saveall1->trigger();
+        w().saveRoomAction->trigger();
         QVERIFY(!QFile::exists(f->path));
         QVERIFY(f->prompter->messages.empty());
 
         room().click(Qt::LeftButton, {1, 1});
-        w().Saveall1->trigger();
+        w().saveRoomAction->trigger();
         QCOMPARE(w().statusBar()->currentMessage(), QStringLiteral("Saved rom.sfc"));
         QVERIFY(QFile::exists(f->path));
         QVERIFY(!w().isWindowModified());
         QVERIFY(QFile::remove(f->path));
-        w().Saveall1->trigger(); // nothing changed since that save
+        w().saveRoomAction->trigger(); // nothing changed since that save
         QVERIFY(!QFile::exists(f->path));
     }
 
     void beforeAnyFileTheViewsSayWhatToDo() {
-        Tfrm_main empty(std::make_unique<RecordingPrompter>());
+        MainWindow empty(std::make_unique<RecordingPrompter>());
         const QString hint = QStringLiteral("Open a ROM image (Ctrl+O) or drop one here");
-        QCOMPARE(empty.RoomLayout->placeholderText(), hint);
-        QCOMPARE(empty.tileSelect->placeholderText(), hint);
-        QVERIFY(!empty.RoomNumBox->isEnabled());
-        QCOMPARE(w().RoomLayout->placeholderText(), QString()); // gone once a file is open
-        QCOMPARE(w().tileSelect->placeholderText(), QString());
+        QCOMPARE(empty.roomView->placeholderText(), hint);
+        QCOMPARE(empty.tilePicker->placeholderText(), hint);
+        QVERIFY(!empty.roomNumberBox->isEnabled());
+        QCOMPARE(w().roomView->placeholderText(), QString()); // gone once a file is open
+        QCOMPARE(w().tilePicker->placeholderText(), QString());
     }
 };
 
-QTEST_MAIN(tst_Tfrm_mainFeel)
-#include "tst_Tfrm_mainFeel.moc"
+QTEST_MAIN(tst_MainWindowFeel)
+#include "tst_MainWindowFeel.moc"

@@ -2,7 +2,8 @@
 // same export as korvu-cli's, with a progress dialog that can be cancelled.
 #include "render/ExportRooms.h"
 #include "render/RoomView.h"
-#include "ui/main.h"
+#include "ui/MainWindow.h"
+#include "ui/PaintTool.h"
 
 #include <QDir>
 #include <QFile>
@@ -22,8 +23,8 @@ QString FolderOfImage(const RoomSession& session) {
 
 } // namespace
 
-void Tfrm_main::ExportRoom1Click() {
-    finishGesture();
+void MainWindow::exportRoom() {
+    paintTool->finish();
     if (!session.IsOpen())
         return;
     const QString romFolder = FolderOfImage(session);
@@ -47,8 +48,8 @@ void Tfrm_main::ExportRoom1Click() {
                              kStatusMessageMs);
 }
 
-void Tfrm_main::ExportAll1Click() {
-    finishGesture();
+void MainWindow::exportAllRooms() {
+    paintTool->finish();
     if (!session.IsOpen())
         return;
     const QString romFolder = FolderOfImage(session);

@@ -1,4 +1,4 @@
-#include "ui/PromptNumberDialog.h"
+#include "ui/RoomNumberDialog.h"
 
 #include <QBoxLayout>
 #include <QGuiApplication>
@@ -40,34 +40,35 @@ std::optional<int32_t> ParseRoomNumber(const QString& text) {
     return isNumber ? std::optional<int32_t>(value) : std::nullopt;
 }
 
-TPromptNumDlg::TPromptNumDlg(QWidget* parent)
+RoomNumberDialog::RoomNumberDialog(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                           Qt::MSWindowsFixedSizeDialogHint) {
-    setObjectName(QStringLiteral("PromptNumDlg"));
+    setObjectName(QStringLiteral("roomNumberDialog"));
     setWindowTitle(QStringLiteral("Enter Room Number (0-142)"));
     setFixedSize(kClientSize);
 
-    OKBtn = new QPushButton(QStringLiteral("OK"), this);
-    OKBtn->setObjectName(QStringLiteral("OKBtn"));
-    OKBtn->setGeometry(kOkGeometry);
-    OKBtn->setDefault(true); // Enter presses it
-    connect(OKBtn, &QPushButton::clicked, this, &TPromptNumDlg::OKBtnClick);
+    okButton = new QPushButton(QStringLiteral("OK"), this);
+    okButton->setObjectName(QStringLiteral("okButton"));
+    okButton->setGeometry(kOkGeometry);
+    okButton->setDefault(true); // Enter presses it
+    connect(okButton, &QPushButton::clicked, this, &RoomNumberDialog::confirm);
 
-    CancelBtn = new QPushButton(QStringLiteral("Cancel"), this);
-    CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
-    CancelBtn->setGeometry(kCancelGeometry);
-    CancelBtn->setAutoDefault(false);
-    connect(CancelBtn, &QPushButton::clicked, this, &TPromptNumDlg::CancelBtnClick);
+    cancelButton = new QPushButton(QStringLiteral("Cancel"), this);
+    cancelButton->setObjectName(QStringLiteral("cancelButton"));
+    cancelButton->setGeometry(kCancelGeometry);
+    cancelButton->setAutoDefault(false);
+    connect(cancelButton, &QPushButton::clicked, this, &RoomNumberDialog::cancel);
 
-    Edit1 = new QLineEdit(this);
-    Edit1->setObjectName(QStringLiteral("Edit1"));
-    Edit1->setGeometry(kEditGeometry);
+    numberBox = new QLineEdit(this);
+    numberBox->setObjectName(QStringLiteral("numberBox"));
+    numberBox->setGeometry(kEditGeometry);
 
-    setTabOrder(OKBtn, CancelBtn);
-    setTabOrder(CancelBtn, Edit1);
+    setTabOrder(okButton, cancelButton);
+    setTabOrder(cancelButton, numberBox);
 }
 
-TPromptNumDlg::TPromptNumDlg(Purpose purpose, int32_t roomOnShow, QWidget* parent) : TPromptNumDlg(parent) {
+RoomNumberDialog::RoomNumberDialog(Purpose purpose, int32_t roomOnShow, QWidget* parent)
+    : RoomNumberDialog(parent) {
     const bool copying = purpose == Purpose::CopyRoom;
     setWindowTitle(copying ? QStringLiteral("Copy Room") : QStringLiteral("Go to Room"));
     before =
@@ -75,45 +76,45 @@ TPromptNumDlg::TPromptNumDlg(Purpose purpose, int32_t roomOnShow, QWidget* paren
     after = new QLabel(copying ? QStringLiteral("into room %1").arg(roomOnShow)
                                : QStringLiteral("(0-142, or hexadecimal as $61 or 0x61)"),
                        this);
-    before->setBuddy(Edit1);
-    Edit1->setFixedWidth(Edit1->fontMetrics().horizontalAdvance(QStringLiteral("0x000")) + 16);
-    Edit1->setToolTip(QStringLiteral("A room number, 0-142: decimal, or hexadecimal as $61 or 0x61"));
+    before->setBuddy(numberBox);
+    numberBox->setFixedWidth(numberBox->fontMetrics().horizontalAdvance(QStringLiteral("0x000")) + 16);
+    numberBox->setToolTip(QStringLiteral("A room number, 0-142: decimal, or hexadecimal as $61 or 0x61"));
     if (!copying) {
-        Edit1->setText(QString::number(roomOnShow)); // selected when shown: typing replaces it
+        numberBox->setText(QString::number(roomOnShow)); // selected when shown: typing replaces it
     }
     // The form's fixed places give way to a layout sized for the line.
     setMinimumSize(0, 0);
     setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     auto* line = new QHBoxLayout;
     line->addWidget(before);
-    line->addWidget(Edit1);
+    line->addWidget(numberBox);
     line->addWidget(after);
     line->addStretch();
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    buttons->addWidget(OKBtn);
-    buttons->addWidget(CancelBtn);
+    buttons->addWidget(okButton);
+    buttons->addWidget(cancelButton);
     auto* all = new QVBoxLayout(this);
     all->addLayout(line);
     all->addLayout(buttons);
     all->setSizeConstraint(QLayout::SetFixedSize);
 }
 
-void TPromptNumDlg::OKBtnClick() {
-    roomNumber = ParseRoomNumber(Edit1->text()).value_or(kNoRoomNumber);
+void RoomNumberDialog::confirm() {
+    roomNumber = ParseRoomNumber(numberBox->text()).value_or(kNoRoomNumber);
     accept();
 }
 
-void TPromptNumDlg::CancelBtnClick() {
+void RoomNumberDialog::cancel() {
     reject();
 }
 
-void TPromptNumDlg::reject() {
+void RoomNumberDialog::reject() {
     roomNumber = kNoRoomNumber;
     QDialog::reject();
 }
 
-void TPromptNumDlg::showEvent(QShowEvent* event) {
+void RoomNumberDialog::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (const QScreen* shownOn = screen()) {
         QRect frame = frameGeometry();
@@ -121,8 +122,8 @@ void TPromptNumDlg::showEvent(QShowEvent* event) {
         move(frame.topLeft());
     }
     // The one thing to do here is type a number, so typing goes to the edit box at once.
-    Edit1->setFocus();
-    Edit1->selectAll();
+    numberBox->setFocus();
+    numberBox->selectAll();
 }
 
 } // namespace korvu

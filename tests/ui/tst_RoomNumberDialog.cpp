@@ -1,6 +1,6 @@
 // The room-number dialog on its own: what OK, Enter, Cancel, Esc and the close button leave in
 // roomNumber, shown modally as Copy Room shows it.
-#include "ui/PromptNumberDialog.h"
+#include "ui/RoomNumberDialog.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -10,13 +10,13 @@
 #include <functional>
 
 using korvu::kNoRoomNumber;
-using korvu::TPromptNumDlg;
+using korvu::RoomNumberDialog;
 
 namespace {
 
 // Shows the dialog modally, lets `act` end it, and returns exec()'s result. Should `act` leave it open,
 // the dialog is ended with done(-1) so that the test fails instead of hanging.
-int RunModal(TPromptNumDlg& dialog, std::function<void(TPromptNumDlg&)> act) {
+int RunModal(RoomNumberDialog& dialog, std::function<void(RoomNumberDialog&)> act) {
     QTimer::singleShot(0, &dialog, [&dialog, act = std::move(act)] {
         act(dialog);
         if (dialog.isVisible())
@@ -27,21 +27,21 @@ int RunModal(TPromptNumDlg& dialog, std::function<void(TPromptNumDlg&)> act) {
 
 } // namespace
 
-class tst_PromptNumDlg : public QObject {
+class tst_RoomNumberDialog : public QObject {
     Q_OBJECT
 
 private slots:
     void looksAsLaidOut() {
-        TPromptNumDlg dialog;
-        QCOMPARE(dialog.objectName(), QStringLiteral("PromptNumDlg"));
+        RoomNumberDialog dialog;
+        QCOMPARE(dialog.objectName(), QStringLiteral("roomNumberDialog"));
         QCOMPARE(dialog.windowTitle(), QStringLiteral("Enter Room Number (0-142)"));
         QCOMPARE(dialog.size(), QSize(221, 99));
-        QCOMPARE(dialog.OKBtn->text(), QStringLiteral("OK"));
-        QCOMPARE(dialog.CancelBtn->text(), QStringLiteral("Cancel"));
-        QVERIFY(dialog.OKBtn->isDefault());
-        QVERIFY(dialog.Edit1->text().isEmpty());
-        QCOMPARE(dialog.OKBtn->nextInFocusChain(), dialog.CancelBtn);
-        QCOMPARE(dialog.CancelBtn->nextInFocusChain(), dialog.Edit1);
+        QCOMPARE(dialog.okButton->text(), QStringLiteral("OK"));
+        QCOMPARE(dialog.cancelButton->text(), QStringLiteral("Cancel"));
+        QVERIFY(dialog.okButton->isDefault());
+        QVERIFY(dialog.numberBox->text().isEmpty());
+        QCOMPARE(dialog.okButton->nextInFocusChain(), dialog.cancelButton);
+        QCOMPARE(dialog.cancelButton->nextInFocusChain(), dialog.numberBox);
     }
 
     void okTakesTheTypedNumber_data() {
@@ -69,23 +69,23 @@ private slots:
     void okTakesTheTypedNumber() {
         QFETCH(QString, typed);
         QFETCH(int, roomNumber);
-        TPromptNumDlg dialog;
+        RoomNumberDialog dialog;
         QWidget* focused = nullptr;
-        const int result = RunModal(dialog, [&typed, &focused](TPromptNumDlg& shown) {
+        const int result = RunModal(dialog, [&typed, &focused](RoomNumberDialog& shown) {
             focused = shown.focusWidget();
-            QTest::keyClicks(shown.Edit1, typed);
-            QTest::mouseClick(shown.OKBtn, Qt::LeftButton);
+            QTest::keyClicks(shown.numberBox, typed);
+            QTest::mouseClick(shown.okButton, Qt::LeftButton);
         });
-        QCOMPARE(focused, dialog.Edit1); // typing goes straight into the box
+        QCOMPARE(focused, dialog.numberBox); // typing goes straight into the box
         QCOMPARE(result, int(QDialog::Accepted));
         QCOMPARE(dialog.roomNumber, roomNumber);
     }
 
     void enterPressesOk() {
-        TPromptNumDlg dialog;
-        const int result = RunModal(dialog, [](TPromptNumDlg& shown) {
-            QTest::keyClicks(shown.Edit1, QStringLiteral("12"));
-            QTest::keyClick(shown.Edit1, Qt::Key_Return);
+        RoomNumberDialog dialog;
+        const int result = RunModal(dialog, [](RoomNumberDialog& shown) {
+            QTest::keyClicks(shown.numberBox, QStringLiteral("12"));
+            QTest::keyClick(shown.numberBox, Qt::Key_Return);
         });
         QCOMPARE(result, int(QDialog::Accepted));
         QCOMPARE(dialog.roomNumber, 12);
@@ -99,13 +99,13 @@ private slots:
     }
     void everyOtherEndIsCancel() {
         QFETCH(int, how);
-        TPromptNumDlg dialog;
-        const int result = RunModal(dialog, [how](TPromptNumDlg& shown) {
-            QTest::keyClicks(shown.Edit1, QStringLiteral("12"));
+        RoomNumberDialog dialog;
+        const int result = RunModal(dialog, [how](RoomNumberDialog& shown) {
+            QTest::keyClicks(shown.numberBox, QStringLiteral("12"));
             if (how == 0)
-                QTest::mouseClick(shown.CancelBtn, Qt::LeftButton);
+                QTest::mouseClick(shown.cancelButton, Qt::LeftButton);
             else if (how == 1)
-                QTest::keyClick(shown.Edit1, Qt::Key_Escape);
+                QTest::keyClick(shown.numberBox, Qt::Key_Escape);
             else
                 shown.close();
         });
@@ -114,5 +114,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_PromptNumDlg)
-#include "tst_PromptNumDlg.moc"
+QTEST_MAIN(tst_RoomNumberDialog)
+#include "tst_RoomNumberDialog.moc"

@@ -10,10 +10,10 @@
 
 namespace korvu {
 
-class EditCommand final : public QUndoCommand {
+class UndoableEdit final : public QUndoCommand {
 public:
     // `changed` runs after every undo and every later redo, so the window can redraw.
-    EditCommand(RoomSession& session, EditRecord record, const QString& text, std::function<void()> changed);
+    UndoableEdit(RoomSession& session, EditRecord record, const QString& text, std::function<void()> changed);
 
     void undo() override;
     void redo() override;

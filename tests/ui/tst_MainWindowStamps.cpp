@@ -13,13 +13,13 @@
 using namespace korvu;
 using namespace korvu::test;
 
-class tst_Tfrm_mainStamps : public QObject {
+class tst_MainWindowStamps : public QObject {
     Q_OBJECT
 
     std::unique_ptr<WindowFixture> f;
 
-    Tfrm_main& w() { return *f->window; }
-    ViewMouse room() { return {&w(), w().RoomLayout}; }
+    MainWindow& w() { return *f->window; }
+    ViewMouse room() { return {&w(), w().roomView}; }
     const WorkLayout& layout() { return f->session().Room().layout; }
     static QPoint pixelOf(QuadrantPos pos) { return {pos.column * 16 + 5, pos.row * 16 + 9}; }
     // Gives quadrant (column, row) of BG1 a distinct tile: 1000 + row * 32 + column, so every stamp differs.
@@ -62,12 +62,12 @@ private slots:
         QFETCH(int, layer);
         QFETCH(QRect, quadrants);
         if (layer == 2)
-            QTest::mouseClick(w().EditBG2, Qt::LeftButton);
+            QTest::mouseClick(w().editBG2Button, Qt::LeftButton);
         const WorkLayout before = layout();
-        const QImage roomBefore = w().RoomLayout->bitmap();
+        const QImage roomBefore = w().roomView->bitmap();
         room().press(Qt::RightButton, from);
         room().move(to);
-        QCOMPARE(w().RoomLayout->selection(), QRect(quadrants.topLeft() * 16, quadrants.size() * 16));
+        QCOMPARE(w().roomView->selection(), QRect(quadrants.topLeft() * 16, quadrants.size() * 16));
         room().release(Qt::RightButton, to);
 
         QVERIFY(w().stamp().has_value());
@@ -75,11 +75,11 @@ private slots:
                                             {quadrants.right(), quadrants.bottom()});
         QCOMPARE(*w().stamp(), expected);
         QCOMPARE(expected.columns, quadrants.width());
-        QCOMPARE(w().BrushStatus->text(),
+        QCOMPARE(w().brushStatus->text(),
                  QStringLiteral("Brush: stamp %1 x %2").arg(quadrants.width()).arg(quadrants.height()));
-        QVERIFY(w().RoomLayout->selection().isEmpty());
+        QVERIFY(w().roomView->selection().isEmpty());
         QCOMPARE(layout(), before);
-        QCOMPARE(w().RoomLayout->bitmap(), roomBefore);
+        QCOMPARE(w().roomView->bitmap(), roomBefore);
         QCOMPARE(w().undoStack()->count(), 0);
     }
 
@@ -100,7 +100,7 @@ private slots:
         w().undoStack()->redo();
         QCOMPARE(layout(), LayoutWith(before, StampEdits(stamp, kLayerBG1, {at.x(), at.y()})));
         QCOMPARE(f->session().TileAt(RefOf({at.x(), at.y()}, kLayerBG1)), stamp.tiles.front());
-        QCOMPARE(w().RoomLayout->bitmap(), RoomViewOf(f->session()));
+        QCOMPARE(w().roomView->bitmap(), RoomViewOf(f->session()));
     }
 
     void dragWithAStampPaintsAtEveryQuadrantPassedAsOneStep() {
@@ -132,18 +132,18 @@ private slots:
         room().click(Qt::RightButton, pixelOf({7, 4}));
         QVERIFY(!w().stamp().has_value());
         QCOMPARE(f->session().Picker().selectedTile, 1000 + 4 * 32 + 7);
-        QCOMPARE(w().BrushStatus->text(), QStringLiteral("Brush: tile %1").arg(1000 + 4 * 32 + 7));
+        QCOMPARE(w().brushStatus->text(), QStringLiteral("Brush: tile %1").arg(1000 + 4 * 32 + 7));
         room().click(Qt::LeftButton, pixelOf({0, 0}));
         QCOMPARE(f->session().TileAt(RefOf({0, 0}, kLayerBG1)), 1000 + 4 * 32 + 7);
         QCOMPARE(f->session().TileAt(RefOf({1, 0}, kLayerBG1)), 1000 + 1); // one quadrant only
 
         captureByDrag({1, 1}, {3, 2});
         QVERIFY(w().stamp().has_value());
-        QTest::mouseClick(w().tileSelect, Qt::LeftButton, {}, QPoint(16 * 4 + 2, 2));
+        QTest::mouseClick(w().tilePicker, Qt::LeftButton, {}, QPoint(16 * 4 + 2, 2));
         QVERIFY(!w().stamp().has_value());
         const int chosen = f->session().Picker().page * kPickerPageTiles + 4; // the picks turned the page
         QCOMPARE(f->session().Picker().selectedTile, chosen);
-        QCOMPARE(w().BrushStatus->text(), QStringLiteral("Brush: tile %1").arg(chosen));
+        QCOMPARE(w().brushStatus->text(), QStringLiteral("Brush: tile %1").arg(chosen));
     }
 
     void shiftPressFillsTheConnectedRegion_data() {
@@ -179,11 +179,11 @@ private slots:
         QCOMPARE(tile(8, 4), 5);
         QCOMPARE(tile(20, 20), before[0][RefOf({20, 20}, 1).cell][RefOf({20, 20}, 1).quadrant]);
         QCOMPARE(w().undoStack()->count(), 1);
-        QCOMPARE(w().RoomLayout->bitmap(), RoomViewOf(f->session()));
+        QCOMPARE(w().roomView->bitmap(), RoomViewOf(f->session()));
         w().undoStack()->undo();
         QCOMPARE(layout(), before);
     }
 };
 
-QTEST_MAIN(tst_Tfrm_mainStamps)
-#include "tst_Tfrm_mainStamps.moc"
+QTEST_MAIN(tst_MainWindowStamps)
+#include "tst_MainWindowStamps.moc"

@@ -1,0 +1,427 @@
+#include "ui/MainWindow.h"
+
+#include "render/RoomView.h"
+#include "render/TilePicker.h"
+#include "ui/DungeonMapWindow.h"
+#include "ui/EditorSettings.h"
+#include "ui/FormControls.h"
+#include "ui/ImageView.h"
+#include "ui/MessageBoxPrompter.h"
+#include "ui/PaintTool.h"
+#include "ui/PreferencesDialog.h"
+#include "ui/ProgramIcon.h"
+#include "ui/RoomNumberDialog.h"
+#include "ui/StatusTexts.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalBlocker>
+#include <QSpinBox>
+#include <QTimer>
+#include <QUndoStack>
+
+namespace korvu {
+
+namespace {
+
+constexpr int kWarningsListed = 10; // load warnings shown in the box itself; all go to details
+const QString kTitle = QStringLiteral("KORVU");
+
+QString FromStd(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+QString OutOfSpaceDetails(const std::vector<OutOfSpaceCell>& cells) {
+    QStringList lines;
+    lines.reserve(qsizetype(cells.size()));
+    for (const OutOfSpaceCell& cell : cells)
+        lines << QStringLiteral("BG%1 cell %2 kept its old block").arg(cell.layer).arg(cell.cell);
+    return lines.join(QLatin1Char('\n'));
+}
+
+// The one local file a drag carries, or an empty string.
+QString DroppedFile(const QMimeData* data) {
+    if (data == nullptr || !data->hasUrls() || data->urls().size() != 1)
+        return {};
+    const QUrl url = data->urls().front();
+    return url.isLocalFile() ? url.toLocalFile() : QString();
+}
+
+} // namespace
+
+MainWindow::MainWindow(std::unique_ptr<Prompter> answers, QWidget* parent)
+    : QMainWindow(parent), prompter(answers ? std::move(answers) : std::make_unique<MessageBoxPrompter>()),
+      undo(new QUndoStack(this)) {
+    setObjectName(QStringLiteral("mainWindow"));
+    setWindowTitle(kTitle);
+    setWindowIcon(ProgramIcon());
+    setAcceptDrops(true);
+
+    QWidget* client = createClientArea();
+    createMenus();
+    createNavigationButtons(client);
+    createRoomNumberBoxes(client);
+    createShowPanel(client);
+    createEditPanel(client);
+    createGridPanel(client);
+    createEntrancePanel(client);
+    createHeaderPanel(client);
+    createViews(client);
+    createPickerPaging(client);
+    createStatusBar();
+    createPaintTool();
+    connectHandlers();
+    connectViews();
+    connectPaintTool();
+    rebuildRecentMenu();
+    setToolTips();
+    setPickerZoom(EditorSettings().pickerZoom());
+
+    client->installEventFilter(this); // the views grow with the window
+    resize(sizeHint());
+    move(0, 0);
+}
+
+MainWindow::~MainWindow() {
+    // The children outlive this object's own part while QWidget destroys them: the client must not call
+    // the event filter, and the undo stack, clearing itself, must not reach the window.
+    centralWidget()->removeEventFilter(this);
+    undo->disconnect();
+    delete mapWindow; // stops its drawing before the session goes
+}
+
+// --- File and Help -------------------------------------------------------------------------------------
+
+void MainWindow::openFile() {
+    paintTool->finish();
+    if (!mayDiscardEdits(Discarding::Image))
+        return;
+    const QString path = prompter->getOpenFileName(this);
+    if (path.isEmpty())
+        return;
+    OpenFile(path);
+}
+
+bool MainWindow::OpenFile(const QString& path) {
+    paintTool->finish();
+    const LoadResult result = session.Open(QFile::encodeName(path).toStdString());
+    if (!result.ok) {
+        QString text = FromStd(result.error);
+        if (!text.contains(QFileInfo(path).fileName()))
+            text = path + QStringLiteral(": ") + text;
+        prompter->warning(this, kTitle, text);
+        return false;
+    }
+    enableAfterOpen();
+    attachMouseHandlers();
+    startEditingFile(path);
+    imageReplaced();
+    showLoadWarnings(path, result.warnings);
+    return true;
+}
+
+void MainWindow::imageReplaced() {
+    resetChoiceControls();
+    fillHeaderPanel();
+    RedrawTilePicker();
+    RedrawRoomView();
+    updateTitle();
+    updateFreeBlocks();
+    refreshDungeonMap(); // Open and Apply Patch: the map shows the new image
+}
+
+bool MainWindow::OpenFileAsking(const QString& path) {
+    paintTool->finish();
+    if (!mayDiscardEdits(Discarding::Image))
+        return false;
+    return OpenFile(path);
+}
+
+void MainWindow::startEditingFile(const QString& path) {
+    undo->clear();
+    paintTool->setStamp(std::nullopt); // Open selects tile 0: a one-tile brush
+    warningsAccepted = false;
+    declinedDiskChange.reset();
+    EditorSettings().addRecentFile(path);
+    rebuildRecentMenu();
+}
+
+void MainWindow::rebuildRecentMenu() {
+    for (QAction* item : openRecentMenu->actions())
+        if (item != clearRecentAction && !item->isSeparator())
+            item->deleteLater();
+    openRecentMenu->clear();
+    const QStringList files = EditorSettings().recentFiles();
+    for (qsizetype i = 0; i < files.size(); ++i) {
+        const QString path = files[i];
+        QAction* item = openRecentMenu->addAction(
+            QStringLiteral("&%1 %2").arg(i + 1).arg(QDir::toNativeSeparators(path)));
+        item->setData(path);
+        connect(item, &QAction::triggered, this, [this, path] { openRecentFile(path); });
+    }
+    openRecentMenu->addSeparator();
+    openRecentMenu->addAction(clearRecentAction);
+    clearRecentAction->setEnabled(!files.isEmpty());
+}
+
+void MainWindow::openRecentFile(const QString& path) {
+    if (!QFileInfo::exists(path)) {
+        // A file that is gone cannot come back through this menu: it leaves the list.
+        prompter->warning(this, kTitle, path + QStringLiteral(": the file no longer exists"));
+        EditorSettings().removeRecentFile(path);
+        rebuildRecentMenu();
+        return;
+    }
+    OpenFileAsking(path);
+}
+
+void MainWindow::clearRecentFiles() {
+    EditorSettings().clearRecentFiles();
+    rebuildRecentMenu();
+}
+
+void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
+    if (!DroppedFile(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void MainWindow::dropEvent(QDropEvent* event) {
+    const QString path = DroppedFile(event->mimeData());
+    if (path.isEmpty())
+        return;
+    event->acceptProposedAction();
+    // Opened once the drop has finished: the unsaved-edits question and the load's messages are modal,
+    // and a modal loop inside the drop would keep the dragging application waiting.
+    QTimer::singleShot(0, this, [this, path] { OpenFileAsking(path); });
+}
+
+void MainWindow::saveRoom() {
+    paintTool->finish();
+    saveToFile();
+}
+
+void MainWindow::quitEditor() {
+    close();
+}
+
+void MainWindow::showAbout() {
+    prompter->about(this, QStringLiteral("About KORVU"),
+                    QStringLiteral("KORVU %1\n\nAn editor for the dungeon rooms of a SNES game's ROM image: "
+                                   "step through the rooms, repaint their two background layers "
+                                   "with 16x16 tiles and save them back into the image.")
+                        .arg(QStringLiteral(KORVU_VERSION)),
+                    windowIcon());
+}
+
+void MainWindow::showPreferences() {
+    PreferencesDialog dialog(this);
+    dialog.exec();
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    paintTool->finish();
+    if (mayDiscardEdits(Discarding::Image))
+        event->accept();
+    else
+        event->ignore();
+}
+
+void MainWindow::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    // Asked once the activation is over: a modal question inside the event would be shown while the
+    // window is still being activated.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        QTimer::singleShot(0, this, [this] { checkFileOnDisk(); });
+}
+
+void MainWindow::checkFileOnDisk() {
+    if (!session.IsOpen() || askingAboutDisk || QApplication::activeModalWidget() != nullptr)
+        return;
+    if (askAboutChangeOnDisk(false) == DiskChoice::Overwrite)
+        saveToFile();
+}
+
+MainWindow::DiskChoice MainWindow::askAboutChangeOnDisk(bool atSave) {
+    const std::optional<ContentStamp> change = session.ChangeOnDisk();
+    if (!change)
+        return DiskChoice::Unchanged;
+    if (!atSave && declinedDiskChange == change)
+        return DiskChoice::Cancelled;
+    const QString path = QFile::decodeName(session.Image()->fileName.c_str());
+    askingAboutDisk = true;
+    const Prompter::DiskAnswer answer = prompter->askChangedOnDisk(
+        this, QStringLiteral("%1 changed on disk.").arg(QFileInfo(path).fileName()));
+    askingAboutDisk = false;
+    switch (answer) {
+    case Prompter::DiskAnswer::Overwrite:
+        // The file as it was asked about: a change made after the question still stops the save.
+        session.AcceptFileOnDisk(*change);
+        declinedDiskChange.reset();
+        return DiskChoice::Overwrite;
+    case Prompter::DiskAnswer::Reload:
+        OpenFile(path);
+        return DiskChoice::Reloaded;
+    case Prompter::DiskAnswer::Cancel:
+        break;
+    }
+    declinedDiskChange = change;
+    return DiskChoice::Cancelled;
+}
+
+bool MainWindow::maySaveDespiteWarnings() {
+    const size_t count = session.LoadWarningCount();
+    if (count == 0 || warningsAccepted)
+        return true;
+    const QString name = QFileInfo(QFile::decodeName(session.Image()->fileName.c_str())).fileName();
+    warningsAccepted = prompter->askSaveAnyway(
+        this,
+        QStringLiteral("%1 loaded with %2 warning%3: parts of it could not be read. Save into it anyway?")
+            .arg(name)
+            .arg(count)
+            .arg(count == 1 ? QString() : QStringLiteral("s")));
+    return warningsAccepted;
+}
+
+bool MainWindow::saveToFile() {
+    if (!session.IsOpen())
+        return false;
+    const QString fileName = QFileInfo(QFile::decodeName(session.Image()->fileName.c_str())).fileName();
+    // Nothing changed since the file was opened or saved: it already holds what the window shows.
+    if (!session.HasUnwrittenChanges()) {
+        showStatusMessage(QStringLiteral("No changes to save in %1").arg(fileName));
+        undo->setClean();
+        return true;
+    }
+    if (!maySaveDespiteWarnings())
+        return false;
+    switch (askAboutChangeOnDisk(true)) {
+    case DiskChoice::Unchanged:
+    case DiskChoice::Overwrite:
+        break;
+    case DiskChoice::Reloaded:
+    case DiskChoice::Cancelled:
+        return false;
+    }
+    const SaveResult result = session.Save({.keepBackups = EditorSettings().keepBackup()});
+    if (result.backupFailed) {
+        prompter->warning(
+            this, kTitle,
+            QStringLiteral("Could not keep a backup of the file as it was opened, so it was not "
+                           "saved. Your edits are kept.\n\n%1\n\nTo save without a backup, "
+                           "turn it off in Edit > Preferences.")
+                .arg(FromStd(result.error)));
+        return false;
+    }
+    if (!result.outOfSpace.empty())
+        prompter->warning(this, kTitle, QStringLiteral("Out of space for 32x32 tiles!"),
+                          OutOfSpaceDetails(result.outOfSpace));
+    updateTitle();
+    updateFreeBlocks();
+    if (!result.written) {
+        // The edits stay in the work layout; a later Save can still write them.
+        prompter->warning(this, kTitle, QStringLiteral("Could not save\n\n") + FromStd(result.error));
+        return false;
+    }
+    refreshDungeonMap();
+    // Cells that found no free block kept their old ones: those edits are still only in the work layout.
+    showStatusMessage(SavedText(fileName));
+    if (session.HasUnsavedEdits())
+        return false;
+    undo->setClean();
+    return true;
+}
+
+bool MainWindow::mayDiscardEdits(Discarding what) {
+    // Stepping to another room drops only the work layout; another file or quitting also drops image
+    // bytes that a failed Save could not write.
+    const bool wouldLose =
+        what == Discarding::WorkLayout ? session.HasUnsavedEdits() : session.HasUnwrittenChanges();
+    if (!wouldLose)
+        return true;
+    const QString question = QStringLiteral("Save changes to room %1?").arg(session.RoomNumber());
+    switch (prompter->askSaveChanges(this, question)) {
+    case Prompter::Answer::Save:
+        return saveToFile();
+    case Prompter::Answer::Discard:
+        return true;
+    case Prompter::Answer::Cancel:
+        break;
+    }
+    return false;
+}
+
+void MainWindow::enableAfterOpen() {
+    entranceBlocksetBox->setEnabled(true);
+    entranceBox->setEnabled(false);
+    roomNumberBox->setEnabled(true);
+    for (ImageView* view : {roomView, tilePicker})
+        view->setPlaceholderText({});
+    for (QPushButton* step : {stepUpButton, stepDownButton, stepLeftButton, stepRightButton})
+        step->setEnabled(true);
+    editBG1Button->setEnabled(true);
+    editBG2Button->setEnabled(true);
+    for (QCheckBox* show : {showBG1Box, showBG2Box, showSpritesBox, showObjectsBox, showDoorsBox})
+        show->setEnabled(true);
+    extraMenu->menuAction()->setEnabled(true);
+    saveRoomAction->setEnabled(true);
+    for (QRadioButton* grid : {noGridButton, grid16Button, grid32Button})
+        grid->setEnabled(true);
+    // What the menus add to the form's controls, all of it needing an image.
+    for (QAction* action : {exportRoomAction, exportAllAction, createPatchAction, applyPatchAction,
+                            editLayerBG1Action, editLayerBG2Action, cycleGridAction, dungeonMapAction,
+                            goToRoomAction, stepUpAction, stepDownAction, stepLeftAction, stepRightAction})
+        action->setEnabled(true);
+}
+
+void MainWindow::attachMouseHandlers() {
+    if (mouseHandlersAttached)
+        return;
+    mouseHandlersAttached = true;
+    connect(tilePicker, &ImageView::mousePressed, this, &MainWindow::tilePickerPressed);
+    // The status bar reads the room under the pointer before the tool paints there.
+    connect(roomView, &ImageView::mouseMoved, this, &MainWindow::roomViewPointerMoved);
+    connect(roomView, &ImageView::mouseMoved, paintTool, &PaintTool::moved);
+    connect(roomView, &ImageView::mousePressed, paintTool, &PaintTool::pressed);
+    connect(roomView, &ImageView::mouseReleased, paintTool, &PaintTool::released);
+}
+
+void MainWindow::resetChoiceControls() {
+    // Open resets editLayer, showFlags and gridMode; the controls follow without running their handlers.
+    const std::initializer_list<QAbstractButton*> choices = {
+        showBG1Box,    showBG2Box,    showObjectsBox, showDoorsBox, showSpritesBox,
+        editBG1Button, editBG2Button, noGridButton,   grid16Button, grid32Button};
+    std::vector<std::unique_ptr<QSignalBlocker>> blockers;
+    for (QAbstractButton* choice : choices)
+        blockers.push_back(std::make_unique<QSignalBlocker>(choice));
+    for (QCheckBox* show : {showBG1Box, showBG2Box, showObjectsBox, showDoorsBox, showSpritesBox})
+        show->setChecked(true);
+    editBG1Button->setChecked(true);
+    noGridButton->setChecked(true);
+}
+
+void MainWindow::showLoadWarnings(const QString& path, const std::vector<std::string>& warnings) {
+    if (warnings.empty())
+        return;
+    QStringList all;
+    for (const std::string& warning : warnings)
+        all << FromStd(warning);
+    QStringList listed = all.mid(0, kWarningsListed);
+    if (all.size() > kWarningsListed)
+        listed << QStringLiteral("... and %1 more (see the details)").arg(all.size() - kWarningsListed);
+    const QString text = QStringLiteral("%1 was opened, but parts of it could not be read as expected:\n\n%2")
+                             .arg(QFileInfo(path).fileName(), listed.join(QLatin1Char('\n')));
+    prompter->warning(this, kTitle, text, all.join(QLatin1Char('\n')));
+}
+
+} // namespace korvu

@@ -1,0 +1,224 @@
+#include "ui/PaintTool.h"
+
+#include "render/TilePicker.h"
+#include "ui/ImageView.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace korvu {
+
+namespace {
+
+// Pointer positions far outside the view are brought this close to it: a stroke's line from there is
+// clipped to the room anyway, and stays short.
+constexpr int kStrokeReach = 2 * kRoomPixels;
+
+// The room-view pixels of the quadrants a change stored into (either layer).
+QRect PaintedArea(const EditRecord& painted) {
+    QRect area;
+    for (const QuadrantEdit& edit : painted.redo) {
+        const int column = (edit.where.cell % kRoomColumns) * 2 + edit.where.quadrant % 2;
+        const int row = (edit.where.cell / kRoomColumns) * 2 + edit.where.quadrant / 2;
+        area |= QRect(column * kQuadrantPixels, row * kQuadrantPixels, kQuadrantPixels, kQuadrantPixels);
+    }
+    return area;
+}
+
+// The quadrant under a pixel, brought to the room's edge when the pixel lies outside (a capture dragged
+// past the view still frames up to the edge).
+QuadrantPos ClampedQuadrant(int x, int y) {
+    const auto clamp = [](int v) { return std::clamp(v / kQuadrantPixels, 0, kQuadrantColumns - 1); };
+    return QuadrantPos{x < 0 ? 0 : clamp(x), y < 0 ? 0 : clamp(y)};
+}
+
+// The room-view pixels of the quadrants between two corners.
+QRect QuadrantRect(QuadrantPos a, QuadrantPos b) {
+    const QPoint topLeft(std::min(a.column, b.column), std::min(a.row, b.row));
+    const QPoint bottomRight(std::max(a.column, b.column), std::max(a.row, b.row));
+    return QRect(topLeft * kQuadrantPixels, (bottomRight + QPoint(1, 1)) * kQuadrantPixels - QPoint(1, 1));
+}
+
+} // namespace
+
+PaintTool::PaintTool(RoomSession& session, ImageView& view, QObject* parent)
+    : QObject(parent), session(session), view(view) {}
+
+void PaintTool::pressed(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, int x, int y) {
+    if (gesture != Gesture::None) {
+        const Qt::MouseButton held = gesture == Gesture::Capture ? Qt::RightButton : Qt::LeftButton;
+        if (button != held)
+            return; // a second button during a gesture does nothing
+        finish();   // the same button pressed again: its release never came (a grab was lost)
+    }
+    if (button == Qt::LeftButton) {
+        // Painting a layer one cannot see would change the room unseen.
+        const bool bg1 = session.View().editLayer == kLayerBG1;
+        if ((session.View().showFlags & (bg1 ? kShowBG1 : kShowBG2)) == 0) {
+            emit refused(QStringLiteral("BG%1 is hidden: show it to paint").arg(bg1 ? 1 : 2));
+            return;
+        }
+        if (modifiers & Qt::ShiftModifier) {
+            gesture = Gesture::Fill;
+            fillAt(x, y);
+            return;
+        }
+        beginStroke();
+        paintAt(x, y);
+    } else if (button == Qt::RightButton) {
+        // The picker turns to the page holding the picked tile and frames it; the room view stays. The
+        // brush is that one tile unless the button is dragged to other quadrants before its release.
+        if (session.PickAt(x, y)) {
+            hidePreview(); // the capture's frame shows instead
+            setStamp(std::nullopt);
+            emit tilePicked();
+            gesture = Gesture::Capture;
+            captureStart = ClampedQuadrant(x, y);
+        }
+    }
+}
+
+void PaintTool::moved(Qt::MouseButtons buttons, Qt::KeyboardModifiers, int x, int y) {
+    if (gesture != Gesture::Capture)
+        showPreview(x, y);
+    if (gesture == Gesture::Stroke && (buttons & Qt::LeftButton))
+        paintAt(x, y);
+    else if (gesture == Gesture::Capture && (buttons & Qt::RightButton))
+        moveCapture(x, y);
+}
+
+void PaintTool::released(Qt::MouseButton button, Qt::KeyboardModifiers, int x, int y) {
+    if (button == Qt::LeftButton && (gesture == Gesture::Stroke || gesture == Gesture::Fill))
+        finish();
+    else if (button == Qt::RightButton && gesture == Gesture::Capture)
+        finishCapture(x, y);
+    if (gesture == Gesture::None)
+        showPreview(x, y);
+}
+
+void PaintTool::beginStroke() {
+    gesture = Gesture::Stroke;
+    stroke = {};
+    lastStrokeAt.reset();
+}
+
+void PaintTool::finish() {
+    if (gesture == Gesture::Capture)
+        view.setSelection({});
+    if (gesture == Gesture::Stroke) {
+        EditRecord done = std::exchange(stroke, {});
+        if (!done.Empty())
+            emit editFinished(std::move(done),
+                              stampBrush ? QStringLiteral("Stamp") : QStringLiteral("Paint"));
+    }
+    gesture = Gesture::None;
+}
+
+Stamp PaintTool::brush() const {
+    return stampBrush ? *stampBrush : Stamp::OneTile(session.Picker().selectedTile);
+}
+
+void PaintTool::paintAt(int x, int y) {
+    if (!session.IsOpen())
+        return;
+    const QuadrantPos at = QuadrantPosOfPixel(std::clamp(x, -kStrokeReach, kStrokeReach),
+                                              std::clamp(y, -kStrokeReach, kStrokeReach));
+    // A stroke paints every place on the line from where it last painted, however far the pointer went
+    // between two events; a click paints the one place.
+    std::vector<QuadrantPos> places;
+    if (gesture == Gesture::Stroke && lastStrokeAt) {
+        if (at == *lastStrokeAt)
+            return; // the brush is already there
+        places = QuadrantLine(*lastStrokeAt, at);
+        places.erase(places.begin());
+    } else {
+        places = {at};
+    }
+    if (gesture == Gesture::Stroke)
+        lastStrokeAt = at;
+    const Stamp painting = brush();
+    std::vector<QuadrantEdit> edits;
+    for (const QuadrantPos& place : places) {
+        // Places outside the view (a drag that left it) paint nothing.
+        if (!QuadrantPosAt(place.column * kQuadrantPixels, place.row * kQuadrantPixels))
+            continue;
+        const std::vector<QuadrantEdit> placed = StampEdits(painting, session.View().editLayer, place);
+        edits.insert(edits.end(), placed.begin(), placed.end());
+    }
+    EditRecord painted = ApplyRecorded(session, edits);
+    if (painted.Empty())
+        return; // an unchanged quadrant needs no redraw
+    if (gesture == Gesture::Stroke) {
+        stroke.Append(painted);
+        emit areaPainted(PaintedArea(painted));
+    } else {
+        emit editFinished(std::move(painted), QStringLiteral("Paint"));
+    }
+}
+
+void PaintTool::fillAt(int x, int y) {
+    const std::optional<QuadrantPos> at = QuadrantPosAt(x, y);
+    if (!at)
+        return;
+    const std::vector<QuadrantEdit> edits = FillEdits(session, session.View().editLayer, *at, brush());
+    EditRecord filled = ApplyRecorded(session, edits);
+    if (!filled.Empty())
+        emit editFinished(std::move(filled), QStringLiteral("Fill"));
+}
+
+void PaintTool::moveCapture(int x, int y) {
+    view.setSelection(QuadrantRect(captureStart, ClampedQuadrant(x, y)));
+}
+
+void PaintTool::finishCapture(int x, int y) {
+    const QuadrantPos end = ClampedQuadrant(x, y);
+    view.setSelection({});
+    gesture = Gesture::None;
+    // A press and release on one quadrant is the plain pick, already done at the press.
+    if (end != captureStart)
+        setStamp(CaptureStamp(session, session.View().editLayer, captureStart, end));
+}
+
+void PaintTool::setStamp(std::optional<Stamp> stamp) {
+    stampBrush = std::move(stamp);
+    emit brushChanged();
+    brushPictureCache = {};
+    refreshPreview();
+}
+
+void PaintTool::graphicsChanged() {
+    brushPictureCache = {};
+    refreshPreview();
+}
+
+const QImage& PaintTool::brushPicture() {
+    if (brushPictureCache.isNull())
+        brushPictureCache = RenderBrushPicture(session.Data(), session.Room().graphics, brush());
+    return brushPictureCache;
+}
+
+void PaintTool::showPreview(int x, int y) {
+    const std::optional<QuadrantPos> at = QuadrantPosAt(x, y);
+    if (!at || !session.IsOpen()) {
+        hidePreview();
+        return;
+    }
+    previewAt = at;
+    const int columns = stampBrush ? stampBrush->columns : 1;
+    const int rows = stampBrush ? stampBrush->rows : 1;
+    const QRect area(at->column * kQuadrantPixels, at->row * kQuadrantPixels, columns * kQuadrantPixels,
+                     rows * kQuadrantPixels);
+    view.setPreview(area.intersected(QRect(0, 0, kRoomPixels, kRoomPixels)), brushPicture());
+}
+
+void PaintTool::hidePreview() {
+    previewAt.reset();
+    view.setPreview({}, {});
+}
+
+void PaintTool::refreshPreview() {
+    if (previewAt)
+        showPreview(previewAt->column * kQuadrantPixels, previewAt->row * kQuadrantPixels);
+}
+
+} // namespace korvu
