@@ -6,6 +6,8 @@
 
 #include <QBuffer>
 
+#include <algorithm>
+
 namespace korvu::cli {
 
 bool OpenImage(RoomSession& session, const QString& path, OpenMode mode) {
@@ -65,6 +67,29 @@ void PrepareRoom(RoomSession& session, const RoomOptions& options) {
     }
     session.SetPickerPage(options.page);
     session.SelectTile(options.selectedTile);
+}
+
+bool ApplyContentEdits(RoomSession& session, const CommandLine& line, const RoomOptions& options) {
+    std::vector<SharedTable> changed; // each table an edit changed, once, in the order first changed
+    QStringList notes;
+    for (const ContentEditOption& option : options.contentEdits) {
+        const ContentEditResult result = session.ApplyContentEdit(option.edit);
+        if (!result.Ok()) {
+            line.UsageError(option.option + QStringLiteral(": ") + QString::fromStdString(result.refusal));
+            return false;
+        }
+        const std::optional<SharedTable> table = TableOf(option.edit);
+        if (!result.undo || !table || std::find(changed.begin(), changed.end(), *table) != changed.end())
+            continue;
+        changed.push_back(*table);
+        const std::vector<int32_t> others = session.RoomsSharingEdit(option.edit);
+        if (!others.empty())
+            notes << QString::fromStdString(SharedTableNote(session.RoomNumber(), *table, others));
+    }
+    // Only once every edit is made: a refused edit writes nothing, so nothing is shared either.
+    for (const QString& note : notes)
+        WriteErr(note + u'\n');
+    return true;
 }
 
 } // namespace korvu::cli

@@ -35,4 +35,9 @@ bool WritePngFile(const QImage& bitmap, const QString& path);
 // selected tile) the options give.
 void PrepareRoom(RoomSession& session, const RoomOptions& options);
 
+// korvu-cli edit's content edits, in order, after PrepareRoom. An edit that cannot be made is a usage error
+// ("OPTION: why", reported) and false: the caller writes nothing. Then one note on stderr per table the
+// edits changed that other rooms share ("room N shares its objects with rooms A, B").
+bool ApplyContentEdits(RoomSession& session, const CommandLine& line, const RoomOptions& options);
+
 } // namespace korvu::cli

@@ -4,6 +4,8 @@
 #include "session/Brush.h"
 #include "session/RoomSession.h"
 
+#include <QHash>
+
 #include <array>
 #include <utility>
 
@@ -35,6 +37,124 @@ template <size_t kFields> std::optional<std::array<int32_t, kFields>> IntegerFie
         values[i] = *value;
     }
     return values;
+}
+
+// A content-edit option: its name, value form and help, and how its integer fields make the edit.
+struct ContentEditForm {
+    const char* name;
+    const char* valueName;
+    const char* help;
+    size_t fields;
+    ContentEdit (*make)(const std::vector<int32_t>& v);
+};
+
+const std::array<ContentEditForm, 5> kContentEditForms = {{
+    {"move-object", "L:I:X:Y",
+     "Move entry I (0 = first in the image) of object list L (1-3) to top-left pixel (X, Y), multiples of 8 "
+     "in 0-504. Repeatable.",
+     4,
+     [](const std::vector<int32_t>& v) -> ContentEdit {
+         return ObjectMove{v[0], v[1], v[2], v[3]};
+     }},
+    {"object-type", "L:I:T", "Give entry I of object list L (1-3) type T (0-32767). Repeatable.", 3,
+     [](const std::vector<int32_t>& v) -> ContentEdit {
+         return ObjectTypeEdit{v[0], v[1], v[2]};
+     }},
+    {"door", "I:DIR:SLOT:TYPE",
+     "Give door I direction DIR (0 top, 1 bottom, 2 left, 3 right), slot SLOT (0-15) and type TYPE (0-127). "
+     "Repeatable.",
+     4,
+     [](const std::vector<int32_t>& v) -> ContentEdit {
+         return DoorEdit{v[0], v[1], v[2], v[3]};
+     }},
+    {"move-sprite", "I:X:Y", "Move sprite I to pixel (X, Y), multiples of 16 in 0-496. Repeatable.", 3,
+     [](const std::vector<int32_t>& v) -> ContentEdit {
+         return SpriteMove{v[0], v[1], v[2]};
+     }},
+    {"sprite-number", "I:N", "Give sprite I sprite number N (0-255). Repeatable.", 2,
+     [](const std::vector<int32_t>& v) -> ContentEdit {
+         return SpriteNumberEdit{v[0], v[1]};
+     }},
+}};
+const QString kSet = QStringLiteral("set");
+const QString kMessageField = QStringLiteral("message");
+
+// Integer fields separated by ':', or nullopt when their count differs from `count` or one is not a number.
+std::optional<std::vector<int32_t>> IntegerList(const QString& text, size_t count) {
+    const QStringList fields = text.split(u':');
+    if (fields.size() != qsizetype(count))
+        return std::nullopt;
+    std::vector<int32_t> values;
+    for (const QString& field : fields) {
+        const std::optional<int32_t> value = ParseInteger(field);
+        if (!value)
+            return std::nullopt;
+        values.push_back(*value);
+    }
+    return values;
+}
+
+// --set FIELD=VALUE as an edit, or nullopt when FIELD is unknown or VALUE not an integer.
+std::optional<ContentEdit> ParseSet(const QString& text) {
+    const qsizetype equals = text.indexOf(u'=');
+    if (equals < 0)
+        return std::nullopt;
+    const QString field = text.left(equals);
+    const std::optional<int32_t> value = ParseInteger(text.mid(equals + 1));
+    if (!value)
+        return std::nullopt;
+    if (field == kMessageField)
+        return MessageEdit{*value};
+    const std::optional<HeaderField> header = HeaderFieldNamed(field.toStdString());
+    if (!header)
+        return std::nullopt;
+    return HeaderEdit{*header, *value};
+}
+
+// The names --set takes, "palette, blockset, ..., message".
+QString SetFieldNames() {
+    QStringList names;
+    for (const HeaderField field :
+         {HeaderField::Palette, HeaderField::Blockset, HeaderField::Tag1, HeaderField::Tag2, HeaderField::HW,
+          HeaderField::Stair1, HeaderField::Stair2, HeaderField::ST3DL})
+        names << QString::fromUtf8(HeaderFieldName(field));
+    return (names << kMessageField).join(QStringLiteral(", "));
+}
+
+// Reads every content-edit option in the order given. False after a usage error (reported).
+bool ReadContentEdits(CommandLine& line, std::vector<ContentEditOption>& edits) {
+    // The n-th time an option appears takes its n-th value.
+    QHash<QString, qsizetype> taken;
+    const auto valueOf = [&](const QString& name) { return line.Values(name)[taken[name]++]; };
+    for (const QString& name : line.NamesInOrder()) {
+        if (name == kSet) {
+            const QString text = valueOf(name);
+            const std::optional<ContentEdit> edit = ParseSet(text);
+            if (!edit) {
+                line.UsageError(QStringLiteral("--set takes FIELD=VALUE with FIELD one of %1 and VALUE an "
+                                               "integer, not '%2'")
+                                    .arg(SetFieldNames(), text));
+                return false;
+            }
+            edits.push_back({*edit, QStringLiteral("--set ") + text});
+            continue;
+        }
+        for (const ContentEditForm& form : kContentEditForms) {
+            if (name != QLatin1StringView(form.name))
+                continue;
+            const QString text = valueOf(name);
+            const std::optional<std::vector<int32_t>> fields = IntegerList(text, form.fields);
+            if (!fields) {
+                line.UsageError(
+                    QStringLiteral("--%1 takes %2 (integers), not '%3'")
+                        .arg(QLatin1StringView(form.name), QLatin1StringView(form.valueName), text));
+                return false;
+            }
+            edits.push_back(
+                {form.make(*fields), QStringLiteral("--%1 %2").arg(QLatin1StringView(form.name), text)});
+        }
+    }
+    return true;
 }
 
 bool PaintableTile(int32_t layer, int32_t tile) {
@@ -98,6 +218,19 @@ QCommandLineOption Output(const QString& valueName, const QString& description) 
     return {{QStringLiteral("o"), QStringLiteral("output")}, description, valueName};
 }
 } // namespace option
+
+void AddContentEditOptions(CommandLine& line) {
+    line.AddRepeatableOption(
+        {kSet,
+         QStringLiteral(
+             "Set a header field of the room (0-255 each) or its telepathic message (0-65535); FIELD "
+             "is one of %1. Repeatable.")
+             .arg(SetFieldNames()),
+         QStringLiteral("FIELD=VALUE")});
+    for (const ContentEditForm& form : kContentEditForms)
+        line.AddRepeatableOption({QString::fromLatin1(form.name), QString::fromLatin1(form.help),
+                                  QString::fromLatin1(form.valueName)});
+}
 
 std::optional<uint32_t> ParseShowList(const QString& text) {
     if (text == QStringLiteral("all"))
@@ -266,6 +399,8 @@ bool ReadRoomOptions(CommandLine& line, bool roomRequired, RoomOptions& options)
             options.paints.push_back(*parsed);
         }
     }
+    if (line.Has(kSet) && !ReadContentEdits(line, options.contentEdits))
+        return false;
     const QString page = QStringLiteral("page");
     if (line.Has(page)) {
         const auto value = line.Integer(page, 0, kLastPage, 0);

@@ -2,6 +2,7 @@
 // The options korvu-cli's subcommands share (--room, --entrance-blockset, --show, --grid, --copy-from,
 // --paint, --page, --selected, -o), and their values as the editor's state holds them.
 #include "cli/CommandLine.h"
+#include "session/ContentEdit.h"
 #include "session/RoomOnShow.h"
 
 #include <cstdint>
@@ -22,6 +23,14 @@ struct PaintOption {
     QString option; // the option as given, "--paint-cell 1:3:4:0:7", for messages
 };
 
+// --set, --move-object, --object-type, --door, --move-sprite, --sprite-number: one edit of what the room
+// holds. Parsing checks only the form (FIELD known, the right count of integers); the values are checked by
+// the edit itself once the image is open, which names what is wrong.
+struct ContentEditOption {
+    ContentEdit edit;
+    QString option; // the option as given, "--move-object 1:0:8:16", for messages
+};
+
 struct RoomOptions {
     int32_t room = 0;
     int32_t entranceBlockset = kDefaultEntranceBlockset;
@@ -29,6 +38,7 @@ struct RoomOptions {
     GridMode grid = GridMode::None;
     std::optional<int32_t> copyFrom;
     std::vector<PaintOption> paints;
+    std::vector<ContentEditOption> contentEdits; // applied after the copy and the paints, in order
     int32_t page = 0;
     int32_t selectedTile = 0;
 };
@@ -49,6 +59,9 @@ QCommandLineOption Output(const QString& valueName, const QString& description);
 
 // --paint and --paint-cell, both repeatable.
 void AddPaintOptions(CommandLine& line);
+
+// The content-edit options (edit only), each repeatable.
+void AddContentEditOptions(CommandLine& line);
 
 // Reads the options the command line has. --room is required when `roomRequired`. False after a usage
 // error, which has been reported.

@@ -70,11 +70,14 @@ WorkLayout GameData::ExpandLayout(int32_t room) const {
 }
 
 RoomGraphics GameData::ComposeRoomGraphics(int32_t room, int32_t entranceBlockset) const {
-    RoomGraphics graphics;
     if (room < 0 || room >= int32_t(rooms.size())) {
-        return graphics;
+        return RoomGraphics{};
     }
-    const Troom& record = rooms[size_t(room)];
+    return ComposeRoomGraphics(rooms[size_t(room)], entranceBlockset);
+}
+
+RoomGraphics GameData::ComposeRoomGraphics(const Troom& record, int32_t entranceBlockset) const {
+    RoomGraphics graphics;
     ComposeSheetSlots(entranceBlockset, record.GetBlockset(), graphics);
     // The first palette-set byte, halved, names the dungeon palette.
     ComposePalette(record.GetPaletteSetByte(0) >> 1, graphics);

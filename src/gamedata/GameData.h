@@ -80,6 +80,8 @@ public:
     // Palettes and sheet slots of `room` (0-142) under `entranceBlockset` (0-31): its blockset's sheets,
     // and the dungeon palette its first palette-set byte names.
     RoomGraphics ComposeRoomGraphics(int32_t room, int32_t entranceBlockset) const;
+    // The same for a room record as it stands (an edited palette or blockset not yet saved).
+    RoomGraphics ComposeRoomGraphics(const Troom& record, int32_t entranceBlockset) const;
 
     // The stored block layout of `room` expanded into 16x16 tile numbers.
     WorkLayout ExpandLayout(int32_t room) const;

@@ -1,9 +1,9 @@
 #include "gamedata/RoomContentEdits.h"
 
+#include "gamedata/GameData.h"
 #include "gamedata/ImageTables.h"
 #include "gamedata/LoadWarnings.h"
 #include "gamedata/door.h"
-#include "gamedata/GameData.h"
 #include "rom/RomOffsets.h"
 
 #include <array>
@@ -249,6 +249,14 @@ EditResult SetObjectType(Troom& room, int32_t list, int32_t index, int32_t type)
     bytes.b2 = uint8_t(stored & 0xFF);
     bytes.b3 = uint8_t(stored >> 8);
     StoreObject(room, list, index, bytes);
+    return result;
+}
+
+EditResult SetObjectBytes(Troom& room, int32_t list, int32_t index, const ObjectEntryBytes& bytes) {
+    EditResult result = FirstOf({ObjectEntryRefusal(room, list, index)});
+    if (result.Ok()) {
+        StoreObject(room, list, index, bytes);
+    }
     return result;
 }
 

@@ -42,6 +42,9 @@ EditResult SetTelepathicMessage(Troom& room, int32_t value);
 EditResult MoveObject(Troom& room, int32_t list, int32_t index, int32_t x, int32_t y);
 // Object `index` of list 1-3 to type 0-32767.
 EditResult SetObjectType(Troom& room, int32_t list, int32_t index, int32_t type);
+// Object `index` of list 1-3 gets `bytes` as they stand (what undoes a move or a type: the entry's bytes
+// as they were, carry bits and the dropped type bit included).
+EditResult SetObjectBytes(Troom& room, int32_t list, int32_t index, const ObjectEntryBytes& bytes);
 // Door `index`: direction 0-3, slot 0-15, type 0-127.
 EditResult SetDoor(Troom& room, int32_t index, int32_t direction, int32_t slot, int32_t type);
 // Sprite `index` to pixel (x, y), multiples of 16 in 0-496.

@@ -1,6 +1,7 @@
 #include "session/RoomSession.h"
 
 #include "gamedata/NameTables.h"
+#include "gamedata/RoomContentEdits.h"
 #include "rom/AtomicFile.h"
 #include "rom/Patch.h"
 #include "rom/RomOffsets.h"
@@ -108,13 +109,30 @@ void RoomSession::StepRoom(int32_t delta) {
 void RoomSession::SetEntranceBlockset(int32_t value) {
     entranceBlockset = std::clamp(value, 0, kMaxEntranceBlockset);
     if (IsOpen()) {
-        room.graphics = data.ComposeRoomGraphics(room.number, entranceBlockset);
+        room.graphics = data.ComposeRoomGraphics(room.record, entranceBlockset);
+    }
+}
+
+void RoomSession::StoreContentEdits() {
+    Troom& loaded = data.rooms[size_t(room.number)];
+    if (SameContents(room.record, loaded)) {
+        return; // an unedited record is not written: its bytes may overlap another room's edited table
+    }
+    WriteRoomTables(room.record, *data.Rom());
+    loaded.SetTelepathicMessage(room.record.GetTelepathicMessage());
+    // The rooms that point at a table read the bytes just written: their records follow.
+    for (const SharedTable table : {SharedTable::Header, SharedTable::Objects, SharedTable::Sprites}) {
+        for (const int32_t other : RoomsSharing(data, room.number, table)) {
+            CopyTable(room.record, data.rooms[size_t(other)], table);
+        }
+        CopyTable(room.record, loaded, table);
     }
 }
 
 std::vector<OutOfSpaceCell> RoomSession::PackRoomOnShow() {
     std::vector<OutOfSpaceCell> outOfSpace = data.PackWorkLayout(room.number, room.layout);
-    // Packing renumbered the room's stored layout: the shown record follows.
+    // Packing renumbered the room's stored layout: the shown record follows (its content edits are
+    // already in the loaded record, StoreContentEdits having run first).
     room.record = data.rooms[size_t(room.number)];
     return outOfSpace;
 }
@@ -135,7 +153,7 @@ HeaderTexts RoomSession::Header() const {
         return texts;
     }
     const int32_t number = room.number;
-    const Troom& record = data.rooms[size_t(number)];
+    const Troom& record = room.record; // with its pending edits
     texts.tag1 = TagText(record.GetTag1());
     texts.tag2 = TagText(record.GetTag2());
     texts.room = std::to_string(number);
@@ -236,8 +254,37 @@ std::optional<std::vector<QuadrantEdit>> RoomSession::CopyRoom(int32_t from) {
     return ApplyEdits(edits);
 }
 
+ContentEditResult RoomSession::ApplyContentEdit(const ContentEdit& edit) {
+    if (!IsOpen()) {
+        return {"no ROM image is open", std::nullopt};
+    }
+    const ContentEdit undo = UndoOf(room.record, edit);
+    Troom edited = room.record;
+    const EditResult made = korvu::ApplyContentEdit(edited, edit, *data.Rom());
+    if (!made.Ok()) {
+        return {made.refusal, std::nullopt};
+    }
+    if (SameContents(edited, room.record)) {
+        return {}; // already so: nothing to undo
+    }
+    room.record = std::move(edited);
+    if (ChangesGraphics(edit)) {
+        room.graphics = data.ComposeRoomGraphics(room.record, entranceBlockset);
+    }
+    return {{}, undo};
+}
+
+std::vector<int32_t> RoomSession::RoomsSharingEdit(const ContentEdit& edit) const {
+    const std::optional<SharedTable> table = TableOf(edit);
+    if (!IsOpen() || !table) {
+        return {};
+    }
+    return RoomsSharing(data, room.number, *table);
+}
+
 bool RoomSession::HasUnsavedEdits() const {
-    return IsOpen() && room.layout != data.ExpandLayout(room.number);
+    return IsOpen() && (room.layout != data.ExpandLayout(room.number) ||
+                        !SameContents(room.record, data.rooms[size_t(room.number)]));
 }
 
 bool RoomSession::HasUnwrittenChanges() const {
@@ -273,6 +320,7 @@ SaveResult RoomSession::Save(const SaveOptions& options, const FileOps& ops) {
         result.backupFailed = true;
         return result;
     }
+    StoreContentEdits();
     std::vector<OutOfSpaceCell> outOfSpace;
     if (options.packWorkLayout) {
         outOfSpace = PackRoomOnShow();
@@ -302,6 +350,7 @@ SaveResult RoomSession::SaveAs(const std::string& path, const SaveOptions& optio
         result.error = "no ROM image is open";
         return result;
     }
+    StoreContentEdits();
     std::vector<OutOfSpaceCell> outOfSpace;
     if (options.packWorkLayout) {
         outOfSpace = PackRoomOnShow();

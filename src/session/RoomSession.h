@@ -3,10 +3,13 @@
 // graphics and work layout), the view options and the picker's choice. The editor window, korvu-cli and
 // the export all go through it: open, show a room, step, paint, stamp, fill, pick, copy a room, save; and
 // they read what they draw through its const views. Every change of the work layout goes through
-// ApplyEdits, the one path shared by painting, stamps, fill, Copy Room and undo.
+// ApplyEdits, the one path shared by painting, stamps, fill, Copy Room and undo; every change of what the
+// room holds (header, message, objects, doors, sprites) goes through ApplyContentEdit. Both stay pending
+// in the room on show until Save writes them together.
 #include "gamedata/GameData.h"
 #include "rom/FileLock.h"
 #include "rom/InPlaceWrite.h"
+#include "session/ContentEdit.h"
 #include "session/RoomGeometry.h"
 #include "session/RoomOnShow.h"
 
@@ -33,6 +36,14 @@ struct HeaderTexts {
     std::string room, layout, palette, blockset, telepathicMessage;
     std::array<std::string, 5> tail; // header bytes 9-13
     bool pitsHurt = false;
+};
+
+// What ApplyContentEdit did: refused (why, and nothing changed), or made; `undo` is the edit that gives
+// the old contents back, none when the room already held the new value.
+struct ContentEditResult {
+    std::string refusal;
+    std::optional<ContentEdit> undo;
+    bool Ok() const { return refusal.empty(); }
 };
 
 struct SaveResult {
@@ -97,7 +108,8 @@ public:
     void ShowRoom(int32_t number);
     // The room `delta` away (the step buttons: -16, +16, -1, +1), wrapped into 0-142.
     void StepRoom(int32_t delta);
-    // A new entrance blockset (clamped to 0-31): graphics recomposed, edits kept.
+    // A new entrance blockset (clamped to 0-31): graphics recomposed (with the pending palette and
+    // blockset), edits kept.
     void SetEntranceBlockset(int32_t entranceBlockset);
     int32_t EntranceBlockset() const { return entranceBlockset; }
     HeaderTexts Header() const;
@@ -118,6 +130,14 @@ public:
     std::vector<QuadrantEdit> ApplyEdits(std::span<const QuadrantEdit> edits);
     int32_t TileAt(const QuadrantRef& where) const;
 
+    // The one path of every change of what the room on show holds: makes `edit` on its record, pending
+    // until Save as the work layout is; a new palette or blockset composes the graphics again. Undo applies
+    // the returned edit through here too.
+    ContentEditResult ApplyContentEdit(const ContentEdit& edit);
+    // The other rooms that share the table `edit` changes with the room on show (Save changes it for them
+    // too): the editor asks first, korvu-cli notes it. Empty for the message, which no room shares.
+    std::vector<int32_t> RoomsSharingEdit(const ContentEdit& edit) const;
+
     // Left button on the room view: the selected tile into the edit layer at (x, y). Returns the undo edits
     // (empty when outside the view or unchanged).
     std::vector<QuadrantEdit> PaintAt(int32_t x, int32_t y);
@@ -132,8 +152,8 @@ public:
     // through ApplyEdits, or nullopt when the number is out of range.
     std::optional<std::vector<QuadrantEdit>> CopyRoom(int32_t room);
 
-    // The work layout differs from the stored layout of the room on show: showing another room would
-    // drop these edits (the step buttons ask first).
+    // The work layout differs from the stored layout of the room on show, or its record from the loaded
+    // one (a content edit): showing another room would drop these edits (the step buttons ask first).
     bool HasUnsavedEdits() const;
     // Unsaved edits, or bytes of the image not yet written to its file (after a Save that failed):
     // opening another file or quitting would lose them (Open, Exit and closing the window ask first).
@@ -145,14 +165,15 @@ public:
     // Save may replace (a change made after it still stops Save).
     void AcceptFileOnDisk(const ContentStamp& seen) { onDisk = seen; }
 
-    // File > Save: packs the work layout and writes the image back into its file (rom/InPlaceWrite.h):
+    // File > Save: stores the room on show's content edits at their tables (rooms sharing a table follow),
+    // packs the work layout and writes the image back into its file (rom/InPlaceWrite.h):
     // under the file's lock, and only while the file is still what this session opened or last wrote;
     // else "PATH is being changed by another program", and nothing is packed or written.
     SaveResult Save(const SaveOptions& options = {});
     // The same through chosen file operations (rom/AtomicFile.h), so tests can make a step fail.
     SaveResult Save(const SaveOptions& options, const FileOps& ops);
-    // Packs the work layout and writes the image to `path` as a whole new content (korvu-cli's -o): no
-    // lock, comparison or backup.
+    // Stores the content edits, packs the work layout and writes the image to `path` as a whole new content
+    // (korvu-cli's -o): no lock, comparison or backup.
     SaveResult SaveAs(const std::string& path);
     SaveResult SaveAs(const std::string& path, const FileOps& ops);
     // With options: packWorkLayout false writes the image's bytes as they are (keepBackups is not used).
@@ -163,6 +184,9 @@ private:
     // Loads every table from `image` and shows the room on show with Open's view choices; what the
     // session knows of its file (opened bytes, the content on disk) is the caller's to set.
     LoadResult LoadTables(std::unique_ptr<TsnesROM> image);
+    // Stores the room on show's content edits into the image and the loaded records (what Save writes);
+    // done whether or not the layout is packed, so that no edit is dropped.
+    void StoreContentEdits();
     // Stores the work layout into the image's definitions and the room's stored layout (what Save writes).
     std::vector<OutOfSpaceCell> PackRoomOnShow();
 

@@ -1,0 +1,114 @@
+#include "session/ContentEdit.h"
+
+#include "gamedata/door.h"
+
+namespace korvu {
+
+namespace {
+
+constexpr int32_t kSpriteGrid = 16; // a sprite's column and row bytes count 16-pixel steps
+
+template <class... Fs> struct Overloaded : Fs... { using Fs::operator()...; };
+template <class... Fs> Overloaded(Fs...) -> Overloaded<Fs...>;
+
+const ObjectEntryBytes* ObjectEntry(const Troom& record, int32_t list, int32_t index) {
+    if (list < 1 || list > int32_t(record.objectBytes.size())) {
+        return nullptr;
+    }
+    const std::vector<ObjectEntryBytes>& entries = record.objectBytes[size_t(list - 1)];
+    return index >= 0 && index < int32_t(entries.size()) ? &entries[size_t(index)] : nullptr;
+}
+
+} // namespace
+
+std::optional<SharedTable> TableOf(const ContentEdit& edit) {
+    return std::visit(
+        Overloaded{[](const HeaderEdit&) -> std::optional<SharedTable> { return SharedTable::Header; },
+                   [](const MessageEdit&) -> std::optional<SharedTable> { return std::nullopt; },
+                   [](const SpriteMove&) -> std::optional<SharedTable> { return SharedTable::Sprites; },
+                   [](const SpriteNumberEdit&) -> std::optional<SharedTable> { return SharedTable::Sprites; },
+                   // Objects and doors both lie in the room's object data.
+                   [](const auto&) -> std::optional<SharedTable> { return SharedTable::Objects; }},
+        edit);
+}
+
+bool ChangesGraphics(const ContentEdit& edit) {
+    const HeaderEdit* header = std::get_if<HeaderEdit>(&edit);
+    return header != nullptr &&
+           (header->field == HeaderField::Palette || header->field == HeaderField::Blockset);
+}
+
+EditResult ApplyContentEdit(Troom& record, const ContentEdit& edit, const TsnesROM& rom) {
+    return std::visit(
+        Overloaded{[&](const HeaderEdit& e) { return SetHeaderField(record, e.field, e.value, rom); },
+                   [&](const MessageEdit& e) { return SetTelepathicMessage(record, e.value); },
+                   [&](const ObjectMove& e) { return MoveObject(record, e.list, e.index, e.x, e.y); },
+                   [&](const ObjectTypeEdit& e) { return SetObjectType(record, e.list, e.index, e.type); },
+                   [&](const ObjectBytesEdit& e) { return SetObjectBytes(record, e.list, e.index, e.bytes); },
+                   [&](const DoorEdit& e) { return SetDoor(record, e.index, e.direction, e.slot, e.type); },
+                   [&](const SpriteMove& e) { return MoveSprite(record, e.index, e.x, e.y); },
+                   [&](const SpriteNumberEdit& e) { return SetSpriteNumber(record, e.index, e.number); }},
+        edit);
+}
+
+ContentEdit UndoOf(const Troom& record, const ContentEdit& edit) {
+    const auto objectBytes = [&record](int32_t list, int32_t index) -> ContentEdit {
+        const ObjectEntryBytes* entry = ObjectEntry(record, list, index);
+        return ObjectBytesEdit{list, index, entry != nullptr ? *entry : ObjectEntryBytes{}};
+    };
+    const auto sprite = [&record](int32_t index) {
+        return index >= 0 && index < int32_t(record.sprites.size()) ? record.sprites[size_t(index)]
+                                                                    : SpriteEntry{};
+    };
+    return std::visit(
+        Overloaded{
+            [&](const HeaderEdit& e) -> ContentEdit {
+                return HeaderEdit{e.field, record.header[size_t(HeaderFieldByte(e.field))]};
+            },
+            [&](const MessageEdit&) -> ContentEdit { return MessageEdit{record.GetTelepathicMessage()}; },
+            [&](const ObjectMove& e) { return objectBytes(e.list, e.index); },
+            [&](const ObjectTypeEdit& e) { return objectBytes(e.list, e.index); },
+            [&](const ObjectBytesEdit& e) { return objectBytes(e.list, e.index); },
+            [&](const DoorEdit& e) -> ContentEdit {
+                // The door edit keeps the word's other bits, so its three fields as they were restore it.
+                const bool inList = e.index >= 0 && e.index < int32_t(record.doors.size());
+                const DoorWord word{inList ? uint32_t(record.doors[size_t(e.index)]) : 0u};
+                return DoorEdit{e.index, word.Direction(), word.Slot(), word.Type()};
+            },
+            [&](const SpriteMove& e) -> ContentEdit {
+                const SpriteEntry old = sprite(e.index);
+                return SpriteMove{e.index, (old.column & SpriteEntry::kPositionMask) * kSpriteGrid,
+                                  (old.row & SpriteEntry::kPositionMask) * kSpriteGrid};
+            },
+            [&](const SpriteNumberEdit& e) -> ContentEdit {
+                return SpriteNumberEdit{e.index, sprite(e.index).number};
+            }},
+        edit);
+}
+
+bool SameContents(const Troom& a, const Troom& b) {
+    return a.header == b.header && a.paletteSet == b.paletteSet &&
+           a.GetTelepathicMessage() == b.GetTelepathicMessage() && a.objectBytes == b.objectBytes &&
+           a.doors == b.doors && a.sprites == b.sprites;
+}
+
+void CopyTable(const Troom& from, Troom& into, SharedTable table) {
+    switch (table) {
+    case SharedTable::Header:
+        into.header = from.header;
+        into.paletteSet = from.paletteSet;
+        return;
+    case SharedTable::Objects:
+        into.objects1 = from.objects1;
+        into.objects2 = from.objects2;
+        into.objects3 = from.objects3;
+        into.objectBytes = from.objectBytes;
+        into.doors = from.doors;
+        return;
+    case SharedTable::Sprites:
+        into.sprites = from.sprites;
+        return;
+    }
+}
+
+} // namespace korvu

@@ -1,0 +1,193 @@
+// korvu-cli edit's edits of what a room holds (--set, --move-object, --object-type, --door, --move-sprite,
+// --sprite-number): the image written is the one the session's Save writes after the same edits, an edit
+// that cannot be made is a usage error that writes nothing, and shared tables are noted on stderr.
+#include "CliImages.h"
+#include "CliRunner.h"
+
+#include "rom/RomOffsets.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+namespace korvu::clitest {
+namespace {
+
+// The known content, with a door whose kept bits are all set and a sprite whose row byte keeps 0xE0: the
+// door word and the row byte that would end their lists are one edit away.
+RomContent MarkerContent() {
+    RomContent content = KnownContent();
+    content.rooms[kKnownRoom].doors.push_back(0x010C);
+    content.rooms[kKnownRoom].sprites.push_back({0x10, 0x02, 0xE1});
+    return content;
+}
+
+// The image the session's SaveAs writes after showing room `room` and making `edits`.
+QByteArray SavedInProcess(const std::vector<uint8_t>& bytes, const Scratch& scratch, int32_t room,
+                          const std::vector<ContentEdit>& edits) {
+    auto session = OpenSession(bytes, "in-process.sfc");
+    session->ShowRoom(room);
+    for (const ContentEdit& edit : edits) {
+        const ContentEditResult result = session->ApplyContentEdit(edit);
+        EXPECT_TRUE(result.Ok()) << result.refusal;
+    }
+    const QString path = scratch.Path("in-process.sfc");
+    const SaveResult saved = session->SaveAs(path.toStdString());
+    EXPECT_TRUE(saved.written) << saved.error;
+    return Scratch::Read(path);
+}
+
+TEST(CliEditContents, EveryOptionWritesWhatTheSessionSaves) {
+    Scratch scratch;
+    const std::vector<uint8_t> image = Write(MarkerContent());
+    const QByteArray expected =
+        SavedInProcess(image, scratch, kKnownRoom,
+                       {HeaderEdit{HeaderField::Palette, 0}, HeaderEdit{HeaderField::Blockset, 9},
+                        HeaderEdit{HeaderField::Tag1, 60}, HeaderEdit{HeaderField::Tag2, 61},
+                        HeaderEdit{HeaderField::HW, 62}, HeaderEdit{HeaderField::Stair1, 63},
+                        HeaderEdit{HeaderField::Stair2, 64}, HeaderEdit{HeaderField::ST3DL, 65},
+                        MessageEdit{65535}, ObjectMove{1, 1, 504, 504}, ObjectMove{3, 0, 8, 0},
+                        ObjectTypeEdit{1, 0, 32767}, DoorEdit{2, 3, 15, 126}, SpriteMove{0, 496, 0},
+                        SpriteNumberEdit{1, 200}, HeaderEdit{HeaderField::Tag1, 59}});
+    const QString rom = scratch.Write("known.sfc", image);
+    const QString out = scratch.Path("out.sfc");
+    const CliRun run = RunCli({"edit",
+                               rom,
+                               "--room",
+                               "7",
+                               "-o",
+                               out,
+                               "--set",
+                               "palette=0",
+                               "--set",
+                               "blockset=9",
+                               "--set",
+                               "tag1=60",
+                               "--set",
+                               "tag2=61",
+                               "--set",
+                               "hw=62",
+                               "--set",
+                               "stair1=63",
+                               "--set",
+                               "stair2=64",
+                               "--set",
+                               "st3dl=65",
+                               "--set",
+                               "message=65535",
+                               "--move-object",
+                               "1:1:504:504",
+                               "--move-object",
+                               "3:0:8:0",
+                               "--object-type",
+                               "1:0:32767",
+                               "--door",
+                               "2:3:15:126",
+                               "--move-sprite",
+                               "0:496:0",
+                               "--sprite-number",
+                               "1:200",
+                               "--set",
+                               "tag1=59"});
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.err.isEmpty()) << "room 7 shares none of its tables: " << run.err.toStdString();
+    ASSERT_NE(expected, Scratch::Read(rom));
+    EXPECT_EQ(Scratch::Read(out), expected);
+}
+
+TEST(CliEditContents, EditsThatCannotBeMadeAreUsageErrorsAndWriteNothing) {
+    Scratch scratch;
+    const std::vector<uint8_t> image = Write(MarkerContent());
+    const QString rom = scratch.Write("known.sfc", image);
+    const struct {
+        QStringList options;
+        const char* message; // after "korvu-cli: "
+    } cases[] = {
+        {{"--set", "palette=256"}, "--set palette=256: palette 256 is out of range (0-255)"},
+        {{"--set", "message=-1"}, "--set message=-1: message -1 is out of range (0-65535)"},
+        {{"--set", "st4dr=1"},
+         "--set takes FIELD=VALUE with FIELD one of palette, blockset, tag1, tag2, hw, "
+         "stair1, stair2, st3dl, message and VALUE an integer, not 'st4dr=1'"},
+        {{"--set", "tag1"}, "--set takes FIELD=VALUE"},
+        {{"--move-object", "1:0:4:0"}, "--move-object 1:0:4:0: X 4 is not a multiple of 8"},
+        {{"--move-object", "1:0:0:512"}, "--move-object 1:0:0:512: Y 512 is out of range (0-504)"},
+        {{"--move-object", "2:0:0:0"}, "--move-object 2:0:0:0: index 0: object list 2 is empty"},
+        {{"--move-object", "4:0:0:0"}, "--move-object 4:0:0:0: object list 4 does not exist (lists 1-3)"},
+        {{"--move-object", "1:0:0"}, "--move-object takes L:I:X:Y (integers), not '1:0:0'"},
+        {{"--object-type", "1:2:5"}, "--object-type 1:2:5: index 2 is past object list 1 (entries 0-1)"},
+        {{"--object-type", "3:0:32768"}, "--object-type 3:0:32768: type 32768 is out of range (0-32767)"},
+        {{"--door", "0:4:0:0"}, "--door 0:4:0:0: direction 4 is out of range (0-3)"},
+        {{"--door", "0:0:16:0"}, "--door 0:0:16:0: slot 16 is out of range (0-15)"},
+        {{"--door", "0:0:0:128"}, "--door 0:0:0:128: door type 128 is out of range (0-127)"},
+        {{"--door", "3:0:0:0"}, "--door 3:0:0:0: index 3 is past the door list (entries 0-2)"},
+        {{"--door", "2:3:15:127"},
+         "--door 2:3:15:127: the door word would be FF FF, which ends the door list"},
+        {{"--move-sprite", "0:8:0"}, "--move-sprite 0:8:0: X 8 is not a multiple of 16"},
+        {{"--move-sprite", "2:0:496"},
+         "--move-sprite 2:0:496: the row byte would be 0xFF, which ends the "
+         "sprite list"},
+        {{"--sprite-number", "3:1"}, "--sprite-number 3:1: index 3 is past the sprite list (entries 0-2)"},
+        {{"--sprite-number", "0:256"}, "--sprite-number 0:256: sprite number 256 is out of range (0-255)"},
+        {{"--sprite-number", "0:x"}, "--sprite-number takes I:N (integers), not '0:x'"},
+        // The edits before the one refused are not written either.
+        {{"--set", "tag1=1", "--move-sprite", "0:16:16", "--door", "9:0:0:0"},
+         "--door 9:0:0:0: index 9 is past the door list"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.options.join(' ').toStdString());
+        for (const bool inPlace : {false, true}) {
+            const QString out = scratch.Path("out.sfc");
+            const QStringList target = inPlace ? QStringList{} : QStringList{"-o", out};
+            const CliRun run = RunCli(QStringList{"edit", rom, "--room", "7"} + target + c.options);
+            EXPECT_EQ(run.status, 2) << run.err.toStdString();
+            EXPECT_TRUE(run.err.startsWith(QStringLiteral("korvu-cli: ") + c.message))
+                << run.err.toStdString();
+            EXPECT_TRUE(run.err.contains("Usage: korvu-cli edit")) << run.err.toStdString();
+            EXPECT_FALSE(Scratch::Exists(out));
+            EXPECT_EQ(Scratch::Read(rom),
+                      QByteArray(reinterpret_cast<const char*>(image.data()), qsizetype(image.size())));
+        }
+    }
+}
+
+// Rooms 2 and 140 take the known room's object and sprite pointers: an edit of its doors or sprites changes
+// theirs too, and one line per shared table says so; its header and message are its own.
+TEST(CliEditContents, SharedTablesAreNotedOnceEachAndChangedForEveryRoom) {
+    std::vector<uint8_t> bytes = Write(KnownContent());
+    for (const int32_t other : {2, 140})
+        for (const auto& [table, size] :
+             {std::pair{offsets::kObjectPointerTable, 3}, {offsets::kSpritePointerTable, 2}})
+            for (int32_t i = 0; i < size; ++i)
+                bytes[size_t(table + size * other + i)] = bytes[size_t(table + size * kKnownRoom + i)];
+    Scratch scratch;
+    const QString rom = scratch.Write("shared.sfc", bytes);
+    const CliRun run = RunCli({"edit", rom, "--room", "7", "--sprite-number", "0:9", "--set", "tag1=12",
+                               "--door", "1:2:3:4", "--move-sprite", "1:16:32", "--set", "message=9"});
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    EXPECT_EQ(run.err, "room 7 shares its sprites with rooms 2, 140\n"
+                       "room 7 shares its objects with rooms 2, 140\n");
+
+    const QByteArray written = Scratch::Read(rom);
+    auto session = OpenSession(std::vector<uint8_t>(written.begin(), written.end()), "written.sfc");
+    const Troom& known = session->Data().rooms[kKnownRoom];
+    EXPECT_EQ(known.sprites[0].number, 9);
+    for (const int32_t room : {2, 140}) {
+        const Troom& other = session->Data().rooms[size_t(room)];
+        EXPECT_EQ(other.sprites, known.sprites) << room;
+        EXPECT_EQ(other.doors, known.doors) << room;
+        EXPECT_NE(other.GetTag1(), 12) << room;
+        EXPECT_NE(other.GetTelepathicMessage(), 9) << room;
+    }
+}
+
+TEST(CliEditContents, HelpListsEveryContentOption) {
+    const CliRun run = RunCli({"edit", "--help"});
+    ASSERT_EQ(run.status, 0);
+    for (const char* option : {"--set <FIELD=VALUE>", "--move-object <L:I:X:Y>", "--object-type <L:I:T>",
+                               "--door <I:DIR:SLOT:TYPE>", "--move-sprite <I:X:Y>", "--sprite-number <I:N>"})
+        EXPECT_TRUE(run.out.contains(option)) << option;
+    EXPECT_TRUE(run.out.contains("st3dl, message"));
+}
+
+} // namespace
+} // namespace korvu::clitest
