@@ -1,7 +1,6 @@
 #include "render/TileDraw.h"
 
 #include "render/Canvas.h"
-#include "render/TileBlit.h"
 
 #include <cstring>
 
@@ -91,27 +90,6 @@ bool CopyOpaque(const QImage& bitmap, QImage& shown, const QRect& area) {
                    reinterpret_cast<uint32_t*>(targetRows + y * targetStride + left), size_t(inside.width()));
     }
     return true;
-}
-
-void Draw(QImage& bitmap, const RoomGraphics& graphics, const Ttile8x8& tile, uint32_t hFlip, uint32_t vFlip,
-          int x, int y, int palette) {
-    const size_t first = size_t(palette & (kPaletteColours - 1)) * kPaletteColours;
-    BlitTile8(Canvas::Of(bitmap), &graphics.palette[first], tile, hFlip != 0, vFlip != 0, x, y);
-}
-
-void DrawTileWord(QImage& bitmap, const GameData& data, const RoomGraphics& graphics, int32_t word, int x,
-                  int y) {
-    TilePainter(bitmap, data, graphics).TileWordAt(uint32_t(word), x, y);
-}
-
-void Draw(QImage& bitmap, const GameData& data, const RoomGraphics& graphics, const Ttile16x16& tile, int x,
-          int y) {
-    TilePainter(bitmap, data, graphics).Tile16At(tile, x, y);
-}
-
-void Draw(QImage& bitmap, const GameData& data, const RoomGraphics& graphics, const Tdoor& door,
-          int direction, int x, int y) {
-    TilePainter(bitmap, data, graphics).DoorAt(door, direction, x, y);
 }
 
 } // namespace korvu
