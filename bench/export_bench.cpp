@@ -7,6 +7,7 @@
 #include "render/ExportRooms.h"
 #include "render/RoomView.h"
 #include "render/TileDraw.h"
+#include "session/RoomSession.h"
 
 #include <QBuffer>
 #include <QDir>
