@@ -4,7 +4,11 @@
 #include "RenderFixture.h"
 #include "render/RoomView.h"
 #include "render/RoomViewCache.h"
+#include "render/SpriteNameText.h"
 #include "render/TileBlit.h"
+
+#include <QFont>
+#include <QGuiApplication>
 
 #include <gtest/gtest.h>
 
@@ -277,6 +281,29 @@ TEST(SpeedTwins, BothLayersInOnePassDrawWhatTwoSingleLayerDrawsDo) {
         ExpectSamePicture(paired, twice, kernel == TileKernel::Plain ? "plain loop" : "AVX2 loop");
         SelectTileKernel(previous);
     }
+}
+
+// A sprite name drawn from its kept mask stores what the name's first drawing, which makes the mask from
+// the font, stores; a change of the application font makes the masks again.
+TEST(SpeedTwins, KeptSpriteNamesDrawWhatAFreshlyMadeNameDraws) {
+    const QFont original = QGuiApplication::font();
+    QFont larger = original;
+    larger.setPointSize(original.pointSize() + 6);
+    for (const QFont& font : {larger, original}) {
+        for (const int32_t number : {0, 0x33, 200}) {
+            QGuiApplication::setFont(font == original ? larger : original); // the masks made with another
+            QImage other = NewBitmap(64, 32);
+            DrawSpriteName(Canvas::Of(other), number, 0, 0);
+            QGuiApplication::setFont(font);
+            QImage made = Filled(256, 32, 0x12345678);
+            QImage kept = made;
+            DrawSpriteName(Canvas::Of(made), number, 3, 2);
+            DrawSpriteName(Canvas::Of(kept), number, 3, 2);
+            EXPECT_GT(ChangesBetween(Filled(256, 32, 0x12345678), made).count, 0) << number;
+            ExpectSamePicture(kept, made, "sprite " + std::to_string(number));
+        }
+    }
+    QGuiApplication::setFont(original);
 }
 
 } // namespace
