@@ -10,12 +10,8 @@ namespace {
 
 constexpr uint32_t kOpaqueAlpha = 0xFF000000; // the alpha byte of a colour shown opaque
 
-// Copies `count` pixels with the alpha byte set. Compiled once more for processors with wider vectors:
-// the view makes an opaque copy of the room picture on every redraw while painting, so this copy costs as
-// much as the redraw's own, and the wider loop keeps up with memcpy.
-#if defined(__x86_64__) && defined(__GNUC__)
-__attribute__((target_clones("avx512f", "avx2", "default")))
-#endif
+// Copies `count` pixels with the alpha byte set. A plain loop the compiler vectorises: copies compiled
+// for wider vectors (AVX2, AVX-512) showed no gain in the paint-event benchmark, where this copy runs.
 void CopyOpaque(const uint32_t* source, uint32_t* target, size_t count) {
     for (size_t i = 0; i < count; ++i) {
         target[i] = source[i] | kOpaqueAlpha;
