@@ -1,6 +1,9 @@
 #pragma once
 // The benchmark groups of korvu_bench, registered by main() in this order. Each adds its benchmarks and
 // the rows of the ratio table that compare them.
+#include "gamedata/GameData.h"
+#include "session/RoomOnShow.h"
+
 namespace benchmark {
 class State;
 }

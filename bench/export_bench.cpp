@@ -8,6 +8,7 @@
 #include "session/RoomSession.h"
 #include "render/RoomView.h"
 #include "render/TileDraw.h"
+#include "session/RoomSession.h"
 
 #include <QBuffer>
 #include <QDir>

@@ -64,4 +64,32 @@ const ObjectEntry& ObjectEntryFor(int32_t type) {
     return IsKnownObjectType(type) ? objectTiles[std::size_t(type)] : unknownObjectEntry;
 }
 
+void DrawObjectList(TilePainter& painter, const std::vector<int32_t>& objects, int left, int top) {
+    for (size_t i = 0; i + 1 < objects.size(); i += 2) {
+        const int32_t position = objects[i];
+        const int32_t type = objects[i + 1];
+        const ObjectPlace place = ObjectPlaceOf(position);
+        const int x0 = int(place.x - left);
+        const int y0 = int(place.y - top);
+        const ObjectEntry& entry = ObjectEntryFor(type);
+        for (int j = 0; j < kObjectEntryWords; ++j) {
+            const int32_t word = entry[size_t(j)];
+            if (word == kObjectEntryEnd) {
+                break;
+            }
+            if (word != kObjectEntrySkip) {
+                painter.TileWordAt(uint32_t(word), x0 + ObjectWordDx(j), y0 + ObjectWordDy(j));
+            }
+        }
+        if (!IsKnownObjectType(type)) {
+            const int side = kUnknownObjectMarkerSide;
+            const Canvas& pixels = painter.Pixels();
+            pixels.HorizontalLine(x0, y0, side, kUnknownObjectColour);
+            pixels.HorizontalLine(x0, y0 + side - 1, side, kUnknownObjectColour);
+            pixels.VerticalLine(x0, y0, side, kUnknownObjectColour);
+            pixels.VerticalLine(x0 + side - 1, y0, side, kUnknownObjectColour);
+        }
+    }
+}
+
 } // namespace korvu

@@ -1,6 +1,6 @@
 #include "render/RoomViewCache.h"
 
-#include "render/RoomViewParts.h"
+#include "render/RoomBase.h"
 #include "render/TileBlit.h"
 #include "session/RoomGeometry.h"
 
@@ -25,8 +25,8 @@ template <typename T> bool SameBytes(std::span<const T> a, std::span<const T> b)
     return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size_bytes()) == 0);
 }
 
-bool DrawsObjects2(const Troom* record, uint32_t showFlags) {
-    return record != nullptr && (showFlags & kShowBG2) != 0 && (showFlags & kShowObjects) != 0;
+bool DrawsObjects2(uint32_t showFlags) {
+    return (showFlags & kShowBG2) != 0 && (showFlags & kShowObjects) != 0;
 }
 
 } // namespace
@@ -37,14 +37,14 @@ RoomViewCache& RoomViewCache::OfThisThread() {
 }
 
 bool RoomViewCache::SameInputs(const Inputs& inputs, const GameData& data, const RoomOnShow& room,
-                               const Troom* record, uint32_t showFlags) {
+                               uint32_t showFlags) {
     // Cheapest first: a room or palette change is seen after a few comparisons.
-    const bool objects2 = DrawsObjects2(record, showFlags);
+    const bool objects2 = DrawsObjects2(showFlags);
     if (inputs.bg2 != ((showFlags & kShowBG2) != 0) || inputs.bg1 != ((showFlags & kShowBG1) != 0) ||
         inputs.objects2 != objects2 || inputs.palette != room.graphics.palette) {
         return false;
     }
-    if (objects2 && inputs.objects2List != record->objects2) {
+    if (objects2 && inputs.objects2List != room.record.objects2) {
         return false;
     }
     size_t first = 0;
@@ -60,13 +60,13 @@ bool RoomViewCache::SameInputs(const Inputs& inputs, const GameData& data, const
     return SameBytes(std::span<const Ttile16x16>(data.tiles16), std::span<const Ttile16x16>(inputs.tiles16));
 }
 
-void RoomViewCache::Capture(Inputs& inputs, const GameData& data, const RoomOnShow& room, const Troom* record,
+void RoomViewCache::Capture(Inputs& inputs, const GameData& data, const RoomOnShow& room,
                             uint32_t showFlags) {
     inputs.bg2 = (showFlags & kShowBG2) != 0;
     inputs.bg1 = (showFlags & kShowBG1) != 0;
-    inputs.objects2 = DrawsObjects2(record, showFlags);
+    inputs.objects2 = DrawsObjects2(showFlags);
     if (inputs.objects2) {
-        inputs.objects2List = record->objects2;
+        inputs.objects2List = room.record.objects2;
     } else {
         inputs.objects2List.clear();
     }
@@ -80,50 +80,48 @@ void RoomViewCache::Capture(Inputs& inputs, const GameData& data, const RoomOnSh
     }
 }
 
-void RoomViewCache::DrawWhole(const GameData& data, const RoomOnShow& room, const Troom* record,
-                              uint32_t showFlags) {
+void RoomViewCache::DrawWhole(const GameData& data, const RoomOnShow& room, uint32_t showFlags) {
     pixels.resize(size_t(kRoomPixels) * kRoomPixels); // every pixel is drawn
     const Canvas canvas{pixels.data(), kRoomPixels, kRoomPixels, kRoomPixels};
-    DrawRoomBase(canvas, kWholeRoom, data, room, record, showFlags, Tile16Fill::Background);
+    DrawRoomBase(canvas, kWholeRoom, data, room, &room.record, showFlags, Tile16Fill::Background);
     lastDrawn = kQuadrantCount;
 }
 
 void RoomViewCache::DrawQuadrant(int column, int row, const GameData& data, const RoomOnShow& room,
-                                 const Troom* record, uint32_t showFlags) {
+                                 uint32_t showFlags) {
     const PixelRect place = PixelsOf(QuadrantPos{column, row});
     const RoomArea area{place.left, place.top, place.width, place.height};
     const Canvas canvas{pixels.data() + ptrdiff_t(area.top) * kRoomPixels + area.left, area.width,
                         area.height, kRoomPixels};
-    DrawRoomBase(canvas, area, data, room, record, showFlags, Tile16Fill::Background);
+    DrawRoomBase(canvas, area, data, room, &room.record, showFlags, Tile16Fill::Background);
 }
 
 bool RoomViewCache::DrawBase(QImage& bitmap, const GameData& data, const RoomOnShow& room,
-                             const Troom* record, uint32_t showFlags) {
+                             uint32_t showFlags) {
     const Canvas canvas = Canvas::Of(bitmap);
     if (canvas.width != kRoomPixels || canvas.height != kRoomPixels) {
         return false;
     }
-    if (!valid || !SameInputs(inputs, data, room, record, showFlags)) {
-        Capture(inputs, data, room, record, showFlags);
+    if (!valid || !SameInputs(inputs, data, room, showFlags)) {
+        Capture(inputs, data, room, showFlags);
         valid = true;
         kept = false;
-        DrawRoomBase(canvas, kWholeRoom, data, room, record, showFlags, Tile16Fill::Background);
+        DrawRoomBase(canvas, kWholeRoom, data, room, &room.record, showFlags, Tile16Fill::Background);
         lastDrawn = kQuadrantCount;
         return true;
     }
     if (kept) {
-        Update(data, room, record, showFlags);
+        Update(data, room, showFlags);
     } else {
         layout = room.layout;
-        DrawWhole(data, room, record, showFlags);
+        DrawWhole(data, room, showFlags);
         kept = true;
     }
     CopyTo(canvas);
     return true;
 }
 
-void RoomViewCache::Update(const GameData& data, const RoomOnShow& room, const Troom* record,
-                           uint32_t showFlags) {
+void RoomViewCache::Update(const GameData& data, const RoomOnShow& room, uint32_t showFlags) {
     // Quadrants where either layer changed, as (column, row) in 16x16 steps.
     std::array<uint16_t, kMostQuadrantsOneByOne> changed;
     int count = 0;
@@ -143,12 +141,12 @@ void RoomViewCache::Update(const GameData& data, const RoomOnShow& room, const T
     }
     layout = room.layout;
     if (count > kMostQuadrantsOneByOne) {
-        DrawWhole(data, room, record, showFlags);
+        DrawWhole(data, room, showFlags);
         return;
     }
     for (int i = 0; i < count; ++i) {
         DrawQuadrant(changed[size_t(i)] % kQuadrantColumns, changed[size_t(i)] / kQuadrantColumns, data, room,
-                     record, showFlags);
+                     showFlags);
     }
     lastDrawn = count;
 }

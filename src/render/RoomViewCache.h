@@ -1,5 +1,5 @@
 #pragma once
-// The base of the room view (BG2, the objects of the second list, BG1; see RoomViewParts.h) as the last
+// The base of the room view (BG2, the objects of the second list, BG1; see RoomBase.h) as the last
 // redraw on this thread drew it, so that a redraw while painting draws only the quadrants that changed.
 // A redraw after any other change draws the base straight into the picture and keeps nothing but what it
 // was drawn from: stepping through rooms would gain nothing from a copy of each. The second redraw of the
@@ -30,9 +30,8 @@ public:
     static RoomViewCache& OfThisThread();
 
     // Stores the room's base into every pixel of `bitmap`, a 512x512 bitmap of a 32-bit format; false, with
-    // nothing stored, for any other. `record` (may be null) and `showFlags` as DrawRoom takes them.
-    bool DrawBase(QImage& bitmap, const GameData& data, const RoomOnShow& room, const Troom* record,
-                  uint32_t showFlags);
+    // nothing stored, for any other. `showFlags` as DrawRoom takes them.
+    bool DrawBase(QImage& bitmap, const GameData& data, const RoomOnShow& room, uint32_t showFlags);
 
     // How many quadrants the last DrawBase drew (1024 when it drew the whole base). For tests.
     int LastDrawnQuadrants() const { return lastDrawn; }
@@ -42,7 +41,7 @@ private:
     struct Inputs {
         bool bg2 = false;
         bool bg1 = false;
-        bool objects2 = false; // drawn: BG2 and objects shown, and a record
+        bool objects2 = false; // drawn: BG2 and objects shown
         std::vector<int32_t> objects2List;
         std::vector<Ttile16x16> tiles16;
         std::array<TColor32, 64> palette{};
@@ -51,14 +50,12 @@ private:
     };
 
     static bool SameInputs(const Inputs& inputs, const GameData& data, const RoomOnShow& room,
-                           const Troom* record, uint32_t showFlags);
-    static void Capture(Inputs& inputs, const GameData& data, const RoomOnShow& room, const Troom* record,
-                        uint32_t showFlags);
-    void DrawWhole(const GameData& data, const RoomOnShow& room, const Troom* record, uint32_t showFlags);
-    void DrawQuadrant(int column, int row, const GameData& data, const RoomOnShow& room, const Troom* record,
-                      uint32_t showFlags);
+                           uint32_t showFlags);
+    static void Capture(Inputs& inputs, const GameData& data, const RoomOnShow& room, uint32_t showFlags);
+    void DrawWhole(const GameData& data, const RoomOnShow& room, uint32_t showFlags);
+    void DrawQuadrant(int column, int row, const GameData& data, const RoomOnShow& room, uint32_t showFlags);
     // Brings the kept base in line with the work layout.
-    void Update(const GameData& data, const RoomOnShow& room, const Troom* record, uint32_t showFlags);
+    void Update(const GameData& data, const RoomOnShow& room, uint32_t showFlags);
     void CopyTo(const Canvas& canvas) const;
 
     bool valid = false; // inputs hold what the last DrawBase drew from

@@ -216,17 +216,6 @@ void BlitTile8Clipped(const Canvas& canvas, const TColor32* palette8, const Ttil
     }
 }
 
-void BlitTile8(const Canvas& canvas, const TColor32* palette8, const Ttile8x8& tile, bool hFlip, bool vFlip,
-               int x, int y) {
-    if (TileInside(canvas, x, y)) {
-        const TileBlit blit =
-            TileBlit::One(canvas.Row(y) + x, tile.pixels.data(), palette8, TileBlit::FlipsOf(hFlip, vFlip));
-        ActiveTileKernel()(&blit, 1, canvas.stride);
-    } else {
-        BlitTile8Clipped(canvas, palette8, tile, hFlip, vFlip, x, y);
-    }
-}
-
 TilePainter::TilePainter(const Canvas& canvas, const GameData& data, const RoomGraphics& graphics)
     : data(data), canvas(canvas), kernel(ActiveTileKernel()), palette(graphics.palette.data()),
       tile16Limit(data.Tile16Count()) {

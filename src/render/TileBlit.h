@@ -80,9 +80,6 @@ std::span<const Ttile8x8> SheetInSlot(const GameData& data, const RoomGraphics& 
 inline bool TileInside(const Canvas& canvas, int x, int y) {
     return x >= 0 && y >= 0 && x <= canvas.width - kTilePixels && y <= canvas.height - kTilePixels;
 }
-// One 8x8 tile on its own, clipped to the bitmap.
-void BlitTile8(const Canvas& canvas, const TColor32* palette8, const Ttile8x8& tile, bool hFlip, bool vFlip,
-               int x, int y);
 // Draws the part of a tile that lies inside the bitmap, pixel by pixel.
 void BlitTile8Clipped(const Canvas& canvas, const TColor32* palette8, const Ttile8x8& tile, bool hFlip,
                       bool vFlip, int x, int y);

@@ -1,7 +1,6 @@
 #include "render/TileDraw.h"
 
 #include "render/Canvas.h"
-#include "render/TileBlit.h"
 
 #include <cstring>
 
@@ -11,12 +10,8 @@ namespace {
 
 constexpr uint32_t kOpaqueAlpha = 0xFF000000; // the alpha byte of a colour shown opaque
 
-// Copies `count` pixels with the alpha byte set. Compiled once more for processors with wider vectors:
-// the view makes an opaque copy of the room picture on every redraw while painting, so this copy costs as
-// much as the redraw's own, and the wider loop keeps up with memcpy.
-#if defined(__x86_64__) && defined(__GNUC__)
-__attribute__((target_clones("avx512f", "avx2", "default")))
-#endif
+// Copies `count` pixels with the alpha byte set. A plain loop the compiler vectorises: copies compiled
+// for wider vectors (AVX2, AVX-512) showed no gain in the paint-event benchmark, where this copy runs.
 void CopyOpaque(const uint32_t* source, uint32_t* target, size_t count) {
     for (size_t i = 0; i < count; ++i) {
         target[i] = source[i] | kOpaqueAlpha;
@@ -91,27 +86,6 @@ bool CopyOpaque(const QImage& bitmap, QImage& shown, const QRect& area) {
                    reinterpret_cast<uint32_t*>(targetRows + y * targetStride + left), size_t(inside.width()));
     }
     return true;
-}
-
-void Draw(QImage& bitmap, const RoomGraphics& graphics, const Ttile8x8& tile, uint32_t hFlip, uint32_t vFlip,
-          int x, int y, int palette) {
-    const size_t first = size_t(palette & (kPaletteColours - 1)) * kPaletteColours;
-    BlitTile8(Canvas::Of(bitmap), &graphics.palette[first], tile, hFlip != 0, vFlip != 0, x, y);
-}
-
-void DrawTileWord(QImage& bitmap, const GameData& data, const RoomGraphics& graphics, int32_t word, int x,
-                  int y) {
-    TilePainter(bitmap, data, graphics).TileWordAt(uint32_t(word), x, y);
-}
-
-void Draw(QImage& bitmap, const GameData& data, const RoomGraphics& graphics, const Ttile16x16& tile, int x,
-          int y) {
-    TilePainter(bitmap, data, graphics).Tile16At(tile, x, y);
-}
-
-void Draw(QImage& bitmap, const GameData& data, const RoomGraphics& graphics, const Tdoor& door,
-          int direction, int x, int y) {
-    TilePainter(bitmap, data, graphics).DoorAt(door, direction, x, y);
 }
 
 } // namespace korvu

@@ -24,59 +24,6 @@ namespace {
 enum Command { kCopy = 0, kRepeat = 1, kAlternate = 2, kIncrement = 3, kBackCopy = 4 };
 
 constexpr int32_t kHighByteShift = 8; // a back-copy position is stored low byte first
-constexpr int32_t kChunk = 8;         // bytes a run moves at a time
-
-// Runs of a block are short (most under 32 bytes), and the library's memcpy and memset, and the string
-// instructions compilers put in their place, take long to start for them: a sheet unpacks about twice as
-// fast with runs moved eight bytes at a time. Both write exactly `count` bytes.
-
-// Copies count bytes between areas that do not overlap.
-void CopyRun(uint8_t* to, const uint8_t* from, int32_t count) {
-    if (count >= kChunk) {
-        for (int32_t i = 0; i + kChunk <= count; i += kChunk) {
-            std::memcpy(to + i, from + i, kChunk);
-        }
-        // The last eight bytes again, which covers the rest without writing past it.
-        std::memcpy(to + count - kChunk, from + count - kChunk, kChunk);
-        return;
-    }
-    int32_t at = 0; // below eight: a 4-, a 2- and a 1-byte piece, as the bits of count say
-    if (count & 4) {
-        std::memcpy(to, from, 4);
-        at = 4;
-    }
-    if (count & 2) {
-        std::memcpy(to + at, from + at, 2);
-        at += 2;
-    }
-    if (count & 1) {
-        to[at] = from[at];
-    }
-}
-
-// Stores value count times.
-void FillRun(uint8_t* to, uint8_t value, int32_t count) {
-    const uint64_t eight = value * 0x0101010101010101ULL; // the byte in every byte of a word
-    if (count >= kChunk) {
-        for (int32_t i = 0; i + kChunk <= count; i += kChunk) {
-            std::memcpy(to + i, &eight, kChunk);
-        }
-        std::memcpy(to + count - kChunk, &eight, kChunk);
-        return;
-    }
-    int32_t at = 0; // below eight: a 4-, a 2- and a 1-byte piece, as the bits of count say
-    if (count & 4) {
-        std::memcpy(to, &eight, 4);
-        at = 4;
-    }
-    if (count & 2) {
-        std::memcpy(to + at, &eight, 2);
-        at += 2;
-    }
-    if (count & 1) {
-        to[at] = value;
-    }
-}
 
 } // namespace
 
@@ -123,7 +70,7 @@ DecompressResult Decompress(const TsnesROM& image, int32_t romOffset,
         switch (header.Command()) {
         case kCopy:
             if (read + emit <= available) { // the whole run inside the image
-                CopyRun(to, source.data() + read, emit);
+                std::memcpy(to, source.data() + read, size_t(emit));
                 read += emit;
             } else {
                 for (int32_t i = 0; i < emit; ++i)
@@ -131,7 +78,7 @@ DecompressResult Decompress(const TsnesROM& image, int32_t romOffset,
             }
             break;
         case kRepeat:
-            FillRun(to, next(), emit);
+            std::memset(to, next(), size_t(emit));
             break;
         case kAlternate: {
             const uint8_t first = next();
@@ -144,7 +91,7 @@ DecompressResult Decompress(const TsnesROM& image, int32_t romOffset,
             const int32_t low = next();
             const int32_t from = low | int32_t(next()) << kHighByteShift;
             if (from + emit <= produced) { // reads only bytes produced before this command
-                CopyRun(to, out + from, emit);
+                std::memcpy(to, out + from, size_t(emit));
                 break;
             }
             // A run that reaches into what it writes repeats those bytes, so it goes one byte at a time.

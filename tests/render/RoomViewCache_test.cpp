@@ -4,7 +4,11 @@
 #include "RenderFixture.h"
 #include "render/RoomView.h"
 #include "render/RoomViewCache.h"
+#include "render/SpriteNameText.h"
 #include "render/TileBlit.h"
+
+#include <QFont>
+#include <QGuiApplication>
 
 #include <gtest/gtest.h>
 
@@ -222,6 +226,84 @@ TEST(RoomViewCache, AStrokeOfSingleQuadrantsKeepsThePictureRight) {
         }
         SelectTileKernel(previous);
     }
+}
+
+// --- The speed tricks against their plain twins --------------------------------------------------------
+
+// The vector tile loop stores, pixel for pixel, what the plain loop stores, over a whole busy room.
+TEST(SpeedTwins, TheAvx2TileLoopDrawsWhatThePlainLoopDraws) {
+    if (!TileKernelSupported(TileKernel::Avx2)) {
+        GTEST_SKIP() << "this processor lacks AVX2";
+    }
+    for (const uint32_t seed : {11u, 12u}) {
+        const std::unique_ptr<Scene> scene = BusyScene(seed);
+        const TileKernel previous = SelectTileKernel(TileKernel::Plain);
+        const QImage plain = DrawnAnew(*scene);
+        SelectTileKernel(TileKernel::Avx2);
+        ExpectSamePicture(DrawnAnew(*scene), plain, "seed " + std::to_string(seed));
+        SelectTileKernel(previous);
+    }
+}
+
+// Both layers of a quadrant in one pass store what BG2 with the background and then BG1 over it store:
+// tiles past the table, words naming no tile and flips included, with each tile loop, over old pixels.
+TEST(SpeedTwins, BothLayersInOnePassDrawWhatTwoSingleLayerDrawsDo) {
+    const std::unique_ptr<Scene> scene = BusyScene(13);
+    for (const TileKernel kernel : {TileKernel::Plain, TileKernel::Avx2}) {
+        if (!TileKernelSupported(kernel)) {
+            continue;
+        }
+        const TileKernel previous = SelectTileKernel(kernel);
+        QImage paired = Filled(kRoomPixels, kRoomPixels, 0x12345678);
+        QImage twice = paired;
+        {
+            TilePainter pair(paired, scene->data, scene->room.graphics);
+            TilePainter single(twice, scene->data, scene->room.graphics);
+            const int32_t past = scene->data.Tile16Count();
+            for (int row = 0; row < kQuadrantColumns; ++row) {
+                for (int column = 0; column < kQuadrantColumns; ++column) {
+                    const QuadrantRef at = RefOf(QuadrantPos{column, row}, kLayerBG1);
+                    const size_t cell = size_t(at.cell);
+                    const size_t quadrant = size_t(at.quadrant);
+                    // Every eleventh quadrant names no 16x16 tile under, every thirteenth none over.
+                    const int32_t under =
+                        (row * 32 + column) % 11 == 0 ? past : scene->room.layout[1][cell][quadrant];
+                    const int32_t over =
+                        (row * 32 + column) % 13 == 0 ? -1 : scene->room.layout[0][cell][quadrant];
+                    const int x = column * kQuadrantPixels;
+                    const int y = row * kQuadrantPixels;
+                    pair.Tile16PairInside(under, over, x, y);
+                    single.Tile16NumberInside(under, x, y, Tile16Fill::Background);
+                    single.Tile16NumberInside(over, x, y, Tile16Fill::KeepPixels);
+                }
+            }
+        }
+        ExpectSamePicture(paired, twice, kernel == TileKernel::Plain ? "plain loop" : "AVX2 loop");
+        SelectTileKernel(previous);
+    }
+}
+
+// A sprite name drawn from its kept mask stores what the name's first drawing, which makes the mask from
+// the font, stores; a change of the application font makes the masks again.
+TEST(SpeedTwins, KeptSpriteNamesDrawWhatAFreshlyMadeNameDraws) {
+    const QFont original = QGuiApplication::font();
+    QFont larger = original;
+    larger.setPointSize(original.pointSize() + 6);
+    for (const QFont& font : {larger, original}) {
+        for (const int32_t number : {0, 0x33, 200}) {
+            QGuiApplication::setFont(font == original ? larger : original); // the masks made with another
+            QImage other = NewBitmap(64, 32);
+            DrawSpriteName(Canvas::Of(other), number, 0, 0);
+            QGuiApplication::setFont(font);
+            QImage made = Filled(256, 32, 0x12345678);
+            QImage kept = made;
+            DrawSpriteName(Canvas::Of(made), number, 3, 2);
+            DrawSpriteName(Canvas::Of(kept), number, 3, 2);
+            EXPECT_GT(ChangesBetween(Filled(256, 32, 0x12345678), made).count, 0) << number;
+            ExpectSamePicture(kept, made, "sprite " + std::to_string(number));
+        }
+    }
+    QGuiApplication::setFont(original);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "RenderFixture.h"
 #include "render/ObjectTiles.h"
+#include "render/RoomOverlay.h"
 #include "render/RoomView.h"
 
 #include <gtest/gtest.h>
@@ -31,6 +32,16 @@ protected:
         room.number = 0;
     }
     Troom& Room() { return room.record; } // what the room on show holds
+
+    // One object list, and the room's doors, drawn by the functions the room view's parts call.
+    void DrawObjects(QImage& bitmap, const std::vector<int32_t>& objects) {
+        TilePainter painter(bitmap, romData, room.graphics);
+        DrawObjectList(painter, objects);
+    }
+    void DrawDoors(QImage& bitmap) {
+        TilePainter painter(bitmap, romData, room.graphics);
+        DrawDoorList(painter, room.record.doors);
+    }
 };
 
 // --- Layers, objects and the order of drawing --------------------------------------------------------
@@ -165,7 +176,7 @@ TEST_F(RoomViewTest, ObjectsArePlacedByPositionAndDrawTheirEntryUpToItsEnd) {
     for (const ObjectCase& c : cases) {
         const QImage before = NewBitmap(512, 512);
         QImage bitmap = before;
-        DrawObjectList(bitmap, romData, room.graphics, {c.position, c.type});
+        DrawObjects(bitmap, {c.position, c.type});
         const Changes changes = ChangesBetween(before, bitmap);
         EXPECT_EQ(changes.bounds, c.expected) << c.what;
         EXPECT_EQ(changes.count, c.expected.width() * c.expected.height()) << c.what;
@@ -176,15 +187,15 @@ TEST_F(RoomViewTest, ObjectsDrawInListOrderWithTheirEntrysTileWords) {
     FillAllTiles(1);
     QImage bitmap = NewBitmap(64, 64);
     // Type 0 words are palette 3, type 1 palette 6.
-    DrawObjectList(bitmap, romData, room.graphics, {0, 0, 0, 1});
+    DrawObjects(bitmap, {0, 0, 0, 1});
     EXPECT_EQ(PixelAt(bitmap, 5, 5), PaletteColour(6, 1));
-    DrawObjectList(bitmap, romData, room.graphics, {0, 1, 0, 0});
+    DrawObjects(bitmap, {0, 1, 0, 0});
     EXPECT_EQ(PixelAt(bitmap, 5, 5), PaletteColour(3, 1));
 
     // Type 7's word 0 is 0x887D: tile 0x3D of slot 1, palette 2, upside down.
     Tile8(room.graphics.sheetSlots[1], 0x3D) = SinglePixelTile(0, 0, 5);
     QImage single = NewBitmap(64, 64);
-    DrawObjectList(single, romData, room.graphics, {0, 7});
+    DrawObjects(single, {0, 7});
     EXPECT_EQ(PixelAt(single, 0, 7), PaletteColour(2, 5));
     EXPECT_EQ(PixelAt(single, 0, 0), kBlack);
 }
@@ -202,7 +213,7 @@ TEST_F(RoomViewTest, ObjectsKeepListOrderAcrossThePicturesEdgeAndPlaceholders) {
     };
     for (const auto& [objects, expected] : cases) {
         QImage bitmap = NewBitmap(512, 512);
-        DrawObjectList(bitmap, romData, room.graphics, objects);
+        DrawObjects(bitmap, objects);
         EXPECT_EQ(PixelAt(bitmap, 504, 4), expected) << objects[0] << "," << objects[1];
     }
 }
@@ -222,7 +233,7 @@ TEST_F(RoomViewTest, UnknownObjectTypesShowAYellowOutlineAtTheirPlace) {
     FillAllTiles(1);
     for (const int32_t type : {24, 0x7FFF, -1}) {
         QImage bitmap = Filled(64, 64, kOldColour);
-        DrawObjectList(bitmap, romData, room.graphics, {130, type});
+        DrawObjects(bitmap, {130, type});
         EXPECT_EQ(CountPixels(bitmap, kYellow), 60) << type;
         for (const auto& [x, y] :
              std::vector<std::pair<int, int>>{{8, 8}, {23, 8}, {8, 23}, {23, 23}, {15, 8}}) {
@@ -275,7 +286,7 @@ TEST_F(RoomViewTest, EveryDoorSlotOfEveryWallAndTheSecondDoorOfTheFarHalves) {
             }
             const QImage before = NewBitmap(512, 512);
             QImage bitmap = before;
-            DrawDoors(bitmap, romData, room);
+            DrawDoors(bitmap);
             int area = 0;
             for (const auto& [rect, wall] : expected) {
                 area += rect.width() * rect.height();
@@ -312,7 +323,7 @@ TEST_F(RoomViewTest, DoorTypesNineAndWithoutGraphicsDrawNothingAndTwentyThreeSho
         // Top wall, slot 7: also draws the second door in the bottom wall, slot 1.
         Room().doors = {DoorWordOf(c.type, 7, 0)};
         QImage bitmap = NewBitmap(512, 512);
-        DrawDoors(bitmap, romData, room);
+        DrawDoors(bitmap);
         if (c.graphic < 0) {
             EXPECT_EQ(CountPixels(bitmap, kBlack), 512 * 512) << "type " << c.type;
         } else {
@@ -340,7 +351,7 @@ TEST_F(RoomViewTest, SpriteFramesAreSeventeenPixelOutlinesCutAtThePicturesEdges)
     };
     for (const FrameCase& c : cases) {
         QImage bitmap = NewBitmap(512, 512);
-        DrawSpriteMarker(bitmap, 0xFF, c.column, c.row); // "FF"
+        DrawSpriteMarker(Canvas::Of(bitmap), 0xFF, c.column, c.row); // "FF"
         int leftPart = 0;
         for (int y = 0; y < 512; ++y) {
             for (int x = 0; x < c.x + 16 && x < 512; ++x) {
@@ -367,7 +378,7 @@ TEST_F(RoomViewTest, SpriteFramesAreSeventeenPixelOutlinesCutAtThePicturesEdges)
     }
     // Frame at (496, 0): the name would start at x = 512, wholly outside.
     QImage outside = NewBitmap(512, 512);
-    DrawSpriteMarker(outside, 0, 0x3F, 0x20);
+    DrawSpriteMarker(Canvas::Of(outside), 0, 0x3F, 0x20);
     EXPECT_EQ(CountPixels(outside, kCyan), 47);
     EXPECT_EQ(CountPixels(outside, kBlack), 512 * 512 - 47);
 }
@@ -388,7 +399,7 @@ bool Beside(const QImage& bitmap, int x, int y, TColor32 colour) {
 TEST_F(RoomViewTest, SpriteNamesAreStoredInPureRedWithADarkOutlineInTheirOwnPlace) {
     const QImage before = Filled(512, 512, kOldColour);
     QImage bitmap = before;
-    DrawSpriteMarker(bitmap, 0, 2, 3); // "Raven": frame at (32, 48), name from (48, 48)
+    DrawSpriteMarker(Canvas::Of(bitmap), 0, 2, 3); // "Raven": frame at (32, 48), name from (48, 48)
     // The name's place: from the frame's left side plus 16 to the right edge, 24 rows from the frame's top.
     const QRect place(48, 48, 512 - 48, 24);
     int red = 0;
@@ -417,7 +428,7 @@ TEST_F(RoomViewTest, SpriteNamesAreStoredInPureRedWithADarkOutlineInTheirOwnPlac
     EXPECT_GT(red, 10);
     EXPECT_GT(outline, red / 2);
     // A later sprite's frame covers an earlier sprite's name where they meet.
-    DrawSpriteMarker(bitmap, 1, 3, 3);
+    DrawSpriteMarker(Canvas::Of(bitmap), 1, 3, 3);
     EXPECT_EQ(PixelAt(bitmap, 48, 50), kCyan);
 }
 
@@ -426,7 +437,7 @@ TEST_F(RoomViewTest, SpriteNamesAreCutAtTheEdgesNotWrapped) {
          std::vector<std::pair<int, int>>{{0x1E, 0x05}, {0x05, 0x1F}, {0x1E, 0x1F}}) {
         const QImage before = NewBitmap(512, 512);
         QImage bitmap = before;
-        DrawSpriteMarker(bitmap, 0x33, column, row); // "PullForRupees", wider than the space left
+        DrawSpriteMarker(Canvas::Of(bitmap), 0x33, column, row); // "PullForRupees", wider than the space left
         const Changes changes = ChangesBetween(before, bitmap);
         EXPECT_EQ(changes.bounds.left(), column * 16) << column << "," << row;
         EXPECT_EQ(changes.bounds.top(), row * 16) << column << "," << row;

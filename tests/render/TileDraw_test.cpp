@@ -25,6 +25,14 @@ protected:
     }
     void TearDown() override { SelectTileKernel(previous); }
 
+    // The painter every drawing of tiles goes through, with the room's graphics; it draws what is queued
+    // when the statement that made it ends.
+    TilePainter Painter(QImage& bitmap) { return TilePainter(bitmap, romData, room.graphics); }
+    // The eight colours of one of the room's palettes (0-7).
+    const TColor32* Palette(int palette) const {
+        return &room.graphics.palette[size_t(palette) * kPaletteColours];
+    }
+
 private:
     TileKernel previous = TileKernel::Plain;
 };
@@ -43,15 +51,15 @@ TEST_P(TileDrawTest, NewBitmapIsBlackArgb32OfTheGivenSize) {
 
 TEST_P(TileDrawTest, ValueZeroIsTransparentAndTheSecondPaletteReplacesOnlyDrawnPixels) {
     QImage bitmap = Filled(16, 16, kOldColour);
-    Draw(bitmap, room.graphics, SolidTile(0), 0, 0, 4, 4, 2);
+    Painter(bitmap).Tile8At(SolidTile(0), Palette(2), false, false, 4, 4);
     EXPECT_EQ(CountPixels(bitmap, kOldColour), 256);
 
     Ttile8x8 pattern; // values 0-7 along the diagonals: every eighth pixel is 0
     for (int i = 0; i < 64; ++i) {
         pattern.pixels[size_t(i)] = uint8_t((i % 8 + i / 8) % 8);
     }
-    Draw(bitmap, room.graphics, pattern, 0, 0, 4, 4, 2);
-    Draw(bitmap, room.graphics, pattern, 0, 0, 4, 4, 5);
+    Painter(bitmap).Tile8At(pattern, Palette(2), false, false, 4, 4);
+    Painter(bitmap).Tile8At(pattern, Palette(5), false, false, 4, 4);
     for (int r = 0; r < 8; ++r) {
         for (int c = 0; c < 8; ++c) {
             const int value = (c + r) % 8;
@@ -77,7 +85,8 @@ TEST_P(TileDrawTest, FlipsMirrorColumnsRowsOrBoth) {
     for (const FlipCase& c : cases) {
         const QImage before = NewBitmap(32, 32);
         QImage bitmap = before;
-        Draw(bitmap, room.graphics, SinglePixelTile(c.column, c.row, 3), c.hFlip, c.vFlip, 10, 20, 6);
+        Painter(bitmap).Tile8At(SinglePixelTile(c.column, c.row, 3), Palette(6), c.hFlip != 0, c.vFlip != 0,
+                                10, 20);
         const Changes changes = ChangesBetween(before, bitmap);
         EXPECT_EQ(changes.count, 1) << "flips " << c.hFlip << "," << c.vFlip;
         EXPECT_EQ(PixelAt(bitmap, c.expectedX, c.expectedY), PaletteColour(6, 3))
@@ -108,7 +117,7 @@ TEST_P(TileDrawTest, PixelsOutsideTheBitmapAreDiscardedAtEveryEdgeNeverWrapped) 
     for (const ClipCase& c : cases) {
         const QImage before = Filled(24, 16, kOldColour);
         QImage bitmap = before;
-        Draw(bitmap, room.graphics, SolidTile(1), 0, 0, c.x, c.y, 1);
+        Painter(bitmap).Tile8At(SolidTile(1), Palette(1), false, false, c.x, c.y);
         const Changes changes = ChangesBetween(before, bitmap);
         EXPECT_EQ(changes.bounds, c.expected) << c.edge;
         EXPECT_EQ(changes.count, c.expected.width() * c.expected.height()) << c.edge;
@@ -122,7 +131,7 @@ TEST_P(TileDrawTest, ClippedFlippedTileKeepsTheMirroredColumns) {
         columns.pixels[size_t(i)] = uint8_t(i % 8);
     }
     QImage bitmap = NewBitmap(8, 8);
-    Draw(bitmap, room.graphics, columns, 0x4000, 0, -4, 0, 1);
+    Painter(bitmap).Tile8At(columns, Palette(1), true, false, -4, 0);
     for (int x = 0; x < 4; ++x) {
         const int value = 3 - x;
         EXPECT_EQ(PixelAt(bitmap, x, 5), value == 0 ? 0 : PaletteColour(1, value)) << x;
@@ -150,7 +159,7 @@ TEST_P(TileDrawTest, TileWordGoesThroughItsSheetSlotWithPaletteAndFlips) {
         Tile8(room.graphics.sheetSlots[size_t(c.slot)], c.tile) = SinglePixelTile(0, 0, 6);
         const QImage before = NewBitmap(24, 24);
         QImage bitmap = before;
-        DrawTileWord(bitmap, romData, room.graphics, c.word, 8, 8);
+        Painter(bitmap).TileWordAt(uint32_t(c.word), 8, 8);
         EXPECT_EQ(ChangesBetween(before, bitmap).count, 1) << std::hex << c.word;
         EXPECT_EQ(PixelAt(bitmap, c.expectedX, c.expectedY), PaletteColour(c.palette, 6))
             << std::hex << c.word;
@@ -162,13 +171,13 @@ TEST_P(TileDrawTest, TileWordOfASheetThatIsNotLoadedDrawsNothing) {
     for (const uint8_t sheet : {uint8_t(44), uint8_t(92), uint8_t(255)}) {
         room.graphics.sheetSlots[3] = sheet;
         QImage bitmap = NewBitmap(16, 16);
-        DrawTileWord(bitmap, romData, room.graphics, Word(5, 3, 1), 0, 0);
+        Painter(bitmap).TileWordAt(uint32_t(Word(5, 3, 1)), 0, 0);
         EXPECT_EQ(CountPixels(bitmap, 0), 256) << int(sheet);
     }
     romData.tiles8.clear(); // nothing loaded at all
     room.graphics.sheetSlots[3] = 0;
     QImage bitmap = NewBitmap(16, 16);
-    DrawTileWord(bitmap, romData, room.graphics, Word(5, 3, 1), 0, 0);
+    Painter(bitmap).TileWordAt(uint32_t(Word(5, 3, 1)), 0, 0);
     EXPECT_EQ(CountPixels(bitmap, 0), 256);
 }
 
@@ -177,7 +186,7 @@ TEST_P(TileDrawTest, Tile16PlacesItsFourWordsInQuadrantOrder) {
     const Ttile16x16 tile(Word(1, 0, 1), Word(1, 0, 2), Word(1, 0, 3), Word(1, 0, 4));
     const QImage before = NewBitmap(64, 64);
     QImage bitmap = before;
-    Draw(bitmap, romData, room.graphics, tile, 16, 32);
+    Painter(bitmap).Tile16At(tile, 16, 32);
     const Changes changes = ChangesBetween(before, bitmap);
     EXPECT_EQ(changes.bounds, QRect(16, 32, 16, 16));
     EXPECT_EQ(changes.count, 256);
@@ -213,7 +222,7 @@ TEST_P(TileDrawTest, DoorWordsFillColumnByColumnInTheShapeOfTheirWall) {
     for (const DoorShapeCase& c : cases) {
         const QImage before = NewBitmap(512, 512);
         QImage bitmap = before;
-        Draw(bitmap, romData, room.graphics, door, c.direction, c.x, c.y);
+        Painter(bitmap).DoorAt(door, c.direction, c.x, c.y);
         const Changes changes = ChangesBetween(before, bitmap);
         EXPECT_EQ(changes.bounds, c.expected) << "direction " << c.direction;
         EXPECT_EQ(changes.count, c.expected.width() * c.expected.height()) << "direction " << c.direction;

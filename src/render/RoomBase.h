@@ -1,12 +1,9 @@
 #pragma once
-// The room view in two parts, for the cache that keeps the first between redraws (RoomViewCache):
-//   the base    - BG2, the objects of the second list, BG1;
-//   the overlay - the objects of the first and third lists, doors, sprite frames and names.
-// DrawRoom draws the base and then the overlay; the grid comes last, over both.
+// The base of the room view: BG2, the objects of the second list, BG1. The room view draws it (through
+// the cache, RoomViewCache, or straight) and then the overlay (RoomOverlay) over it.
 #include "gamedata/GameData.h"
 #include "render/Canvas.h"
 #include "render/TileBlit.h"
-#include "session/RoomGeometry.h"
 #include "session/RoomOnShow.h"
 
 #include <cstdint>
@@ -30,8 +27,5 @@ inline constexpr RoomArea kWholeRoom{0, 0, 512, 512};
 // objects then).
 void DrawRoomBase(const Canvas& canvas, const RoomArea& area, const GameData& data, const RoomOnShow& room,
                   const Troom* record, uint32_t showFlags, Tile16Fill fill);
-// The overlay over the whole canvas (the room picture). Nothing without a record.
-void DrawRoomOverlay(const Canvas& canvas, const GameData& data, const RoomGraphics& graphics,
-                     const Troom* record, uint32_t showFlags);
 
 } // namespace korvu

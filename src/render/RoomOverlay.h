@@ -1,0 +1,23 @@
+#pragma once
+// The overlay of the room view, drawn over the base (RoomBase): the objects of the first and third lists,
+// the doors, the sprite frames and their names.
+#include "gamedata/GameData.h"
+#include "render/Canvas.h"
+#include "render/TileBlit.h"
+#include "session/RoomOnShow.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace korvu {
+
+// The doors of a room (its door words) with their graphics from the game data.
+void DrawDoorList(TilePainter& painter, const std::vector<int32_t>& doors);
+// A 17-pixel cyan frame at (column & 31) * 16, (row & 31) * 16 and the sprite's name in red beside it.
+void DrawSpriteMarker(const Canvas& canvas, int32_t spriteNumber, int32_t columnByte, int32_t rowByte);
+
+// The overlay over the whole canvas (the room picture) under `showFlags`. Nothing without a record.
+void DrawRoomOverlay(const Canvas& canvas, const GameData& data, const RoomGraphics& graphics,
+                     const Troom* record, uint32_t showFlags);
+
+} // namespace korvu
