@@ -49,12 +49,11 @@ public:
         const ViewOptions view{options.showFlags, kLayerBG1, options.grid};
         const int32_t entranceBlockset = std::clamp(options.entranceBlockset, 0, kMaxEntranceBlockset);
         for (int32_t room = next++; room < kRoomCount && !stop; room = next++) {
-            RoomOnShow shown = ShownRoom(data, room, entranceBlockset);
-            if (room == options.editedRoom) {
-                shown.layout = options.editedLayout;
-            }
+            const bool onShow = options.roomOnShow && options.roomOnShow->number == room;
+            const QImage picture = RenderRoomView(
+                data, onShow ? *options.roomOnShow : ShownRoom(data, room, entranceBlockset), view);
             std::string error;
-            if (!sink(room, RenderRoomView(data, shown, view), &error)) {
+            if (!sink(room, picture, &error)) {
                 Fail(error);
                 return;
             }

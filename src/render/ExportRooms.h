@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace korvu {
@@ -21,10 +22,9 @@ struct ExportOptions {
     uint32_t showFlags = kShowAll;
     GridMode grid = GridMode::None;
     int32_t workers = 0; // threads; 0 = one per processor core (at most kMaxExportWorkers)
-    // The editor's unsaved edits: room `editedRoom` (when 0-142) is drawn from `editedLayout` instead of
-    // its stored layout, as the room view shows it.
-    int32_t editedRoom = -1;
-    WorkLayout editedLayout{};
+    // The editor's room on show with its unsaved edits (layout and what it holds): that room is drawn as
+    // the room view shows it, instead of as stored.
+    std::optional<RoomOnShow> roomOnShow;
     // How the files are written: the system's calls, or a test's, called from the worker threads.
     FileOps fileOps = RealFileOps();
 };

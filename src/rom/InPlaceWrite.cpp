@@ -2,9 +2,9 @@
 
 #include "rom/SNESROM.h"
 
+#include <array>
 #include <cerrno>
-#include <functional>
-#include <string_view>
+#include <cstring>
 #include <sys/stat.h>
 
 namespace korvu {
@@ -34,11 +34,37 @@ ContentStamp StampOfRead(const std::string& path, bool read, std::span<const uin
     return stamp;
 }
 
+// A 64-bit hash of a file's bytes, to see that another program changed the file (not to resist one that
+// tries to hide a change). Four independent multiply-xor lanes over 8-byte words keep the processor's
+// multipliers busy: 2 MiB hash in about 0.1 ms, where the standard library's byte hash takes 0.35 ms, and a
+// Save and the first check after an Open each hash an image.
+uint64_t ContentHash(std::span<const uint8_t> bytes) {
+    constexpr uint64_t kPrime = 0x100000001B3ull;     // the 64-bit FNV prime
+    constexpr uint64_t kSeed = 0x9E3779B97F4A7C15ull; // 2^64 / golden ratio
+    constexpr size_t kLanes = 4;
+    std::array<uint64_t, kLanes> lane = {kSeed, kSeed * 3, kSeed * 5, kSeed * 7};
+    size_t at = 0;
+    for (; at + kLanes * sizeof(uint64_t) <= bytes.size(); at += kLanes * sizeof(uint64_t)) {
+        for (size_t k = 0; k < kLanes; ++k) {
+            uint64_t word = 0;
+            std::memcpy(&word, bytes.data() + at + k * sizeof(uint64_t), sizeof word);
+            lane[k] = (lane[k] ^ word) * kPrime;
+        }
+    }
+    for (; at < bytes.size(); ++at) {
+        lane[0] = (lane[0] ^ bytes[at]) * kPrime;
+    }
+    uint64_t hash = uint64_t(bytes.size());
+    for (const uint64_t value : lane) {
+        hash = (hash ^ value ^ (value >> 29)) * kPrime;
+    }
+    return hash;
+}
+
 } // namespace
 
 ContentStamp ContentStamp::Of(std::span<const uint8_t> bytes) {
-    const std::string_view view(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-    return {true, int64_t(bytes.size()), uint64_t(std::hash<std::string_view>{}(view))};
+    return {true, int64_t(bytes.size()), ContentHash(bytes)};
 }
 
 ContentStamp ContentStamp::OfFile(const std::string& path) {

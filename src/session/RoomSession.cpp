@@ -56,7 +56,7 @@ LoadResult RoomSession::OpenImage(std::unique_ptr<TsnesROM> image) {
     if (!result.ok) {
         return result;
     }
-    onDisk = ContentStamp::Of(spareBytes);
+    onDisk.reset(); // the stamp of the bytes as opened, worked out when first compared
     openedBytes.swap(spareBytes);
     writtenInPlace = false;
     return result;
@@ -291,13 +291,20 @@ bool RoomSession::HasUnwrittenChanges() const {
     return IsOpen() && (data.Rom()->modified || HasUnsavedEdits());
 }
 
+const ContentStamp& RoomSession::OnDisk() const {
+    if (!onDisk) {
+        onDisk = ContentStamp::Of(openedBytes);
+    }
+    return *onDisk;
+}
+
 std::optional<ContentStamp> RoomSession::ChangeOnDisk() const {
     if (!IsOpen()) {
         return std::nullopt;
     }
     // A file that is gone loses nothing when Save writes it anew.
     const ContentStamp now = ContentStamp::OfFile(data.Rom()->fileName);
-    return !now.exists || now == onDisk ? std::nullopt : std::optional<ContentStamp>(now);
+    return !now.exists || now == OnDisk() ? std::nullopt : std::optional<ContentStamp>(now);
 }
 
 SaveResult RoomSession::Save(const SaveOptions& options) {
@@ -311,7 +318,7 @@ SaveResult RoomSession::Save(const SaveOptions& options, const FileOps& ops) {
         return result;
     }
     TsnesROM& image = *data.Rom();
-    const InPlaceWrite write(image.fileName, onDisk, lockedForRun ? &runLock : nullptr);
+    const InPlaceWrite write(image.fileName, OnDisk(), lockedForRun ? &runLock : nullptr);
     if (!write.Ready()) {
         result.error = write.error();
         return result;

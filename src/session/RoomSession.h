@@ -184,6 +184,8 @@ private:
     // Loads every table from `image` and shows the room on show with Open's view choices; what the
     // session knows of its file (opened bytes, the content on disk) is the caller's to set.
     LoadResult LoadTables(std::unique_ptr<TsnesROM> image);
+    // The file as this session opened it or last wrote it (see onDisk).
+    const ContentStamp& OnDisk() const;
     // Stores the room on show's content edits into the image and the loaded records (what Save writes);
     // done whether or not the layout is packed, so that no edit is dropped.
     void StoreContentEdits();
@@ -197,9 +199,11 @@ private:
     int32_t entranceBlockset = kDefaultEntranceBlockset;
 
     // What this session knows of its file.
-    FileLock runLock;                 // held from OpenLocked to the end of the session
-    bool lockedForRun = false;        // OpenLocked took runLock (it may hold no lock where none can be made)
-    ContentStamp onDisk;              // the file as this session opened it or last wrote it
+    FileLock runLock;          // held from OpenLocked to the end of the session
+    bool lockedForRun = false; // OpenLocked took runLock (it may hold no lock where none can be made)
+    // The file as this session opened it or last wrote it; nothing until first needed after an Open, when
+    // it is the stamp of openedBytes (hashing 2 MiB would be a third of an Open's time).
+    mutable std::optional<ContentStamp> onDisk;
     std::vector<uint8_t> openedBytes; // the file as this session opened it
     std::vector<uint8_t> spareBytes;  // the file the session had open before: memory for the next Open
     bool writtenInPlace = false;      // Save has written into the file since it was opened

@@ -109,8 +109,7 @@ void DungeonMapWindow::refresh() {
     ExportOptions options;
     options.entranceBlockset = session.EntranceBlockset();
     options.showFlags = session.View().showFlags;
-    options.editedRoom = session.RoomNumber();
-    options.editedLayout = session.Room().layout;
+    options.roomOnShow = session.Room();
     auto image = std::make_shared<const TsnesROM>(*session.Image());
     auto job = std::make_unique<Job>();
     Job* const started = job.get();

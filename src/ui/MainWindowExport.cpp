@@ -63,8 +63,7 @@ void MainWindow::exportAllRooms() {
     options.entranceBlockset = session.EntranceBlockset();
     options.showFlags = session.View().showFlags;
     options.grid = session.View().grid;
-    options.editedRoom = session.RoomNumber();
-    options.editedLayout = session.Room().layout;
+    options.roomOnShow = session.Room();
     ExportResult result;
     {
         const std::unique_ptr<Progress> progress =
