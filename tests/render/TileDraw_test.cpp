@@ -51,7 +51,9 @@ TEST_P(TileDrawTest, NewBitmapIsBlackArgb32OfTheGivenSize) {
 
 TEST_P(TileDrawTest, ValueZeroIsTransparentAndTheSecondPaletteReplacesOnlyDrawnPixels) {
     QImage bitmap = Filled(16, 16, kOldColour);
-    Painter(bitmap).Tile8At(SolidTile(0), Palette(2), false, false, 4, 4);
+    // The painter keeps a pointer to the tile until it draws: the tile outlives the statement.
+    const Ttile8x8 blank = SolidTile(0);
+    Painter(bitmap).Tile8At(blank, Palette(2), false, false, 4, 4);
     EXPECT_EQ(CountPixels(bitmap, kOldColour), 256);
 
     Ttile8x8 pattern; // values 0-7 along the diagonals: every eighth pixel is 0
@@ -85,8 +87,8 @@ TEST_P(TileDrawTest, FlipsMirrorColumnsRowsOrBoth) {
     for (const FlipCase& c : cases) {
         const QImage before = NewBitmap(32, 32);
         QImage bitmap = before;
-        Painter(bitmap).Tile8At(SinglePixelTile(c.column, c.row, 3), Palette(6), c.hFlip != 0, c.vFlip != 0,
-                                10, 20);
+        const Ttile8x8 tile = SinglePixelTile(c.column, c.row, 3);
+        Painter(bitmap).Tile8At(tile, Palette(6), c.hFlip != 0, c.vFlip != 0, 10, 20);
         const Changes changes = ChangesBetween(before, bitmap);
         EXPECT_EQ(changes.count, 1) << "flips " << c.hFlip << "," << c.vFlip;
         EXPECT_EQ(PixelAt(bitmap, c.expectedX, c.expectedY), PaletteColour(6, 3))
@@ -117,7 +119,8 @@ TEST_P(TileDrawTest, PixelsOutsideTheBitmapAreDiscardedAtEveryEdgeNeverWrapped) 
     for (const ClipCase& c : cases) {
         const QImage before = Filled(24, 16, kOldColour);
         QImage bitmap = before;
-        Painter(bitmap).Tile8At(SolidTile(1), Palette(1), false, false, c.x, c.y);
+        const Ttile8x8 solid = SolidTile(1);
+        Painter(bitmap).Tile8At(solid, Palette(1), false, false, c.x, c.y);
         const Changes changes = ChangesBetween(before, bitmap);
         EXPECT_EQ(changes.bounds, c.expected) << c.edge;
         EXPECT_EQ(changes.count, c.expected.width() * c.expected.height()) << c.edge;
