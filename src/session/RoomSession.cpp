@@ -49,17 +49,32 @@ LoadResult RoomSession::OpenImage(std::unique_ptr<TsnesROM> image) {
     if (!image) {
         return LoadResult{false, "no image to open", {}};
     }
-    // The file as opened, kept for the backups and Create Patch. Copied into the spare buffer, whose
-    // memory the previous open left, so that opening again does not fault in 2 MiB of fresh pages.
-    spareBytes.assign(image->data.begin(), image->data.end());
     LoadResult result = LoadTables(std::move(image));
     if (!result.ok) {
         return result;
     }
+    // The image's bytes are the file as opened until the first change of them, which copies them aside
+    // first (KeepOpenedBytes): an Open that only looks copies nothing.
+    imageIsAsOpened = true;
     onDisk.reset(); // the stamp of the bytes as opened, worked out when first compared
-    openedBytes.swap(spareBytes);
     writtenInPlace = false;
     return result;
+}
+
+const std::vector<uint8_t>& RoomSession::OpenedBytes() const {
+    static const std::vector<uint8_t> none;
+    if (!IsOpen()) {
+        return none;
+    }
+    return imageIsAsOpened ? data.Rom()->data : openedBytes;
+}
+
+void RoomSession::KeepOpenedBytes() {
+    if (imageIsAsOpened && IsOpen()) {
+        // Into the memory the previous file's copy left, so that no fresh 2 MiB of pages is faulted in.
+        openedBytes.assign(data.Rom()->data.begin(), data.Rom()->data.end());
+        imageIsAsOpened = false;
+    }
 }
 
 LoadResult RoomSession::LoadTables(std::unique_ptr<TsnesROM> image) {
@@ -91,6 +106,7 @@ LoadResult RoomSession::ApplyPatch(std::span<const uint8_t> patch, const std::st
     }
     image->modified = true; // nothing of the patch is in the file yet
     // The file on disk is unchanged: its content stamp and the bytes as opened stay those of the file.
+    KeepOpenedBytes();
     return LoadTables(std::move(image));
 }
 
@@ -118,6 +134,7 @@ void RoomSession::StoreContentEdits() {
     if (SameContents(room.record, loaded)) {
         return; // an unedited record is not written: its bytes may overlap another room's edited table
     }
+    KeepOpenedBytes();
     WriteRoomTables(room.record, *data.Rom());
     loaded.SetTelepathicMessage(room.record.GetTelepathicMessage());
     // The rooms that point at a table read the bytes just written: their records follow.
@@ -130,6 +147,7 @@ void RoomSession::StoreContentEdits() {
 }
 
 std::vector<OutOfSpaceCell> RoomSession::PackRoomOnShow() {
+    KeepOpenedBytes();
     std::vector<OutOfSpaceCell> outOfSpace = data.PackWorkLayout(room.number, room.layout);
     // Packing renumbered the room's stored layout: the shown record follows (its content edits are
     // already in the loaded record, StoreContentEdits having run first).
@@ -293,7 +311,7 @@ bool RoomSession::HasUnwrittenChanges() const {
 
 const ContentStamp& RoomSession::OnDisk() const {
     if (!onDisk) {
-        onDisk = ContentStamp::Of(openedBytes);
+        onDisk = ContentStamp::Of(OpenedBytes());
     }
     return *onDisk;
 }
@@ -323,7 +341,7 @@ SaveResult RoomSession::Save(const SaveOptions& options, const FileOps& ops) {
         result.error = write.error();
         return result;
     }
-    if (options.keepBackups && !writtenInPlace && !write.KeepBackups(openedBytes, &result.error)) {
+    if (options.keepBackups && !writtenInPlace && !write.KeepBackups(OpenedBytes(), &result.error)) {
         result.backupFailed = true;
         return result;
     }

@@ -101,7 +101,7 @@ public:
     size_t LoadWarningCount() const { return loadWarnings; }
     // The file as this session opened it (kept until the next Open): the backup's content and the
     // "before" of Create Patch. Apply Patch and Save do not change it.
-    const std::vector<uint8_t>& OpenedBytes() const { return openedBytes; }
+    const std::vector<uint8_t>& OpenedBytes() const;
 
     // Shows `number` wrapped into 0-142: graphics composed, the work layout refilled from its stored
     // layout (unsaved edits are dropped; the caller asks first).
@@ -186,6 +186,8 @@ private:
     LoadResult LoadTables(std::unique_ptr<TsnesROM> image);
     // The file as this session opened it or last wrote it (see onDisk).
     const ContentStamp& OnDisk() const;
+    // Copies the image's bytes aside as the file as opened, before their first change since the Open.
+    void KeepOpenedBytes();
     // Stores the room on show's content edits into the image and the loaded records (what Save writes);
     // done whether or not the layout is packed, so that no edit is dropped.
     void StoreContentEdits();
@@ -202,11 +204,13 @@ private:
     FileLock runLock;          // held from OpenLocked to the end of the session
     bool lockedForRun = false; // OpenLocked took runLock (it may hold no lock where none can be made)
     // The file as this session opened it or last wrote it; nothing until first needed after an Open, when
-    // it is the stamp of openedBytes (hashing 2 MiB would be a third of an Open's time).
+    // it is the stamp of OpenedBytes() (hashing 2 MiB would be a third of an Open's time).
     mutable std::optional<ContentStamp> onDisk;
-    std::vector<uint8_t> openedBytes; // the file as this session opened it
-    std::vector<uint8_t> spareBytes;  // the file the session had open before: memory for the next Open
-    bool writtenInPlace = false;      // Save has written into the file since it was opened
+    // The file as this session opened it: the image's own bytes while imageIsAsOpened, else this copy
+    // (whose memory is kept from one file to the next).
+    std::vector<uint8_t> openedBytes;
+    bool imageIsAsOpened = false;
+    bool writtenInPlace = false; // Save has written into the file since it was opened
     size_t loadWarnings = 0;
 };
 

@@ -2,6 +2,7 @@
 // picking, paging, Copy Room, and saving with its failures.
 #include "gamedata/RomWriter.h"
 #include "rom/AtomicFile.h"
+#include "rom/Patch.h"
 #include "session/RoomSession.h"
 
 #include <gtest/gtest.h>
@@ -357,6 +358,32 @@ TEST_F(RoomSessionTest, BackupsKeepTheOriginalAndTheFileAsEachSessionOpenedIt) {
         EXPECT_EQ(ReadFile(backup), original);
         EXPECT_EQ(ReadFile(previous), afterSave[size_t(step.prevBackup)]);
     }
+}
+
+// The file as opened (the backup's content, Create Patch's "before") stays that file through a Save As
+// elsewhere, a patch applied in memory and a Save, until another file is opened.
+TEST_F(RoomSessionTest, TheBytesAsOpenedStayThoseOfTheFileUntilTheNextOpen) {
+    const std::vector<uint8_t> original = ReadFile(path);
+    OpenOk();
+    EXPECT_EQ(session.OpenedBytes(), original);
+    session.SelectTile(5);
+    session.PaintAt(0, 0);
+    ASSERT_TRUE(session.SaveAs((dir / "copy.sfc").string()).written);
+    EXPECT_EQ(session.OpenedBytes(), original);
+
+    std::vector<uint8_t> patched = original;
+    patched[0x100] ^= 0xff;
+    const PatchBuild patch = CreatePatch(PatchFormat::Ips, original, patched);
+    ASSERT_TRUE(patch.error.empty()) << patch.error;
+    ASSERT_TRUE(session.ApplyPatch(patch.patch, "p.ips").ok);
+    EXPECT_EQ(session.OpenedBytes(), original);
+    ASSERT_TRUE(session.Save().written);
+    EXPECT_EQ(session.OpenedBytes(), original);
+
+    const std::vector<uint8_t> saved = ReadFile(path);
+    ASSERT_NE(saved, original);
+    OpenOk();
+    EXPECT_EQ(session.OpenedBytes(), saved);
 }
 
 TEST_F(RoomSessionTest, ABackupThatCannotBeWrittenStopsTheSave) {
