@@ -16,9 +16,12 @@ LoadResult GameData::Load(const std::string& path) {
 }
 
 // Replaces the image and rebuilds every field from it, so nothing of a previously opened file remains.
-LoadResult GameData::LoadImage(std::unique_ptr<TsnesROM> loaded) {
+LoadResult GameData::LoadImage(std::unique_ptr<TsnesROM> loaded, std::vector<uint8_t>* previousBytes) {
     if (!loaded) {
         return LoadResult{false, "no image to load", {}};
+    }
+    if (previousBytes && image) {
+        *previousBytes = std::move(image->data);
     }
     image = std::move(loaded);
     tiles8.clear();

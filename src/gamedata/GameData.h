@@ -47,8 +47,9 @@ public:
 
     // The whole load sequence from the file at `path`. On failure nothing is replaced.
     LoadResult Load(const std::string& path);
-    // The same from an image already opened (the fuzzers and tests); takes ownership.
-    LoadResult LoadImage(std::unique_ptr<TsnesROM> loaded);
+    // The same from an image already opened (the fuzzers and tests); takes ownership. `previousBytes`, when
+    // given, receives the bytes of the image replaced, whose memory the next read can reuse.
+    LoadResult LoadImage(std::unique_ptr<TsnesROM> loaded, std::vector<uint8_t>* previousBytes = nullptr);
 
     // Load steps, in the order Load runs them. Each appends what it finds wrong to `warnings`.
     void LoadSheets();

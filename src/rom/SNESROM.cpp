@@ -77,7 +77,8 @@ bool ReadWholeFile(const std::string& fileName, int64_t limit, std::vector<uint8
     // Straight into the image's own buffer, in as few calls as the system allows: the bytes are copied
     // once, not through a buffer of our own.
     const size_t expected = size_t(std::min<int64_t>(std::max<int64_t>(info.st_size, 0), limit + 1));
-    bytes.assign(expected, 0);
+    bytes.resize(
+        expected); // memory held already is not cleared: the read overwrites it, resize cuts the rest
     size_t filled = 0;
     ssize_t got = 1;
     while (filled < expected && (got = readSome(bytes.data() + filled, expected - filled)) > 0)
@@ -110,8 +111,9 @@ std::string TsnesROM::CheckImageSize(const std::vector<uint8_t>& bytes) {
     return SizeProblem(int64_t(bytes.size()), StartsWithCopierHeader(bytes));
 }
 
-std::unique_ptr<TsnesROM> TsnesROM::Open(const std::string& fileName, std::string& error) {
-    std::vector<uint8_t> bytes;
+std::unique_ptr<TsnesROM> TsnesROM::Open(const std::string& fileName, std::string& error,
+                                         std::vector<uint8_t> memory) {
+    std::vector<uint8_t> bytes = std::move(memory);
     int64_t fileSize = 0;
     std::string reason;
     if (!ReadImageFile(fileName, bytes, fileSize, reason)) {

@@ -21,7 +21,8 @@ inline constexpr uint8_t kReadPastEnd = 0xFF;             // what a read outside
 
 // Reads a file whole, but never more than one byte past `limit` bytes, so that a huge file is refused
 // without being loaded: `fileSize` is then the file's real length, larger than `bytes`. On failure
-// `reason` says why ("cannot read the file (No such file or directory)"), without the file's name.
+// `reason` says why ("cannot read the file (No such file or directory)"), without the file's name. The
+// memory `bytes` already holds is read into (what it held is overwritten or cut off, never kept).
 bool ReadWholeFile(const std::string& fileName, int64_t limit, std::vector<uint8_t>& bytes, int64_t& fileSize,
                    std::string& reason);
 
@@ -36,8 +37,10 @@ bool ReadImageFile(const std::string& fileName, std::vector<uint8_t>& bytes, int
 class TsnesROM {
 public:
     // Reads a whole file and checks that it can be a complete image. On failure returns null and sets
-    // `error` to one line naming the file and the reason ("rom.sfc: file is empty").
-    static std::unique_ptr<TsnesROM> Open(const std::string& fileName, std::string& error);
+    // `error` to one line naming the file and the reason ("rom.sfc: file is empty"). `memory`, when given,
+    // is read into (an earlier image's bytes: no fresh pages to fault in and clear).
+    static std::unique_ptr<TsnesROM> Open(const std::string& fileName, std::string& error,
+                                          std::vector<uint8_t> memory = {});
     // The same checks for bytes already in memory (fileName is where Save writes).
     static std::unique_ptr<TsnesROM> FromBytes(std::vector<uint8_t> bytes, const std::string& fileName,
                                                std::string& error);

@@ -25,7 +25,7 @@ LoadResult RoomSession::Open(const std::string& path) {
     runLock.Release();
     lockedForRun = false;
     std::string error;
-    std::unique_ptr<TsnesROM> image = TsnesROM::Open(path, error);
+    std::unique_ptr<TsnesROM> image = TsnesROM::Open(path, error, std::move(readMemory));
     if (!image) {
         return LoadResult{false, error, {}};
     }
@@ -78,7 +78,7 @@ void RoomSession::KeepOpenedBytes() {
 }
 
 LoadResult RoomSession::LoadTables(std::unique_ptr<TsnesROM> image) {
-    LoadResult result = data.LoadImage(std::move(image));
+    LoadResult result = data.LoadImage(std::move(image), &readMemory);
     if (!result.ok) {
         return result;
     }

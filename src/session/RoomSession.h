@@ -210,7 +210,8 @@ private:
     // (whose memory is kept from one file to the next).
     std::vector<uint8_t> openedBytes;
     bool imageIsAsOpened = false;
-    bool writtenInPlace = false; // Save has written into the file since it was opened
+    std::vector<uint8_t> readMemory; // the bytes of the image before: memory for the next Open to read into
+    bool writtenInPlace = false;     // Save has written into the file since it was opened
     size_t loadWarnings = 0;
 };
 

@@ -386,6 +386,29 @@ TEST_F(RoomSessionTest, TheBytesAsOpenedStayThoseOfTheFileUntilTheNextOpen) {
     EXPECT_EQ(session.OpenedBytes(), saved);
 }
 
+// Each Open reads into the memory of the image before it: a shorter file after a longer one (and the
+// other way round) is read whole, and nothing of the earlier file is left behind.
+TEST_F(RoomSessionTest, OpeningFilesOfOtherSizesReadsEachWhole) {
+    const std::string headered = (dir / "headered.smc").string();
+    std::string error;
+    const std::vector<uint8_t> longer = WriteRomImage(DistinctRooms(), true, &error);
+    ASSERT_FALSE(longer.empty()) << error;
+    std::ofstream(headered, std::ios::binary)
+        .write(reinterpret_cast<const char*>(longer.data()), std::streamsize(longer.size()));
+    const std::vector<uint8_t> shorter = ReadFile(path);
+    ASSERT_LT(shorter.size(), longer.size());
+    for (const auto& [file, bytes] : {std::pair{headered, longer},
+                                      {path, shorter},
+                                      {headered, longer},
+                                      {headered, longer},
+                                      {path, shorter}}) {
+        SCOPED_TRACE(file);
+        ASSERT_TRUE(session.Open(file).ok);
+        EXPECT_EQ(session.Image()->data, bytes);
+        EXPECT_EQ(session.OpenedBytes(), bytes);
+    }
+}
+
 TEST_F(RoomSessionTest, ABackupThatCannotBeWrittenStopsTheSave) {
     OpenOk();
     fs::create_directory(path + ".bak"); // a folder where the backup would go
