@@ -52,6 +52,18 @@ std::optional<RoomItemRef> NextItemOnShow(const Troom& record, uint32_t showFlag
 
 // The top-left room pixel of the item: where a move takes it from.
 QPoint ItemPlace(const Troom& record, const RoomItemRef& ref);
+// A door's wall (0 top, 1 bottom, 2 left, 3 right) and slot.
+struct DoorPlace {
+    int32_t direction = 0;
+    int32_t slot = 0;
+    bool operator==(const DoorPlace&) const = default;
+};
+// The door place whose graphic's centre lies nearest `centre` (room pixels): where a dragged door lands,
+// in the nearest slot of the nearest wall. Slots 12-15 repeat the places of 6-9 and are not offered.
+DoorPlace NearestDoorPlace(QPoint centre);
+// The room pixels a door graphic of `place` covers.
+QRect DoorArea(const DoorPlace& place);
+
 // "object 2 of list 1", "door 0", "sprite 3": the item as the status bar and the panel name it.
 std::string ItemTitle(const RoomItemRef& ref);
 // One line about the item for the status bar: its title and what it is ("object 2 of list 1: type 12 at

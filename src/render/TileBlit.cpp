@@ -15,14 +15,6 @@ namespace {
 constexpr int kLastTilePixel = kTilePixels - 1;
 constexpr uint8_t kPixelValueMask = kPaletteColours - 1; // pixel values are 3 bits
 
-// Door graphics: twelve words, shaped by the wall they stand on.
-constexpr int kDoorAcrossColumns = 4; // top and bottom walls: 4 columns by 3 rows (32x24 pixels)
-constexpr int kDoorAcrossRows = 3;
-constexpr int kDoorAlongColumns = 3; // left and right walls: 3 columns by 4 rows (24x32 pixels)
-constexpr int kDoorAlongRows = 4;
-constexpr int kTopWall = 0;
-constexpr int kBottomWall = 1;
-
 // Opaque tiles store the background as all bits 0, which the loops below take for granted.
 static_assert(kBackgroundColour == 0);
 
@@ -280,9 +272,8 @@ void TilePainter::Tile16PairInside(int32_t under, int32_t over, int x, int y) {
 }
 
 void TilePainter::DoorAt(const Tdoor& door, int direction, int x, int y) {
-    const bool across = direction == kTopWall || direction == kBottomWall;
-    const int columns = across ? kDoorAcrossColumns : kDoorAlongColumns;
-    const int rows = across ? kDoorAcrossRows : kDoorAlongRows;
+    const int columns = DoorColumns(direction);
+    const int rows = DoorRows(direction);
     for (int i = 0; i < columns; ++i) {
         for (int j = 0; j < rows; ++j) {
             TileWordAt(uint32_t(door.TileWord(i * rows + j + 1)), x + kTilePixels * i, y + kTilePixels * j);

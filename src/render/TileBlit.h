@@ -22,6 +22,18 @@ inline constexpr int kTilePixels = 8;     // an 8x8 tile
 inline constexpr int kPaletteColours = 8; // colours per palette; pixel value 0 is transparent
 inline constexpr int kSheetSlots = 8;     // sheet slots of a tile word
 
+// Door graphics: twelve words, shaped by the wall they stand on. The top and bottom walls (directions 0
+// and 1) take 4 columns by 3 rows (32x24 pixels), the left and right walls 3 columns by 4 rows (24x32).
+constexpr bool IsAcrossWall(int direction) {
+    return direction == 0 || direction == 1;
+}
+constexpr int DoorColumns(int direction) {
+    return IsAcrossWall(direction) ? 4 : 3;
+}
+constexpr int DoorRows(int direction) {
+    return IsAcrossWall(direction) ? 3 : 4;
+}
+
 // A tile that lies wholly inside the bitmap, ready for a batch loop.
 struct TileBlit {
     static constexpr uint32_t kHFlip = 1;
