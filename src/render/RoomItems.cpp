@@ -8,7 +8,9 @@
 
 #include <QPainter>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <limits>
 
 namespace korvu {
@@ -20,6 +22,10 @@ constexpr int32_t kDistinctDoorSlots = 12;   // slots 12-15 repeat the places of
 constexpr int32_t kDoorDirections = 4;       // top, bottom, left, right
 constexpr QRgb kOutlineInside = 0xFFFFFFFF;  // the selection's inner ring
 constexpr QRgb kOutlineOutside = 0xFF000000; // and its outer ring, so that it reads on any floor
+constexpr int kObjectGrid = 8;               // objects move in 8-pixel steps
+constexpr int kObjectLastPlace = 504;        // the last 8-pixel place of a 512-pixel room
+constexpr int kSpriteLastPlace = 496;        // the last 16-pixel place
+constexpr int64_t kPerpendicularWeight = 2;  // a door step prefers places straight ahead
 constexpr const char* kWallNames[] = {"top", "bottom", "left", "right"};
 
 const std::vector<int32_t>& ObjectList(const Troom& record, int32_t list) {
@@ -199,6 +205,74 @@ DoorPlace NearestDoorPlace(QPoint centre) {
         }
     }
     return nearest;
+}
+
+namespace {
+
+// `value` to the nearest multiple of `grid` in 0-last.
+int Snapped(int value, int grid, int last) {
+    const int nearest = (value >= 0 ? value + grid / 2 : value - grid / 2 + 1) / grid * grid;
+    return std::clamp(nearest, 0, last);
+}
+
+std::optional<DoorPlace> DoorPlaceToward(const DoorPlace& from, int dx, int dy) {
+    const QPoint centre = DoorArea(from).center();
+    std::optional<DoorPlace> best;
+    int64_t bestScore = std::numeric_limits<int64_t>::max();
+    for (int32_t direction = 0; direction < kDoorDirections; ++direction) {
+        for (int32_t slot = 0; slot < kDistinctDoorSlots; ++slot) {
+            const QPoint offset = DoorArea({direction, slot}).center() - centre;
+            const int64_t along = int64_t(offset.x()) * dx + int64_t(offset.y()) * dy;
+            const int64_t across = std::abs(int64_t(offset.x()) * dy - int64_t(offset.y()) * dx);
+            const int64_t score = along + kPerpendicularWeight * across;
+            if (along > 0 && score < bestScore) {
+                bestScore = score;
+                best = DoorPlace{direction, slot};
+            }
+        }
+    }
+    return best;
+}
+
+} // namespace
+
+ContentEdit ItemMovedBy(const Troom& record, const RoomItemRef& ref, QPoint delta) {
+    const QPoint to = ItemPlace(record, ref) + delta;
+    switch (ref.kind) {
+    case RoomItemKind::Object:
+        return ObjectMove{ref.list, ref.index, Snapped(to.x(), kObjectGrid, kObjectLastPlace),
+                          Snapped(to.y(), kObjectGrid, kObjectLastPlace)};
+    case RoomItemKind::Sprite:
+        return SpriteMove{ref.index, Snapped(to.x(), kSpriteCellPixels, kSpriteLastPlace),
+                          Snapped(to.y(), kSpriteCellPixels, kSpriteLastPlace)};
+    case RoomItemKind::Door: {
+        const int32_t word = HasItem(record, ref) ? record.doors[size_t(ref.index)] : 0;
+        const DoorPlace place = NearestDoorPlace(DoorArea(DoorPlaceOf(word)).center() + delta);
+        return DoorEdit{ref.index, place.direction, place.slot, DoorWord{uint32_t(word)}.Type()};
+    }
+    }
+    return {};
+}
+
+std::optional<ContentEdit> ItemStepped(const Troom& record, const RoomItemRef& ref, int dx, int dy) {
+    if (!HasItem(record, ref) || (dx == 0 && dy == 0)) {
+        return std::nullopt;
+    }
+    switch (ref.kind) {
+    case RoomItemKind::Object:
+        return ItemMovedBy(record, ref, QPoint(dx, dy) * kObjectGrid);
+    case RoomItemKind::Sprite:
+        return ItemMovedBy(record, ref, QPoint(dx, dy) * kSpriteCellPixels);
+    case RoomItemKind::Door: {
+        const int32_t word = record.doors[size_t(ref.index)];
+        const std::optional<DoorPlace> place = DoorPlaceToward(DoorPlaceOf(word), dx, dy);
+        if (!place) {
+            return std::nullopt;
+        }
+        return DoorEdit{ref.index, place->direction, place->slot, DoorWord{uint32_t(word)}.Type()};
+    }
+    }
+    return std::nullopt;
 }
 
 std::string ItemTitle(const RoomItemRef& ref) {

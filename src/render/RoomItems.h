@@ -3,6 +3,7 @@
 // lists, the doors and the sprites, each with the area the room view draws it in. Hit testing follows
 // the drawing order backwards, so the item picked is the one the user sees on top.
 #include "gamedata/RoomData.h"
+#include "session/ContentEdit.h"
 
 #include <QImage>
 #include <QPoint>
@@ -63,6 +64,14 @@ struct DoorPlace {
 DoorPlace NearestDoorPlace(QPoint centre);
 // The room pixels a door graphic of `place` covers.
 QRect DoorArea(const DoorPlace& place);
+
+// The edit that moves item `ref` by `delta` room pixels from where it stands, on its grid: an object to
+// the nearest multiple of 8 (0-504), a sprite of 16 (0-496), a door to the door place nearest its moved
+// centre. What a drag makes.
+ContentEdit ItemMovedBy(const Troom& record, const RoomItemRef& ref, QPoint delta);
+// The edit that moves item `ref` one step in direction (dx, dy) (each -1, 0 or 1): an object 8 pixels, a
+// sprite 16, a door to the nearest door place that way (none when there is none). What an arrow key makes.
+std::optional<ContentEdit> ItemStepped(const Troom& record, const RoomItemRef& ref, int dx, int dy);
 
 // "object 2 of list 1", "door 0", "sprite 3": the item as the status bar and the panel name it.
 std::string ItemTitle(const RoomItemRef& ref);

@@ -127,6 +127,36 @@ TEST(RoomItems, ADraggedDoorLandsInTheNearestSlotOfTheNearestWall) {
     EXPECT_EQ(NearestDoorPlace(QPoint(250, 505)), (DoorPlace{1, 7})); // the lower half's bottom wall
 }
 
+// Drags and arrow keys land on each kind's grid, inside the room; a door keeps its type.
+TEST(RoomItems, MovesSnapToEachKindsGrid) {
+    Troom room = StackedRoom();
+    room.objects1 = {PositionOf(68, 64), kType16}; // x on a 4-pixel column
+    const RoomItemRef object{RoomItemKind::Object, 1, 0};
+    const RoomItemRef sprite{RoomItemKind::Sprite, 0, 0}; // at (64, 64)
+    const RoomItemRef door{RoomItemKind::Door, 0, 0};     // type 1, top wall, slot 0
+    const struct {
+        const char* name;
+        ContentEdit made;
+        ContentEdit expected;
+    } cases[] = {
+        {"object by (5, -3)", ItemMovedBy(room, object, {5, -3}), ObjectMove{1, 0, 72, 64}},
+        {"object off the room", ItemMovedBy(room, object, {-200, 900}), ObjectMove{1, 0, 0, 504}},
+        {"sprite by (7, 9)", ItemMovedBy(room, sprite, {7, 9}), SpriteMove{0, 64, 80}},
+        {"sprite off the room", ItemMovedBy(room, sprite, {500, -99}), SpriteMove{0, 496, 0}},
+        {"door to the lower half's top wall", ItemMovedBy(room, door, {128, 256}), DoorEdit{0, 0, 7, 1}},
+        {"object right", *ItemStepped(room, object, 1, 0), ObjectMove{1, 0, 80, 64}},
+        {"sprite up", *ItemStepped(room, sprite, 0, -1), SpriteMove{0, 64, 48}},
+        {"door right along its wall", *ItemStepped(room, door, 1, 0), DoorEdit{0, 0, 1, 1}},
+        {"door down into the room", *ItemStepped(room, door, 0, 1), DoorEdit{0, 0, 3, 1}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.made, c.expected);
+    }
+    EXPECT_EQ(ItemStepped(room, door, 0, -1), std::nullopt) << "nothing above the top wall's first place";
+    EXPECT_EQ(ItemStepped(room, {RoomItemKind::Sprite, 0, 7}, 1, 0), std::nullopt);
+}
+
 TEST(RoomItems, SummariesNameTheItem) {
     const Troom room = StackedRoom();
     EXPECT_EQ(ItemSummary(room, {RoomItemKind::Object, 1, 0}), "object 0 of list 1: type 6 at (64, 64)");
