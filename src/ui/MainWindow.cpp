@@ -11,6 +11,7 @@
 #include "ui/PreferencesDialog.h"
 #include "ui/ProgramIcon.h"
 #include "ui/RoomNumberDialog.h"
+#include "ui/SelectTool.h"
 #include "ui/StatusTexts.h"
 
 #include <QAction>
@@ -81,9 +82,12 @@ MainWindow::MainWindow(std::unique_ptr<Prompter> answers, QWidget* parent)
     createPickerPaging(client);
     createStatusBar();
     createPaintTool();
+    createSelectTool();
     connectHandlers();
     connectViews();
     connectPaintTool();
+    connectSelectTool();
+    connectHeaderBoxes();
     rebuildRecentMenu();
     setToolTips();
     setPickerZoom(EditorSettings().pickerZoom());
@@ -132,6 +136,7 @@ bool MainWindow::OpenFile(const QString& path) {
 }
 
 void MainWindow::imageReplaced() {
+    selectTool->select(std::nullopt);
     resetChoiceControls();
     fillHeaderPanel();
     RedrawTilePicker();
@@ -151,6 +156,7 @@ bool MainWindow::OpenFileAsking(const QString& path) {
 void MainWindow::startEditingFile(const QString& path) {
     undo->clear();
     paintTool->setStamp(std::nullopt); // Open selects tile 0: a one-tile brush
+    sharedTablesConfirmed.clear();
     warningsAccepted = false;
     declinedDiskChange.reset();
     EditorSettings().addRecentFile(path);
@@ -371,6 +377,11 @@ void MainWindow::enableAfterOpen() {
         step->setEnabled(true);
     editBG1Button->setEnabled(true);
     editBG2Button->setEnabled(true);
+    // The header boxes a user may change; the layout number, ST4 DR and Pits Hurt stay display-only.
+    for (QWidget* box : std::initializer_list<QWidget*>{paletteBox, blocksetBox, tag1Box, tag2Box,
+                                                        headerByte9Box, headerByte10Box, headerByte11Box,
+                                                        headerByte12Box, telepathicMessageBox})
+        box->setEnabled(true);
     for (QCheckBox* show : {showBG1Box, showBG2Box, showSpritesBox, showObjectsBox, showDoorsBox})
         show->setEnabled(true);
     extraMenu->menuAction()->setEnabled(true);
@@ -378,9 +389,10 @@ void MainWindow::enableAfterOpen() {
     for (QRadioButton* grid : {noGridButton, grid16Button, grid32Button})
         grid->setEnabled(true);
     // What the menus add to the form's controls, all of it needing an image.
-    for (QAction* action : {exportRoomAction, exportAllAction, createPatchAction, applyPatchAction,
-                            editLayerBG1Action, editLayerBG2Action, cycleGridAction, dungeonMapAction,
-                            goToRoomAction, stepUpAction, stepDownAction, stepLeftAction, stepRightAction})
+    for (QAction* action :
+         {exportRoomAction, exportAllAction, createPatchAction, applyPatchAction, editLayerBG1Action,
+          editLayerBG2Action, paintToolAction, selectToolAction, cycleGridAction, dungeonMapAction,
+          goToRoomAction, stepUpAction, stepDownAction, stepLeftAction, stepRightAction})
         action->setEnabled(true);
 }
 
@@ -391,9 +403,22 @@ void MainWindow::attachMouseHandlers() {
     connect(tilePicker, &ImageView::mousePressed, this, &MainWindow::tilePickerPressed);
     // The status bar reads the room under the pointer before the tool paints there.
     connect(roomView, &ImageView::mouseMoved, this, &MainWindow::roomViewPointerMoved);
-    connect(roomView, &ImageView::mouseMoved, paintTool, &PaintTool::moved);
-    connect(roomView, &ImageView::mousePressed, paintTool, &PaintTool::pressed);
-    connect(roomView, &ImageView::mouseReleased, paintTool, &PaintTool::released);
+    // The mouse goes to the tool in use.
+    connect(roomView, &ImageView::mouseMoved, this,
+            [this](Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers, int x, int y) {
+                selecting() ? selectTool->moved(buttons, modifiers, x, y)
+                            : paintTool->moved(buttons, modifiers, x, y);
+            });
+    connect(roomView, &ImageView::mousePressed, this,
+            [this](Qt::MouseButton button, Qt::KeyboardModifiers modifiers, int x, int y) {
+                selecting() ? selectTool->pressed(button, modifiers, x, y)
+                            : paintTool->pressed(button, modifiers, x, y);
+            });
+    connect(roomView, &ImageView::mouseReleased, this,
+            [this](Qt::MouseButton button, Qt::KeyboardModifiers modifiers, int x, int y) {
+                selecting() ? selectTool->released(button, modifiers, x, y)
+                            : paintTool->released(button, modifiers, x, y);
+            });
 }
 
 void MainWindow::resetChoiceControls() {

@@ -5,8 +5,12 @@
 // shortcuts, recent files, drag and drop, PNG export and backups at the first save. The window does widget
 // work only; opening, showing a room, painting, picking, copying and saving go through the RoomSession it
 // owns, which holds the game data, the room on show, the view options and the picker's choice. The mouse
-// gestures on the room view belong to its PaintTool, whose finished gestures the window makes undo steps.
+// gestures on the room view belong to the tool in use: the PaintTool (B) paints the layouts, the SelectTool
+// (S) picks, moves and steps through the room's objects, doors and sprites. The window makes their finished
+// gestures, and every change of the header boxes, undo steps.
+#include "gamedata/RoomContentEdits.h"
 #include "session/Brush.h"
+#include "session/ContentEdit.h"
 #include "session/EditRecord.h"
 #include "ui/Prompter.h"
 
@@ -15,6 +19,8 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <set>
+#include <utility>
 #include <vector>
 
 class QAction;
@@ -35,6 +41,7 @@ namespace korvu {
 class DungeonMapWindow;
 class ImageView;
 class PaintTool;
+class SelectTool;
 
 class MainWindow : public QMainWindow {
     Q_OBJECT
@@ -106,8 +113,8 @@ public:
     QComboBox* entranceBox = nullptr;
     QLineEdit* entranceBlocksetBox = nullptr;
     QFrame* headerPanel = nullptr;
-    QLineEdit* tag1Box = nullptr;
-    QLineEdit* tag2Box = nullptr;
+    QComboBox* tag1Box = nullptr; // the 256 tag values, each with its name
+    QComboBox* tag2Box = nullptr;
     QLineEdit* headerByte9Box = nullptr;
     QLineEdit* headerByte10Box = nullptr;
     QLineEdit* headerByte11Box = nullptr;
@@ -143,6 +150,8 @@ public:
     QAction* redoAction = nullptr;
     QAction* editLayerBG1Action = nullptr;
     QAction* editLayerBG2Action = nullptr;
+    QAction* paintToolAction = nullptr;  // B: paint the layouts
+    QAction* selectToolAction = nullptr; // S: select and move objects, doors and sprites
     QAction* preferencesAction = nullptr;
     QMenu* viewMenu = nullptr;
     QAction* zoomInAction = nullptr;
@@ -242,8 +251,9 @@ private:
     void createHeaderPanel(QWidget* client);
     void createViews(QWidget* client);
     void createPickerPaging(QWidget* client);
-    // The painting tool on the room view (its mouse is attached at the first Open).
+    // The painting and select tools on the room view (their mouse is attached at the first Open).
     void createPaintTool();
+    void createSelectTool();
     void connectHandlers();
     void connectViews();
     // Grows the views with the window beyond the form's size (the form's places at the form's size).
@@ -281,6 +291,27 @@ private:
 
     // The painting tool's finished gestures and strokes under way (see PaintTool).
     void connectPaintTool();
+
+    // The tool the room view's mouse and keys go to.
+    enum class Tool { Paint, Select };
+    void setTool(Tool tool);
+    bool selecting() const { return tool == Tool::Select; }
+    // The select tool's moves and the header boxes' changes (MainWindowContents.cpp).
+    void connectSelectTool();
+    void connectHeaderBoxes();
+    // Makes `edit` of what the room holds as one undo step, after the shared-table question; says in the
+    // status bar why when it cannot be made. True when it was made (or the room already held it).
+    bool makeContentEdit(const ContentEdit& edit);
+    // Asks, once per room and table, whether an edit of a table other rooms share may change it for all
+    // of them. True when the edit may go on.
+    bool confirmSharedTable(const ContentEdit& edit);
+    // Pushes a content edit already made as one undo step.
+    void pushContentEdit(const ContentEdit& made, const ContentEdit& undoing);
+    // After any change of what the room holds: the views, the header boxes, the selection and the title.
+    void contentsChanged();
+    // A header box's number committed (Enter or leaving the box).
+    void headerNumberTyped(QLineEdit* box);
+    void selectionChanged();
     // Pushes an applied change as one undo step (nothing when it changed nothing).
     void pushEdit(EditRecord record, const QString& text);
     // After any change of the work layout: room view, title mark and the free-definition forecast.
@@ -323,6 +354,11 @@ private:
 
     QUndoStack* undo = nullptr;
     PaintTool* paintTool = nullptr;
+    SelectTool* selectTool = nullptr;
+    Tool tool = Tool::Paint;
+    // The rooms and tables whose sharing the user agreed to change for all (asked once per room and table
+    // while the file is open).
+    std::set<std::pair<int32_t, SharedTable>> sharedTablesConfirmed;
     int zoomLevel = 1;
     int pickerZoomLevel = 1;
 

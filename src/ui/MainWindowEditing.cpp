@@ -39,7 +39,7 @@ const std::optional<Stamp>& MainWindow::stamp() const {
 }
 
 void MainWindow::roomViewPointerMoved(Qt::MouseButtons, Qt::KeyboardModifiers, int x, int y) {
-    pointStatus->setText(RoomPointText(session, x, y));
+    pointStatus->setText(selecting() ? SelectPointText(session, x, y) : RoomPointText(session, x, y));
 }
 
 void MainWindow::tilePicked() {

@@ -5,6 +5,7 @@
 #include "ui/ImageView.h"
 #include "ui/MainWindow.h"
 #include "ui/PaintTool.h"
+#include "ui/SelectTool.h"
 #include "ui/StatusTexts.h"
 
 #include <QActionGroup>
@@ -12,6 +13,8 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QFrame>
+#include <QIntValidator>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -43,6 +46,9 @@ constexpr QPoint kPageTilesPlace{744, 14};
 constexpr int kPageTilesWidth = 108; // room for "tiles 1064-1595"
 constexpr int kCaptionGap = 4;       // between a caption and the box it names
 constexpr QPoint kNextPagePlace{856, 8};
+constexpr int kMaxHeaderByte = 255;         // a header byte
+constexpr int kMaxMessageNumber = 65535;    // the 16-bit telepathic message entry
+constexpr int kTagValues = 256;             // a tag is a header byte; names exist for the first 64
 constexpr int kPickerShareOfExtraWidth = 3; // a wider window gives a third of its extra width to the picker
 
 // An action with an object name and shortcuts, disabled until an image is open when `needsImage`.
@@ -53,6 +59,18 @@ QAction* AddAction(QMenu* menu, const char* name, const QString& text, const QLi
     action->setShortcuts(keys);
     action->setEnabled(!needsImage);
     return action;
+}
+
+// A list of every tag value, "3: NAME" ("64: unknown" past the names), disabled until an image is open.
+QComboBox* MakeTagBox(QWidget* parent, const char* name, QRect geometry) {
+    auto* box = new QComboBox(parent);
+    box->setObjectName(QString::fromLatin1(name));
+    box->setGeometry(geometry);
+    for (int tag = 0; tag < kTagValues; ++tag)
+        box->addItem(TagItemText(tag), tag);
+    box->setMaxVisibleItems(20);
+    box->setEnabled(false);
+    return box;
 }
 
 // A view in a frameless scroll area with the views' black background: at 1x the area is exactly the
@@ -190,6 +208,16 @@ void MainWindow::createEditMenu() {
         AddAction(editMenu, "editLayerBG1Action", QStringLiteral("Edit Layer BG1"), {Qt::Key_1}, true);
     editLayerBG2Action =
         AddAction(editMenu, "editLayerBG2Action", QStringLiteral("Edit Layer BG2"), {Qt::Key_2}, true);
+    editMenu->addSeparator();
+    paintToolAction = AddAction(editMenu, "paintToolAction", QStringLiteral("Paint Tool"), {Qt::Key_B}, true);
+    selectToolAction =
+        AddAction(editMenu, "selectToolAction", QStringLiteral("Select Tool"), {Qt::Key_S}, true);
+    auto* tools = new QActionGroup(this);
+    for (QAction* action : {paintToolAction, selectToolAction}) {
+        action->setCheckable(true);
+        tools->addAction(action);
+    }
+    paintToolAction->setChecked(true);
     editMenu->addSeparator();
     preferencesAction = AddAction(editMenu, "preferencesAction", QStringLiteral("Preferences..."),
                                   QKeySequence::keyBindings(QKeySequence::Preferences), false);
@@ -352,9 +380,9 @@ void MainWindow::createHeaderPanel(QWidget* client) {
     MakeLabel(client, "headerCaption", QStringLiteral("Room Header Details"), {296, 8});
     headerPanel = MakePanel(client, "headerPanel", {288, 23, 353, 98});
     MakeLabel(headerPanel, "tag1Caption", QStringLiteral("Tag1"), {8, 8});
-    tag1Box = MakeEdit(headerPanel, "tag1Box", QStringLiteral("Nothing"), {32, 8, 129, 21});
+    tag1Box = MakeTagBox(headerPanel, "tag1Box", {32, 8, 129, 21});
     MakeLabel(headerPanel, "tag2Caption", QStringLiteral("Tag2"), {186, 8});
-    tag2Box = MakeEdit(headerPanel, "tag2Box", QStringLiteral("Nothing"), {216, 8, 129, 21});
+    tag2Box = MakeTagBox(headerPanel, "tag2Box", {216, 8, 129, 21});
     // The second row's captions each stand right before their box, so none runs into the next box.
     constexpr int kTailBox = 28;
     const std::initializer_list<std::pair<QLabel*, QWidget*>> tail = {
@@ -381,6 +409,11 @@ void MainWindow::createHeaderPanel(QWidget* client) {
         24, 0);
     pitsHurtBox =
         MakeCheckBox(headerPanel, "pitsHurtBox", QStringLiteral("Pits Hurt"), {240, 64, 113, 17}, false);
+    // The header bytes take 0-255, the message 0-65535; the boxes refuse anything else as it is typed.
+    for (QLineEdit* box :
+         {paletteBox, blocksetBox, headerByte9Box, headerByte10Box, headerByte11Box, headerByte12Box})
+        box->setValidator(new QIntValidator(0, kMaxHeaderByte, box));
+    telepathicMessageBox->setValidator(new QIntValidator(0, kMaxMessageNumber, telepathicMessageBox));
 }
 
 void MainWindow::createViews(QWidget* client) {
@@ -398,6 +431,12 @@ void MainWindow::createViews(QWidget* client) {
 
 void MainWindow::createPaintTool() {
     paintTool = new PaintTool(session, *roomView, this);
+}
+
+void MainWindow::createSelectTool() {
+    selectTool = new SelectTool(session, this);
+    roomView->setFocusPolicy(Qt::ClickFocus); // the select tool's keys go to the view clicked
+    roomView->installEventFilter(this);
 }
 
 void MainWindow::createPickerPaging(QWidget* client) {
@@ -436,6 +475,12 @@ void MainWindow::layoutViews() {
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     if (watched == centralWidget() && event->type() == QEvent::Resize)
         layoutViews();
+    // The select tool's keys (arrows, Tab, Delete) while the room view has the focus; Tab would move it on.
+    if (watched == roomView && event->type() == QEvent::KeyPress && selecting()) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (selectTool->keyPressed(key->key(), key->modifiers()))
+            return true;
+    }
     return QMainWindow::eventFilter(watched, event);
 }
 
@@ -524,8 +569,10 @@ void MainWindow::setToolTips() {
         QStringLiteral("The room on show (0-142): type a number or use the arrows"));
     tip({"layoutCaption", "layoutBox"}, QStringLiteral("The room's layout number (header)"));
     tip({"blocksetCaption", "blocksetBox"},
-        QStringLiteral("The room's blockset: which graphics sheets it uses"));
-    tip({"paletteCaption", "paletteBox"}, QStringLiteral("The room's palette number"));
+        QStringLiteral("The room's blockset (0-255): which graphics sheets it uses. Type a number and press "
+                       "Enter"));
+    tip({"paletteCaption", "paletteBox"},
+        QStringLiteral("The room's palette number (0-255). Type a number and press Enter"));
     tip({"showCaption", "showPanel"}, QStringLiteral("What the room view shows"));
     tip({"showBG1Box"}, QStringLiteral("Show background layer 1 and its objects"));
     tip({"showBG2Box"}, QStringLiteral("Show background layer 2 and its objects"));
@@ -546,8 +593,10 @@ void MainWindow::setToolTips() {
     tip({"entranceBlocksetCaption", "entranceBlocksetBox"},
         QStringLiteral("Entrance blockset (0-31): the sheets the entrance adds to the room's graphics"));
     tip({"headerCaption", "headerPanel"}, QStringLiteral("The room's header bytes, as stored"));
-    tip({"tag1Caption", "tag1Box"}, QStringLiteral("Tag 1: the room's first special behaviour"));
-    tip({"tag2Caption", "tag2Box"}, QStringLiteral("Tag 2: the room's second special behaviour"));
+    tip({"tag1Caption", "tag1Box"},
+        QStringLiteral("Tag 1: the room's first special behaviour (header byte 5)"));
+    tip({"tag2Caption", "tag2Box"},
+        QStringLiteral("Tag 2: the room's second special behaviour (header byte 6)"));
     tip({"holeWarpCaption", "headerByte9Box"},
         QStringLiteral("H/W: hole or warp destination room (header byte 9)"));
     tip({"stair1Caption", "headerByte10Box"},
@@ -557,13 +606,19 @@ void MainWindow::setToolTips() {
     tip({"stair3Caption", "headerByte12Box"},
         QStringLiteral("ST3 DL: destination room of staircase 3 (header byte 12)"));
     tip({"stair4Caption", "headerByte13Box"},
-        QStringLiteral("ST4 DR: destination room of staircase 4 (header byte 13)"));
+        QStringLiteral(
+            "ST4 DR: destination room of staircase 4 (header byte 13). Read-only: the image stores "
+            "only bytes 0-12 of a header, so this one is always 255"));
     tip({"telepathicMessageCaption", "telepathicMessageBox"},
-        QStringLiteral("The telepathic message shown in the room"));
-    tip({"pitsHurtBox"}, QStringLiteral("Falling into a pit in this room hurts instead of dropping a floor"));
+        QStringLiteral("The telepathic message shown in the room (0-65535)"));
+    tip({"pitsHurtBox"},
+        QStringLiteral("Falling into a pit in this room hurts instead of dropping a floor. Read-only: the "
+                       "image keeps a list of these rooms, and adding or removing one changes the list's "
+                       "length"));
     tip({"roomView"},
-        QStringLiteral("The room: left button paints, right button picks a tile (drag for a stamp), "
-                       "Shift+left fills, Ctrl+wheel zooms"));
+        QStringLiteral("The room. Paint tool (B): left button paints, right button picks a tile (drag for a "
+                       "stamp), Shift+left fills. Select tool (S): click an object, door or sprite, drag or "
+                       "use the arrow keys to move it, Tab to step through them. Ctrl+wheel zooms"));
     tip({"tilePicker"}, QStringLiteral("The 16x16 tiles: click one to paint with it"));
     tip({"previousPageButton"}, QStringLiteral("The tile picker's previous page"));
     tip({"nextPageButton"}, QStringLiteral("The tile picker's next page"));

@@ -1,4 +1,5 @@
 // The main window's room navigation and header panel, drawing, zoom, title and status bar.
+#include "render/RoomItems.h"
 #include "render/RoomView.h"
 #include "render/TilePicker.h"
 #include "session/FreeBlocks.h"
@@ -8,10 +9,12 @@
 #include "ui/MainWindow.h"
 #include "ui/PaintTool.h"
 #include "ui/RoomNumberDialog.h"
+#include "ui/SelectTool.h"
 #include "ui/StatusTexts.h"
 
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -48,6 +51,7 @@ void MainWindow::ShowRoom(int32_t room) {
 
 void MainWindow::roomShown() {
     undo->clear(); // the history belongs to the room it was made in
+    selectTool->select(std::nullopt);
     fillHeaderPanel();
     RedrawTilePicker();
     RedrawRoomView();
@@ -63,8 +67,9 @@ void MainWindow::roomShown() {
 
 void MainWindow::fillHeaderPanel() {
     const HeaderTexts header = session.Header();
-    ShowText(tag1Box, header.tag1);
-    ShowText(tag2Box, header.tag2);
+    // activated, which makes an edit, comes from the user's choice only.
+    tag1Box->setCurrentIndex(session.IsOpen() ? session.Room().record.GetTag1() : 0);
+    tag2Box->setCurrentIndex(session.IsOpen() ? session.Room().record.GetTag2() : 0);
     {
         const QSignalBlocker quiet(roomNumberBox); // showing the room is not typing one
         roomNumberBox->setValue(session.RoomNumber());
@@ -219,14 +224,17 @@ void MainWindow::RedrawRoomView() {
 void MainWindow::showRoomPicture(const QRect& changed) {
     const int step = GridStep(session.View().grid);
     const bool whole = changed.isNull();
+    const QRect selected = selecting() ? selectTool->selectionArea() : QRect();
     if (roomView->zoom() == kMinZoom || step == 0) {
-        const QImage picture = RenderRoomView(session.Data(), session.Room(), session.View());
+        QImage picture = RenderRoomView(session.Data(), session.Room(), session.View());
+        DrawSelectionOutline(picture, selected);
         whole ? roomView->setBitmap(picture) : roomView->setBitmap(picture, changed);
         roomView->setZoomedPicture({}, 0);
         return;
     }
     // Magnified, the view draws its own one-pixel grid over the picture without one.
-    const QImage withoutGrid = RenderRoomViewWithoutGrid(session.Data(), session.Room(), session.View());
+    QImage withoutGrid = RenderRoomViewWithoutGrid(session.Data(), session.Room(), session.View());
+    DrawSelectionOutline(withoutGrid, selected);
     QImage picture = withoutGrid.copy();
     DrawRoomGrid(picture, session.View().grid);
     if (whole) {

@@ -48,6 +48,14 @@ Prompter::Answer MessageBoxPrompter::askSaveChanges(QWidget* parent, const QStri
     }
 }
 
+bool MessageBoxPrompter::askChangeShared(QWidget* parent, const QString& text) {
+    QMessageBox box(QMessageBox::Question, QStringLiteral("KORVU"), text, QMessageBox::NoButton, parent);
+    QAbstractButton* change = box.addButton(QStringLiteral("Change"), QMessageBox::AcceptRole);
+    box.setDefaultButton(box.addButton(QMessageBox::Cancel));
+    box.exec();
+    return box.clickedButton() == change;
+}
+
 Prompter::DiskAnswer MessageBoxPrompter::askChangedOnDisk(QWidget* parent, const QString& text) {
     QMessageBox box(QMessageBox::Warning, QStringLiteral("KORVU"), text, QMessageBox::NoButton, parent);
     QAbstractButton* overwrite = box.addButton(QStringLiteral("Overwrite it"), QMessageBox::DestructiveRole);

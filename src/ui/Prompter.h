@@ -39,6 +39,8 @@ public:
     virtual DiskAnswer askChangedOnDisk(QWidget* parent, const QString& text) = 0;
     // A question with Save and Cancel: true for Save.
     virtual bool askSaveAnyway(QWidget* parent, const QString& text) = 0;
+    // An edit of a table other rooms share: Change (true) or Cancel.
+    virtual bool askChangeShared(QWidget* parent, const QString& text) = 0;
     // A path chosen to open, or an empty string when the user cancelled.
     virtual QString getOpenFileName(QWidget* parent) = 0;
     // A path chosen to write, starting at `suggested`; empty when cancelled. `filter` as QFileDialog's.

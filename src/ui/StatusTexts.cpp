@@ -1,5 +1,8 @@
 #include "ui/StatusTexts.h"
 
+#include "gamedata/NameTables.h"
+#include "render/RoomItems.h"
+
 namespace korvu {
 
 namespace {
@@ -33,6 +36,27 @@ QString RoomPointText(const RoomSession& session, int x, int y) {
         .arg(session.TileAt(*bg1))
         .arg(session.TileAt(bg2))
         .arg(DefinitionText(session, kLayerBG1, bg1->cell), DefinitionText(session, kLayerBG2, bg1->cell));
+}
+
+QString SelectPointText(const RoomSession& session, int x, int y) {
+    if (!session.IsOpen() || !QuadrantAt(x, y, kLayerBG1))
+        return {};
+    const Troom& record = session.Room().record;
+    const std::optional<RoomItemRef> item = ItemAt(record, session.View().showFlags, QPoint(x, y));
+    if (!item)
+        return RoomPointText(session, x, y);
+    return QStringLiteral("Pixel %1, %2   %3")
+        .arg(x)
+        .arg(y)
+        .arg(QString::fromStdString(ItemSummary(record, *item)));
+}
+
+QString TagItemText(int tag) {
+    const bool named = tag >= 0 && size_t(tag) < roomTagNames.size();
+    return QStringLiteral("%1: %2").arg(tag).arg(
+        named
+            ? QString::fromUtf8(roomTagNames[size_t(tag)].data(), qsizetype(roomTagNames[size_t(tag)].size()))
+            : QStringLiteral("unknown"));
 }
 
 QString PickerPointText(const RoomSession& session, int x, int y) {

@@ -14,6 +14,11 @@ namespace korvu {
 // there and the 32x32 definitions the cell's stored layout names ("edited" when the cell's tiles no
 // longer match its definition). Empty outside the room or with no image open.
 QString RoomPointText(const RoomSession& session, int x, int y);
+// In the Select tool, over room-view pixel (x, y): the pixel and the topmost shown item there
+// ("Pixel 70, 64   object 0 of list 1: type 6 at (64, 64)"), else as RoomPointText.
+QString SelectPointText(const RoomSession& session, int x, int y);
+// A tag box's entry: "3: NAME", or "64: unknown" past the 64 named tags.
+QString TagItemText(int tag);
 // Over picker pixel (x, y): the number of the 16x16 tile there, or that the place holds none.
 QString PickerPointText(const RoomSession& session, int x, int y);
 QString BrushText(const std::optional<Stamp>& stamp, int32_t selectedTile);

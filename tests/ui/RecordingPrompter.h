@@ -56,6 +56,14 @@ public:
         saveAnywayAnswers.pop_front();
         return answer;
     }
+    bool askChangeShared(QWidget*, const QString& text) override {
+        questions << text;
+        if (changeSharedAnswers.empty())
+            return false;
+        const bool answer = changeSharedAnswers.front();
+        changeSharedAnswers.pop_front();
+        return answer;
+    }
     QString getOpenFileName(QWidget*) override {
         ++fileDialogs;
         return openPaths.isEmpty() ? QString() : openPaths.takeFirst();
@@ -110,7 +118,8 @@ public:
     std::deque<DiskAnswer> diskAnswers; // to the changed-on-disk questions in order; Cancel when none is left
     std::deque<bool> saveAnywayAnswers; // to the Save / Cancel questions in order (true: Save); Cancel
                                         // when none is left
-    QStringList openPaths;              // chosen in the file dialogs in order; cancelled when none is left
+    std::deque<bool> changeSharedAnswers; // to the shared-table questions (true: Change); Cancel when none
+    QStringList openPaths;                // chosen in the file dialogs in order; cancelled when none is left
     int fileDialogs = 0;
     QStringList savePaths;      // chosen in the save dialogs in order; cancelled when none is left
     QStringList suggestedPaths; // what the save dialogs offered

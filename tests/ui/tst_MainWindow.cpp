@@ -28,7 +28,11 @@ class tst_MainWindow : public QObject {
         return found;
     }
     // The text of a box, a spin box or a label.
-    QString text(const char* name) { return control<QWidget>(name)->property("text").toString(); }
+    QString text(const char* name) {
+        if (auto* list = qobject_cast<QComboBox*>(control<QWidget>(name)))
+            return list->currentText();
+        return control<QWidget>(name)->property("text").toString();
+    }
     void click(const char* name) { QTest::mouseClick(control<QPushButton>(name), Qt::LeftButton); }
     // Both views show exactly what the drawing library makes of the session now.
     void verifyViewsShowSession() {
@@ -59,9 +63,11 @@ private slots:
         for (const char* page :
              {"previousPageButton", "nextPageButton", "roomView", "tilePicker", "pageNumberLabel"})
             row(page, true, true);
-        for (const char* display :
-             {"layoutBox", "blocksetBox", "paletteBox", "tag1Box", "tag2Box", "headerByte9Box",
-              "headerByte13Box", "telepathicMessageBox", "pitsHurtBox"})
+        // The header boxes a user may change; the layout number, ST4 DR and Pits Hurt only show.
+        for (const char* header : {"blocksetBox", "paletteBox", "tag1Box", "tag2Box", "headerByte9Box",
+                                   "headerByte12Box", "telepathicMessageBox"})
+            row(header, false, true);
+        for (const char* display : {"layoutBox", "headerByte13Box", "pitsHurtBox"})
             row(display, false, false);
     }
     void controlsBeforeAndAfterOpen() {
@@ -113,7 +119,7 @@ private slots:
     void beforeOpenPageButtonsWorkAndViewsIgnoreTheMouse() {
         MainWindow& w = *f->window;
         QCOMPARE(text("roomNumberBox"), QStringLiteral("0"));
-        QCOMPARE(text("tag1Box"), QStringLiteral("Nothing"));
+        QCOMPARE(text("tag1Box"), QStringLiteral("0: Nothing"));
         QCOMPARE(text("headerByte9Box"), QStringLiteral("NA"));
         QCOMPARE(text("entranceBlocksetBox"), QStringLiteral("15"));
         QCOMPARE(control<QComboBox>("entranceBox")->currentText(), QStringLiteral("00"));
@@ -138,8 +144,8 @@ private slots:
         QVERIFY(f->open());
         QCOMPARE(f->room(), 97);
         QCOMPARE(text("roomNumberBox"), QStringLiteral("97"));
-        QCOMPARE(text("tag1Box"), QStringLiteral("Crash"));
-        QCOMPARE(text("tag2Box"), QStringLiteral("unknown - 64"));
+        QCOMPARE(text("tag1Box"), QStringLiteral("30: Crash"));
+        QCOMPARE(text("tag2Box"), QStringLiteral("64: unknown"));
         QCOMPARE(text("layoutBox"), QString::number(97 % 8));
         QCOMPARE(text("paletteBox"), QString::number(97 % 7));
         QCOMPARE(text("blocksetBox"), QString::number(97 % 5));
@@ -155,8 +161,8 @@ private slots:
 
         click("stepRightButton");
         QCOMPARE(text("roomNumberBox"), QStringLiteral("98"));
-        QCOMPARE(text("tag1Box"), QStringLiteral("Crash"));
-        QCOMPARE(text("tag2Box"), QStringLiteral("Clear Quadrant to open")); // tag 9
+        QCOMPARE(text("tag1Box"), QStringLiteral("31: Crash"));
+        QCOMPARE(text("tag2Box"), QStringLiteral("9: Clear Quadrant to open"));
         QVERIFY(!control<QCheckBox>("pitsHurtBox")->isChecked());
     }
 
@@ -214,7 +220,7 @@ private slots:
         QCOMPARE(f->session().EntranceBlockset(), blockset);
         QCOMPARE(f->session().Room().layout, edited);
         QCOMPARE(f->room(), 97);
-        QCOMPARE(text("tag2Box"), QStringLiteral("unknown - 64"));
+        QCOMPARE(text("tag2Box"), QStringLiteral("64: unknown"));
         verifyViewsShowSession();
         if (blockset != 15)
             QVERIFY(f->window->roomView->bitmap() != before);

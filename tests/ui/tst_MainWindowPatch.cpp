@@ -8,6 +8,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QUndoStack>
 
@@ -140,7 +141,7 @@ private slots:
         QVERIFY(image() == ChangedImage());
         QVERIFY(ReadFile(f->path) == f->contentBytes); // nothing written yet
         QCOMPARE(w().roomNumberBox->text(), QStringLiteral("97"));
-        QCOMPARE(w().tag1Box->text(), QString::fromStdString(TagText(3)));
+        QCOMPARE(w().tag1Box->currentIndex(), 3);
         QVERIFY(!w().pitsHurtBox->isChecked());
         QCOMPARE(w().undoStack()->count(), 0);
         QVERIFY(!f->session().HasUnsavedEdits());
