@@ -1,0 +1,238 @@
+// Editing what a room holds in the main window: the Select tool picks, outlines, drags, nudges and steps
+// through objects, doors and sprites, each move one undo step; the header boxes change the header and the
+// message and the views follow; an edit of a table other rooms share asks first, once per room and table;
+// Delete says that removing items is not possible yet.
+#include "render/RoomItems.h"
+#include "rom/LoRom.h"
+#include "rom/RomOffsets.h"
+#include "ui/ViewMouse.h"
+#include "ui/WindowFixture.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QStatusBar>
+#include <QUndoStack>
+
+using namespace korvu;
+using namespace korvu::test;
+
+namespace {
+
+constexpr int kRoom = 97;       // the room the window opens on
+constexpr int kHeaderShare = 5; // shares room 97's header
+constexpr int kObjectShare = 3; // shares room 97's object data
+
+int32_t PositionOf(int x, int y) {
+    return (y / 8) * 128 + x / 4;
+}
+
+// The window fixture's rooms, with room 97 holding one object (a 32x32 square at (64, 64)), one door (top
+// wall, slot 0) and one sprite (at (160, 192)), and rooms 5 and 3 pointing at its header and object data.
+std::vector<uint8_t> RoomWithItems() {
+    RomContent content = DistinctRooms();
+    RoomContent& room = content.rooms[kRoom];
+    room.objects1 = {PositionOf(64, 64), 6};
+    room.doors = {uint16_t(1 << 9)};
+    room.sprites = {{0x1A, 10, 12}};
+    // Palette 3 names dungeon palette 2 (its first byte halved), whose colours differ from room 97's.
+    content.paletteSets[3] = {4, 0, 0, 0};
+    for (auto& row : content.dungeonPalettes[2])
+        for (uint16_t& colour : row)
+            colour ^= 0x001F;
+    TsnesROM image(ImageBytes(content), "items.sfc");
+    const auto copyPointer = [&](int32_t table, int32_t size, int32_t from, int32_t to) {
+        for (int32_t i = 0; i < size; ++i)
+            image.WriteByte(table + size * to + i, image.ReadByte(table + size * from + i));
+    };
+    const int32_t headers = LoRomToPc(image.ReadByte(offsets::kHeaderPointerAddr),
+                                      image.ReadByte(offsets::kHeaderPointerAddr + 1),
+                                      image.ReadByte(offsets::kHeaderPointerAddr + 2));
+    copyPointer(headers, 2, kRoom, kHeaderShare);
+    copyPointer(offsets::kObjectPointerTable, 3, kRoom, kObjectShare);
+    return image.data;
+}
+
+} // namespace
+
+class tst_MainWindowContents : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<WindowFixture> f;
+
+    MainWindow& w() { return *f->window; }
+    ViewMouse view() { return {&w(), w().roomView}; }
+    const Troom& record() { return f->session().Room().record; }
+    void typeInto(QLineEdit* box, const QString& text) {
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClicks(box, text);
+        QTest::keyClick(box, Qt::Key_Return);
+    }
+
+private slots:
+    void init() {
+        f = std::make_unique<WindowFixture>();
+        f->contentBytes = RoomWithItems();
+        QVERIFY(WriteFile(f->path, f->contentBytes));
+        QVERIFY(f->openAndShow());
+        QCOMPARE(f->room(), kRoom);
+        w().selectToolAction->trigger();
+    }
+    void cleanup() { f.reset(); }
+
+    // Each kind: a click selects and outlines it, a drag moves it on its grid as one step, an arrow key
+    // moves it one step more, and undo takes both back.
+    void selectDragNudgeAndUndo_data() {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QPoint>("grab");      // a pixel of the item
+        QTest::addColumn<QPoint>("dragTo");    // where the drag lets go
+        QTest::addColumn<QRect>("dragged");    // the item's area after the drag
+        QTest::addColumn<QRect>("nudged");     // and after the Right key
+        QTest::addColumn<QString>("stepName"); // the undo step's text
+        QTest::newRow("object") << int(RoomItemKind::Object) << QPoint(70, 70) << QPoint(93, 101)
+                                << QRect(88, 96, 32, 32) << QRect(96, 96, 32, 32) << "Move Object";
+        QTest::newRow("door") << int(RoomItemKind::Door) << QPoint(120, 40) << QPoint(250, 40)
+                              << QRect(240, 32, 32, 24) << QRect(368, 32, 32, 24) << "Change Door";
+        QTest::newRow("sprite") << int(RoomItemKind::Sprite) << QPoint(165, 197) << QPoint(200, 230)
+                                << QRect(192, 224, 16, 16) << QRect(208, 224, 16, 16) << "Move Sprite";
+    }
+    void selectDragNudgeAndUndo() {
+        QFETCH(int, kind);
+        QFETCH(QPoint, grab);
+        QFETCH(QPoint, dragTo);
+        QFETCH(QRect, dragged);
+        QFETCH(QRect, nudged);
+        QFETCH(QString, stepName);
+        const RoomItemRef item{RoomItemKind(kind), kind == int(RoomItemKind::Object) ? 1 : 0, 0};
+        const Troom before = record();
+        f->prompter->changeSharedAnswers = {true}; // the objects and doors are shared with room 3
+
+        view().click(Qt::LeftButton, grab);
+        QCOMPARE(ItemAt(record(), kShowAll, grab), std::optional<RoomItemRef>(item));
+        QImage outlined = RoomViewOf(f->session());
+        DrawSelectionOutline(outlined, ItemArea(record(), item));
+        QCOMPARE(w().roomView->bitmap(), outlined);
+        QVERIFY(w().roomView->bitmap() != RoomViewOf(f->session()));
+        QVERIFY(!w().isWindowModified()); // selecting is no edit
+
+        view().drag(Qt::LeftButton, {grab, grab + QPoint(3, 3), dragTo});
+        QCOMPARE(ItemArea(record(), item), dragged);
+        QCOMPARE(w().undoStack()->count(), 1); // the whole drag
+        QCOMPARE(w().undoStack()->text(0), stepName);
+        QVERIFY(w().isWindowModified());
+
+        QTest::keyClick(w().roomView, Qt::Key_Right);
+        QCOMPARE(ItemArea(record(), item), nudged);
+        QCOMPARE(w().undoStack()->count(), 2);
+
+        w().undoAction->trigger();
+        QCOMPARE(ItemArea(record(), item), dragged);
+        w().undoAction->trigger();
+        QVERIFY(SameContents(record(), before)); // bytes and all
+        QVERIFY(!w().isWindowModified());
+        outlined = RoomViewOf(f->session());
+        DrawSelectionOutline(outlined, ItemArea(record(), item));
+        QCOMPARE(w().roomView->bitmap(), outlined);
+    }
+
+    // Tab steps through the shown items in stored order; the status bar names the item under the pointer;
+    // the Paint tool shows no outline.
+    void tabStatusAndTools() {
+        view().click(Qt::LeftButton, QPoint(400, 400)); // nothing there
+        QTest::keyClick(w().roomView, Qt::Key_Tab);
+        QImage outlined = RoomViewOf(f->session());
+        DrawSelectionOutline(outlined, QRect(64, 64, 32, 32)); // the object: list 1 comes first
+        QCOMPARE(w().roomView->bitmap(), outlined);
+        QTest::keyClick(w().roomView, Qt::Key_Tab);
+        QTest::keyClick(w().roomView, Qt::Key_Tab);
+        outlined = RoomViewOf(f->session());
+        DrawSelectionOutline(outlined, QRect(160, 192, 16, 16)); // then the door, then the sprite
+        QCOMPARE(w().roomView->bitmap(), outlined);
+
+        view().move(QPoint(120, 40));
+        QCOMPARE(w().pointStatus->text(), QStringLiteral("Pixel 120, 40   door 0: type 1, top wall, slot 0"));
+        w().paintToolAction->trigger();
+        QCOMPARE(w().roomView->bitmap(), RoomViewOf(f->session()));
+        view().move(QPoint(121, 40));
+        QVERIFY(w().pointStatus->text().contains(QStringLiteral("Cell")));
+    }
+
+    void deleteSaysRemovingIsALaterStep() {
+        view().click(Qt::LeftButton, QPoint(165, 197));
+        QTest::keyClick(w().roomView, Qt::Key_Delete);
+        QVERIFY(w().statusBar()->currentMessage().startsWith(
+            QStringLiteral("Removing objects, doors and sprites is not possible yet")));
+        QCOMPARE(record().sprites.size(), size_t(1));
+        QCOMPARE(w().undoStack()->count(), 0);
+    }
+
+    // A header box's number or a tag chosen: the room shows it (a palette composes the graphics anew),
+    // one undo step each, and Save writes it.
+    void headerEditsRedrawAndSave() {
+        f->prompter->changeSharedAnswers = {true}; // the header is shared with room 5
+        const QImage before = w().roomView->bitmap();
+        typeInto(w().paletteBox, QStringLiteral("3"));
+        QCOMPARE(int(record().GetPalette()), 3);
+        QCOMPARE(w().roomView->bitmap(), RoomViewOf(f->session()));
+        QVERIFY(w().roomView->bitmap() != before);
+        QCOMPARE(w().tilePicker->bitmap(), PickerOf(f->session()));
+        QCOMPARE(w().undoStack()->text(0), QStringLiteral("Set Palette"));
+
+        w().tag1Box->setCurrentIndex(12);
+        emit w().tag1Box->activated(12); // as a choice from the list
+        QCOMPARE(int(record().GetTag1()), 12);
+        typeInto(w().telepathicMessageBox, QStringLiteral("4660"));
+        QCOMPARE(record().GetTelepathicMessage(), 4660);
+        QCOMPARE(w().undoStack()->count(), 3);
+        QCOMPARE(f->prompter->questions.size(), 1); // once for the header
+
+        w().undoAction->trigger();
+        QCOMPARE(w().telepathicMessageBox->text(), QString::number(kRoom * 3));
+        w().redoAction->trigger();
+        w().saveRoomAction->trigger();
+        const auto saved = ModelOf(ReadFile(f->path), f->path);
+        saved->ShowRoom(kRoom);
+        QCOMPARE(int(saved->Room().record.GetPalette()), 3);
+        QCOMPARE(int(saved->Room().record.GetTag1()), 12);
+        QCOMPARE(saved->Room().record.GetTelepathicMessage(), 4660);
+        saved->ShowRoom(kHeaderShare);
+        QCOMPARE(int(saved->Room().record.GetPalette()), 3); // the shared header
+    }
+
+    // The question names the rooms; Cancel changes nothing (a drag is taken back), Change goes on and is
+    // not asked again for that room and table.
+    void sharedTableQuestion() {
+        typeInto(w().blocksetBox, QStringLiteral("4"));
+        QCOMPARE(f->prompter->questions,
+                 QStringList({"Room 97 shares its header with room 5. Change it for all of them?"}));
+        QCOMPARE(int(record().GetBlockset()), kRoom % 5);
+        QCOMPARE(w().blocksetBox->text(), QString::number(kRoom % 5));
+        QCOMPARE(w().undoStack()->count(), 0);
+
+        const Troom before = record();
+        view().drag(Qt::LeftButton, {QPoint(70, 70), QPoint(80, 80), QPoint(102, 70)});
+        QCOMPARE(f->prompter->questions.size(), 2);
+        QCOMPARE(f->prompter->questions.back(),
+                 QStringLiteral("Room 97 shares its objects with room 3. Change it for all of them?"));
+        QVERIFY(SameContents(record(), before));
+        QCOMPARE(w().roomView->bitmap().isNull(), false);
+
+        f->prompter->changeSharedAnswers = {true};
+        view().drag(Qt::LeftButton, {QPoint(70, 70), QPoint(80, 80), QPoint(102, 70)});
+        QCOMPARE(ItemArea(record(), {RoomItemKind::Object, 1, 0}), QRect(96, 64, 32, 32));
+        QTest::keyClick(w().roomView, Qt::Key_Down);
+        QCOMPARE(ItemArea(record(), {RoomItemKind::Object, 1, 0}), QRect(96, 72, 32, 32));
+        QCOMPARE(f->prompter->questions.size(), 3); // not again for the objects
+        QCOMPARE(w().undoStack()->count(), 2);
+        // The sprites are the room's own: no question.
+        view().click(Qt::LeftButton, QPoint(165, 197));
+        QTest::keyClick(w().roomView, Qt::Key_Left);
+        QCOMPARE(f->prompter->questions.size(), 3);
+        QCOMPARE(w().undoStack()->count(), 3);
+    }
+};
+
+QTEST_MAIN(tst_MainWindowContents)
+#include "tst_MainWindowContents.moc"
