@@ -1,0 +1,272 @@
+#include "ui/SelectionPanel.h"
+
+#include "gamedata/NameTables.h"
+#include "gamedata/door.h"
+#include "render/ObjectTiles.h"
+
+#include <QComboBox>
+#include <QFontDatabase>
+#include <QFormLayout>
+#include <QLabel>
+#include <QSignalBlocker>
+#include <QSpinBox>
+
+#include <algorithm>
+#include <array>
+#include <initializer_list>
+#include <vector>
+
+namespace korvu {
+
+namespace {
+
+constexpr int32_t kObjectTypeMax = 32767; // T is b2 + 256 x b3 without b2's low bit: 15 bits
+constexpr int32_t kDoorSlotMax = int32_t(DoorWord::kSlotMask);
+constexpr int32_t kDoorTypeMax = int32_t(DoorWord::kTypeMask);
+constexpr int32_t kSpriteNumbers = 256;   // a sprite entry's number is one byte
+constexpr int32_t kSpriteStepPixels = 16; // a sprite's column and row bytes count 16-pixel steps
+constexpr uint32_t kByteMask = 0xFF;
+constexpr uint32_t kBitsPerByte = 8;
+
+// The walls by door-word direction (bits 0-1).
+const std::array<QString, 4> kWallNames{QStringLiteral("top wall"), QStringLiteral("bottom wall"),
+                                        QStringLiteral("left wall"), QStringLiteral("right wall")};
+
+QString Hex2(uint32_t byte) {
+    return QStringLiteral("%1").arg(byte & kByteMask, 2, 16, QLatin1Char('0')).toUpper();
+}
+
+QString BytesText(std::initializer_list<uint32_t> bytes) {
+    QStringList parts;
+    for (const uint32_t byte : bytes) {
+        parts << Hex2(byte);
+    }
+    return parts.join(QLatin1Char(' '));
+}
+
+QString PointText(int64_t x, int64_t y) {
+    return QStringLiteral("(%1, %2)").arg(x).arg(y);
+}
+
+const std::vector<int32_t>& ObjectList(const Troom& record, int32_t list) {
+    return list == 1 ? record.objects1 : list == 2 ? record.objects2 : record.objects3;
+}
+
+QSpinBox* MakeSpinBox(const char* name, int maximum, const QString& tip) {
+    auto* box = new QSpinBox;
+    box->setObjectName(QLatin1String(name));
+    box->setRange(0, maximum);
+    // An edit is asked for only when the value is committed (arrows, Enter, focus leaving), not at every
+    // digit typed: "1" on the way to "12" would otherwise become an edit of its own.
+    box->setKeyboardTracking(false);
+    box->setToolTip(tip);
+    return box;
+}
+
+QLabel* MakeValueLabel(const char* name) {
+    auto* label = new QLabel;
+    label->setObjectName(QLatin1String(name));
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse); // so the bytes can be copied
+    return label;
+}
+
+} // namespace
+
+SelectionPanel::SelectionPanel(QWidget* parent) : QDockWidget(QStringLiteral("Selection"), parent) {
+    setObjectName(QStringLiteral("selectionPanel"));
+    auto* body = new QWidget(this);
+    form = new QFormLayout(body);
+    form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+
+    kindLabel = new QLabel;
+    kindLabel->setObjectName(QStringLiteral("kindLabel"));
+    QFont heading = kindLabel->font();
+    heading.setBold(true);
+    kindLabel->setFont(heading);
+    placeLabel = MakeValueLabel("placeLabel");
+    positionLabel = MakeValueLabel("positionLabel");
+    bytesLabel = MakeValueLabel("bytesLabel");
+    bytesLabel->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    bytesLabel->setToolTip(QStringLiteral("The entry's bytes as the image stores them"));
+
+    objectTypeBox = MakeSpinBox("objectTypeBox", kObjectTypeMax,
+                                QStringLiteral("The object's type (0-%1)").arg(kObjectTypeMax));
+    objectTypeNote = new QLabel;
+    objectTypeNote->setObjectName(QStringLiteral("objectTypeNote"));
+    objectTypeNote->setWordWrap(true);
+
+    spriteNumberBox = new QComboBox;
+    spriteNumberBox->setObjectName(QStringLiteral("spriteNumberBox"));
+    spriteNumberBox->setToolTip(QStringLiteral("The sprite's number and name"));
+    for (int32_t number = 0; number < kSpriteNumbers; ++number) {
+        const std::string_view name = spriteNames[size_t(number)];
+        spriteNumberBox->addItem(
+            QStringLiteral("0x%1 %2").arg(Hex2(uint32_t(number)),
+                                          QString::fromLatin1(name.data(), qsizetype(name.size()))),
+            number);
+    }
+
+    doorDirectionBox = new QComboBox;
+    doorDirectionBox->setObjectName(QStringLiteral("doorDirectionBox"));
+    doorDirectionBox->setToolTip(QStringLiteral("The wall the door is in"));
+    for (const QString& wall : kWallNames) {
+        doorDirectionBox->addItem(wall);
+    }
+    doorSlotBox = MakeSpinBox("doorSlotBox", kDoorSlotMax,
+                              QStringLiteral("The door's place on its wall (0-%1)").arg(kDoorSlotMax));
+    doorTypeBox =
+        MakeSpinBox("doorTypeBox", kDoorTypeMax, QStringLiteral("The door's type (0-%1)").arg(kDoorTypeMax));
+
+    form->addRow(kindLabel);
+    form->addRow(QStringLiteral("Place:"), placeLabel);
+    form->addRow(QStringLiteral("Position:"), positionLabel);
+    form->addRow(QStringLiteral("Bytes:"), bytesLabel);
+    form->addRow(QStringLiteral("Type:"), objectTypeBox);
+    form->addRow(objectTypeNote);
+    form->addRow(QStringLiteral("Sprite:"), spriteNumberBox);
+    form->addRow(QStringLiteral("Wall:"), doorDirectionBox);
+    form->addRow(QStringLiteral("Slot:"), doorSlotBox);
+    form->addRow(QStringLiteral("Door type:"), doorTypeBox);
+    setWidget(body);
+
+    connect(objectTypeBox, &QSpinBox::valueChanged, this, [this](int type) {
+        if (itemOnShow && itemOnShow->kind == RoomItemKind::Object) {
+            emit editRequested(ObjectTypeEdit{itemOnShow->list, itemOnShow->index, type});
+        }
+    });
+    connect(spriteNumberBox, &QComboBox::currentIndexChanged, this, [this](int row) {
+        if (itemOnShow && itemOnShow->kind == RoomItemKind::Sprite && row >= 0) {
+            emit editRequested(SpriteNumberEdit{itemOnShow->index, spriteNumberBox->itemData(row).toInt()});
+        }
+    });
+    connect(doorDirectionBox, &QComboBox::currentIndexChanged, this, &SelectionPanel::RequestDoorEdit);
+    connect(doorSlotBox, &QSpinBox::valueChanged, this, &SelectionPanel::RequestDoorEdit);
+    connect(doorTypeBox, &QSpinBox::valueChanged, this, &SelectionPanel::RequestDoorEdit);
+
+    ShowItem(nullptr, std::nullopt);
+}
+
+void SelectionPanel::ShowItem(const Troom* record, const std::optional<RoomItemRef>& ref) {
+    // Filling the controls is not the user changing them.
+    const QSignalBlocker blockType(objectTypeBox);
+    const QSignalBlocker blockSprite(spriteNumberBox);
+    const QSignalBlocker blockDirection(doorDirectionBox);
+    const QSignalBlocker blockSlot(doorSlotBox);
+    const QSignalBlocker blockDoorType(doorTypeBox);
+
+    bool shown = false;
+    if (record != nullptr && ref) {
+        switch (ref->kind) {
+        case RoomItemKind::Object:
+            shown = ShowObject(*record, *ref);
+            break;
+        case RoomItemKind::Door:
+            shown = ShowDoor(*record, *ref);
+            break;
+        case RoomItemKind::Sprite:
+            shown = ShowSprite(*record, *ref);
+            break;
+        }
+    }
+    if (shown) {
+        itemOnShow = ref;
+        return;
+    }
+    itemOnShow.reset();
+    kindLabel->setText(QStringLiteral("Nothing selected"));
+    for (QLabel* label : {placeLabel, positionLabel, bytesLabel, objectTypeNote}) {
+        label->clear();
+    }
+    ShowRows({});
+}
+
+bool SelectionPanel::ShowObject(const Troom& record, const RoomItemRef& ref) {
+    if (ref.list < 1 || ref.list > int32_t(record.objectBytes.size())) {
+        return false;
+    }
+    const std::vector<int32_t>& values = ObjectList(record, ref.list);
+    if (ref.index < 0 || 2 * int64_t(ref.index) + 1 >= int64_t(values.size())) {
+        return false;
+    }
+    const int32_t position = values[size_t(2 * ref.index)];
+    const int32_t type = values[size_t(2 * ref.index + 1)];
+    const ObjectPlace place = ObjectPlaceOf(position);
+    kindLabel->setText(QStringLiteral("Object"));
+    placeLabel->setText(QStringLiteral("list %1, entry %2").arg(ref.list).arg(ref.index));
+    positionLabel->setText(PointText(place.x, place.y));
+    // The loader keeps each entry's four bytes beside its P and T; a record put together without them
+    // has no stored bytes to show.
+    const std::vector<ObjectEntryBytes>& stored = record.objectBytes[size_t(ref.list - 1)];
+    if (size_t(ref.index) < stored.size()) {
+        const ObjectEntryBytes& bytes = stored[size_t(ref.index)];
+        bytesLabel->setText(BytesText({bytes.b0, bytes.b1, bytes.b2, bytes.b3}));
+    } else {
+        bytesLabel->clear();
+    }
+    objectTypeBox->setValue(type);
+    const bool placeholder = !IsKnownObjectType(type);
+    objectTypeNote->setText(placeholder ? QStringLiteral("The room view has no tiles for type %1: it draws a "
+                                                         "yellow %2x%2 outline in its place.")
+                                              .arg(type)
+                                              .arg(kUnknownObjectMarkerSide)
+                                        : QString());
+    if (placeholder) {
+        ShowRows({placeLabel, positionLabel, bytesLabel, objectTypeBox, objectTypeNote});
+    } else {
+        ShowRows({placeLabel, positionLabel, bytesLabel, objectTypeBox});
+    }
+    return true;
+}
+
+bool SelectionPanel::ShowDoor(const Troom& record, const RoomItemRef& ref) {
+    if (ref.index < 0 || size_t(ref.index) >= record.doors.size()) {
+        return false;
+    }
+    const DoorWord door{uint32_t(record.doors[size_t(ref.index)])};
+    const auto [x, y] = DoorPosition(door.Direction(), door.Slot());
+    kindLabel->setText(QStringLiteral("Door"));
+    placeLabel->setText(QStringLiteral("entry %1").arg(ref.index));
+    positionLabel->setText(QStringLiteral("%1, %2, slot %3")
+                               .arg(PointText(x, y), kWallNames[size_t(door.Direction())])
+                               .arg(door.Slot()));
+    // A door word is stored little-endian: low byte first.
+    bytesLabel->setText(BytesText({door.value & kByteMask, (door.value >> kBitsPerByte) & kByteMask}));
+    doorDirectionBox->setCurrentIndex(door.Direction());
+    doorSlotBox->setValue(door.Slot());
+    doorTypeBox->setValue(door.Type());
+    ShowRows({placeLabel, positionLabel, bytesLabel, doorDirectionBox, doorSlotBox, doorTypeBox});
+    return true;
+}
+
+bool SelectionPanel::ShowSprite(const Troom& record, const RoomItemRef& ref) {
+    if (ref.index < 0 || size_t(ref.index) >= record.sprites.size()) {
+        return false;
+    }
+    const SpriteEntry& sprite = record.sprites[size_t(ref.index)];
+    kindLabel->setText(QStringLiteral("Sprite"));
+    placeLabel->setText(QStringLiteral("entry %1").arg(ref.index));
+    positionLabel->setText(PointText((sprite.column & SpriteEntry::kPositionMask) * kSpriteStepPixels,
+                                     (sprite.row & SpriteEntry::kPositionMask) * kSpriteStepPixels));
+    // The image stores a sprite entry as row byte, column byte, number: the reverse of the record.
+    bytesLabel->setText(BytesText({sprite.row, sprite.column, sprite.number}));
+    spriteNumberBox->setCurrentIndex(sprite.number);
+    ShowRows({placeLabel, positionLabel, bytesLabel, spriteNumberBox});
+    return true;
+}
+
+void SelectionPanel::ShowRows(std::initializer_list<QWidget*> shown) {
+    for (QWidget* field :
+         std::initializer_list<QWidget*>{placeLabel, positionLabel, bytesLabel, objectTypeBox, objectTypeNote,
+                                         spriteNumberBox, doorDirectionBox, doorSlotBox, doorTypeBox}) {
+        form->setRowVisible(field, std::find(shown.begin(), shown.end(), field) != shown.end());
+    }
+}
+
+void SelectionPanel::RequestDoorEdit() {
+    if (itemOnShow && itemOnShow->kind == RoomItemKind::Door) {
+        emit editRequested(DoorEdit{itemOnShow->index, doorDirectionBox->currentIndex(), doorSlotBox->value(),
+                                    doorTypeBox->value()});
+    }
+}
+
+} // namespace korvu
