@@ -28,10 +28,6 @@ constexpr int kSpriteLastPlace = 496;        // the last 16-pixel place
 constexpr int64_t kPerpendicularWeight = 2;  // a door step prefers places straight ahead
 constexpr const char* kWallNames[] = {"top", "bottom", "left", "right"};
 
-const std::vector<int32_t>& ObjectList(const Troom& record, int32_t list) {
-    return list == 1 ? record.objects1 : list == 2 ? record.objects2 : record.objects3;
-}
-
 int32_t ItemCount(const Troom& record, RoomItemKind kind, int32_t list) {
     switch (kind) {
     case RoomItemKind::Object:
@@ -100,6 +96,10 @@ std::vector<std::pair<RoomItemKind, int32_t>> ListsOnShow(uint32_t showFlags) {
 }
 
 } // namespace
+
+const std::vector<int32_t>& ObjectList(const Troom& record, int32_t list) {
+    return list == 1 ? record.objects1 : list == 2 ? record.objects2 : record.objects3;
+}
 
 bool HasItem(const Troom& record, const RoomItemRef& ref) {
     return ref.index >= 0 && ref.index < ItemCount(record, ref.kind, ref.list);

@@ -42,6 +42,7 @@ class DungeonMapWindow;
 class ImageView;
 class PaintTool;
 class SelectTool;
+class SelectionPanel;
 
 class MainWindow : public QMainWindow {
     Q_OBJECT
@@ -122,6 +123,7 @@ public:
     QLineEdit* headerByte13Box = nullptr;
     QLineEdit* telepathicMessageBox = nullptr;
     QCheckBox* pitsHurtBox = nullptr;
+    SelectionPanel* selectionPanel = nullptr; // the Select tool's item: what it is and its fields
     ImageView* roomView = nullptr;
     ImageView* tilePicker = nullptr;
     QPushButton* previousPageButton = nullptr;
@@ -159,6 +161,7 @@ public:
     QAction* actualSizeAction = nullptr;
     QAction* cycleGridAction = nullptr;
     QAction* dungeonMapAction = nullptr;
+    QAction* selectionPanelAction = nullptr; // shows or hides the Selection panel
     QMenu* pickerZoomMenu = nullptr;
     QAction* pickerZoom1xAction = nullptr;
     QAction* pickerZoom2xAction = nullptr;
@@ -253,6 +256,7 @@ private:
     void createPickerPaging(QWidget* client);
     // The painting and select tools on the room view (their mouse is attached at the first Open).
     void createPaintTool();
+    // The select tool and its Selection panel, a dock shown when the tool is chosen.
     void createSelectTool();
     void connectHandlers();
     void connectViews();
@@ -312,6 +316,7 @@ private:
     // A header box's number committed (Enter or leaving the box).
     void headerNumberTyped(QLineEdit* box);
     void selectionChanged();
+    void showSelection();
     // Pushes an applied change as one undo step (nothing when it changed nothing).
     void pushEdit(EditRecord record, const QString& text);
     // After any change of the work layout: room view, title mark and the free-definition forecast.

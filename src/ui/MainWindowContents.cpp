@@ -5,6 +5,7 @@
 #include "ui/MainWindow.h"
 #include "ui/PaintTool.h"
 #include "ui/SelectTool.h"
+#include "ui/SelectionPanel.h"
 #include "ui/UndoableEdit.h"
 
 #include <QAction>
@@ -18,6 +19,7 @@ void MainWindow::connectSelectTool() {
     connect(selectTool, &SelectTool::selectionChanged, this, &MainWindow::selectionChanged);
     connect(selectTool, &SelectTool::dragMoved, this, [this] {
         RedrawRoomView();
+        showSelection();
         updateTitle();
     });
     connect(selectTool, &SelectTool::moveFinished, this,
@@ -32,6 +34,10 @@ void MainWindow::connectSelectTool() {
     connect(selectTool, &SelectTool::editRequested, this,
             [this](const ContentEdit& edit) { makeContentEdit(edit); });
     connect(selectTool, &SelectTool::refused, this, &MainWindow::showStatusMessage);
+    connect(selectionPanel, &SelectionPanel::editRequested, this, [this](const ContentEdit& edit) {
+        makeContentEdit(edit);
+        showSelection(); // a cancelled or refused change shows the value kept
+    });
     connect(paintToolAction, &QAction::triggered, this, [this] { setTool(Tool::Paint); });
     connect(selectToolAction, &QAction::triggered, this, [this] { setTool(Tool::Select); });
 }
@@ -77,8 +83,10 @@ void MainWindow::setTool(Tool chosen) {
     selectTool->finish();
     tool = chosen;
     (chosen == Tool::Select ? selectToolAction : paintToolAction)->setChecked(true);
-    if (chosen == Tool::Select)
+    if (chosen == Tool::Select) {
         paintTool->hidePreview();
+        selectionPanel->show();
+    }
     roomView->setCursor(chosen == Tool::Select ? Qt::ArrowCursor : Qt::CrossCursor);
     RedrawRoomView(); // the selection's outline shows with the Select tool only
 }
@@ -125,12 +133,18 @@ void MainWindow::contentsChanged() {
     RedrawTilePicker();
     RedrawRoomView();
     fillHeaderPanel();
+    showSelection();
     updateTitle();
 }
 
 void MainWindow::selectionChanged() {
     if (selecting())
         RedrawRoomView();
+    showSelection();
+}
+
+void MainWindow::showSelection() {
+    selectionPanel->ShowItem(session.IsOpen() ? &session.Room().record : nullptr, selectTool->selection());
 }
 
 } // namespace korvu

@@ -6,6 +6,7 @@
 #include "ui/MainWindow.h"
 #include "ui/PaintTool.h"
 #include "ui/SelectTool.h"
+#include "ui/SelectionPanel.h"
 #include "ui/StatusTexts.h"
 
 #include <QActionGroup>
@@ -437,6 +438,13 @@ void MainWindow::createSelectTool() {
     selectTool = new SelectTool(session, this);
     roomView->setFocusPolicy(Qt::ClickFocus); // the select tool's keys go to the view clicked
     roomView->installEventFilter(this);
+    selectionPanel = new SelectionPanel(this);
+    addDockWidget(Qt::RightDockWidgetArea, selectionPanel);
+    selectionPanel->hide(); // until the Select tool is chosen
+    selectionPanelAction = selectionPanel->toggleViewAction();
+    selectionPanelAction->setObjectName(QStringLiteral("selectionPanelAction"));
+    viewMenu->addSeparator();
+    viewMenu->addAction(selectionPanelAction);
 }
 
 void MainWindow::createPickerPaging(QWidget* client) {

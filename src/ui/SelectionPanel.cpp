@@ -23,8 +23,7 @@ namespace {
 constexpr int32_t kObjectTypeMax = 32767; // T is b2 + 256 x b3 without b2's low bit: 15 bits
 constexpr int32_t kDoorSlotMax = int32_t(DoorWord::kSlotMask);
 constexpr int32_t kDoorTypeMax = int32_t(DoorWord::kTypeMask);
-constexpr int32_t kSpriteNumbers = 256;   // a sprite entry's number is one byte
-constexpr int32_t kSpriteStepPixels = 16; // a sprite's column and row bytes count 16-pixel steps
+constexpr int32_t kSpriteNumbers = 256; // a sprite entry's number is one byte
 constexpr uint32_t kByteMask = 0xFF;
 constexpr uint32_t kBitsPerByte = 8;
 
@@ -46,10 +45,6 @@ QString BytesText(std::initializer_list<uint32_t> bytes) {
 
 QString PointText(int64_t x, int64_t y) {
     return QStringLiteral("(%1, %2)").arg(x).arg(y);
-}
-
-const std::vector<int32_t>& ObjectList(const Troom& record, int32_t list) {
-    return list == 1 ? record.objects1 : list == 2 ? record.objects2 : record.objects3;
 }
 
 QSpinBox* MakeSpinBox(const char* name, int maximum, const QString& tip) {
@@ -155,7 +150,7 @@ void SelectionPanel::ShowItem(const Troom* record, const std::optional<RoomItemR
     const QSignalBlocker blockDoorType(doorTypeBox);
 
     bool shown = false;
-    if (record != nullptr && ref) {
+    if (record != nullptr && ref && HasItem(*record, *ref)) {
         switch (ref->kind) {
         case RoomItemKind::Object:
             shown = ShowObject(*record, *ref);
@@ -181,19 +176,11 @@ void SelectionPanel::ShowItem(const Troom* record, const std::optional<RoomItemR
 }
 
 bool SelectionPanel::ShowObject(const Troom& record, const RoomItemRef& ref) {
-    if (ref.list < 1 || ref.list > int32_t(record.objectBytes.size())) {
-        return false;
-    }
-    const std::vector<int32_t>& values = ObjectList(record, ref.list);
-    if (ref.index < 0 || 2 * int64_t(ref.index) + 1 >= int64_t(values.size())) {
-        return false;
-    }
-    const int32_t position = values[size_t(2 * ref.index)];
-    const int32_t type = values[size_t(2 * ref.index + 1)];
-    const ObjectPlace place = ObjectPlaceOf(position);
+    const int32_t type = ObjectList(record, ref.list)[size_t(2 * ref.index + 1)];
+    const QPoint place = ItemPlace(record, ref);
     kindLabel->setText(QStringLiteral("Object"));
     placeLabel->setText(QStringLiteral("list %1, entry %2").arg(ref.list).arg(ref.index));
-    positionLabel->setText(PointText(place.x, place.y));
+    positionLabel->setText(PointText(place.x(), place.y()));
     // The loader keeps each entry's four bytes beside its P and T; a record put together without them
     // has no stored bytes to show.
     const std::vector<ObjectEntryBytes>& stored = record.objectBytes[size_t(ref.list - 1)];
@@ -219,15 +206,12 @@ bool SelectionPanel::ShowObject(const Troom& record, const RoomItemRef& ref) {
 }
 
 bool SelectionPanel::ShowDoor(const Troom& record, const RoomItemRef& ref) {
-    if (ref.index < 0 || size_t(ref.index) >= record.doors.size()) {
-        return false;
-    }
     const DoorWord door{uint32_t(record.doors[size_t(ref.index)])};
-    const auto [x, y] = DoorPosition(door.Direction(), door.Slot());
+    const QPoint place = ItemPlace(record, ref);
     kindLabel->setText(QStringLiteral("Door"));
     placeLabel->setText(QStringLiteral("entry %1").arg(ref.index));
     positionLabel->setText(QStringLiteral("%1, %2, slot %3")
-                               .arg(PointText(x, y), kWallNames[size_t(door.Direction())])
+                               .arg(PointText(place.x(), place.y()), kWallNames[size_t(door.Direction())])
                                .arg(door.Slot()));
     // A door word is stored little-endian: low byte first.
     bytesLabel->setText(BytesText({door.value & kByteMask, (door.value >> kBitsPerByte) & kByteMask}));
@@ -239,14 +223,11 @@ bool SelectionPanel::ShowDoor(const Troom& record, const RoomItemRef& ref) {
 }
 
 bool SelectionPanel::ShowSprite(const Troom& record, const RoomItemRef& ref) {
-    if (ref.index < 0 || size_t(ref.index) >= record.sprites.size()) {
-        return false;
-    }
     const SpriteEntry& sprite = record.sprites[size_t(ref.index)];
+    const QPoint place = ItemPlace(record, ref);
     kindLabel->setText(QStringLiteral("Sprite"));
     placeLabel->setText(QStringLiteral("entry %1").arg(ref.index));
-    positionLabel->setText(PointText((sprite.column & SpriteEntry::kPositionMask) * kSpriteStepPixels,
-                                     (sprite.row & SpriteEntry::kPositionMask) * kSpriteStepPixels));
+    positionLabel->setText(PointText(place.x(), place.y()));
     // The image stores a sprite entry as row byte, column byte, number: the reverse of the record.
     bytesLabel->setText(BytesText({sprite.row, sprite.column, sprite.number}));
     spriteNumberBox->setCurrentIndex(sprite.number);

@@ -5,6 +5,7 @@
 #include "render/RoomItems.h"
 #include "rom/LoRom.h"
 #include "rom/RomOffsets.h"
+#include "ui/SelectionPanel.h"
 #include "ui/ViewMouse.h"
 #include "ui/WindowFixture.h"
 
@@ -12,6 +13,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSpinBox>
 #include <QStatusBar>
 #include <QUndoStack>
 
@@ -157,6 +159,32 @@ private slots:
         QCOMPARE(w().roomView->bitmap(), RoomViewOf(f->session()));
         view().move(QPoint(121, 40));
         QVERIFY(w().pointStatus->text().contains(QStringLiteral("Cell")));
+    }
+
+    // The Selection panel shows with the Select tool, follows the selection and the record (an undo too),
+    // and its fields make edits as the boxes do.
+    void selectionPanelEditsTheItem() {
+        QVERIFY(w().selectionPanel->isVisible());
+        QCOMPARE(w().selectionPanel->kindLabel->text(), QStringLiteral("Nothing selected"));
+        view().click(Qt::LeftButton, QPoint(165, 197));
+        QCOMPARE(w().selectionPanel->kindLabel->text(), QStringLiteral("Sprite"));
+        QCOMPARE(w().selectionPanel->positionLabel->text(), QStringLiteral("(160, 192)"));
+        w().selectionPanel->spriteNumberBox->setCurrentIndex(0x20);
+        QCOMPARE(int(record().sprites[0].number), 0x20);
+        QCOMPARE(w().undoStack()->text(0), QStringLiteral("Set Sprite Number"));
+
+        view().click(Qt::LeftButton, QPoint(70, 70));
+        QCOMPARE(w().selectionPanel->kindLabel->text(), QStringLiteral("Object"));
+        w().selectionPanel->objectTypeBox->setValue(300); // shared with room 3: cancelled
+        QCOMPARE(record().objects1[1], 6);
+        QCOMPARE(w().selectionPanel->objectTypeBox->value(), 6);
+        f->prompter->changeSharedAnswers = {true};
+        w().selectionPanel->objectTypeBox->setValue(300);
+        QCOMPARE(record().objects1[1], 300);
+        QVERIFY(w().selectionPanel->objectTypeNote->isVisible()); // drawn as a placeholder
+        w().undoAction->trigger();
+        QCOMPARE(w().selectionPanel->objectTypeBox->value(), 6);
+        QCOMPARE(w().undoStack()->count(), 2);
     }
 
     void deleteSaysRemovingIsALaterStep() {
