@@ -19,8 +19,11 @@ const std::array<Command, 9> kCommands = {{
      "Draw the tile picker as the editor shows it (-o - writes the PNG to stdout).", RunPicker},
     {"edit",
      "ROM --room N [--copy-from R] [--paint L:X:Y:T ...] "
-     "[--paint-cell L:COL:ROW:Q:T ...] [-o OUT | --backup] [--force]",
-     "Copy and paint a room's layout, then save as File > Save does.", RunEdit},
+     "[--paint-cell L:COL:ROW:Q:T ...] [--set FIELD=VALUE ...] [--move-object L:I:X:Y ...] [options] "
+     "[-o OUT | --backup] [--force]",
+     "Copy and paint a room's layout, change its header, objects, doors and sprites, then save as File > "
+     "Save does.",
+     RunEdit},
     {"export", "ROM -o DIR [options]", "Draw every room to DIR/room-000.png ... room-142.png.", RunExport},
     {"patch",
      "create ORIGINAL MODIFIED -o PATCH [--format ips|bps] | apply ROM PATCH [-o OUT | --backup] [--force]",

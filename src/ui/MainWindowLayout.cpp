@@ -624,9 +624,9 @@ void MainWindow::setToolTips() {
                        "image keeps a list of these rooms, and adding or removing one changes the list's "
                        "length"));
     tip({"roomView"},
-        QStringLiteral("The room. Paint tool (B): left button paints, right button picks a tile (drag for a "
-                       "stamp), Shift+left fills. Select tool (S): click an object, door or sprite, drag or "
-                       "use the arrow keys to move it, Tab to step through them. Ctrl+wheel zooms"));
+        QStringLiteral("The room. Paint tool (B): left button paints, right button picks a tile (drag for a\n"
+                       "stamp), Shift+left fills. Select tool (S): click an object, door or sprite, drag it or\n"
+                       "use the arrow keys to move it, Tab steps through them. Ctrl+wheel zooms"));
     tip({"tilePicker"}, QStringLiteral("The 16x16 tiles: click one to paint with it"));
     tip({"previousPageButton"}, QStringLiteral("The tile picker's previous page"));
     tip({"nextPageButton"}, QStringLiteral("The tile picker's next page"));
