@@ -54,6 +54,15 @@ LoadResult GameData::LoadImage(std::unique_ptr<TsnesROM> loaded, std::vector<uin
     return LoadResult{true, {}, warnings};
 }
 
+void GameData::RereadRoomTables() {
+    const std::vector<std::string> loadWarnings = warnings;
+    LoadTelepathicMessages();
+    LoadRoomHeaders();
+    LoadRoomObjects();
+    LoadRoomSprites();
+    warnings = loadWarnings;
+}
+
 // A layout entry that names no definition (4096 or more) expands to tile 0 in all four quadrants.
 WorkLayout GameData::ExpandLayout(int32_t room) const {
     WorkLayout layout{};

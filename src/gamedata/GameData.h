@@ -51,6 +51,12 @@ public:
     // given, receives the bytes of the image replaced, whose memory the next read can reuse.
     LoadResult LoadImage(std::unique_ptr<TsnesROM> loaded, std::vector<uint8_t>* previousBytes = nullptr);
 
+    // Every room's header, palette set, telepathic message, object, door and sprite tables read again from
+    // the image, after a write of one room's tables: a room whose table overlaps the bytes written without
+    // sharing its pointer then holds what is there now, so that writing it later does not put its old
+    // bytes back. The warnings stay those of the load.
+    void RereadRoomTables();
+
     // Load steps, in the order Load runs them. Each appends what it finds wrong to `warnings`.
     void LoadSheets();
     void LoadSheet92Tiles();

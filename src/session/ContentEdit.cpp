@@ -92,23 +92,4 @@ bool SameContents(const Troom& a, const Troom& b) {
            a.doors == b.doors && a.sprites == b.sprites;
 }
 
-void CopyTable(const Troom& from, Troom& into, SharedTable table) {
-    switch (table) {
-    case SharedTable::Header:
-        into.header = from.header;
-        into.paletteSet = from.paletteSet;
-        return;
-    case SharedTable::Objects:
-        into.objects1 = from.objects1;
-        into.objects2 = from.objects2;
-        into.objects3 = from.objects3;
-        into.objectBytes = from.objectBytes;
-        into.doors = from.doors;
-        return;
-    case SharedTable::Sprites:
-        into.sprites = from.sprites;
-        return;
-    }
-}
-
 } // namespace korvu

@@ -67,7 +67,5 @@ ContentEdit UndoOf(const Troom& record, const ContentEdit& edit);
 
 // Whether the records hold the same contents: header, palette set, message, objects, doors, sprites.
 bool SameContents(const Troom& a, const Troom& b);
-// Copies what `table` holds from `from` into `into` (a room that shares the table reads the same bytes).
-void CopyTable(const Troom& from, Troom& into, SharedTable table);
 
 } // namespace korvu

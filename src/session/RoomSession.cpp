@@ -136,14 +136,9 @@ void RoomSession::StoreContentEdits() {
     }
     KeepOpenedBytes();
     WriteRoomTables(room.record, *data.Rom());
-    loaded.SetTelepathicMessage(room.record.GetTelepathicMessage());
-    // The rooms that point at a table read the bytes just written: their records follow.
-    for (const SharedTable table : {SharedTable::Header, SharedTable::Objects, SharedTable::Sprites}) {
-        for (const int32_t other : RoomsSharing(data, room.number, table)) {
-            CopyTable(room.record, data.rooms[size_t(other)], table);
-        }
-        CopyTable(room.record, loaded, table);
-    }
+    // Every room reads the bytes just written: those that share a table with the room on show, and those
+    // whose tables merely overlap one of its tables.
+    data.RereadRoomTables();
 }
 
 std::vector<OutOfSpaceCell> RoomSession::PackRoomOnShow() {

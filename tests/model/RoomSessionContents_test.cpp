@@ -193,5 +193,35 @@ TEST_F(RoomSessionContents, RoomsSharingAChangedTableFollowItAtSave) {
     EXPECT_EQ(reloaded.Data().rooms[7].GetTelepathicMessage(), message7);
 }
 
+// Room 9's header starts one byte into kSmallRoom's (its pointer is one more), so room 9's palette is
+// kSmallRoom's blockset byte. After a save of kSmallRoom's blockset room 9 reads the new byte, and a save
+// of room 9's own edit keeps kSmallRoom's blockset.
+TEST_F(RoomSessionContents, ARoomWhoseTableOverlapsAnEditedOneReadsWhatWasWritten) {
+    constexpr int32_t kOverlapping = 9;
+    std::unique_ptr<TsnesROM> image = ImageFrom(SmallContent());
+    const int32_t headers = LoRomToPc(image->ReadByte(offsets::kHeaderPointerAddr),
+                                      image->ReadByte(offsets::kHeaderPointerAddr + 1),
+                                      image->ReadByte(offsets::kHeaderPointerAddr + 2));
+    const int32_t pointer = image->ReadWord(headers + 2 * kSmallRoom) + 1;
+    image->WriteByte(headers + 2 * kOverlapping, uint8_t(pointer & 0xFF));
+    image->WriteByte(headers + 2 * kOverlapping + 1, uint8_t(pointer >> 8));
+    testing::WriteWholeFile(path, image->data);
+    ASSERT_TRUE(session.Open(path).ok);
+    session.ShowRoom(kSmallRoom);
+    ASSERT_EQ(Loaded(kOverlapping).header[1], Loaded(kSmallRoom).header[2]);
+
+    ASSERT_TRUE(session.ApplyContentEdit(HeaderEdit{HeaderField::Blockset, 4}).Ok());
+    ASSERT_TRUE(session.Save().written);
+    session.ShowRoom(kOverlapping);
+    EXPECT_EQ(session.Room().record.header[1], 4);
+    ASSERT_TRUE(session.ApplyContentEdit(HeaderEdit{HeaderField::HW, 77}).Ok());
+    ASSERT_TRUE(session.Save().written);
+
+    RoomSession reloaded;
+    ASSERT_TRUE(reloaded.Open(path).ok);
+    EXPECT_EQ(reloaded.Data().rooms[kSmallRoom].GetBlockset(), 4);
+    EXPECT_EQ(reloaded.Data().rooms[kOverlapping].header[9], 77);
+}
+
 } // namespace
 } // namespace korvu
