@@ -136,7 +136,7 @@ bool MainWindow::OpenFile(const QString& path) {
 }
 
 void MainWindow::imageReplaced() {
-    selectTool->select(std::nullopt);
+    selectTool->forget();
     resetChoiceControls();
     fillHeaderPanel();
     RedrawTilePicker();

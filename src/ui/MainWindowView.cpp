@@ -51,7 +51,7 @@ void MainWindow::ShowRoom(int32_t room) {
 
 void MainWindow::roomShown() {
     undo->clear(); // the history belongs to the room it was made in
-    selectTool->select(std::nullopt);
+    selectTool->forget();
     fillHeaderPanel();
     RedrawTilePicker();
     RedrawRoomView();

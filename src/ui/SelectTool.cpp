@@ -24,6 +24,13 @@ void SelectTool::select(const std::optional<RoomItemRef>& item) {
     emit selectionChanged();
 }
 
+void SelectTool::forget() {
+    dragging = false;
+    dragMade.reset();
+    dragUndo.reset();
+    select(std::nullopt);
+}
+
 QRect SelectTool::selectionArea() const {
     return selected && session.IsOpen() ? ItemArea(session.Room().record, *selected) : QRect();
 }
@@ -79,7 +86,8 @@ void SelectTool::finish() {
     dragging = false;
     dragMade.reset();
     dragUndo.reset();
-    if (made && undo) {
+    // A drag that ends where it began (to the byte) is no step.
+    if (made && undo && !SameContents(session.Room().record, dragFrom)) {
         emit moveFinished(*made, *undo);
     }
 }

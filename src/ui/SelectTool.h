@@ -27,6 +27,9 @@ public:
     QRect selectionArea() const;
     // Ends the drag under way as a release would.
     void finish();
+    // Another room or image is on show: the selection and any drag under way are dropped, without a step
+    // (the room's pending edits, the drag's moves among them, were saved or dropped with the room).
+    void forget();
 
     // The room view's mouse, in room pixels.
     void pressed(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, int x, int y);
