@@ -12,6 +12,7 @@
 #include "ui/ProgramIcon.h"
 #include "ui/RoomNumberDialog.h"
 #include "ui/SelectTool.h"
+#include "ui/SelectionPanel.h"
 #include "ui/StatusTexts.h"
 
 #include <QAction>
@@ -101,7 +102,13 @@ MainWindow::~MainWindow() {
     // The children outlive this object's own part while QWidget destroys them: the client must not call
     // the event filter, and the undo stack, clearing itself, must not reach the window.
     centralWidget()->removeEventFilter(this);
+    roomView->removeEventFilter(this);
     undo->disconnect();
+    // A box with the focus reports its edit as it loses the focus to its destruction: not to this window.
+    for (QObject* box : std::initializer_list<QObject*>{
+             paletteBox, blocksetBox, tag1Box, tag2Box, headerByte9Box, headerByte10Box, headerByte11Box,
+             headerByte12Box, telepathicMessageBox, selectionPanel, selectTool})
+        box->disconnect(this);
     delete mapWindow; // stops its drawing before the session goes
 }
 
