@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <filesystem>
+#include <unistd.h>
 
 namespace korvu::fuzz {
 
@@ -24,6 +26,10 @@ constexpr int32_t kPaintStep = 40;
 constexpr size_t kMostRoomsDrawn = 2;
 // What the decompressor's output area holds before the call, so that a stray write shows.
 constexpr uint8_t kUntouchedByte = 0xA5;
+// Sprites drawn at most in a room whose sprite list a patch changed (a real room has up to 16 or so).
+constexpr size_t kMostSpritesDrawn = 24;
+// Where the patched-demo target saves: a folder in memory, so that a million saves wear no disk.
+constexpr const char* kMemoryFolder = "/dev/shm";
 
 } // namespace
 
@@ -102,6 +108,36 @@ bool SameRecord(const Troom& a, const Troom& b) {
 // alike, and any one of them draws whatever the patch did to the table. Drawing all 143 rooms for every
 // input made one input cost seconds under the sanitizers; a room drawn costs tens of milliseconds there
 // (its sprite names most of all).
+// The file the patched-demo target saves into, one per process, removed when the process ends.
+class ScratchImage {
+public:
+    ScratchImage() {
+        std::error_code error;
+        const std::filesystem::path folder = std::filesystem::is_directory(kMemoryFolder, error)
+                                                 ? std::filesystem::path(kMemoryFolder)
+                                                 : std::filesystem::temp_directory_path();
+        path = (folder / ("korvu-fuzz-" + std::to_string(::getpid()) + ".sfc")).string();
+    }
+    ~ScratchImage() {
+        std::error_code error;
+        std::filesystem::remove(path, error);
+    }
+    ScratchImage(const ScratchImage&) = delete;
+    ScratchImage& operator=(const ScratchImage&) = delete;
+    std::string path;
+};
+
+const std::string& ScratchImagePath() {
+    static const ScratchImage scratch;
+    return scratch.path;
+}
+
+// Whether the patched load reads room `room`'s sprite list differently: its frames and names then draw
+// something the unpatched demo does not (a name costs more to draw than the rest of the room together).
+bool SpritesReached(const RoomSession& patched, int32_t room) {
+    return patched.Data().rooms[size_t(room)].sprites != PlainDemo().Data().rooms[size_t(room)].sprites;
+}
+
 std::vector<int32_t> RoomsReached(const RoomSession& patched, const uint8_t* data, size_t size) {
     const GameData& plain = PlainDemo().Data();
     std::vector<int32_t> rooms;
@@ -127,13 +163,6 @@ void RunPatchedDemo(const uint8_t* data, size_t size) {
     if (!session.IsOpen()) {
         return;
     }
-    // The session packs its work layout only when it saves into a file; the packing is checked in memory,
-    // on a second load of the image the session holds. The same bytes must load the same way.
-    static GameData packed;
-    const TsnesROM& image = *session.Image();
-    if (!packed.LoadImage(std::make_unique<TsnesROM>(image.data, image.fileName)).ok) {
-        std::abort();
-    }
     // The window's two bitmaps, kept and cleared as a fresh one is, for every room drawn.
     static QImage view = RenderRoomView(session.Data(), session.Room(), session.View());
     static QImage picker =
@@ -154,7 +183,15 @@ void RunPatchedDemo(const uint8_t* data, size_t size) {
         const ViewOptions& options = session.View();
 
         view.fill(kBackgroundColour);
-        DrawRoom(view, session.Data(), shown, options.showFlags);
+        if (SpritesReached(session, room)) {
+            // The first sprites of the list: a patched pointer can give a list of hundreds, and each name
+            // costs a millisecond under the sanitizers while drawing no differently from the first ones.
+            RoomOnShow drawn = shown;
+            drawn.record.sprites.resize(std::min(drawn.record.sprites.size(), kMostSpritesDrawn));
+            DrawRoom(view, session.Data(), drawn, options.showFlags);
+        } else {
+            DrawRoom(view, session.Data(), shown, options.showFlags & ~kShowSprites);
+        }
         DrawRoomGrid(view, options.grid);
 
         picker.fill(kBackgroundColour);
@@ -163,16 +200,21 @@ void RunPatchedDemo(const uint8_t* data, size_t size) {
         DrawPickerGrid(picker, options.grid);
         DrawSelectionFrame(picker, session.Picker().selectedTile, session.Picker().page);
 
-        // Packing must store what is shown: every cell that found a definition expands to its edit again.
-        const std::vector<OutOfSpaceCell> full = packed.PackWorkLayout(room, shown.layout);
-        const WorkLayout stored = packed.ExpandLayout(room);
+        // Save packs the work layout (into the scratch file in memory): every cell that found a definition
+        // expands to its edit again.
+        const WorkLayout edited = shown.layout;
+        const SaveResult saved = session.SaveAs(ScratchImagePath());
+        if (!saved.written) {
+            std::abort();
+        }
+        const std::vector<OutOfSpaceCell>& full = saved.outOfSpace;
+        const WorkLayout stored = session.Data().ExpandLayout(room);
         for (int32_t layer = 0; layer < 2; ++layer) {
             for (int32_t cell = 0; cell < kRoomCells; ++cell) {
                 const bool skipped = std::any_of(full.begin(), full.end(), [&](const OutOfSpaceCell& c) {
                     return c.layer == layer + 1 && c.cell == cell;
                 });
-                if (!skipped &&
-                    stored[size_t(layer)][size_t(cell)] != shown.layout[size_t(layer)][size_t(cell)]) {
+                if (!skipped && stored[size_t(layer)][size_t(cell)] != edited[size_t(layer)][size_t(cell)]) {
                     std::abort();
                 }
             }

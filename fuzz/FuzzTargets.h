@@ -21,7 +21,8 @@ void RunDecompress(const uint8_t* data, size_t size);
 void RunLoadFile(const uint8_t* data, size_t size);
 // The demo image patched by the input and opened; for each room the patch reached (a changed record, at
 // most two, or else one named by the input's first byte): shown, painted, both views drawn, layout packed
-// in memory. Needs a QGuiApplication.
+// by a Save As into a scratch file in memory (its sprite names drawn only where the patch changed the
+// sprite list). Needs a QGuiApplication.
 void RunPatchedDemo(const uint8_t* data, size_t size);
 
 } // namespace korvu::fuzz
