@@ -187,6 +187,17 @@ private slots:
         QCOMPARE(w().undoStack()->count(), 2);
     }
 
+    // A moved sprite is an unsaved edit like a painted tile: leaving the room asks first.
+    void leavingTheRoomAsksAboutContentEdits() {
+        view().click(Qt::LeftButton, QPoint(165, 197));
+        QTest::keyClick(w().roomView, Qt::Key_Right);
+        QVERIFY(f->session().HasUnsavedEdits());
+        w().stepRightAction->trigger(); // answered Cancel
+        QCOMPARE(f->prompter->questions, QStringList({"Save changes to room 97?"}));
+        QCOMPARE(f->room(), kRoom);
+        QCOMPARE(ItemArea(record(), {RoomItemKind::Sprite, 0, 0}), QRect(176, 192, 16, 16));
+    }
+
     void deleteSaysRemovingIsALaterStep() {
         view().click(Qt::LeftButton, QPoint(165, 197));
         QTest::keyClick(w().roomView, Qt::Key_Delete);
