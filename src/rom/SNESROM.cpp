@@ -77,8 +77,8 @@ bool ReadWholeFile(const std::string& fileName, int64_t limit, std::vector<uint8
     // Straight into the image's own buffer, in as few calls as the system allows: the bytes are copied
     // once, not through a buffer of our own.
     const size_t expected = size_t(std::min<int64_t>(std::max<int64_t>(info.st_size, 0), limit + 1));
-    bytes.resize(
-        expected); // memory held already is not cleared: the read overwrites it, resize cuts the rest
+    // Memory `bytes` held already is not cleared: the read overwrites it, and the resize below cuts the rest.
+    bytes.resize(expected);
     size_t filled = 0;
     ssize_t got = 1;
     while (filled < expected && (got = readSome(bytes.data() + filled, expected - filled)) > 0)
