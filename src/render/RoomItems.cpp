@@ -26,7 +26,7 @@ constexpr int kObjectGrid = 8;               // objects move in 8-pixel steps
 constexpr int kObjectLastPlace = 504;        // the last 8-pixel place of a 512-pixel room
 constexpr int kSpriteLastPlace = 496;        // the last 16-pixel place
 constexpr int64_t kPerpendicularWeight = 2;  // a door step prefers places straight ahead
-constexpr const char* kWallNames[] = {"top", "bottom", "left", "right"};
+constexpr const char* kWallNames[] = {"top wall", "bottom wall", "left wall", "right wall"};
 
 int32_t ItemCount(const Troom& record, RoomItemKind kind, int32_t list) {
     switch (kind) {
@@ -275,6 +275,10 @@ std::optional<ContentEdit> ItemStepped(const Troom& record, const RoomItemRef& r
     return std::nullopt;
 }
 
+std::string WallName(int32_t direction) {
+    return kWallNames[direction & int32_t(DoorWord::kDirectionMask)];
+}
+
 std::string ItemTitle(const RoomItemRef& ref) {
     switch (ref.kind) {
     case RoomItemKind::Object:
@@ -299,8 +303,8 @@ std::string ItemSummary(const Troom& record, const RoomItemRef& ref) {
                std::to_string(ObjectList(record, ref.list)[size_t(2 * ref.index + 1)]) + at;
     case RoomItemKind::Door: {
         const DoorWord door{uint32_t(record.doors[size_t(ref.index)])};
-        return ItemTitle(ref) + ": type " + std::to_string(door.Type()) + ", " +
-               kWallNames[door.Direction()] + " wall, slot " + std::to_string(door.Slot());
+        return ItemTitle(ref) + ": type " + std::to_string(door.Type()) + ", " + WallName(door.Direction()) +
+               ", slot " + std::to_string(door.Slot());
     }
     case RoomItemKind::Sprite: {
         const SpriteEntry& sprite = record.sprites[size_t(ref.index)];

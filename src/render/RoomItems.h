@@ -75,6 +75,8 @@ ContentEdit ItemMovedBy(const Troom& record, const RoomItemRef& ref, QPoint delt
 // sprite 16, a door to the nearest door place that way (none when there is none). What an arrow key makes.
 std::optional<ContentEdit> ItemStepped(const Troom& record, const RoomItemRef& ref, int dx, int dy);
 
+// "top wall", "bottom wall", "left wall", "right wall": a door word's direction (bits 0-1) by name.
+std::string WallName(int32_t direction);
 // "object 2 of list 1", "door 0", "sprite 3": the item as the status bar and the panel name it.
 std::string ItemTitle(const RoomItemRef& ref);
 // One line about the item for the status bar: its title and what it is ("object 2 of list 1: type 12 at

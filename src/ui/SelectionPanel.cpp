@@ -27,10 +27,6 @@ constexpr int32_t kSpriteNumbers = 256; // a sprite entry's number is one byte
 constexpr uint32_t kByteMask = 0xFF;
 constexpr uint32_t kBitsPerByte = 8;
 
-// The walls by door-word direction (bits 0-1).
-const std::array<QString, 4> kWallNames{QStringLiteral("top wall"), QStringLiteral("bottom wall"),
-                                        QStringLiteral("left wall"), QStringLiteral("right wall")};
-
 QString Hex2(uint32_t byte) {
     return QStringLiteral("%1").arg(byte & kByteMask, 2, 16, QLatin1Char('0')).toUpper();
 }
@@ -104,8 +100,8 @@ SelectionPanel::SelectionPanel(QWidget* parent) : QDockWidget(QStringLiteral("Se
     doorDirectionBox = new QComboBox;
     doorDirectionBox->setObjectName(QStringLiteral("doorDirectionBox"));
     doorDirectionBox->setToolTip(QStringLiteral("The wall the door is in"));
-    for (const QString& wall : kWallNames) {
-        doorDirectionBox->addItem(wall);
+    for (int32_t direction = 0; direction <= int32_t(DoorWord::kDirectionMask); ++direction) {
+        doorDirectionBox->addItem(QString::fromStdString(WallName(direction)));
     }
     doorSlotBox = MakeSpinBox("doorSlotBox", kDoorSlotMax,
                               QStringLiteral("The door's place on its wall (0-%1)").arg(kDoorSlotMax));
@@ -210,9 +206,10 @@ bool SelectionPanel::ShowDoor(const Troom& record, const RoomItemRef& ref) {
     const QPoint place = ItemPlace(record, ref);
     kindLabel->setText(QStringLiteral("Door"));
     placeLabel->setText(QStringLiteral("entry %1").arg(ref.index));
-    positionLabel->setText(QStringLiteral("%1, %2, slot %3")
-                               .arg(PointText(place.x(), place.y()), kWallNames[size_t(door.Direction())])
-                               .arg(door.Slot()));
+    positionLabel->setText(
+        QStringLiteral("%1, %2, slot %3")
+            .arg(PointText(place.x(), place.y()), QString::fromStdString(WallName(door.Direction())))
+            .arg(door.Slot()));
     // A door word is stored little-endian: low byte first.
     bytesLabel->setText(BytesText({door.value & kByteMask, (door.value >> kBitsPerByte) & kByteMask}));
     doorDirectionBox->setCurrentIndex(door.Direction());
