@@ -12,7 +12,6 @@
 #include <QSpinBox>
 
 #include <algorithm>
-#include <array>
 #include <initializer_list>
 #include <vector>
 
