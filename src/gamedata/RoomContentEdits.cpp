@@ -104,10 +104,6 @@ EditResult FirstOf(std::initializer_list<std::string> checks) {
     return {};
 }
 
-std::vector<int32_t>& ObjectList(Troom& room, int32_t list) {
-    return list == 1 ? room.objects1 : list == 2 ? room.objects2 : room.objects3;
-}
-
 // Checks the list number and index; "" when entry `index` of object list `list` may be edited.
 std::string ObjectEntryRefusal(const Troom& room, int32_t list, int32_t index) {
     if (list < 1 || list > kObjectLists) {
@@ -123,7 +119,7 @@ std::string ObjectEntryRefusal(const Troom& room, int32_t list, int32_t index) {
 // The stored entry changed: the record's P and T follow it.
 void StoreObject(Troom& room, int32_t list, int32_t index, const ObjectEntryBytes& bytes) {
     room.objectBytes[size_t(list - 1)][size_t(index)] = bytes;
-    std::vector<int32_t>& values = ObjectList(room, list);
+    std::vector<int32_t>& values = room.ObjectList(list);
     values[size_t(2 * index)] = bytes.Position();
     values[size_t(2 * index + 1)] = bytes.Type();
 }

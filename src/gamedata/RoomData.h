@@ -10,9 +10,9 @@ namespace korvu {
 
 class TsnesROM;
 
-inline constexpr int32_t kRoomCells = 256;    // 16 x 16 cells of 32x32 pixels
-inline constexpr int32_t kHeaderBytes = 14;   // header bytes held; byte 13 is always 0xFF
-inline constexpr int32_t kLayerBG1 = 1;       // layer numbers as rooms, the editor and saving use them
+inline constexpr int32_t kRoomCells = 256;  // 16 x 16 cells of 32x32 pixels
+inline constexpr int32_t kHeaderBytes = 14; // header bytes held; byte 13 is always 0xFF
+inline constexpr int32_t kLayerBG1 = 1;     // layer numbers as rooms, the editor and saving use them
 inline constexpr int32_t kLayerBG2 = 2;
 
 // A sprite entry as stored in the record: sprite number, column byte, row byte.
@@ -21,8 +21,8 @@ struct SpriteEntry {
     static constexpr uint8_t kKeptMask = 0xE0;     // column/row bytes: top three bits, stored and not read
 
     uint8_t number = 0;
-    uint8_t column = 0;  // low five bits: column in 16-pixel units
-    uint8_t row = 0;     // low five bits: row in 16-pixel units
+    uint8_t column = 0; // low five bits: column in 16-pixel units
+    uint8_t row = 0;    // low five bits: row in 16-pixel units
     bool operator==(const SpriteEntry&) const = default;
 };
 
@@ -62,8 +62,8 @@ struct RoomTablePlaces {
 
 // What went wrong while parsing one room's data; empty when nothing did.
 struct ParseProblems {
-    bool ranPastEnd = false;  // the parse read beyond the image before its terminator
-    bool tooLong = false;     // the parse stopped at its own bound before finding its terminator
+    bool ranPastEnd = false; // the parse read beyond the image before its terminator
+    bool tooLong = false;    // the parse stopped at its own bound before finding its terminator
 };
 
 class Troom {
@@ -85,11 +85,20 @@ public:
     uint8_t GetBlockset() const { return header[2]; }
     uint8_t GetTag1() const { return header[5]; }
     uint8_t GetTag2() const { return header[6]; }
-    std::array<uint8_t, 5> GetHeaderTail() const { return {header[9], header[10], header[11], header[12], header[13]}; }
+    std::array<uint8_t, 5> GetHeaderTail() const {
+        return {header[9], header[10], header[11], header[12], header[13]};
+    }
     int32_t GetLayoutNumber() const { return layoutNumber; }
     int32_t GetTelepathicMessage() const { return telepathicMessage; }
     int32_t GetPaletteSetByte(int32_t i) const { return paletteSet[size_t(i & 3)]; }
     void SetTelepathicMessage(int32_t value) { telepathicMessage = value; }
+    // Object list 1, 2 or 3 (P, T pairs); the third for any other number.
+    const std::vector<int32_t>& ObjectList(int32_t list) const {
+        return list == 1 ? objects1 : list == 2 ? objects2 : objects3;
+    }
+    std::vector<int32_t>& ObjectList(int32_t list) {
+        return list == 1 ? objects1 : list == 2 ? objects2 : objects3;
+    }
 
     std::array<int32_t, kRoomCells> bg1Layout{};
     std::array<int32_t, kRoomCells> bg2Layout{};
@@ -97,14 +106,14 @@ public:
     int32_t layoutNumber = 0;
     int32_t telepathicMessage = 0;
     std::array<int32_t, 4> paletteSet{};
-    std::vector<int32_t> objects1;  // pairs: position P, type T
+    std::vector<int32_t> objects1; // pairs: position P, type T
     std::vector<int32_t> objects2;
     std::vector<int32_t> objects3;
-    std::vector<int32_t> doors;     // door words
+    std::vector<int32_t> doors; // door words
     std::vector<SpriteEntry> sprites;
     // Each object list's entries as stored (objectBytes[0] for objects1, ...), one per P, T pair.
     std::array<std::vector<ObjectEntryBytes>, 3> objectBytes;
     RoomTablePlaces places;
 };
 
-}  // namespace korvu
+} // namespace korvu

@@ -31,7 +31,7 @@ constexpr const char* kWallNames[] = {"top wall", "bottom wall", "left wall", "r
 int32_t ItemCount(const Troom& record, RoomItemKind kind, int32_t list) {
     switch (kind) {
     case RoomItemKind::Object:
-        return list >= 1 && list <= 3 ? int32_t(ObjectList(record, list).size() / 2) : 0;
+        return list >= 1 && list <= 3 ? int32_t(record.ObjectList(list).size() / 2) : 0;
     case RoomItemKind::Door:
         return int32_t(record.doors.size());
     case RoomItemKind::Sprite:
@@ -97,10 +97,6 @@ std::vector<std::pair<RoomItemKind, int32_t>> ListsOnShow(uint32_t showFlags) {
 
 } // namespace
 
-const std::vector<int32_t>& ObjectList(const Troom& record, int32_t list) {
-    return list == 1 ? record.objects1 : list == 2 ? record.objects2 : record.objects3;
-}
-
 bool HasItem(const Troom& record, const RoomItemRef& ref) {
     return ref.index >= 0 && ref.index < ItemCount(record, ref.kind, ref.list);
 }
@@ -116,7 +112,7 @@ QRect ItemArea(const Troom& record, const RoomItemRef& ref) {
     }
     switch (ref.kind) {
     case RoomItemKind::Object: {
-        const std::vector<int32_t>& list = ObjectList(record, ref.list);
+        const std::vector<int32_t>& list = record.ObjectList(ref.list);
         const ObjectPlace place = ObjectPlaceOf(list[size_t(2 * ref.index)]);
         return ObjectShape(list[size_t(2 * ref.index + 1)]).translated(int(place.x), int(place.y));
     }
@@ -182,7 +178,7 @@ QPoint ItemPlace(const Troom& record, const RoomItemRef& ref) {
         return {};
     }
     if (ref.kind == RoomItemKind::Object) {
-        const ObjectPlace place = ObjectPlaceOf(ObjectList(record, ref.list)[size_t(2 * ref.index)]);
+        const ObjectPlace place = ObjectPlaceOf(record.ObjectList(ref.list)[size_t(2 * ref.index)]);
         return QPoint(int(place.x), int(place.y));
     }
     return ItemArea(record, ref).topLeft();
@@ -300,7 +296,7 @@ std::string ItemSummary(const Troom& record, const RoomItemRef& ref) {
     switch (ref.kind) {
     case RoomItemKind::Object:
         return ItemTitle(ref) + ": type " +
-               std::to_string(ObjectList(record, ref.list)[size_t(2 * ref.index + 1)]) + at;
+               std::to_string(record.ObjectList(ref.list)[size_t(2 * ref.index + 1)]) + at;
     case RoomItemKind::Door: {
         const DoorWord door{uint32_t(record.doors[size_t(ref.index)])};
         return ItemTitle(ref) + ": type " + std::to_string(door.Type()) + ", " + WallName(door.Direction()) +

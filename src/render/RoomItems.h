@@ -33,8 +33,6 @@ struct PlacedItem {
     QRect area;
 };
 
-// Object list 1, 2 or 3 of `record` (P, T pairs); the third for any other number.
-const std::vector<int32_t>& ObjectList(const Troom& record, int32_t list);
 // Whether `ref` names an entry `record` has.
 bool HasItem(const Troom& record, const RoomItemRef& ref);
 

@@ -171,7 +171,7 @@ void SelectionPanel::ShowItem(const Troom* record, const std::optional<RoomItemR
 }
 
 bool SelectionPanel::ShowObject(const Troom& record, const RoomItemRef& ref) {
-    const int32_t type = ObjectList(record, ref.list)[size_t(2 * ref.index + 1)];
+    const int32_t type = record.ObjectList(ref.list)[size_t(2 * ref.index + 1)];
     const QPoint place = ItemPlace(record, ref);
     kindLabel->setText(QStringLiteral("Object"));
     placeLabel->setText(QStringLiteral("list %1, entry %2").arg(ref.list).arg(ref.index));

@@ -1,11 +1,11 @@
 // Edits of a room's header, message, objects, doors and sprites: each edit's bytes (kept bits included),
 // the refusals that leave the record as it was, the write-back that a reload reads as the edited record,
 // and the rooms that share a table.
+#include "RoomPointers.h"
 #include "TestImages.h"
 
 #include "gamedata/ImageTables.h"
 #include "gamedata/RoomContentEdits.h"
-#include "rom/LoRom.h"
 #include "rom/RomOffsets.h"
 
 #include <gtest/gtest.h>
@@ -215,16 +215,9 @@ TEST(RoomContentEdits, RoomsWithEqualPointersShareTheTable) {
     std::vector<uint8_t> bytes = SmallImageBytes();
     {
         TsnesROM image(bytes, "shared.sfc");
-        const auto copyPointer = [&](int32_t table, int32_t size, int32_t from, int32_t to) {
-            for (int32_t i = 0; i < size; ++i)
-                image.WriteByte(table + size * to + i, image.ReadByte(table + size * from + i));
-        };
-        const int32_t headers = LoRomToPc(image.ReadByte(offsets::kHeaderPointerAddr),
-                                          image.ReadByte(offsets::kHeaderPointerAddr + 1),
-                                          image.ReadByte(offsets::kHeaderPointerAddr + 2));
-        copyPointer(headers, 2, kSmallRoom, 7);
-        copyPointer(offsets::kObjectPointerTable, 3, kSmallRoom, 142);
-        copyPointer(offsets::kObjectPointerTable, 3, kSmallRoom, 0);
+        testing::ShareHeader(image, kSmallRoom, 7);
+        testing::ShareObjectData(image, kSmallRoom, 142);
+        testing::ShareObjectData(image, kSmallRoom, 0);
         bytes = image.data;
     }
     const std::unique_ptr<LoadedImage> loaded = Load(bytes);

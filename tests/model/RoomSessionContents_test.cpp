@@ -1,11 +1,10 @@
 // Edits of what the room on show holds, through the session: pending in the room on show until Save,
 // dropped on leaving the room, undone by the edit each one returns, written by Save with the layout so
 // that a reload reads the edited record, and the rooms that share a changed table.
+#include "RoomPointers.h"
 #include "ScratchFiles.h"
 #include "TestImages.h"
 
-#include "rom/LoRom.h"
-#include "rom/RomOffsets.h"
 #include "session/RoomSession.h"
 
 #include <gtest/gtest.h>
@@ -25,15 +24,8 @@ auto Contents(const Troom& room) {
 // rooms 5 and 7 share a header, rooms 0 and 5 their object data.
 std::vector<uint8_t> SharingImage() {
     std::unique_ptr<TsnesROM> image = ImageFrom(SmallContent());
-    const auto copyPointer = [&](int32_t table, int32_t size, int32_t from, int32_t to) {
-        for (int32_t i = 0; i < size; ++i)
-            image->WriteByte(table + size * to + i, image->ReadByte(table + size * from + i));
-    };
-    const int32_t headers = LoRomToPc(image->ReadByte(offsets::kHeaderPointerAddr),
-                                      image->ReadByte(offsets::kHeaderPointerAddr + 1),
-                                      image->ReadByte(offsets::kHeaderPointerAddr + 2));
-    copyPointer(headers, 2, kSmallRoom, 7);
-    copyPointer(offsets::kObjectPointerTable, 3, kSmallRoom, 0);
+    testing::ShareHeader(*image, kSmallRoom, 7);
+    testing::ShareObjectData(*image, kSmallRoom, 0);
     return image->data;
 }
 
@@ -199,9 +191,7 @@ TEST_F(RoomSessionContents, RoomsSharingAChangedTableFollowItAtSave) {
 TEST_F(RoomSessionContents, ARoomWhoseTableOverlapsAnEditedOneReadsWhatWasWritten) {
     constexpr int32_t kOverlapping = 9;
     std::unique_ptr<TsnesROM> image = ImageFrom(SmallContent());
-    const int32_t headers = LoRomToPc(image->ReadByte(offsets::kHeaderPointerAddr),
-                                      image->ReadByte(offsets::kHeaderPointerAddr + 1),
-                                      image->ReadByte(offsets::kHeaderPointerAddr + 2));
+    const int32_t headers = testing::HeaderPointerTable(*image);
     const int32_t pointer = image->ReadWord(headers + 2 * kSmallRoom) + 1;
     image->WriteByte(headers + 2 * kOverlapping, uint8_t(pointer & 0xFF));
     image->WriteByte(headers + 2 * kOverlapping + 1, uint8_t(pointer >> 8));

@@ -33,36 +33,14 @@ public:
         messages.push_back({QStringLiteral("warning"), title, text, details, {}});
     }
     Answer askSaveChanges(QWidget*, const QString& text) override {
-        questions << text;
-        if (answers.empty())
-            return Answer::Cancel;
-        const Answer answer = answers.front();
-        answers.pop_front();
-        return answer;
+        return ask(text, answers, Answer::Cancel);
     }
     DiskAnswer askChangedOnDisk(QWidget*, const QString& text) override {
-        questions << text;
-        if (diskAnswers.empty())
-            return DiskAnswer::Cancel;
-        const DiskAnswer answer = diskAnswers.front();
-        diskAnswers.pop_front();
-        return answer;
+        return ask(text, diskAnswers, DiskAnswer::Cancel);
     }
-    bool askSaveAnyway(QWidget*, const QString& text) override {
-        questions << text;
-        if (saveAnywayAnswers.empty())
-            return false;
-        const bool answer = saveAnywayAnswers.front();
-        saveAnywayAnswers.pop_front();
-        return answer;
-    }
+    bool askSaveAnyway(QWidget*, const QString& text) override { return ask(text, saveAnywayAnswers, false); }
     bool askChangeShared(QWidget*, const QString& text) override {
-        questions << text;
-        if (changeSharedAnswers.empty())
-            return false;
-        const bool answer = changeSharedAnswers.front();
-        changeSharedAnswers.pop_front();
-        return answer;
+        return ask(text, changeSharedAnswers, false);
     }
     QString getOpenFileName(QWidget*) override {
         ++fileDialogs;
@@ -130,6 +108,17 @@ public:
     QStringList progressTexts;
     std::vector<std::pair<int, int>> reports; // done, total
     int cancelAfter = 0;
+
+private:
+    // Records the question and gives the next of `given`, or `cancel` when none is left.
+    template <typename T> T ask(const QString& text, std::deque<T>& given, T cancel) {
+        questions << text;
+        if (given.empty())
+            return cancel;
+        const T answer = given.front();
+        given.pop_front();
+        return answer;
+    }
 };
 
 } // namespace korvu::test

@@ -2,9 +2,8 @@
 // through objects, doors and sprites, each move one undo step; the header boxes change the header and the
 // message and the views follow; an edit of a table other rooms share asks first, once per room and table;
 // Delete says that removing items is not possible yet.
+#include "RoomPointers.h"
 #include "render/RoomItems.h"
-#include "rom/LoRom.h"
-#include "rom/RomOffsets.h"
 #include "ui/SelectionPanel.h"
 #include "ui/ViewMouse.h"
 #include "ui/WindowFixture.h"
@@ -44,15 +43,8 @@ std::vector<uint8_t> RoomWithItems() {
         for (uint16_t& colour : row)
             colour ^= 0x001F;
     TsnesROM image(ImageBytes(content), "items.sfc");
-    const auto copyPointer = [&](int32_t table, int32_t size, int32_t from, int32_t to) {
-        for (int32_t i = 0; i < size; ++i)
-            image.WriteByte(table + size * to + i, image.ReadByte(table + size * from + i));
-    };
-    const int32_t headers = LoRomToPc(image.ReadByte(offsets::kHeaderPointerAddr),
-                                      image.ReadByte(offsets::kHeaderPointerAddr + 1),
-                                      image.ReadByte(offsets::kHeaderPointerAddr + 2));
-    copyPointer(headers, 2, kRoom, kHeaderShare);
-    copyPointer(offsets::kObjectPointerTable, 3, kRoom, kObjectShare);
+    testing::ShareHeader(image, kRoom, kHeaderShare);
+    testing::ShareObjectData(image, kRoom, kObjectShare);
     return image.data;
 }
 
