@@ -3,6 +3,7 @@
 #include "gamedata/NameTables.h"
 #include "gamedata/door.h"
 #include "render/ObjectTiles.h"
+#include "render/RoomOverlay.h"
 #include "render/TileBlit.h"
 #include "session/RoomOnShow.h"
 
@@ -61,11 +62,6 @@ DoorPlace DoorPlaceOf(int32_t word) {
     return {door.Direction(), door.Slot()};
 }
 
-QPoint SpritePlace(const SpriteEntry& sprite) {
-    return {(sprite.column & SpriteEntry::kPositionMask) * kSpriteCellPixels,
-            (sprite.row & SpriteEntry::kPositionMask) * kSpriteCellPixels};
-}
-
 // Every shown item of one list, last entry first (drawn last, it lies on top).
 void AddShown(std::vector<PlacedItem>& items, const Troom& record, RoomItemKind kind, int32_t list) {
     for (int32_t index = ItemCount(record, kind, list) - 1; index >= 0; --index) {
@@ -118,9 +114,10 @@ QRect ItemArea(const Troom& record, const RoomItemRef& ref) {
     }
     case RoomItemKind::Door:
         return DoorArea(DoorPlaceOf(record.doors[size_t(ref.index)]));
-    case RoomItemKind::Sprite:
-        return QRect(SpritePlace(record.sprites[size_t(ref.index)]),
-                     QSize(kSpriteCellPixels, kSpriteCellPixels));
+    case RoomItemKind::Sprite: {
+        const SpriteEntry& sprite = record.sprites[size_t(ref.index)];
+        return QRect(SpritePlace(sprite.column, sprite.row), QSize(kSpriteCellPixels, kSpriteCellPixels));
+    }
     }
     return {};
 }

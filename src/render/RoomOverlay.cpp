@@ -51,11 +51,15 @@ void DrawDoorList(TilePainter& painter, const std::vector<int32_t>& doors) {
     }
 }
 
+QPoint SpritePlace(int32_t columnByte, int32_t rowByte) {
+    return {(columnByte & kSpriteCoordinateMask) * kSpriteStepPixels,
+            (rowByte & kSpriteCoordinateMask) * kSpriteStepPixels};
+}
+
 void DrawSpriteMarker(const Canvas& canvas, int32_t spriteNumber, int32_t columnByte, int32_t rowByte) {
-    const int x = (columnByte & kSpriteCoordinateMask) * kSpriteStepPixels;
-    const int y = (rowByte & kSpriteCoordinateMask) * kSpriteStepPixels;
-    canvas.MarkerFrame(x, y, kSpriteFrameColour);
-    DrawSpriteName(canvas, spriteNumber, x + kSpriteNameOffset, y);
+    const QPoint place = SpritePlace(columnByte, rowByte);
+    canvas.MarkerFrame(place.x(), place.y(), kSpriteFrameColour);
+    DrawSpriteName(canvas, spriteNumber, place.x() + kSpriteNameOffset, place.y());
 }
 
 void DrawRoomOverlay(const Canvas& canvas, const GameData& data, const RoomGraphics& graphics,

@@ -6,6 +6,8 @@
 #include "render/TileBlit.h"
 #include "session/RoomOnShow.h"
 
+#include <QPoint>
+
 #include <cstdint>
 #include <vector>
 
@@ -13,6 +15,8 @@ namespace korvu {
 
 // The doors of a room (its door words) with their graphics from the game data.
 void DrawDoorList(TilePainter& painter, const std::vector<int32_t>& doors);
+// The top-left pixel of a sprite: the low five bits of its column and row bytes count 16-pixel steps.
+QPoint SpritePlace(int32_t columnByte, int32_t rowByte);
 // A 17-pixel cyan frame at (column & 31) * 16, (row & 31) * 16 and the sprite's name in red beside it.
 void DrawSpriteMarker(const Canvas& canvas, int32_t spriteNumber, int32_t columnByte, int32_t rowByte);
 
