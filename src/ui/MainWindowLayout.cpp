@@ -18,12 +18,14 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QUndoStack>
@@ -70,6 +72,9 @@ QComboBox* MakeTagBox(QWidget* parent, const char* name, QRect geometry) {
     for (int tag = 0; tag < kTagValues; ++tag)
         box->addItem(TagItemText(tag), tag);
     box->setMaxVisibleItems(20);
+    // The box keeps the form's width; its list opens wide enough for the longest name.
+    box->view()->setMinimumWidth(box->view()->sizeHintForColumn(0) +
+                                 box->view()->verticalScrollBar()->sizeHint().width());
     box->setEnabled(false);
     return box;
 }
@@ -624,9 +629,10 @@ void MainWindow::setToolTips() {
                        "image keeps a list of these rooms, and adding or removing one changes the list's "
                        "length"));
     tip({"roomView"},
-        QStringLiteral("The room. Paint tool (B): left button paints, right button picks a tile (drag for a\n"
-                       "stamp), Shift+left fills. Select tool (S): click an object, door or sprite, drag it or\n"
-                       "use the arrow keys to move it, Tab steps through them. Ctrl+wheel zooms"));
+        QStringLiteral(
+            "The room. Paint tool (B): left button paints, right button picks a tile (drag for a\n"
+            "stamp), Shift+left fills. Select tool (S): click an object, door or sprite, drag it or\n"
+            "use the arrow keys to move it, Tab steps through them. Ctrl+wheel zooms"));
     tip({"tilePicker"}, QStringLiteral("The 16x16 tiles: click one to paint with it"));
     tip({"previousPageButton"}, QStringLiteral("The tile picker's previous page"));
     tip({"nextPageButton"}, QStringLiteral("The tile picker's next page"));
