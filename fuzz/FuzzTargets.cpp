@@ -4,12 +4,14 @@
 #include "render/Canvas.h"
 #include "render/RoomView.h"
 #include "render/TilePicker.h"
+#include "rom/AtomicFile.h"
 #include "rom/Decompress.h"
 #include "session/RoomSession.h"
 
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <unistd.h>
 
@@ -38,13 +40,11 @@ const std::vector<uint8_t>& DemoImage() {
     return image;
 }
 
-std::vector<uint8_t> ApplyPatches(const std::vector<uint8_t>& image, const uint8_t* data, size_t size) {
-    std::vector<uint8_t> patched = image;
+void ApplyPatches(std::vector<uint8_t>& image, const uint8_t* data, size_t size) {
     for (size_t at = 0; at + kPatchSize <= size; at += kPatchSize) {
         const size_t offset = size_t(data[at]) | size_t(data[at + 1]) << 8 | size_t(data[at + 2]) << 16;
-        patched[offset % patched.size()] = data[at + 3];
+        image[offset % image.size()] = data[at + 3];
     }
-    return patched;
 }
 
 void RunDecompress(const uint8_t* data, size_t size) {
@@ -132,6 +132,17 @@ const std::string& ScratchImagePath() {
     return scratch.path;
 }
 
+// The save's system calls, all real but the writing of the bytes, which only counts them: the target
+// checks what the packer stored in the session, and copying 2 MiB into a file cost more than the packing.
+const FileOps& CountingWriteOps() {
+    static const FileOps ops = [] {
+        FileOps counting = RealFileOps();
+        counting.write = [](int, const void*, size_t count) { return ssize_t(count); };
+        return counting;
+    }();
+    return ops;
+}
+
 // Whether the patched load reads room `room`'s sprite list differently: its frames and names then draw
 // something the unpatched demo does not (a name costs more to draw than the rest of the room together).
 bool SpritesReached(const RoomSession& patched, int32_t room) {
@@ -159,7 +170,13 @@ void RunPatchedDemo(const uint8_t* data, size_t size) {
     // One session for the process, opened anew on each input as File > Open opens another file: the load
     // rebuilds everything from the image (and keeps the room records' lists, which is what it promises).
     static RoomSession session;
-    session.OpenImage(std::make_unique<TsnesROM>(ApplyPatches(DemoImage(), data, size), "fuzz.sfc"));
+    // The demo is copied into the memory of the image before, and with memcpy: a fresh 2 MiB faults in
+    // 512 new pages on every input, and under AddressSanitizer a vector's copy is a byte loop.
+    std::vector<uint8_t> patched = session.TakeSpareImageMemory();
+    patched.resize(DemoImage().size());
+    std::memcpy(patched.data(), DemoImage().data(), patched.size());
+    ApplyPatches(patched, data, size);
+    session.OpenImage(std::make_unique<TsnesROM>(std::move(patched), "fuzz.sfc"));
     if (!session.IsOpen()) {
         return;
     }
@@ -203,7 +220,7 @@ void RunPatchedDemo(const uint8_t* data, size_t size) {
         // Save packs the work layout (into the scratch file in memory): every cell that found a definition
         // expands to its edit again.
         const WorkLayout edited = shown.layout;
-        const SaveResult saved = session.SaveAs(ScratchImagePath());
+        const SaveResult saved = session.SaveAs(ScratchImagePath(), CountingWriteOps());
         if (!saved.written) {
             std::abort();
         }

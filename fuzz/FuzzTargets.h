@@ -13,7 +13,7 @@ const std::vector<uint8_t>& DemoImage();
 // The patched-demo input: a list of 4-byte patches, each a 24-bit little-endian ROM offset (taken modulo
 // the image size) and the byte to store there. Trailing bytes that make no whole patch are ignored.
 inline constexpr size_t kPatchSize = 4;
-std::vector<uint8_t> ApplyPatches(const std::vector<uint8_t>& image, const uint8_t* data, size_t size);
+void ApplyPatches(std::vector<uint8_t>& image, const uint8_t* data, size_t size);
 
 // The decompressor on arbitrary bytes (the block starts at offset 0 of an image made of them).
 void RunDecompress(const uint8_t* data, size_t size);
@@ -21,8 +21,8 @@ void RunDecompress(const uint8_t* data, size_t size);
 void RunLoadFile(const uint8_t* data, size_t size);
 // The demo image patched by the input and opened; for each room the patch reached (a changed record, at
 // most two, or else one named by the input's first byte): shown, painted, both views drawn, layout packed
-// by a Save As into a scratch file in memory (its sprite names drawn only where the patch changed the
-// sprite list). Needs a QGuiApplication.
+// by a Save As into a scratch file in memory (its bytes counted, not written; its sprite names drawn only
+// where the patch changed the sprite list). Needs a QGuiApplication.
 void RunPatchedDemo(const uint8_t* data, size_t size);
 
 } // namespace korvu::fuzz

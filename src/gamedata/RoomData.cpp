@@ -5,8 +5,11 @@
 #include "rom/SNESROM.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstring>
+#include <initializer_list>
+#include <string.h> // memmem
 
 namespace korvu {
 
@@ -53,6 +56,16 @@ public:
         return index < int64_t(rest.size()) ? rest[size_t(index)] : rom.ReadByte(int32_t(start + index));
     }
     void Advance(int32_t bytes) { read += bytes; }
+    // The bytes from the read position on, up to the last whole `entryBytes`-byte entry that starts before
+    // the room's bound and ends inside the image: entries a loop may read straight from the bytes.
+    std::span<const uint8_t> WholeEntries(int32_t entryBytes) const {
+        const int64_t end = std::min(readable, int64_t(rest.size()) - entryBytes + 1); // past the last start
+        if (read >= end) {
+            return {};
+        }
+        const int64_t entries = (end - read + entryBytes - 1) / entryBytes;
+        return rest.subspan(size_t(read), size_t(entries * entryBytes));
+    }
 
 private:
     const TsnesROM& rom;
@@ -62,11 +75,90 @@ private:
     int64_t readable;              // entries starting before this many bytes lie inside image and bound
 };
 
+// How many whole `entryBytes`-byte entries of `entries` come before the first that starts with `marker`
+// (all of them when none does). The marker is searched for as bytes, wherever it lies, and a find inside
+// an entry is passed over: a list running through thousands of entries of filler is one search.
+size_t EntriesBeforeMarker(std::span<const uint8_t> entries, int32_t entryBytes,
+                           std::initializer_list<uint8_t> marker) {
+    const size_t entrySize = size_t(entryBytes);
+    const uint8_t* const first = entries.data();
+    const uint8_t* const last = first + entries.size();
+    for (const uint8_t* from = first; from < last;) {
+        const auto* found = static_cast<const uint8_t*>(
+            ::memmem(from, size_t(last - from), std::data(marker), marker.size()));
+        if (found == nullptr) {
+            break;
+        }
+        if (size_t(found - first) % entrySize == 0) {
+            return size_t(found - first) / entrySize;
+        }
+        from = found + 1;
+    }
+    return entries.size() / entrySize;
+}
+
+// The loops that store a list's entries have no branch worth steering a fuzzer by, and a list read from
+// filler has thousands of entries: in the fuzz build (clang's coverage instrumentation) they go without the
+// calls it would add to each step. They fill a buffer on the stack, which goes into the lists a chunk at a
+// time: growing a list entry by entry, or filling it with zeros first, would be such calls again.
+#if defined(__clang__)
+#define KORVU_NO_COVERAGE __attribute__((no_sanitize("coverage")))
+#else
+#define KORVU_NO_COVERAGE
+#endif
+constexpr size_t kStoreChunk = 256; // entries stored at a time
+
+// Appends P then T of each 4-byte entry to `list`, and its bytes to `bytes`.
+KORVU_NO_COVERAGE void AppendObjectEntries(std::span<const uint8_t> entries, std::vector<int32_t>& list,
+                                           std::vector<ObjectEntryBytes>& bytes) {
+    std::array<int32_t, 2 * kStoreChunk> words;
+    std::array<ObjectEntryBytes, kStoreChunk> stored;
+    const size_t count = entries.size() / kObjectEntryBytes;
+    for (size_t first = 0; first < count; first += kStoreChunk) {
+        const size_t chunk = std::min(kStoreChunk, count - first);
+        for (size_t k = 0; k < chunk; ++k) {
+            const uint8_t* from = entries.data() + (first + k) * kObjectEntryBytes;
+            stored[k] = ObjectEntryBytes{from[0], from[1], from[2], from[3]};
+            words[2 * k] = stored[k].Position(); // byte offset of the top-left 8x8 tile in a 64-wide map
+            words[2 * k + 1] = stored[k].Type();
+        }
+        list.insert(list.end(), words.begin(), words.begin() + ptrdiff_t(2 * chunk));
+        bytes.insert(bytes.end(), stored.begin(), stored.begin() + ptrdiff_t(chunk));
+    }
+}
+
+// Appends each 3-byte sprite entry s0 s1 s2, reversed: sprite number s2, column byte s1, row byte s0.
+KORVU_NO_COVERAGE void AppendSpriteEntries(std::span<const uint8_t> entries,
+                                           std::vector<SpriteEntry>& sprites) {
+    std::array<SpriteEntry, kStoreChunk> stored;
+    const size_t count = entries.size() / kSpriteEntryBytes;
+    for (size_t first = 0; first < count; first += kStoreChunk) {
+        const size_t chunk = std::min(kStoreChunk, count - first);
+        for (size_t k = 0; k < chunk; ++k) {
+            const uint8_t* from = entries.data() + (first + k) * kSpriteEntryBytes;
+            stored[k] = SpriteEntry{from[2], from[1], from[0]};
+        }
+        sprites.insert(sprites.end(), stored.begin(), stored.begin() + ptrdiff_t(chunk));
+    }
+}
+
 // One object list: 4-byte entries until the two bytes `end0`, 0xFF at an entry's start. Appends P then T
 // of each entry, and its bytes to `bytes`. False when the parse has to stop (no terminator before the
 // image end or the bound).
 bool ReadObjectList(RoomDataCursor& cursor, uint8_t end0, std::vector<int32_t>& list,
                     std::vector<ObjectEntryBytes>& bytes, ParseProblems& problems) {
+    // The entries wholly inside the image and the bound, which are all of a real room's: counted up to
+    // the end marker first, then stored at once. A pointer into filler gives thousands of entries, and
+    // growing three lists entry by entry cost most of an opening's time.
+    const std::span<const uint8_t> whole = cursor.WholeEntries(kObjectEntryBytes);
+    const size_t count = EntriesBeforeMarker(whole, kObjectEntryBytes, {end0, offsets::kListEnd});
+    AppendObjectEntries(whole.first(count * kObjectEntryBytes), list, bytes);
+    cursor.Advance(int32_t(count * kObjectEntryBytes));
+    if (count * kObjectEntryBytes < whole.size()) { // stopped at the end marker
+        cursor.Advance(2);
+        return true;
+    }
+    // The rest, entry by entry: entries that reach past the image's end, and the bound.
     while (cursor.CanRead(problems)) {
         const uint8_t* entry = cursor.Next(kObjectEntryBytes); // the whole entry at once when it can be
         const uint8_t b0 = entry ? entry[0] : cursor.Byte(0);
@@ -214,7 +306,14 @@ ParseProblems Troom::ReadSprites(const TsnesROM& rom, int32_t offset) {
 
     RoomDataCursor cursor(rom, offset);
     cursor.Advance(1);
-    while (cursor.CanRead(problems)) {
+    // As for object lists: the entries wholly inside the image and the bound counted, then stored at once.
+    const std::span<const uint8_t> whole = cursor.WholeEntries(kSpriteEntryBytes);
+    const size_t count = EntriesBeforeMarker(whole, kSpriteEntryBytes, {offsets::kSpriteListEnd});
+    AppendSpriteEntries(whole.first(count * kSpriteEntryBytes), sprites);
+    cursor.Advance(int32_t(count * kSpriteEntryBytes));
+    const bool ended = count * kSpriteEntryBytes < whole.size(); // stopped at the end marker
+    // The rest, entry by entry: entries that reach past the image's end, and the bound.
+    while (!ended && cursor.CanRead(problems)) {
         const uint8_t* entry = cursor.Next(kSpriteEntryBytes);
         const uint8_t s0 = entry ? entry[0] : cursor.Byte(0);
         if (s0 == offsets::kSpriteListEnd) {

@@ -85,6 +85,10 @@ public:
     // changes.
     LoadResult Open(const std::string& path);
     LoadResult OpenImage(std::unique_ptr<TsnesROM> image);
+    // The memory the image before the open one left for the next Open to read into, for a caller that
+    // builds the next image in memory itself and hands it to OpenImage (the patched-demo fuzz target opens
+    // one 2 MiB image per input); the next Open then reads into fresh memory.
+    std::vector<uint8_t> TakeSpareImageMemory() { return std::move(readMemory); }
     // Applies an IPS or BPS patch to the image in memory (behind its copier header, which stays), then
     // loads every table from the result as Open does and shows the room on show again. The image keeps
     // its file name and counts as changed until saved. Unsaved edits of the work layout are dropped (the

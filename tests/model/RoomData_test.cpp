@@ -78,6 +78,14 @@ TEST(RoomData, ReadObjectsParsesListsAndTheirEnds) {
          {},
          true},
         {"entry cut by the image end", {0x00, 0x01, 0x00}, 0, {2, 0x7FFF}, {}, {}, {}, true},
+        {"list 1's end marker in the image's last two bytes",
+         {0x00, 1, 0, 2, 0, 0xFF, 0xFF},
+         0,
+         {2, 1},
+         {},
+         {},
+         {},
+         true},
         {"door list without its end",
          {0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0xF0, 0xFF, 0x21, 0x04},
          0,
@@ -108,12 +116,14 @@ TEST(RoomData, ObjectAndSpriteParsesStopAtTheirOwnBound) {
     const ParseProblems objects = room.ReadObjects(rom, 1);
     EXPECT_TRUE(objects.tooLong);
     EXPECT_FALSE(objects.ranPastEnd);
-    EXPECT_LE(room.objects1.size(), size_t(2 * 0x8000 / 4));
+    // Every entry that starts before byte 0x8000 of the room's data is read: P and T of 8,192 entries
+    // (from byte 1 on, after the layout byte), 10,923 sprites (from byte 1 on, after the skipped byte).
+    EXPECT_EQ(room.objects1.size(), size_t(2 * 8192));
     EXPECT_TRUE(room.objects2.empty());
 
     const ParseProblems sprites = room.ReadSprites(rom, 1);
     EXPECT_TRUE(sprites.tooLong);
-    EXPECT_LE(room.sprites.size(), size_t(0x8000 / 3 + 1));
+    EXPECT_EQ(room.sprites.size(), size_t(10923));
 }
 
 struct SpriteCase {
