@@ -78,6 +78,14 @@ TEST(RoomData, ReadObjectsParsesListsAndTheirEnds) {
          {},
          true},
         {"entry cut by the image end", {0x00, 0x01, 0x00}, 0, {2, 0x7FFF}, {}, {}, {}, true},
+        {"FF FF inside an entry is no end",
+         {0x00, 0x01, 0xFF, 0xFF, 0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0xF0, 0xFF, 0xFF, 0xFF},
+         0,
+         {32642, 127},
+         {},
+         {},
+         {},
+         false},
         {"list 1's end marker in the image's last two bytes",
          {0x00, 1, 0, 2, 0, 0xFF, 0xFF},
          0,
@@ -150,6 +158,71 @@ TEST(RoomData, ReadSpritesSkipsOneByteAndReversesEntries) {
         const ParseProblems problems = room.ReadSprites(rom, 1);
         EXPECT_EQ(room.sprites, c.sprites) << c.name;
         EXPECT_EQ(problems.ranPastEnd, c.ranPastEnd) << c.name;
+    }
+}
+
+// The object and sprite lists read byte by byte through ReadByte, the plainest reading of the format:
+// what the parse must give wherever the image ends and whatever bytes the lists hold.
+struct PlainLists {
+    std::vector<int32_t> objects[3];
+    std::vector<int32_t> doors;
+    std::vector<SpriteEntry> sprites;
+};
+
+PlainLists ReadListsPlainly(const TsnesROM& rom, int32_t offset) {
+    PlainLists plain;
+    const auto inside = [&](int32_t at) { return at < rom.Size(); };
+    int32_t at = offset + 1;
+    bool complete = true;
+    for (int32_t list = 0; list < 3 && complete; ++list) {
+        const uint8_t end0 = list == 2 ? 0xF0 : 0xFF;
+        complete = false;
+        while (inside(at)) {
+            if (rom.ReadByte(at) == end0 && rom.ReadByte(at + 1) == 0xFF) {
+                at += 2;
+                complete = true;
+                break;
+            }
+            const ObjectEntryBytes entry{rom.ReadByte(at), rom.ReadByte(at + 1), rom.ReadByte(at + 2),
+                                         rom.ReadByte(at + 3)};
+            plain.objects[list].push_back(entry.Position());
+            plain.objects[list].push_back(entry.Type());
+            at += 4;
+        }
+    }
+    while (complete && inside(at) && !(rom.ReadByte(at) == 0xFF && rom.ReadByte(at + 1) == 0xFF)) {
+        plain.doors.push_back(rom.ReadByte(at) + 256 * rom.ReadByte(at + 1));
+        at += 2;
+    }
+    at = offset + 1;
+    while (inside(at) && rom.ReadByte(at) != 0xFF) {
+        plain.sprites.push_back(SpriteEntry{rom.ReadByte(at + 2), rom.ReadByte(at + 1), rom.ReadByte(at)});
+        at += 3;
+    }
+    return plain;
+}
+
+TEST(RoomData, ListsReadAsByteByByteWhereverTheImageEnds) {
+    // Lists of few distinct bytes, so that end markers come often, whole and split across entries, cut
+    // by the image's end at every byte.
+    const uint8_t alphabet[] = {0x00, 0x01, 0xF0, 0xFF, 0xFF};
+    uint32_t seed = 12345;
+    for (int32_t trial = 0; trial < 400; ++trial) {
+        std::vector<uint8_t> data(size_t(trial % 40));
+        for (uint8_t& byte : data) {
+            seed = seed * 1103515245 + 12345;
+            byte = alphabet[(seed >> 16) % std::size(alphabet)];
+        }
+        const TsnesROM rom = ImageWith(data);
+        const PlainLists plain = ReadListsPlainly(rom, 1);
+        Troom room;
+        room.ReadObjects(rom, 1);
+        EXPECT_EQ(room.objects1, plain.objects[0]) << trial;
+        EXPECT_EQ(room.objects2, plain.objects[1]) << trial;
+        EXPECT_EQ(room.objects3, plain.objects[2]) << trial;
+        EXPECT_EQ(room.doors, plain.doors) << trial;
+        room.ReadSprites(rom, 1);
+        EXPECT_EQ(room.sprites, plain.sprites) << trial;
     }
 }
 
