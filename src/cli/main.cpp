@@ -1,7 +1,9 @@
 // korvu-cli: the command-line face of the editor's model and drawing code.
 #include "cli/Commands.h"
 
+#include <QFile>
 #include <QGuiApplication>
+#include <QLibraryInfo>
 
 #include <cstdint>
 #include <cstdio>
@@ -68,6 +70,17 @@ int main(int argc, char** argv) {
     if (offscreen)
         QCoreApplication::setAttribute(Qt::AA_Use96Dpi);
     QCoreApplication::setApplicationName(QStringLiteral("korvu-cli"));
+    // With the offscreen platform no plugin is loaded but the platform's own, which is looked for where
+    // Qt's platform plugins lie: the PNGs are encoded by Qt's built-in encoder, and writing the first one
+    // otherwise loaded every image-format plugin (GIF, JPEG, ICO...) to ask whether it writes PNG too, a
+    // few milliseconds of a one-room render. Another platform keeps Qt's plugin folders (and its themes).
+    if (offscreen) {
+        if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM_PLUGIN_PATH"))
+            qputenv("QT_QPA_PLATFORM_PLUGIN_PATH",
+                    QFile::encodeName(QLibraryInfo::path(QLibraryInfo::PluginsPath) +
+                                      QStringLiteral("/platforms")));
+        QCoreApplication::setLibraryPaths({});
+    }
     // Qt would take arguments it knows (-platform, -reverse...) out of argv; give it only the program's
     // name and keep the user's arguments to ourselves.
     int qtArgc = 1;
