@@ -67,8 +67,12 @@ void RunDecompress(const uint8_t* data, size_t size) {
 
 void RunLoadFile(const uint8_t* data, size_t size) {
     std::string error;
-    std::unique_ptr<TsnesROM> image =
-        TsnesROM::FromBytes(std::vector<uint8_t>(data, data + size), "fuzz.sfc", error);
+    // Copied with memcpy: under AddressSanitizer a vector built from a range copies byte by byte.
+    std::vector<uint8_t> bytes(size);
+    if (size > 0) {
+        std::memcpy(bytes.data(), data, size);
+    }
+    std::unique_ptr<TsnesROM> image = TsnesROM::FromBytes(std::move(bytes), "fuzz.sfc", error);
     if (!image) {
         // A refusal always says why, naming the file.
         if (error.rfind("fuzz.sfc: ", 0) != 0) {

@@ -114,6 +114,8 @@ KORVU_NO_COVERAGE void AppendObjectEntries(std::span<const uint8_t> entries, std
     std::array<int32_t, 2 * kStoreChunk> words;
     std::array<ObjectEntryBytes, kStoreChunk> stored;
     const size_t count = entries.size() / kObjectEntryBytes;
+    list.reserve(list.size() + 2 * count); // grown once: no list is copied to a larger place chunk by chunk
+    bytes.reserve(bytes.size() + count);
     for (size_t first = 0; first < count; first += kStoreChunk) {
         const size_t chunk = std::min(kStoreChunk, count - first);
         for (size_t k = 0; k < chunk; ++k) {
@@ -132,6 +134,7 @@ KORVU_NO_COVERAGE void AppendSpriteEntries(std::span<const uint8_t> entries,
                                            std::vector<SpriteEntry>& sprites) {
     std::array<SpriteEntry, kStoreChunk> stored;
     const size_t count = entries.size() / kSpriteEntryBytes;
+    sprites.reserve(sprites.size() + count);
     for (size_t first = 0; first < count; first += kStoreChunk) {
         const size_t chunk = std::min(kStoreChunk, count - first);
         for (size_t k = 0; k < chunk; ++k) {
