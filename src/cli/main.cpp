@@ -13,6 +13,18 @@
 #include <sys/mman.h>
 #include <vector>
 
+// A sanitizer build looks for leaks when the process ends, so it must end the ordinary way.
+#if defined(__SANITIZE_ADDRESS__)
+#define KORVU_LEAK_CHECK_AT_EXIT 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KORVU_LEAK_CHECK_AT_EXIT 1
+#endif
+#endif
+#ifndef KORVU_LEAK_CHECK_AT_EXIT
+#define KORVU_LEAK_CHECK_AT_EXIT 0
+#endif
+
 namespace {
 
 // Qt's own notes (a missing runtime folder, font fallbacks) are not korvu-cli's diagnostics: stderr
@@ -87,7 +99,7 @@ int main(int argc, char** argv) {
     std::vector<char*> qtArgv = {argv[0], nullptr};
     // Made only when a picture will draw text (korvu::cli::StartGui): the platform plugin and the font
     // database it brings are most of the start-up of a process that draws one room, and nothing else
-    // korvu-cli does needs them. It lives until main returns, as before.
+    // korvu-cli does needs them. It lives until the process ends.
     std::optional<QGuiApplication> application;
     korvu::cli::SetGuiStarter([&] {
         if (!application)
@@ -100,6 +112,13 @@ int main(int argc, char** argv) {
         arguments.append(QString::fromLocal8Bit(argv[i]));
     const int status = korvu::cli::RunCli(arguments);
     korvu::cli::SetGuiStarter({});
+#if !KORVU_LEAK_CHECK_AT_EXIT
+    // Everything korvu-cli writes is written (each file whole and flushed, the streams flushed here); what
+    // is left is taking down the platform, the font database and the libraries, which the system does at
+    // once when the process ends: a few per cent of a one-room render.
+    std::fflush(nullptr);
+    std::_Exit(status);
+#endif
     std::free(heapBeforeBoundary);
     return status;
 }
