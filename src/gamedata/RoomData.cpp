@@ -84,8 +84,8 @@ size_t EntriesBeforeMarker(std::span<const uint8_t> entries, int32_t entryBytes,
     const uint8_t* const first = entries.data();
     const uint8_t* const last = first + entries.size();
     for (const uint8_t* from = first; from < last;) {
-        const auto* found = static_cast<const uint8_t*>(
-            ::memmem(from, size_t(last - from), std::data(marker), marker.size()));
+        const auto* found =
+            static_cast<const uint8_t*>(::memmem(from, size_t(last - from), marker.begin(), marker.size()));
         if (found == nullptr) {
             break;
         }
