@@ -76,14 +76,25 @@ private:
 };
 
 // How many whole `entryBytes`-byte entries of `entries` come before the first that starts with `marker`
-// (all of them when none does). The marker is searched for as bytes, wherever it lies, and a find inside
-// an entry is passed over: a list running through thousands of entries of filler is one search.
+// (all of them when none does). A real room's list ends within a few dozen entries, which are looked at
+// one by one; past them the marker is searched for as bytes, wherever it lies, and a find inside an entry
+// is passed over, so that a list running through thousands of entries of filler is one search.
 size_t EntriesBeforeMarker(std::span<const uint8_t> entries, int32_t entryBytes,
                            std::initializer_list<uint8_t> marker) {
+    constexpr size_t kEntriesLookedAt = 32;
     const size_t entrySize = size_t(entryBytes);
+    const size_t count = entries.size() / entrySize;
+    const auto startsWithMarker = [&](size_t entry) {
+        return std::equal(marker.begin(), marker.end(), entries.begin() + ptrdiff_t(entry * entrySize));
+    };
+    for (size_t entry = 0; entry < std::min(count, kEntriesLookedAt); ++entry) {
+        if (startsWithMarker(entry)) {
+            return entry;
+        }
+    }
     const uint8_t* const first = entries.data();
     const uint8_t* const last = first + entries.size();
-    for (const uint8_t* from = first; from < last;) {
+    for (const uint8_t* from = first + std::min(count, kEntriesLookedAt) * entrySize; from < last;) {
         const auto* found =
             static_cast<const uint8_t*>(::memmem(from, size_t(last - from), marker.begin(), marker.size()));
         if (found == nullptr) {
@@ -94,34 +105,56 @@ size_t EntriesBeforeMarker(std::span<const uint8_t> entries, int32_t entryBytes,
         }
         from = found + 1;
     }
-    return entries.size() / entrySize;
+    return count;
 }
 
 // The loops that store a list's entries have no branch worth steering a fuzzer by, and a list read from
 // filler has thousands of entries: in the fuzz build (clang's coverage instrumentation) they go without the
-// calls it would add to each step. They fill a buffer on the stack, which goes into the lists a chunk at a
-// time: growing a list entry by entry, or filling it with zeros first, would be such calls again.
+// calls it would add to each step. A list longer than a real room's is stored through a buffer on the
+// stack a chunk at a time, as growing a list entry by entry would be such a call again (the vector's own,
+// out of line); a real room's few entries go straight in, which is quicker in the ordinary build.
 #if defined(__clang__)
 #define KORVU_NO_COVERAGE __attribute__((no_sanitize("coverage")))
 #else
 #define KORVU_NO_COVERAGE
 #endif
-constexpr size_t kStoreChunk = 256; // entries stored at a time
+constexpr size_t kStoreChunk = 256; // entries stored at a time; a real room has a few dozen at most
+
+// Entry `entry` of a list of whole 4-byte object entries.
+KORVU_NO_COVERAGE inline ObjectEntryBytes ObjectEntryAt(std::span<const uint8_t> entries, size_t entry) {
+    const uint8_t* from = entries.data() + entry * kObjectEntryBytes;
+    return ObjectEntryBytes{from[0], from[1], from[2], from[3]};
+}
+
+// Entry `entry` of a list of whole 3-byte sprite entries s0 s1 s2, reversed: sprite number s2, column byte
+// s1, row byte s0.
+KORVU_NO_COVERAGE inline SpriteEntry SpriteEntryAt(std::span<const uint8_t> entries, size_t entry) {
+    const uint8_t* from = entries.data() + entry * kSpriteEntryBytes;
+    return SpriteEntry{from[2], from[1], from[0]};
+}
 
 // Appends P then T of each 4-byte entry to `list`, and its bytes to `bytes`.
 KORVU_NO_COVERAGE void AppendObjectEntries(std::span<const uint8_t> entries, std::vector<int32_t>& list,
                                            std::vector<ObjectEntryBytes>& bytes) {
-    std::array<int32_t, 2 * kStoreChunk> words;
-    std::array<ObjectEntryBytes, kStoreChunk> stored;
     const size_t count = entries.size() / kObjectEntryBytes;
     list.reserve(list.size() + 2 * count); // grown once: no list is copied to a larger place chunk by chunk
     bytes.reserve(bytes.size() + count);
+    if (count <= kStoreChunk) {
+        for (size_t entry = 0; entry < count; ++entry) {
+            const ObjectEntryBytes stored = ObjectEntryAt(entries, entry);
+            list.push_back(stored.Position()); // byte offset of the top-left 8x8 tile in a 64-wide map
+            list.push_back(stored.Type());
+            bytes.push_back(stored);
+        }
+        return;
+    }
+    std::array<int32_t, 2 * kStoreChunk> words;
+    std::array<ObjectEntryBytes, kStoreChunk> stored;
     for (size_t first = 0; first < count; first += kStoreChunk) {
         const size_t chunk = std::min(kStoreChunk, count - first);
         for (size_t k = 0; k < chunk; ++k) {
-            const uint8_t* from = entries.data() + (first + k) * kObjectEntryBytes;
-            stored[k] = ObjectEntryBytes{from[0], from[1], from[2], from[3]};
-            words[2 * k] = stored[k].Position(); // byte offset of the top-left 8x8 tile in a 64-wide map
+            stored[k] = ObjectEntryAt(entries, first + k);
+            words[2 * k] = stored[k].Position();
             words[2 * k + 1] = stored[k].Type();
         }
         list.insert(list.end(), words.begin(), words.begin() + ptrdiff_t(2 * chunk));
@@ -129,17 +162,22 @@ KORVU_NO_COVERAGE void AppendObjectEntries(std::span<const uint8_t> entries, std
     }
 }
 
-// Appends each 3-byte sprite entry s0 s1 s2, reversed: sprite number s2, column byte s1, row byte s0.
+// Appends each 3-byte sprite entry, reversed as SpriteEntryAt reads it.
 KORVU_NO_COVERAGE void AppendSpriteEntries(std::span<const uint8_t> entries,
                                            std::vector<SpriteEntry>& sprites) {
-    std::array<SpriteEntry, kStoreChunk> stored;
     const size_t count = entries.size() / kSpriteEntryBytes;
     sprites.reserve(sprites.size() + count);
+    if (count <= kStoreChunk) {
+        for (size_t entry = 0; entry < count; ++entry) {
+            sprites.push_back(SpriteEntryAt(entries, entry));
+        }
+        return;
+    }
+    std::array<SpriteEntry, kStoreChunk> stored;
     for (size_t first = 0; first < count; first += kStoreChunk) {
         const size_t chunk = std::min(kStoreChunk, count - first);
         for (size_t k = 0; k < chunk; ++k) {
-            const uint8_t* from = entries.data() + (first + k) * kSpriteEntryBytes;
-            stored[k] = SpriteEntry{from[2], from[1], from[0]};
+            stored[k] = SpriteEntryAt(entries, first + k);
         }
         sprites.insert(sprites.end(), stored.begin(), stored.begin() + ptrdiff_t(chunk));
     }
