@@ -203,15 +203,25 @@ PlainLists ReadListsPlainly(const TsnesROM& rom, int32_t offset) {
 }
 
 TEST(RoomData, ListsReadAsByteByByteWhereverTheImageEnds) {
-    // Lists of few distinct bytes, so that end markers come often, whole and split across entries, cut
-    // by the image's end at every byte.
-    const uint8_t alphabet[] = {0x00, 0x01, 0xF0, 0xFF, 0xFF};
+    // Short images of few distinct bytes, so that end markers come often, whole and split across entries,
+    // cut by the image's end at every byte; then long ones where 0xFF is rare, so that lists run to
+    // hundreds or thousands of entries before a marker (or the image's end) stops them.
     uint32_t seed = 12345;
-    for (int32_t trial = 0; trial < 400; ++trial) {
-        std::vector<uint8_t> data(size_t(trial % 40));
+    const auto next = [&seed] {
+        seed = seed * 1103515245 + 12345;
+        return seed >> 16;
+    };
+    const uint8_t alphabet[] = {0x00, 0x01, 0xF0, 0xFF, 0xFF};
+    for (int32_t trial = 0; trial < 460; ++trial) {
+        const bool isLong = trial >= 400;
+        std::vector<uint8_t> data(isLong ? 1000 + next() % 9000 : size_t(trial % 40));
         for (uint8_t& byte : data) {
-            seed = seed * 1103515245 + 12345;
-            byte = alphabet[(seed >> 16) % std::size(alphabet)];
+            byte = isLong ? (next() % 400 == 0 ? 0xFF : uint8_t(next() % 0xF1))
+                          : alphabet[next() % std::size(alphabet)];
+        }
+        if (isLong && trial % 2 == 0) { // a pair of 0xFF somewhere: an end marker wherever it is aligned
+            const size_t at = next() % (data.size() - 1);
+            data[at] = data[at + 1] = 0xFF;
         }
         const TsnesROM rom = ImageWith(data);
         const PlainLists plain = ReadListsPlainly(rom, 1);
