@@ -189,8 +189,7 @@ KORVU_NO_COVERAGE void AppendSpriteEntries(std::span<const uint8_t> entries,
 bool ReadObjectList(RoomDataCursor& cursor, uint8_t end0, std::vector<int32_t>& list,
                     std::vector<ObjectEntryBytes>& bytes, ParseProblems& problems) {
     // The entries wholly inside the image and the bound, which are all of a real room's: counted up to
-    // the end marker first, then stored at once. A pointer into filler gives thousands of entries, and
-    // growing three lists entry by entry cost most of an opening's time.
+    // the end marker first, then stored together (a pointer into filler gives thousands of them).
     const std::span<const uint8_t> whole = cursor.WholeEntries(kObjectEntryBytes);
     const size_t count = EntriesBeforeMarker(whole, kObjectEntryBytes, {end0, offsets::kListEnd});
     AppendObjectEntries(whole.first(count * kObjectEntryBytes), list, bytes);
