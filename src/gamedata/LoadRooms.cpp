@@ -3,6 +3,7 @@
 #include "gamedata/GameData.h"
 #include "gamedata/ImageTables.h"
 #include "gamedata/LoadWarnings.h"
+#include "rom/FuzzInstrumentation.h"
 
 #include <algorithm>
 #include <bit>
@@ -19,7 +20,7 @@ constexpr int32_t kPaletteSetShift = 1; // palette-set byte 0 >> 1 is the room's
 
 // All the little-endian 16-bit words of `bytes` or-ed together: at least as large as the largest of them.
 // A plain loop of 16-bit loads, which the compiler runs on vectors.
-uint32_t OrOfWords(std::span<const uint8_t> bytes) {
+KORVU_NO_COVERAGE uint32_t OrOfWords(std::span<const uint8_t> bytes) {
     uint16_t bits = 0;
     for (size_t at = 0; at + 1 < bytes.size(); at += 2) {
         if constexpr (std::endian::native == std::endian::little) {
@@ -31,6 +32,27 @@ uint32_t OrOfWords(std::span<const uint8_t> bytes) {
         }
     }
     return bits;
+}
+
+// Marks in `named` (one byte per definition) every definition `layout` names. When `mayNameNone`, some
+// numbers may lie past the definitions and are passed over; otherwise every number names one.
+KORVU_NO_COVERAGE void MarkNamedDefinitions(const std::array<int32_t, kRoomCells>& layout, bool mayNameNone,
+                                            std::vector<uint8_t>& named) {
+    if (!mayNameNone) {
+        constexpr size_t kStep = 8; // cells a step: fewer loop steps
+        static_assert(kRoomCells % kStep == 0);
+        for (size_t cell = 0; cell < layout.size(); cell += kStep) {
+            for (size_t k = 0; k < kStep; ++k) {
+                named[size_t(layout[cell + k])] = 1;
+            }
+        }
+        return;
+    }
+    for (const int32_t definition : layout) {
+        if (uint32_t(definition) < named.size()) {
+            named[size_t(definition)] = 1;
+        }
+    }
 }
 
 // Makes a record of a previous file a new one, but for its layouts, which the caller reads over in full:
@@ -137,21 +159,7 @@ void GameData::LoadRoomLayouts() {
         }
         mayNameNone[size_t(r)] = bits >= noDefinition;
         for (const auto* layout : {&room.bg1Layout, &room.bg2Layout}) {
-            if (!mayNameNone[size_t(r)]) {
-                constexpr size_t kStep = 8; // cells a step: fewer loop steps
-                static_assert(kRoomCells % kStep == 0);
-                for (size_t cell = 0; cell < layout->size(); cell += kStep) {
-                    for (size_t k = 0; k < kStep; ++k) {
-                        named[size_t((*layout)[cell + k])] = 1;
-                    }
-                }
-                continue;
-            }
-            for (const int32_t definition : *layout) {
-                if (uint32_t(definition) < noDefinition) {
-                    named[size_t(definition)] = 1;
-                }
-            }
+            MarkNamedDefinitions(*layout, mayNameNone[size_t(r)], named);
         }
         ranPastEnd[size_t(r)] = watch.RanPastEnd();
     }

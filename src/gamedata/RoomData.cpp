@@ -1,6 +1,7 @@
 #include "gamedata/RoomData.h"
 
 #include "gamedata/LoadWarnings.h"
+#include "rom/FuzzInstrumentation.h"
 #include "rom/RomOffsets.h"
 #include "rom/SNESROM.h"
 
@@ -108,16 +109,23 @@ size_t EntriesBeforeMarker(std::span<const uint8_t> entries, int32_t entryBytes,
     return count;
 }
 
-// The loops that store a list's entries have no branch worth steering a fuzzer by, and a list read from
-// filler has thousands of entries: in the fuzz build (clang's coverage instrumentation) they go without the
-// calls it would add to each step. A list longer than a real room's is stored through a buffer on the
-// stack a chunk at a time, as growing a list entry by entry would be such a call again (the vector's own,
-// out of line); a real room's few entries go straight in, which is quicker in the ordinary build.
-#if defined(__clang__)
-#define KORVU_NO_COVERAGE __attribute__((no_sanitize("coverage")))
-#else
-#define KORVU_NO_COVERAGE
-#endif
+// One layer's cells from its 16-bit little-endian words, all inside the image.
+KORVU_NO_COVERAGE void ReadLayerWords(const uint8_t* from, std::array<int32_t, kRoomCells>& layer) {
+    for (size_t cell = 0; cell < layer.size(); ++cell) {
+        if constexpr (std::endian::native == std::endian::little) {
+            uint16_t word = 0; // a plain 16-bit load, which the compiler turns into vector loads
+            std::memcpy(&word, from + 2 * cell, sizeof word);
+            layer[cell] = word;
+        } else {
+            layer[cell] = int32_t(from[2 * cell] | from[2 * cell + 1] << 8);
+        }
+    }
+}
+
+// The loops that store a list's entries are KORVU_NO_COVERAGE: a list read from filler has thousands of
+// entries. A list longer than a real room's is stored through a buffer on the stack a chunk at a time, as
+// growing a list entry by entry would be an instrumented call again (the vector's own, out of line); a
+// real room's few entries go straight in, which is quicker in the ordinary build.
 constexpr size_t kStoreChunk = 256; // entries stored at a time; a real room has a few dozen at most
 
 // Entry `entry` of a list of whole 4-byte object entries.
@@ -249,19 +257,8 @@ void Troom::ReadLayout(const TsnesROM& rom, int32_t offset) {
     // Opening reads all 143 layouts: when the layout lies wholly inside the image, straight from its bytes.
     const std::span<const uint8_t> bytes = rom.Bytes(offset, 2 * kLayoutLayerBytes);
     if (!bytes.empty()) {
-        const auto readLayer = [](const uint8_t* from, std::array<int32_t, kRoomCells>& layer) {
-            for (size_t cell = 0; cell < layer.size(); ++cell) {
-                if constexpr (std::endian::native == std::endian::little) {
-                    uint16_t word = 0; // a plain 16-bit load, which the compiler turns into vector loads
-                    std::memcpy(&word, from + 2 * cell, sizeof word);
-                    layer[cell] = word;
-                } else {
-                    layer[cell] = int32_t(from[2 * cell] | from[2 * cell + 1] << 8);
-                }
-            }
-        };
-        readLayer(bytes.data(), bg2Layout);
-        readLayer(bytes.data() + kLayoutLayerBytes, bg1Layout);
+        ReadLayerWords(bytes.data(), bg2Layout);
+        ReadLayerWords(bytes.data() + kLayoutLayerBytes, bg1Layout);
         return;
     }
     for (int32_t cell = 0; cell < kRoomCells; ++cell) {

@@ -1,5 +1,7 @@
 #include "gamedata/Tile8x8.h"
 
+#include "rom/FuzzInstrumentation.h"
+
 #include <array>
 #include <bit>
 #include <cstring>
@@ -31,7 +33,7 @@ constexpr std::array<uint64_t, 256> kSpread2 = MakeSpread(2);
 
 } // namespace
 
-Ttile8x8::Ttile8x8(std::span<const uint8_t, kTile8x8Bytes> planar) {
+KORVU_NO_COVERAGE Ttile8x8::Ttile8x8(std::span<const uint8_t, kTile8x8Bytes> planar) {
     for (int32_t y = 0; y < kRows; ++y) {
         const uint64_t row = kSpread0[planar[size_t(2 * y)]] | kSpread1[planar[size_t(2 * y + 1)]] |
                              kSpread2[planar[size_t(kPlane2Start + y)]];

@@ -1,5 +1,7 @@
 #include "render/TileBlit.h"
 
+#include "rom/FuzzInstrumentation.h"
+
 #include <algorithm>
 #include <atomic>
 
@@ -82,7 +84,7 @@ __attribute__((target("avx2"), always_inline)) inline __m256i NextRow(Avx2Rows& 
     return _mm256_permutevar8x32_epi32(rows.colours, values);
 }
 
-__attribute__((target("avx2"))) void BatchAvx2(const TileBlit* blits, size_t count, ptrdiff_t stride) {
+KORVU_NO_COVERAGE __attribute__((target("avx2"))) void BatchAvx2(const TileBlit* blits, size_t count, ptrdiff_t stride) {
     for (const TileBlit* blit = blits; blit != blits + count; ++blit) {
         Avx2Rows rows = RowsOf(blit->pixels, blit->palette8, blit->flips);
         uint32_t* target = blit->dst;
