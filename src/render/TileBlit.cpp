@@ -84,7 +84,8 @@ __attribute__((target("avx2"), always_inline)) inline __m256i NextRow(Avx2Rows& 
     return _mm256_permutevar8x32_epi32(rows.colours, values);
 }
 
-KORVU_NO_COVERAGE __attribute__((target("avx2"))) void BatchAvx2(const TileBlit* blits, size_t count, ptrdiff_t stride) {
+KORVU_NO_COVERAGE __attribute__((target("avx2"))) void BatchAvx2(const TileBlit* blits, size_t count,
+                                                                 ptrdiff_t stride) {
     for (const TileBlit* blit = blits; blit != blits + count; ++blit) {
         Avx2Rows rows = RowsOf(blit->pixels, blit->palette8, blit->flips);
         uint32_t* target = blit->dst;
