@@ -1,5 +1,7 @@
 #include "render/ExportRooms.h"
 
+#include "render/PngEncoder.h"
+
 #include "render/RoomView.h"
 #include "render/TileDraw.h"
 #include "rom/AtomicFile.h"
@@ -133,8 +135,12 @@ std::string RoomPngName(int32_t room) {
 }
 
 bool SavePng(const QImage& bitmap, QIODevice& device) {
-    // Opaque() shows the bitmap as RGB32: the PNG holds red, green and blue only.
-    return Opaque(bitmap).save(&device, "PNG");
+    // Opaque() shows the bitmap as RGB32: the PNG holds red, green and blue only. Qt's writer makes the
+    // files our encoder does not reproduce (tiny pictures).
+    const QImage shown = Opaque(bitmap);
+    if (const std::optional<QByteArray> encoded = EncodeOpaquePng(shown))
+        return device.write(*encoded) == encoded->size();
+    return shown.save(&device, "PNG");
 }
 
 bool WritePng(const QImage& bitmap, const std::string& path, std::string* error, const FileOps& ops) {
