@@ -2,7 +2,6 @@
 
 #include <zlib.h>
 
-#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdlib>
@@ -26,18 +25,18 @@ constexpr int kZlibMemoryLevel = 8;     // libpng's (and zlib's) default
 // The five row filters, as numbered in the byte that starts each filtered row.
 enum RowFilter : uint8_t { kFilterNone, kFilterSub, kFilterUp, kFilterAverage, kFilterPaeth, kFilterCount };
 
-void AppendBigEndian(std::vector<uint8_t>& out, uint32_t value) {
+void AppendBigEndian(QByteArray& out, uint32_t value) {
     for (int shift = 24; shift >= 0; shift -= 8)
-        out.push_back(uint8_t(value >> shift));
+        out.append(char(uint8_t(value >> shift)));
 }
 
 // A chunk: its length, type and data, and the CRC-32 of type and data.
-void AppendChunk(std::vector<uint8_t>& out, const char (&type)[5], const uint8_t* data, size_t size) {
+void AppendChunk(QByteArray& out, const char (&type)[5], const uint8_t* data, size_t size) {
     AppendBigEndian(out, uint32_t(size));
-    const size_t typeAt = out.size();
-    out.insert(out.end(), type, type + 4);
-    out.insert(out.end(), data, data + size);
-    const uLong crc = crc32(0L, out.data() + typeAt, uInt(4 + size));
+    const qsizetype typeAt = out.size();
+    out.append(type, 4);
+    out.append(reinterpret_cast<const char*>(data), qsizetype(size));
+    const uLong crc = crc32(0L, reinterpret_cast<const Bytef*>(out.constData() + typeAt), uInt(4 + size));
     AppendBigEndian(out, uint32_t(crc));
 }
 
@@ -65,9 +64,9 @@ public:
 
     uint8_t* CurrentRow() { return current.data() + kBytesPerPixel; }
 
-    // Filters the current row five ways and appends the filter byte and bytes of the cheapest to `out`;
-    // the current row then becomes the previous one.
-    void AppendBest(uint8_t* out) {
+    // Filters the current row five ways and writes the filter byte and bytes of the cheapest to `out`
+    // (1 + rowBytes bytes); the current row then becomes the previous one.
+    void WriteBest(uint8_t* out) {
         const uint8_t* cur = current.data() + kBytesPerPixel;
         const uint8_t* above = previous.data() + kBytesPerPixel;
         std::array<uint32_t, kFilterCount> cost{};
@@ -109,11 +108,65 @@ private:
     std::vector<uint8_t> candidates;
 };
 
-// Every row of `shown` (Format_RGB32), filtered: a filter byte then the row's red, green and blue bytes.
-std::vector<uint8_t> FilteredRows(const QImage& shown) {
+// A zlib stream with libpng's settings, fed a row at a time as libpng feeds it, whose output goes into
+// IDAT chunks of `png` each time its 8 KiB buffer fills, as libpng's does: only the file is held, never
+// the whole filtered picture (a dungeon map at scale 2 has 29 MB of it).
+class RowCompressor {
+public:
+    explicit RowCompressor(QByteArray& png) : png(png) {
+        ok = deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, kZlibWindowBits, kZlibMemoryLevel,
+                          Z_FILTERED) == Z_OK;
+        stream.next_out = buffer.data();
+        stream.avail_out = uInt(buffer.size());
+    }
+    ~RowCompressor() {
+        if (ok)
+            deflateEnd(&stream);
+    }
+    RowCompressor(const RowCompressor&) = delete;
+    RowCompressor& operator=(const RowCompressor&) = delete;
+
+    // Compresses `size` bytes; `last` ends the stream and writes its last IDAT. False once zlib failed.
+    bool Add(const uint8_t* data, size_t size, bool last) {
+        if (!ok)
+            return false;
+        stream.next_in = const_cast<Bytef*>(data);
+        stream.avail_in = uInt(size);
+        for (;;) {
+            const int status = deflate(&stream, last ? Z_FINISH : Z_NO_FLUSH);
+            if (stream.avail_out == 0) {
+                AppendChunk(png, "IDAT", buffer.data(), buffer.size());
+                stream.next_out = buffer.data();
+                stream.avail_out = uInt(buffer.size());
+            }
+            if (status == Z_STREAM_END) {
+                const size_t pending = buffer.size() - stream.avail_out;
+                if (pending > 0)
+                    AppendChunk(png, "IDAT", buffer.data(), pending);
+                return true;
+            }
+            if (status != Z_OK && status != Z_BUF_ERROR) {
+                ok = false;
+                return false;
+            }
+            if (!last && stream.avail_in == 0)
+                return true;
+        }
+    }
+
+private:
+    QByteArray& png;
+    std::array<uint8_t, kIdatBytes> buffer;
+    z_stream stream{};
+    bool ok = false;
+};
+
+// Every row of `shown` (Format_RGB32), filtered (a filter byte, then the row's red, green and blue bytes)
+// and compressed into `compressor`; false when zlib fails.
+bool CompressRows(const QImage& shown, RowCompressor& compressor) {
     const size_t width = size_t(shown.width());
     const size_t rowBytes = width * kBytesPerPixel;
-    std::vector<uint8_t> filtered(size_t(shown.height()) * (rowBytes + 1));
+    std::vector<uint8_t> filtered(rowBytes + 1);
     RowFilters rows(rowBytes);
     for (int y = 0; y < shown.height(); ++y) {
         const auto* pixels = reinterpret_cast<const uint32_t*>(shown.constScanLine(y));
@@ -123,29 +176,11 @@ std::vector<uint8_t> FilteredRows(const QImage& shown) {
             rgb[3 * x + 1] = uint8_t(pixels[x] >> 8);
             rgb[3 * x + 2] = uint8_t(pixels[x]);
         }
-        rows.AppendBest(filtered.data() + size_t(y) * (rowBytes + 1));
+        rows.WriteBest(filtered.data());
+        if (!compressor.Add(filtered.data(), filtered.size(), y + 1 == shown.height()))
+            return false;
     }
-    return filtered;
-}
-
-// `data` as one zlib stream with libpng's settings, or nothing when zlib fails.
-std::optional<std::vector<uint8_t>> Deflate(const std::vector<uint8_t>& data) {
-    z_stream stream{};
-    if (deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, kZlibWindowBits, kZlibMemoryLevel,
-                     Z_FILTERED) != Z_OK)
-        return std::nullopt;
-    std::vector<uint8_t> out(deflateBound(&stream, uLong(data.size())));
-    stream.next_in = const_cast<Bytef*>(data.data());
-    stream.avail_in = uInt(data.size());
-    stream.next_out = out.data();
-    stream.avail_out = uInt(out.size());
-    const int status = deflate(&stream, Z_FINISH);
-    const size_t written = out.size() - stream.avail_out;
-    deflateEnd(&stream);
-    if (status != Z_STREAM_END)
-        return std::nullopt;
-    out.resize(written);
-    return out;
+    return true;
 }
 
 } // namespace
@@ -161,26 +196,26 @@ bool EncodesLikeQt(const QImage& shown) {
 std::optional<QByteArray> EncodeOpaquePng(const QImage& shown) {
     if (!EncodesLikeQt(shown))
         return std::nullopt;
-    const std::optional<std::vector<uint8_t>> stream = Deflate(FilteredRows(shown));
-    if (!stream)
-        return std::nullopt;
-
-    std::vector<uint8_t> png(kPngSignature.begin(), kPngSignature.end());
-    std::vector<uint8_t> header;
+    QByteArray png(reinterpret_cast<const char*>(kPngSignature.data()), qsizetype(kPngSignature.size()));
+    QByteArray header;
     AppendBigEndian(header, uint32_t(shown.width()));
     AppendBigEndian(header, uint32_t(shown.height()));
     // bit depth, colour type, compression method 0 (deflate), filter method 0, no interlace
-    header.insert(header.end(), {kBitDepth, kColourTypeRgb, 0, 0, 0});
-    AppendChunk(png, "IHDR", header.data(), header.size());
-    std::vector<uint8_t> density;
+    for (const uint8_t byte : {kBitDepth, kColourTypeRgb, uint8_t(0), uint8_t(0), uint8_t(0)})
+        header.append(char(byte));
+    AppendChunk(png, "IHDR", reinterpret_cast<const uint8_t*>(header.constData()), size_t(header.size()));
+    QByteArray density;
     AppendBigEndian(density, uint32_t(shown.dotsPerMeterX()));
     AppendBigEndian(density, uint32_t(shown.dotsPerMeterY()));
-    density.push_back(kPhysUnitMetre);
-    AppendChunk(png, "pHYs", density.data(), density.size());
-    for (size_t at = 0; at < stream->size(); at += kIdatBytes)
-        AppendChunk(png, "IDAT", stream->data() + at, std::min(kIdatBytes, stream->size() - at));
+    density.append(char(kPhysUnitMetre));
+    AppendChunk(png, "pHYs", reinterpret_cast<const uint8_t*>(density.constData()), size_t(density.size()));
+    {
+        RowCompressor compressor(png);
+        if (!CompressRows(shown, compressor))
+            return std::nullopt;
+    }
     AppendChunk(png, "IEND", nullptr, 0);
-    return QByteArray(reinterpret_cast<const char*>(png.data()), qsizetype(png.size()));
+    return png;
 }
 
 } // namespace korvu
