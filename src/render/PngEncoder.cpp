@@ -114,13 +114,14 @@ private:
 class RowCompressor {
 public:
     explicit RowCompressor(QByteArray& png) : png(png) {
-        ok = deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, kZlibWindowBits, kZlibMemoryLevel,
-                          Z_FILTERED) == Z_OK;
+        started = deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, kZlibWindowBits, kZlibMemoryLevel,
+                               Z_FILTERED) == Z_OK;
+        ok = started;
         stream.next_out = buffer.data();
         stream.avail_out = uInt(buffer.size());
     }
     ~RowCompressor() {
-        if (ok)
+        if (started)
             deflateEnd(&stream);
     }
     RowCompressor(const RowCompressor&) = delete;
@@ -158,7 +159,8 @@ private:
     QByteArray& png;
     std::array<uint8_t, kIdatBytes> buffer;
     z_stream stream{};
-    bool ok = false;
+    bool started = false; // deflateInit2 succeeded: deflateEnd is owed
+    bool ok = false;      // and no call failed since
 };
 
 // Every row of `shown` (Format_RGB32), filtered (a filter byte, then the row's red, green and blue bytes)
