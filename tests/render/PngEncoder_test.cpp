@@ -79,8 +79,9 @@ std::vector<Picture> Pictures() {
          true});
     pictures.push_back({"gradient", Filled(130, 140, [](int x, int y) { return qRgb(x, y, x ^ y); }), true});
     pictures.push_back({"one colour", Filled(200, 100, [](int, int) { return 0xFF336699u; }), true});
-    pictures.push_back(
-        {"alpha not shown", Filled(120, 120, [](int x, int y) { return QRgb(x * y * 0x01020304); }), true});
+    pictures.push_back({"alpha not shown",
+                        Filled(120, 120, [](int x, int y) { return QRgb(uint32_t(x * y) * 0x01020304u); }),
+                        true});
     pictures.push_back(
         {"two pixels wide", Filled(2, 3000, [](int, int y) { return QRgb(y * 0x010101); }), true});
     pictures.push_back(
