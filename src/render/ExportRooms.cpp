@@ -1,7 +1,6 @@
 #include "render/ExportRooms.h"
 
 #include "render/PngEncoder.h"
-
 #include "render/RoomView.h"
 #include "render/TileDraw.h"
 #include "rom/AtomicFile.h"

@@ -1,11 +1,14 @@
 #include "render/PngEncoder.h"
 
+#include "rom/Patch.h"
+
 #include <zlib.h>
 
 #include <array>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <span>
 #include <vector>
 
 namespace korvu {
@@ -36,8 +39,8 @@ void AppendChunk(QByteArray& out, const char (&type)[5], const uint8_t* data, si
     const qsizetype typeAt = out.size();
     out.append(type, 4);
     out.append(reinterpret_cast<const char*>(data), qsizetype(size));
-    const uLong crc = crc32(0L, reinterpret_cast<const Bytef*>(out.constData() + typeAt), uInt(4 + size));
-    AppendBigEndian(out, uint32_t(crc));
+    AppendBigEndian(out,
+                    Crc32(std::span(reinterpret_cast<const uint8_t*>(out.constData() + typeAt), 4 + size)));
 }
 
 // A filtered byte read as signed, without its sign: what libpng sums to rate a filter.
