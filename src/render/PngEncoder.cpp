@@ -72,6 +72,10 @@ public:
     void WriteBest(uint8_t* out) {
         const uint8_t* cur = current.data() + kBytesPerPixel;
         const uint8_t* above = previous.data() + kBytesPerPixel;
+        // The bytes one pixel to the left, as rows of their own: left[i] is cur[i - kBytesPerPixel] (zero
+        // for the first pixel), without an index that runs below zero.
+        const uint8_t* left = current.data();
+        const uint8_t* aboveLeft = previous.data();
         std::array<uint32_t, kFilterCount> cost{};
         uint8_t* none = Candidate(kFilterNone);
         uint8_t* sub = Candidate(kFilterSub);
@@ -80,11 +84,10 @@ public:
         uint8_t* paeth = Candidate(kFilterPaeth);
         for (size_t i = 0; i < rowBytes; ++i) {
             none[i] = cur[i];
-            sub[i] = uint8_t(cur[i] - cur[i - kBytesPerPixel]);
+            sub[i] = uint8_t(cur[i] - left[i]);
             up[i] = uint8_t(cur[i] - above[i]);
-            average[i] = uint8_t(cur[i] - ((cur[i - kBytesPerPixel] + above[i]) >> 1));
-            paeth[i] = uint8_t(cur[i] -
-                               PaethPredictor(cur[i - kBytesPerPixel], above[i], above[i - kBytesPerPixel]));
+            average[i] = uint8_t(cur[i] - ((left[i] + above[i]) >> 1));
+            paeth[i] = uint8_t(cur[i] - PaethPredictor(left[i], above[i], aboveLeft[i]));
         }
         for (uint8_t filter = kFilterNone; filter < kFilterCount; ++filter) {
             const uint8_t* bytes = Candidate(filter);
