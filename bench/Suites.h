@@ -2,7 +2,7 @@
 // The benchmark groups of korvu_bench, registered by main() in this order. Each adds its benchmarks and
 // the rows of the ratio table that compare them.
 #include "gamedata/GameData.h"
-#include "session/RoomOnShow.h"
+#include "render/RoomOnShow.h"
 
 namespace benchmark {
 class State;
@@ -23,7 +23,7 @@ void RegisterExportBenchmarks(); // export_bench.cpp: exporting all rooms agains
 // peer_bench.cpp (with --korvu-peer only): korvu-cli render/info of one room as whole processes against
 // Tiled's tmxrasterizer drawing the same room from a map written here.
 void RegisterPeerBenchmarks();
-// render_bench.cpp: `session`'s room redrawn once per iteration with nothing of the last redraw to reuse:
+// render_bench.cpp: `view`'s room redrawn once per iteration with nothing of the last redraw to reuse:
 // one palette colour changes before each, as the whole palette does when another room is shown.
 // The room view drawn again and again, each time with palette 0 colour 1 changed, so that nothing of the
 // last drawing can be kept.

@@ -3,7 +3,7 @@
 // Measured from the mouse event to the view's bitmap replaced (the window's handler paints the quadrant,
 // redraws the room view and hands the bitmap to the view), and once more with the event loop's pass that
 // follows (the view painted on the screen, the status bar's forecast). Both against the room redraw alone, of
-// the same session in the same stroke.
+// the same view in the same stroke.
 #include "BenchFiles.h"
 #include "RatioTable.h"
 #include "Suites.h"
@@ -61,17 +61,17 @@ MainWindow* WindowFor(benchmark::State& state) {
 // tile it did not hold: two tiles the room's BG1 layer does not use take turns, one per sweep.
 class Stroke {
 public:
-    explicit Stroke(RoomSession& session) : session(session) {
+    explicit Stroke(DocumentView& view) : view(view) {
         std::set<int32_t> used;
-        for (const auto& cell : session.Room().layout[0]) {
+        for (const auto& cell : view.Room().layout[0]) {
             used.insert(cell.begin(), cell.end());
         }
-        for (int32_t tile = 0; tile < session.Data().Tile16Count() && unused.size() < 2; ++tile) {
+        for (int32_t tile = 0; tile < view.Data().Tile16Count() && unused.size() < 2; ++tile) {
             if (!used.contains(tile)) {
                 unused.push_back(tile);
             }
         }
-        session.SetEditLayer(kLayerBG1);
+        view.SetEditLayer(kLayerBG1);
     }
     bool Valid() const { return unused.size() == 2; }
 
@@ -79,7 +79,7 @@ public:
     QPoint Next() {
         const int i = step % kStrokeLength;
         if (i == 0) {
-            session.SelectTile(unused[size_t(step / kStrokeLength % 2)]);
+            view.SelectTile(unused[size_t(step / kStrokeLength % 2)]);
         }
         ++step;
         const int row = i / kQuadrantsAcross;
@@ -88,7 +88,7 @@ public:
     }
 
 private:
-    RoomSession& session;
+    DocumentView& view;
     std::vector<int32_t> unused;
     int step = 0;
 };
@@ -99,22 +99,22 @@ void BM_RedrawRoomViewInEditor(benchmark::State& state) {
     if (window == nullptr) {
         return;
     }
-    RoomSession& session = window->Session();
-    Stroke stroke(session);
+    DocumentView& view = window->Session();
+    Stroke stroke(view);
     for (auto _ : state) {
         const QPoint at = stroke.Next();
-        session.PaintAt(at.x(), at.y());
-        QImage picture = RenderRoomView(session.Data(), session.Room(), session.View());
+        view.PaintAt(at.x(), at.y());
+        QImage picture = RenderRoomView(view.Data(), view.Room(), view.Options());
         benchmark::DoNotOptimize(picture.constBits());
     }
-    window->ShowRoom(session.RoomNumber()); // the stored layout again
+    window->ShowRoom(view.RoomNumber()); // the stored layout again
 }
 
 // The demo room drawn anew.
 void BM_RedrawRoomViewAnewInEditor(benchmark::State& state) {
     if (MainWindow* window = WindowFor(state)) {
-        const RoomSession& session = window->Session();
-        RedrawAnew(state, session.Data(), session.Room(), session.View());
+        const DocumentView& view = window->Session();
+        RedrawAnew(state, view.Data(), view.Room(), view.Options());
     }
 }
 

@@ -5,10 +5,10 @@
 #include "RatioTable.h"
 #include "Suites.h"
 #include "render/ExportRooms.h"
-#include "session/RoomSession.h"
+#include "view/DocumentView.h"
 #include "render/RoomView.h"
 #include "render/TileDraw.h"
-#include "session/RoomSession.h"
+#include "view/DocumentView.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -33,17 +33,18 @@ int32_t ExportWorkers() {
 const std::vector<QImage>& RoomPictures() {
     static const std::vector<QImage> pictures = [] {
         std::vector<QImage> all;
-        RoomSession session;
-        if (!session.OpenImage(std::make_unique<TsnesROM>(DemoImageBytes(), "pictures.sfc")).ok) {
+        ImageDocument document;
+        DocumentView view{document};
+        if (!view.OpenImage(std::make_unique<TsnesROM>(DemoImageBytes(), "pictures.sfc")).ok) {
             return all;
         }
         const ExportOptions defaults;
-        session.SetEntranceBlockset(defaults.entranceBlockset);
-        session.SetShowFlags(defaults.showFlags);
-        session.SetGridMode(defaults.grid);
+        view.SetEntranceBlockset(defaults.entranceBlockset);
+        view.SetShowFlags(defaults.showFlags);
+        view.SetGridMode(defaults.grid);
         for (int32_t room = 0; room < kRooms; ++room) {
-            session.ShowRoom(room);
-            all.push_back(Opaque(RenderRoomView(session.Data(), session.Room(), session.View())));
+            view.ShowRoom(room);
+            all.push_back(Opaque(RenderRoomView(view.Data(), view.Room(), view.Options())));
         }
         return all;
     }();

@@ -1,10 +1,10 @@
-// Open: the whole load sequence of the demo image (RoomSession::Open: read the file, decode every table,
+// Open: the whole load sequence of the demo image (DocumentView::Open: read the file, decode every table,
 // show the first room) against reading the same file into memory the plain way. The file stays in the
 // page cache, so both measure processor work, not the disk.
 #include "BenchFiles.h"
 #include "RatioTable.h"
 #include "Suites.h"
-#include "session/RoomSession.h"
+#include "view/DocumentView.h"
 
 #include <benchmark/benchmark.h>
 
@@ -28,14 +28,15 @@ void BM_ReadDemoFile(benchmark::State& state) {
 
 void BM_OpenDemo(benchmark::State& state) {
     const std::string& path = DemoImagePath();
-    RoomSession session; // opened again and again, as File > Open does in the editor
+    ImageDocument document;
+    DocumentView view{document}; // opened again and again, as File > Open does in the editor
     for (auto _ : state) {
-        const LoadResult result = session.Open(path);
+        const LoadResult result = view.Open(path);
         if (!result.ok || !result.warnings.empty()) {
             state.SkipWithError("the demo image did not open cleanly");
             break;
         }
-        benchmark::DoNotOptimize(session.Data().rooms.data());
+        benchmark::DoNotOptimize(view.Data().rooms.data());
     }
 }
 

@@ -12,7 +12,7 @@
 #include "Suites.h"
 #include "render/RoomView.h"
 #include "render/TilePicker.h"
-#include "session/Brush.h"
+#include "gamedata/Brush.h"
 
 #include <QFile>
 #include <QImage>
@@ -82,11 +82,11 @@ ChildTimes RunChild(const std::vector<std::string>& arguments) {
 // tileset holds every 16x16 tile of the image as the picker draws them (14 across), in the room's sheet
 // slots and palette, transparent where a pixel is 0; a map tile is the tile's number + 1 (0: nothing,
 // for a number past the table, which the room view does not draw either).
-bool WritePeerMap(const RoomSession& session, const std::string& folder, std::string* error) {
-    const int32_t count = session.Data().Tile16Count();
+bool WritePeerMap(const DocumentView& view, const std::string& folder, std::string* error) {
+    const int32_t count = view.Data().Tile16Count();
     const int32_t rows = (count + kPickerColumns - 1) / kPickerColumns;
     QImage tiles = NewBitmap(kPickerWidth, std::max(rows, 1) * 16);
-    DrawTilePage(tiles, session.Data(), session.Room().graphics, 0, count);
+    DrawTilePage(tiles, view.Data(), view.Room().graphics, 0, count);
     const std::string tilesPath = folder + "/room-tiles.png";
     if (!tiles.save(QString::fromStdString(tilesPath), "PNG")) {
         *error = "cannot write " + tilesPath;
@@ -100,7 +100,7 @@ bool WritePeerMap(const RoomSession& session, const std::string& folder, std::st
         for (int32_t cell = 0; cell < kRoomCells; ++cell) {
             for (int32_t quadrant = 0; quadrant < 4; ++quadrant) {
                 const QuadrantRef where{layer, cell, quadrant};
-                const int32_t tile = session.TileAt(where);
+                const int32_t tile = view.TileAt(where);
                 const QuadrantPos pos = PosOf(where);
                 layers[size_t(index)][size_t(pos.row * kQuadrantColumns + pos.column)] =
                     tile >= 0 && tile < count ? tile + 1 : 0;
@@ -145,9 +145,9 @@ struct PeerFiles {
 
 // The peer's picture of the map against the room view with only BG2 and BG1 shown: where the peer left
 // a pixel transparent the room view shows its black background. Says how many pixels differ.
-std::string CheckPeerPicture(const RoomSession& session, const std::string& png) {
+std::string CheckPeerPicture(const DocumentView& view, const std::string& png) {
     const QImage peer = QImage(QString::fromStdString(png)).convertToFormat(QImage::Format_ARGB32);
-    const QImage ours = RenderRoomView(session.Data(), session.Room(), session.View());
+    const QImage ours = RenderRoomView(view.Data(), view.Room(), view.Options());
     if (peer.size() != ours.size()) {
         return "the peer's picture is not 512x512";
     }
@@ -169,21 +169,22 @@ const PeerFiles& Files() {
         made.image = DemoImagePath();
         made.map = ScratchFolder() + "/room.tmx";
         made.png = ScratchFolder() + "/peer-room.png";
-        RoomSession session;
-        if (!session.Open(made.image).ok) {
+        ImageDocument document;
+        DocumentView view{document};
+        if (!view.Open(made.image).ok) {
             made.error = "cannot open the demo image";
             return made;
         }
-        session.ShowRoom(kPeerRoom);
-        session.SetShowFlags(kShowBG1 | kShowBG2);
-        if (!WritePeerMap(session, ScratchFolder(), &made.error)) {
+        view.ShowRoom(kPeerRoom);
+        view.SetShowFlags(kShowBG1 | kShowBG2);
+        if (!WritePeerMap(view, ScratchFolder(), &made.error)) {
             return made;
         }
         if (!RunChild({kPeerProgram, made.map, made.png}).ok) {
             made.error = "tmxrasterizer did not run (scripts/bench --peer installs Debian's tiled)";
             return made;
         }
-        AddNote("peer map of room " + std::to_string(kPeerRoom) + ": " + CheckPeerPicture(session, made.png));
+        AddNote("peer map of room " + std::to_string(kPeerRoom) + ": " + CheckPeerPicture(view, made.png));
         return made;
     }();
     return files;

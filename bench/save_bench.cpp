@@ -1,4 +1,4 @@
-// Save: RoomSession::Save (PackWorkLayout, then the crash-safe write: a temporary file written, flushed to
+// Save: DocumentView::Save (PackWorkLayout, then the crash-safe write: a temporary file written, flushed to
 // disk, renamed over the image, its folder flushed) against writing the same bytes to a new file and
 // flushing it. Wall time: waiting for the disk is what the user feels as a pause.
 //
@@ -8,7 +8,7 @@
 #include "BenchFiles.h"
 #include "RatioTable.h"
 #include "Suites.h"
-#include "session/RoomSession.h"
+#include "view/DocumentView.h"
 
 #include <benchmark/benchmark.h>
 
@@ -62,16 +62,17 @@ void BM_WriteAndFlushNewFile(benchmark::State& state) {
 
 // File > Save after one painted quadrant, as in the editor.
 void BM_SaveDemo(benchmark::State& state) {
-    RoomSession session;
-    if (!session.Open(CopyOfDemoImage("save.sfc")).ok) {
+    ImageDocument document;
+    DocumentView view{document};
+    if (!view.Open(CopyOfDemoImage("save.sfc")).ok) {
         state.SkipWithError("cannot open the demo image");
         return;
     }
     const QuadrantRef first{kLayerBG1, 0, 0};
     for (auto _ : state) {
-        const QuadrantEdit edit{first, (session.TileAt(first) + 1) % session.Data().Tile16Count()};
-        session.ApplyEdits(std::span(&edit, 1));
-        const SaveResult result = session.Save();
+        const QuadrantEdit edit{first, (view.TileAt(first) + 1) % view.Data().Tile16Count()};
+        view.ApplyEdits(std::span(&edit, 1));
+        const SaveResult result = view.Document().Save();
         if (!result.written || !result.outOfSpace.empty()) {
             state.SkipWithError(("save failed: " + result.error).c_str());
             break;

@@ -6,7 +6,7 @@
 #include "render/TilePicker.h"
 #include "rom/AtomicFile.h"
 #include "rom/Decompress.h"
-#include "session/RoomSession.h"
+#include "view/DocumentView.h"
 
 #include <algorithm>
 #include <array>
@@ -80,9 +80,10 @@ void RunLoadFile(const uint8_t* data, size_t size) {
         }
         return;
     }
-    RoomSession session;
-    if (session.OpenImage(std::move(image)).ok) {
-        (void)session.Header();
+    ImageDocument shownDocument;
+    DocumentView shown{shownDocument};
+    if (shown.OpenImage(std::move(image)).ok) {
+        (void)shown.Header();
     }
 }
 
@@ -90,8 +91,9 @@ namespace {
 
 // The demo image as it loads without a patch, kept for the process: a patched load is compared with it to
 // find the rooms the patch reached.
-const RoomSession& PlainDemo() {
-    static RoomSession plain;
+const DocumentView& PlainDemo() {
+    static ImageDocument plainDocument;
+    static DocumentView plain{plainDocument};
     static const bool loaded = plain.OpenImage(std::make_unique<TsnesROM>(DemoImage(), "demo.sfc")).ok;
     if (!loaded) {
         std::abort();
@@ -137,7 +139,7 @@ const std::string& ScratchImagePath() {
 }
 
 // The save's system calls, all real but the writing of the bytes, which only counts them: the target
-// checks what the packer stored in the session, and copying 2 MiB into a file cost more than the packing.
+// checks what the packer stored in the document, and copying 2 MiB into a file cost more than the packing.
 const FileOps& CountingWriteOps() {
     static const FileOps ops = [] {
         FileOps counting = RealFileOps();
@@ -149,11 +151,11 @@ const FileOps& CountingWriteOps() {
 
 // Whether the patched load reads room `room`'s sprite list differently: its frames and names then draw
 // something the unpatched demo does not (a name costs more to draw than the rest of the room together).
-bool SpritesReached(const RoomSession& patched, int32_t room) {
+bool SpritesReached(const DocumentView& patched, int32_t room) {
     return patched.Data().rooms[size_t(room)].sprites != PlainDemo().Data().rooms[size_t(room)].sprites;
 }
 
-std::vector<int32_t> RoomsReached(const RoomSession& patched, const uint8_t* data, size_t size) {
+std::vector<int32_t> RoomsReached(const DocumentView& patched, const uint8_t* data, size_t size) {
     const GameData& plain = PlainDemo().Data();
     std::vector<int32_t> rooms;
     for (int32_t room = 0; room < offsets::kRoomCount && rooms.size() < kMostRoomsDrawn; ++room) {
@@ -171,69 +173,70 @@ std::vector<int32_t> RoomsReached(const RoomSession& patched, const uint8_t* dat
 } // namespace
 
 void RunPatchedDemo(const uint8_t* data, size_t size) {
-    // One session for the process, opened anew on each input as File > Open opens another file: the load
+    // One document for the process, opened anew on each input as File > Open opens another file: the load
     // rebuilds everything from the image (and keeps the room records' lists, which is what it promises).
-    static RoomSession session;
+    static ImageDocument shownDocument;
+    static DocumentView shown{shownDocument};
     // The demo is copied into the memory of the image before, and with memcpy: a fresh 2 MiB faults in
     // 512 new pages on every input, and under AddressSanitizer a vector's copy is a byte loop.
-    std::vector<uint8_t> patched = session.TakeSpareImageMemory();
+    std::vector<uint8_t> patched = shown.Document().TakeSpareImageMemory();
     patched.resize(DemoImage().size());
     std::memcpy(patched.data(), DemoImage().data(), patched.size());
     ApplyPatches(patched, data, size);
-    session.OpenImage(std::make_unique<TsnesROM>(std::move(patched), "fuzz.sfc"));
-    if (!session.IsOpen()) {
+    shown.OpenImage(std::make_unique<TsnesROM>(std::move(patched), "fuzz.sfc"));
+    if (!shown.IsOpen()) {
         return;
     }
     // The window's two bitmaps, kept and cleared as a fresh one is, for every room drawn.
-    static QImage view = RenderRoomView(session.Data(), session.Room(), session.View());
+    static QImage view = RenderRoomView(shown.Data(), shown.Room(), shown.Options());
     static QImage picker =
-        RenderTilePicker(session.Data(), session.Room().graphics, session.Picker(), session.View().grid);
+        RenderTilePicker(shown.Data(), shown.Room().graphics, shown.Picker(), shown.Options().grid);
     if (view.isNull() || picker.isNull()) {
         std::abort();
     }
     // The grid mode, the picker page and the painted tile change with the room, so all three grids, all
     // pages (and a tile number past the table) are drawn, and the packing has a new combination to place.
-    for (const int32_t room : RoomsReached(session, data, size)) {
-        session.ShowRoom(room);
-        session.SetGridMode(GridModeOf(room % kGridModeCount));
-        session.SetEditLayer(1 + room % 2);
-        session.SetPickerPage(room % kPickerPages);
-        session.SelectTile((room * kPaintedTileStep) % kPaintedTileRange);
-        session.PaintAt(room * kPaintStep % kRoomPixels, room * kPaintStep / kRoomPixels * kCellPixels);
-        const RoomOnShow& shown = session.Room();
-        const ViewOptions& options = session.View();
+    for (const int32_t room : RoomsReached(shown, data, size)) {
+        shown.ShowRoom(room);
+        shown.SetGridMode(GridModeOf(room % kGridModeCount));
+        shown.SetEditLayer(1 + room % 2);
+        shown.SetPickerPage(room % kPickerPages);
+        shown.SelectTile((room * kPaintedTileStep) % kPaintedTileRange);
+        shown.PaintAt(room * kPaintStep % kRoomPixels, room * kPaintStep / kRoomPixels * kCellPixels);
+        const RoomOnShow& onShow = shown.Room();
+        const ViewOptions& options = shown.Options();
 
         view.fill(kBackgroundColour);
-        if (SpritesReached(session, room)) {
+        if (SpritesReached(shown, room)) {
             // The first sprites of the list: a patched pointer can give a list of hundreds, and each name
             // costs a millisecond under the sanitizers while drawing no differently from the first ones.
-            RoomOnShow drawn = shown;
+            RoomOnShow drawn = onShow;
             drawn.record.sprites.resize(std::min(drawn.record.sprites.size(), kMostSpritesDrawn));
-            DrawRoom(view, session.Data(), drawn, options.showFlags);
+            DrawRoom(view, shown.Data(), drawn, options.showFlags);
         } else {
-            DrawRoom(view, session.Data(), shown, options.showFlags & ~kShowSprites);
+            DrawRoom(view, shown.Data(), onShow, options.showFlags & ~kShowSprites);
         }
         DrawRoomGrid(view, options.grid);
 
         picker.fill(kBackgroundColour);
-        const int32_t first = session.Picker().page * kPickerPageTiles;
-        DrawTilePage(picker, session.Data(), shown.graphics, first, first + kPickerPageTiles);
+        const int32_t first = shown.Picker().page * kPickerPageTiles;
+        DrawTilePage(picker, shown.Data(), onShow.graphics, first, first + kPickerPageTiles);
         DrawPickerGrid(picker, options.grid);
-        DrawSelectionFrame(picker, session.Picker().selectedTile, session.Picker().page);
+        DrawSelectionFrame(picker, shown.Picker().selectedTile, shown.Picker().page);
 
         // Save packs the work layout (into the scratch file in memory): every cell that found a definition
         // expands to its edit again.
-        const WorkLayout edited = shown.layout;
-        const SaveResult saved = session.SaveAs(ScratchImagePath(), CountingWriteOps());
+        const WorkLayout edited = onShow.layout;
+        const SaveResult saved = shown.Document().SaveCopy(ScratchImagePath(), {}, CountingWriteOps());
         if (!saved.written) {
             std::abort();
         }
-        const std::vector<OutOfSpaceCell>& full = saved.outOfSpace;
-        const WorkLayout stored = session.Data().ExpandLayout(room);
+        const std::vector<RoomOutOfSpaceCell>& full = saved.outOfSpace;
+        const WorkLayout stored = shown.Data().ExpandLayout(room);
         for (int32_t layer = 0; layer < 2; ++layer) {
             for (int32_t cell = 0; cell < kRoomCells; ++cell) {
-                const bool skipped = std::any_of(full.begin(), full.end(), [&](const OutOfSpaceCell& c) {
-                    return c.layer == layer + 1 && c.cell == cell;
+                const bool skipped = std::any_of(full.begin(), full.end(), [&](const RoomOutOfSpaceCell& c) {
+                    return c.room == room && c.cell.layer == layer + 1 && c.cell.cell == cell;
                 });
                 if (!skipped && stored[size_t(layer)][size_t(cell)] != edited[size_t(layer)][size_t(cell)]) {
                     std::abort();

@@ -10,9 +10,9 @@
 
 namespace korvu::cli {
 
-bool OpenImage(RoomSession& session, const QString& path, OpenMode mode) {
+bool OpenImage(DocumentView& view, const QString& path, OpenMode mode) {
     const std::string file = path.toStdString();
-    return ReportLoad(mode == OpenMode::Locked ? session.OpenLocked(file) : session.Open(file), path);
+    return ReportLoad(mode == OpenMode::Locked ? view.OpenLocked(file) : view.Open(file), path);
 }
 
 bool ReportLoad(const LoadResult& result, const QString& path) {
@@ -25,10 +25,10 @@ bool ReportLoad(const LoadResult& result, const QString& path) {
     return true;
 }
 
-void StartGuiForNames(const RoomSession& session, bool anyRoom) {
-    if ((session.View().showFlags & kShowSprites) == 0 || !session.IsOpen())
+void StartGuiForNames(const DocumentView& view, bool anyRoom) {
+    if ((view.Options().showFlags & kShowSprites) == 0 || !view.IsOpen())
         return;
-    if (anyRoom || !session.Data().rooms[size_t(session.RoomNumber())].sprites.empty())
+    if (anyRoom || !view.Data().rooms[size_t(view.RoomNumber())].sprites.empty())
         StartGui();
 }
 
@@ -53,27 +53,27 @@ bool WritePngFile(const QImage& bitmap, const QString& path) {
     return false;
 }
 
-void PrepareRoom(RoomSession& session, const RoomOptions& options) {
-    session.SetEntranceBlockset(options.entranceBlockset);
-    session.ShowRoom(options.room);
-    session.SetShowFlags(options.showFlags);
-    session.SetGridMode(options.grid);
+void PrepareRoom(DocumentView& view, const RoomOptions& options) {
+    view.SetEntranceBlockset(options.entranceBlockset);
+    view.ShowRoom(options.room);
+    view.SetShowFlags(options.showFlags);
+    view.SetGridMode(options.grid);
     if (options.copyFrom)
-        session.CopyRoom(*options.copyFrom);
+        view.CopyRoom(*options.copyFrom);
     for (const PaintOption& paint : options.paints) {
-        session.SetEditLayer(paint.layer);
-        session.SelectTile(paint.tile);
-        session.PaintAt(paint.x, paint.y);
+        view.SetEditLayer(paint.layer);
+        view.SelectTile(paint.tile);
+        view.PaintAt(paint.x, paint.y);
     }
-    session.SetPickerPage(options.page);
-    session.SelectTile(options.selectedTile);
+    view.SetPickerPage(options.page);
+    view.SelectTile(options.selectedTile);
 }
 
-bool ApplyContentEdits(RoomSession& session, const CommandLine& line, const RoomOptions& options) {
+bool ApplyContentEdits(DocumentView& view, const CommandLine& line, const RoomOptions& options) {
     std::vector<SharedTable> changed; // each table an edit changed, once, in the order first changed
     QStringList notes;
     for (const ContentEditOption& option : options.contentEdits) {
-        const ContentEditResult result = session.ApplyContentEdit(option.edit);
+        const ContentEditResult result = view.ApplyContentEdit(option.edit);
         if (!result.Ok()) {
             line.UsageError(option.option + QStringLiteral(": ") + QString::fromStdString(result.refusal));
             return false;
@@ -82,9 +82,9 @@ bool ApplyContentEdits(RoomSession& session, const CommandLine& line, const Room
         if (!result.undo || !table || std::find(changed.begin(), changed.end(), *table) != changed.end())
             continue;
         changed.push_back(*table);
-        const std::vector<int32_t> others = session.RoomsSharingEdit(option.edit);
+        const std::vector<int32_t> others = view.RoomsSharingEdit(option.edit);
         if (!others.empty())
-            notes << QString::fromStdString(SharedTableNote(session.RoomNumber(), *table, others));
+            notes << QString::fromStdString(SharedTableNote(view.RoomNumber(), *table, others));
     }
     // Only once every edit is made: a refused edit writes nothing, so nothing is shared either.
     for (const QString& note : notes)

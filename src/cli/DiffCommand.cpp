@@ -61,7 +61,7 @@ QJsonObject DiffJson(const ImageDiff& diff, const QString& fileA, const QString&
 }
 
 // Both room views of each differing room, side by side, as DIR/room-NNN.png.
-bool WriteDiffPictures(const ImageDiff& diff, RoomSession& a, RoomSession& b, const QString& folder) {
+bool WriteDiffPictures(const ImageDiff& diff, DocumentView& a, DocumentView& b, const QString& folder) {
     if (!QDir().mkpath(folder)) {
         Complain(folder + QStringLiteral(": cannot create the folder"));
         return false;
@@ -74,8 +74,8 @@ bool WriteDiffPictures(const ImageDiff& diff, RoomSession& a, RoomSession& b, co
         PrepareRoom(a, options);
         PrepareRoom(b, options);
         const QString path = QDir(folder).filePath(QString::fromStdString(RoomPngName(room.room)));
-        if (!WritePngFile(DiffPicture(RenderRoomView(a.Data(), a.Room(), a.View()),
-                                      RenderRoomView(b.Data(), b.Room(), b.View()), room),
+        if (!WritePngFile(DiffPicture(RenderRoomView(a.Data(), a.Room(), a.Options()),
+                                      RenderRoomView(b.Data(), b.Room(), b.Options()), room),
                           path))
             return false;
     }
@@ -105,7 +105,8 @@ int RunDiff(const QStringList& arguments) {
     RoomOptions options;
     if (!ReadRoomOptions(line, false, options))
         return kExitUsage;
-    RoomSession a, b;
+    ImageDocument documentA, documentB;
+    DocumentView a(documentA), b(documentB);
     if (!OpenImage(a, line.Positional(0)) || !OpenImage(b, line.Positional(1)))
         return kExitFailure;
     const std::optional<int32_t> room = GivenRoom(line, options);

@@ -27,12 +27,13 @@ int RunDrawingCommand(const QStringList& arguments, const DrawingCommand& comman
         (!command.notForStdout.isEmpty() && !RefuseStdoutOutput(line, command.notForStdout)) ||
         (command.readOwnOptions && !command.readOwnOptions(line)))
         return kExitUsage;
-    RoomSession session;
-    if (!OpenImage(session, line.Positional()))
+    ImageDocument document;
+    DocumentView view(document);
+    if (!OpenImage(view, line.Positional()))
         return kExitFailure;
-    if (!CheckPaintTiles(line, options, session.Data().Tile16Count()))
+    if (!CheckPaintTiles(line, options, view.Data().Tile16Count()))
         return kExitUsage;
-    return draw(session, options, line);
+    return draw(view, options, line);
 }
 
 QCommandLineOption OnePngOutput() {
@@ -41,12 +42,12 @@ QCommandLineOption OnePngOutput() {
 }
 
 int RunRoomPictureCommand(const QStringList& arguments, const DrawingCommand& command,
-                          const std::function<QImage(const RoomSession& session)>& picture) {
+                          const std::function<QImage(const DocumentView& view)>& picture) {
     return RunDrawingCommand(
         arguments, command,
-        [&picture](RoomSession& session, const RoomOptions& options, const CommandLine& line) {
-            PrepareRoom(session, options);
-            return WritePicture(picture(session), line) ? kExitOk : kExitFailure;
+        [&picture](DocumentView& view, const RoomOptions& options, const CommandLine& line) {
+            PrepareRoom(view, options);
+            return WritePicture(picture(view), line) ? kExitOk : kExitFailure;
         });
 }
 

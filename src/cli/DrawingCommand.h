@@ -5,7 +5,7 @@
 #include "cli/CommandLine.h"
 #include "cli/RoomOptions.h"
 #include "render/ExportRooms.h"
-#include "session/RoomSession.h"
+#include "view/DocumentView.h"
 
 #include <QImage>
 #include <QString>
@@ -33,7 +33,7 @@ struct DrawingCommand {
 // What the command does once its options are read, the image is open and every --paint's tile is one the
 // image has. Returns the exit status.
 using DrawStep =
-    std::function<int(RoomSession& session, const RoomOptions& options, const CommandLine& line)>;
+    std::function<int(DocumentView& view, const RoomOptions& options, const CommandLine& line)>;
 
 // Parses `arguments` (help and usage errors answered), reads the shared options, opens the ROM (a failure
 // reported, naming the file), checks the paints' tiles against it, then runs `draw`. Returns the exit status.
@@ -46,7 +46,7 @@ QCommandLineOption OnePngOutput();
 // blockset, Copy Room, paints, show flags, grid, picker page and selected tile), then `picture` of it
 // written as one PNG to the file or to stdout.
 int RunRoomPictureCommand(const QStringList& arguments, const DrawingCommand& command,
-                          const std::function<QImage(const RoomSession& session)>& picture);
+                          const std::function<QImage(const DocumentView& view)>& picture);
 
 // The dungeon drawings' options (export, map) from the shared ones.
 ExportOptions ExportOptionsOf(const RoomOptions& options);

@@ -50,17 +50,18 @@ int RunEdit(const QStringList& arguments) {
     if (!ReadRoomOptions(line, true, options) || !ReadInPlaceOptions(line, toOtherFile, inPlace) ||
         !RefuseStdoutOutput(line, QStringLiteral("an image")))
         return kExitUsage;
-    RoomSession session;
-    if (toOtherFile ? !OpenImage(session, line.Positional())
-                    : !OpenInPlace(session, line.Positional(), inPlace))
+    ImageDocument document;
+    DocumentView view(document);
+    if (toOtherFile ? !OpenImage(view, line.Positional())
+                    : !OpenInPlace(view, line.Positional(), inPlace))
         return kExitFailure;
-    if (!CheckPaintTiles(line, options, session.Data().Tile16Count()))
+    if (!CheckPaintTiles(line, options, view.Data().Tile16Count()))
         return kExitUsage;
-    PrepareRoom(session, options);
-    if (!ApplyContentEdits(session, line, options))
+    PrepareRoom(view, options);
+    if (!ApplyContentEdits(view, line, options))
         return kExitUsage;
-    const SaveResult saved = toOtherFile ? session.SaveAs(line.Value(output).toStdString())
-                                         : session.Save({.keepBackups = inPlace.backup});
+    const SaveResult saved = toOtherFile ? document.SaveCopy(line.Value(output).toStdString())
+                                         : document.Save({.keepBackups = inPlace.backup});
     for (size_t i = 0; i < saved.outOfSpace.size(); ++i)
         WriteErr(kOutOfSpace + u'\n');
     if (!saved.written) {

@@ -19,13 +19,13 @@ int RunExport(const QStringList& arguments) {
         .notForStdout = QStringLiteral("a folder of PNG files"),
     };
     return RunDrawingCommand(
-        arguments, command, [](RoomSession& session, const RoomOptions& options, const CommandLine& line) {
-            session.SetShowFlags(options.showFlags);
-            StartGuiForNames(session, true);
+        arguments, command, [](DocumentView& view, const RoomOptions& options, const CommandLine& line) {
+            view.SetShowFlags(options.showFlags);
+            StartGuiForNames(view, true);
             ExportResult result;
             {
                 ProgressBar bar(ErrIsTerminal());
-                result = ExportRooms(*session.Image(), line.Value(QStringLiteral("output")).toStdString(),
+                result = ExportRooms(*view.Image(), line.Value(QStringLiteral("output")).toStdString(),
                                      ExportOptionsOf(options), bar.Reports());
             }
             if (!result.ok) {

@@ -39,11 +39,11 @@ QString LoadedWithWarnings(const QString& path, size_t count) {
         .arg(count == 1 ? QString() : QStringLiteral("s"));
 }
 
-bool OpenInPlace(RoomSession& session, const QString& path, const InPlaceOptions& options) {
-    if (!OpenImage(session, path, OpenMode::Locked))
+bool OpenInPlace(DocumentView& view, const QString& path, const InPlaceOptions& options) {
+    if (!OpenImage(view, path, OpenMode::Locked))
         return false;
-    if (session.LoadWarningCount() > 0 && !options.force) {
-        Complain(LoadedWithWarnings(path, session.LoadWarningCount()));
+    if (view.Document().LoadWarningCount() > 0 && !options.force) {
+        Complain(LoadedWithWarnings(path, view.Document().LoadWarningCount()));
         return false;
     }
     return true;

@@ -5,7 +5,7 @@
 // NAME.prev.bak as the editor does (rom/InPlaceWrite.h); an image that loaded with warnings is written
 // into only with --force. Writing to another file (-o) needs none of this.
 #include "cli/CommandLine.h"
-#include "session/RoomSession.h"
+#include "view/DocumentView.h"
 
 #include <QString>
 
@@ -26,7 +26,7 @@ bool ReadInPlaceOptions(CommandLine& line, bool toOtherFile, InPlaceOptions& opt
 
 // Opens ROM to write back into it: under its lock, the load's warnings on stderr as OpenImage prints
 // them, and an image that loaded with warnings refused without --force. False after printing why.
-bool OpenInPlace(RoomSession& session, const QString& path, const InPlaceOptions& options);
+bool OpenInPlace(DocumentView& view, const QString& path, const InPlaceOptions& options);
 
 // The refusal of an image that loaded with `count` warnings (one line).
 QString LoadedWithWarnings(const QString& path, size_t count);

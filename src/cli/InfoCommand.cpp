@@ -21,14 +21,15 @@ int RunInfo(const QStringList& arguments) {
     RoomOptions options;
     if (!ReadRoomOptions(line, false, options))
         return kExitUsage;
-    RoomSession session;
-    if (!OpenImage(session, line.Positional()))
+    ImageDocument document;
+    DocumentView view(document);
+    if (!OpenImage(view, line.Positional()))
         return kExitFailure;
     const std::optional<int32_t> room = GivenRoom(line, options);
     // The compact form is one line; the indented one ends with its own newline.
     const bool indented = line.IsSet(pretty);
     WriteImageJson(
-        session, line.Positional(), room, [](const QByteArray& text) { WriteOutBytes(text); },
+        view, line.Positional(), room, [](const QByteArray& text) { WriteOutBytes(text); },
         indented ? JsonLayout::Indented : JsonLayout::Compact);
     if (!indented)
         WriteOutBytes("\n");

@@ -39,12 +39,12 @@ int RunMap(const QStringList& arguments) {
     };
     return RunDrawingCommand(
         arguments, command,
-        [&scale](RoomSession& session, const RoomOptions& options, const CommandLine& line) {
+        [&scale](DocumentView& view, const RoomOptions& options, const CommandLine& line) {
             StartGui(); // every thumbnail carries its room number in text, and the views draw sprite names
             DungeonMap map;
             {
                 ProgressBar bar(ErrIsTerminal());
-                map = RenderDungeonMap(*session.Image(), ExportOptionsOf(options), scale, bar.Reports());
+                map = RenderDungeonMap(*view.Image(), ExportOptionsOf(options), scale, bar.Reports());
             }
             if (!map.result.ok) {
                 Complain(QString::fromStdString(map.result.error));

@@ -112,9 +112,10 @@ int RunApply(const QStringList& arguments) {
     InPlaceOptions inPlace;
     if (!ReadInPlaceOptions(line, toOtherFile, inPlace))
         return kExitUsage;
-    RoomSession session;
+    ImageDocument document;
+    DocumentView view(document);
     // Written back into ROM, the run holds ROM's lock from this read to the write, as `edit` does.
-    if (toOtherFile ? !OpenImage(session, romPath) : !OpenInPlace(session, romPath, inPlace))
+    if (toOtherFile ? !OpenImage(view, romPath) : !OpenInPlace(view, romPath, inPlace))
         return kExitFailure;
     std::vector<uint8_t> patch;
     std::string error;
@@ -124,16 +125,16 @@ int RunApply(const QStringList& arguments) {
     }
     const QString outPath = toOtherFile ? line.Value(kOutput) : romPath;
     // The patched image is loaded as Open loads a file before a byte of it is written.
-    if (!ReportLoad(session.ApplyPatch(patch, patchPath.toStdString()), outPath))
+    if (!ReportLoad(document.ApplyPatch(patch, patchPath.toStdString()).load, outPath))
         return kExitFailure;
     // The image's bytes as patched: no packing of the work layout, which could renumber definitions.
     bool written = false;
     if (toOtherFile) {
-        const SaveResult saved = session.SaveAs(outPath.toStdString(), {.packWorkLayout = false});
+        const SaveResult saved = document.SaveCopy(outPath.toStdString(), {.packWorkLayout = false});
         written = saved.written;
         error = saved.error;
     } else {
-        const SaveResult saved = session.Save({.keepBackups = inPlace.backup, .packWorkLayout = false});
+        const SaveResult saved = document.Save({.keepBackups = inPlace.backup, .packWorkLayout = false});
         written = saved.written;
         error = saved.error;
     }

@@ -16,9 +16,9 @@ int RunPicker(const QStringList& arguments) {
         .roomRequired = true,
         .output = OnePngOutput(),
     };
-    return RunRoomPictureCommand(arguments, command, [](const RoomSession& session) {
-        return RenderTilePicker(session.Data(), session.Room().graphics, session.Picker(),
-                                session.View().grid);
+    return RunRoomPictureCommand(arguments, command, [](const DocumentView& view) {
+        return RenderTilePicker(view.Data(), view.Room().graphics, view.Picker(),
+                                view.Options().grid);
     });
 }
 

@@ -19,9 +19,9 @@ int RunRender(const QStringList& arguments) {
         .roomRequired = true,
         .output = OnePngOutput(),
     };
-    return RunRoomPictureCommand(arguments, command, [](const RoomSession& session) {
-        StartGuiForNames(session);
-        return RenderRoomView(session.Data(), session.Room(), session.View());
+    return RunRoomPictureCommand(arguments, command, [](const DocumentView& view) {
+        StartGuiForNames(view);
+        return RenderRoomView(view.Data(), view.Room(), view.Options());
     });
 }
 

@@ -54,17 +54,17 @@ QJsonObject RoomJson(const GameData& data, int32_t room) {
     return json;
 }
 
-void WriteImageJson(const RoomSession& session, const QString& file, std::optional<int32_t> room,
+void WriteImageJson(const DocumentView& view, const QString& file, std::optional<int32_t> room,
                     const std::function<void(const QByteArray&)>& write, JsonLayout layout) {
     // The same bytes QJsonDocument writes for the whole object ({"copierHeader", "file", "rooms", "size",
     // "tile16Count"}, keys in that sorted order), made a room at a time: a damaged image can hold rooms
     // with long object lists, and the whole document at once would take hundreds of MiB.
     QJsonObject head;
-    head.insert(QStringLiteral("copierHeader"), session.Image()->HasCopierHeader());
+    head.insert(QStringLiteral("copierHeader"), view.Image()->HasCopierHeader());
     head.insert(QStringLiteral("file"), file);
     QJsonObject tail;
-    tail.insert(QStringLiteral("size"), qint64(session.Image()->data.size()));
-    tail.insert(QStringLiteral("tile16Count"), session.Data().Tile16Count());
+    tail.insert(QStringLiteral("size"), qint64(view.Image()->data.size()));
+    tail.insert(QStringLiteral("tile16Count"), view.Data().Tile16Count());
     const bool indented = layout == JsonLayout::Indented;
     const auto text = [indented](const QJsonObject& object) {
         return QJsonDocument(object).toJson(indented ? QJsonDocument::Indented : QJsonDocument::Compact);
@@ -83,7 +83,7 @@ void WriteImageJson(const RoomSession& session, const QString& file, std::option
     for (int32_t r = 0; r < offsets::kRoomCount; ++r) {
         if (room && *room != r)
             continue;
-        piece = text(RoomJson(session.Data(), r));
+        piece = text(RoomJson(view.Data(), r));
         if (indented) {
             // Two levels deeper (the object, then the array): every line moves eight places right.
             piece.chop(1);

@@ -1,6 +1,6 @@
 #pragma once
 // The JSON that `korvu-cli info` prints: the image and its rooms as the editor reads them.
-#include "session/RoomSession.h"
+#include "view/DocumentView.h"
 
 #include <QByteArray>
 #include <QJsonObject>
@@ -22,7 +22,7 @@ enum class JsonLayout { Compact, Indented };
 // {"file", "size", "copierHeader", "tile16Count", "rooms"}: every room, or only `room`, as QJsonDocument
 // writes the whole object in `layout` (Compact: one line, without its newline; Indented: four spaces a
 // level, ending in a newline), handed to `write` in pieces, a room at a time.
-void WriteImageJson(const RoomSession& session, const QString& file, std::optional<int32_t> room,
+void WriteImageJson(const DocumentView& view, const QString& file, std::optional<int32_t> room,
                     const std::function<void(const QByteArray&)>& write,
                     JsonLayout layout = JsonLayout::Compact);
 

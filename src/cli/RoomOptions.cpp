@@ -1,8 +1,8 @@
 #include "cli/RoomOptions.h"
 
 #include "rom/RomOffsets.h"
-#include "session/Brush.h"
-#include "session/RoomSession.h"
+#include "gamedata/Brush.h"
+#include "view/DocumentView.h"
 
 #include <QHash>
 

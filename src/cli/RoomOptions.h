@@ -2,8 +2,8 @@
 // The options korvu-cli's subcommands share (--room, --entrance-blockset, --show, --grid, --copy-from,
 // --paint, --page, --selected, -o), and their values as the editor's state holds them.
 #include "cli/CommandLine.h"
-#include "session/ContentEdit.h"
-#include "session/RoomOnShow.h"
+#include "gamedata/ContentEdit.h"
+#include "render/RoomOnShow.h"
 
 #include <cstdint>
 #include <optional>

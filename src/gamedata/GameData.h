@@ -3,6 +3,7 @@
 // tables, pits-hurt flags, blocksets, door graphics, rooms, dungeon palettes). It knows the format only:
 // which room is on show and how it is edited is the session's.
 #include "gamedata/RoomData.h"
+#include "gamedata/RoomGeometry.h"
 #include "gamedata/RoomGraphics.h"
 #include "gamedata/Tile16x16.h"
 #include "gamedata/Tile32x32.h"
@@ -21,10 +22,6 @@ namespace korvu {
 
 inline constexpr int32_t kTiles8Count = 44 * 64; // 64 decoded tiles per sheet, sheets 0-43
 inline constexpr int32_t kTilesPerSheet = 64;
-
-// A room's two layers as 16x16 tile numbers, the form a room is edited in:
-// layout[layer][cell][quadrant], layer 0 BG1, 1 BG2.
-using WorkLayout = std::array<std::array<std::array<int32_t, 4>, kRoomCells>, 2>;
 
 // Outcome of Open: either an error (nothing replaced) or warnings about the image's content.
 struct LoadResult {

@@ -166,4 +166,16 @@ PackPlan PlanPacking(const std::vector<Ttile32x32>& definitions, const WorkLayou
     return plan;
 }
 
+void ApplyPlanToDefinitions(const PackPlan& plan, std::vector<Ttile32x32>& definitions) {
+    for (const TakeOver& takeOver : plan.takeOvers) {
+        const auto& content = takeOver.content;
+        definitions[size_t(takeOver.definition)].SetSubTiles(content[0], content[1], content[2], content[3]);
+    }
+    for (const int32_t j : plan.definitionOf) {
+        if (j != kNoDefinition) {
+            definitions[size_t(j)].inUse = true;
+        }
+    }
+}
+
 } // namespace korvu

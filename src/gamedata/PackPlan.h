@@ -36,5 +36,9 @@ struct PackPlan {
 // The plan for storing `layout` into `definitions`. A table that is not the full 4096 definitions plans
 // nothing (every count 0, no cell placed): there is nothing loaded to pack into.
 PackPlan PlanPacking(const std::vector<Ttile32x32>& definitions, const WorkLayout& layout);
+// The definitions as `plan` leaves them: the ones taken over hold their new content, and every definition a
+// cell names is in use. PackWorkLayout applies a plan so; the forecast of a Save of several rooms plans each
+// room on the table the rooms before it left.
+void ApplyPlanToDefinitions(const PackPlan& plan, std::vector<Ttile32x32>& definitions);
 
 } // namespace korvu

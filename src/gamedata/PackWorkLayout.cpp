@@ -17,17 +17,13 @@ std::vector<OutOfSpaceCell> GameData::PackWorkLayout(int32_t room, const WorkLay
     }
     PackPlan plan = PlanPacking(tiles32, layout);
 
-    for (const TakeOver& takeOver : plan.takeOvers) {
-        const auto& content = takeOver.content;
-        tiles32[size_t(takeOver.definition)].SetSubTiles(content[0], content[1], content[2], content[3]);
-    }
+    ApplyPlanToDefinitions(plan, tiles32);
     Troom& stored = rooms[size_t(room)];
     for (int32_t walk = 0; walk < kPackedCells; ++walk) {
         const int32_t j = plan.definitionOf[size_t(walk)];
         if (j == kNoDefinition) {
             continue; // out of space: the cell keeps its old definition
         }
-        tiles32[size_t(j)].inUse = true;
         stored.SetLayout(walk % 2 == 0 ? kLayerBG1 : kLayerBG2, walk / 2, j);
     }
 

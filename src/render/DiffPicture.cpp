@@ -1,7 +1,7 @@
 #include "render/DiffPicture.h"
 
 #include "render/TileDraw.h"
-#include "session/RoomSession.h"
+#include "gamedata/RoomGeometry.h"
 
 #include <QPainter>
 
@@ -19,9 +19,8 @@ void OutlineQuadrants(QPainter& painter, int32_t left, const std::vector<CellDif
             if ((cell.quadrants & (1u << k)) == 0) {
                 continue;
             }
-            const int32_t x = left + (cell.cell % kRoomColumns) * kCellPixels + (k & 1) * kQuadrantPixels;
-            const int32_t y = (cell.cell / kRoomColumns) * kCellPixels + (k >> 1) * kQuadrantPixels;
-            painter.drawRect(x, y, kQuadrantPixels - 1, kQuadrantPixels - 1);
+            const PixelRect place = PixelsOf(PosOf(QuadrantRef{kLayerBG1, cell.cell, k}));
+            painter.drawRect(left + place.left, place.top, place.width - 1, place.height - 1);
         }
     }
 }

@@ -2,7 +2,7 @@
 
 #include "render/TileDraw.h"
 #include "rom/RomOffsets.h"
-#include "session/RoomGeometry.h"
+#include "gamedata/RoomGeometry.h"
 
 #include <QFont>
 #include <QPainter>

@@ -5,7 +5,7 @@
 // Each room is drawn from its own editing session loaded from the same image bytes, so rooms render in
 // parallel on a few worker threads; the caller's thread only waits and reports progress.
 #include "rom/AtomicFile.h"
-#include "session/RoomOnShow.h"
+#include "render/RoomOnShow.h"
 
 #include <QIODevice>
 #include <QImage>
@@ -14,6 +14,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace korvu {
 
@@ -22,9 +23,9 @@ struct ExportOptions {
     uint32_t showFlags = kShowAll;
     GridMode grid = GridMode::None;
     int32_t workers = 0; // threads; 0 = one per processor core (at most kMaxExportWorkers)
-    // The editor's room on show with its unsaved edits (layout and what it holds): that room is drawn as
-    // the room view shows it, instead of as stored.
-    std::optional<RoomOnShow> roomOnShow;
+    // The editor's rooms with pending edits (layout and what they hold), each as the room view shows it:
+    // these rooms are drawn so, instead of as stored.
+    std::vector<RoomOnShow> editedRooms;
     // How the files are written: the system's calls, or a test's, called from the worker threads.
     FileOps fileOps = RealFileOps();
 };

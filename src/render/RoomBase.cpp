@@ -1,7 +1,7 @@
 #include "render/RoomBase.h"
 
 #include "render/ObjectTiles.h"
-#include "session/RoomGeometry.h"
+#include "gamedata/RoomGeometry.h"
 
 #include <algorithm>
 #include <bitset>

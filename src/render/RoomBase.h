@@ -4,7 +4,7 @@
 #include "gamedata/GameData.h"
 #include "render/Canvas.h"
 #include "render/TileBlit.h"
-#include "session/RoomOnShow.h"
+#include "render/RoomOnShow.h"
 
 #include <cstdint>
 

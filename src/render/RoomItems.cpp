@@ -5,7 +5,7 @@
 #include "render/ObjectTiles.h"
 #include "render/RoomOverlay.h"
 #include "render/TileBlit.h"
-#include "session/RoomOnShow.h"
+#include "render/RoomOnShow.h"
 
 #include <QPainter>
 

@@ -3,7 +3,7 @@
 // lists, the doors and the sprites, each with the area the room view draws it in. Hit testing follows
 // the drawing order backwards, so the item picked is the one the user sees on top.
 #include "gamedata/RoomData.h"
-#include "session/ContentEdit.h"
+#include "gamedata/ContentEdit.h"
 
 #include <QImage>
 #include <QPoint>

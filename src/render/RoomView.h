@@ -6,8 +6,8 @@
 // RoomViewCache or drawn anew; then the overlay (RoomOverlay: the first and third object lists, doors,
 // sprites); then the grid. Each of them draws through the tile blitter (TileBlit) below it.
 #include "render/TileDraw.h"
-#include "session/RoomGeometry.h"
-#include "session/RoomOnShow.h"
+#include "gamedata/RoomGeometry.h"
+#include "render/RoomOnShow.h"
 
 #include <QImage>
 

@@ -2,7 +2,7 @@
 
 #include "render/RoomBase.h"
 #include "render/TileBlit.h"
-#include "session/RoomGeometry.h"
+#include "gamedata/RoomGeometry.h"
 
 #include <algorithm>
 #include <cstring>

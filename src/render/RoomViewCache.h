@@ -15,7 +15,7 @@
 // One cache per thread, so the export's worker threads each keep their own.
 #include "gamedata/GameData.h"
 #include "render/Canvas.h"
-#include "session/RoomOnShow.h"
+#include "render/RoomOnShow.h"
 
 #include <QImage>
 

@@ -1,7 +1,10 @@
 #pragma once
-// One undoable step of editing - a stroke, a stamp, a fill, a Copy Room - as two lists of edits: those
-// that redo it and those that undo it. Both are applied through RoomSession::ApplyEdits.
-#include "session/RoomSession.h"
+// A layout step under way - a stroke, a stamp, a fill, a Copy Room - as two lists of quadrant edits of one
+// room: those that redo it and those that undo it. A stroke grows one as the pointer moves; finished, it
+// becomes one step of the document's history (StepOf).
+#include "session/ImageDocument.h"
+
+#include <string>
 
 #include <span>
 #include <vector>
@@ -17,11 +20,13 @@ struct EditRecord {
     void Append(const EditRecord& later);
 };
 
-// Applies `edits` through ApplyEdits and records what changed (quadrants already holding their new value
-// are left out of both lists).
-EditRecord ApplyRecorded(RoomSession& session, std::span<const QuadrantEdit> edits);
-// The record of a change already applied, from the undo edits ApplyEdits (or PaintAt, CopyRoom)
-// returned: the new values are read back from the work layout.
-EditRecord RecordOfApplied(const RoomSession& session, std::vector<QuadrantEdit> undo);
+// Applies `edits` to `room` through the document and records what changed (quadrants already holding
+// their new value are left out of both lists).
+EditRecord ApplyRecorded(ImageDocument& document, int32_t room, std::span<const QuadrantEdit> edits);
+// The record of a change of `room` already applied, from the undo edits the document returned: the new
+// values are read back from the room's layout.
+EditRecord RecordOfApplied(const ImageDocument& document, int32_t room, std::vector<QuadrantEdit> undo);
+// The history step of a finished record of `room`, named `name`.
+HistoryStep StepOf(const EditRecord& record, int32_t room, std::string name);
 
 } // namespace korvu

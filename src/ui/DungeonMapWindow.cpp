@@ -1,6 +1,6 @@
 #include "ui/DungeonMapWindow.h"
 
-#include "session/RoomSession.h"
+#include "view/DocumentView.h"
 
 #include <QLabel>
 #include <QMouseEvent>
@@ -19,6 +19,8 @@ namespace {
 
 constexpr QRgb kFrameColour = 0xFFFFD700; // round the room on show, in the 2-pixel gap about it
 constexpr int kFrameWidth = kMapGap;
+constexpr QRgb kEditedMarkColour = 0xFFFF4040; // the corner mark of a room with pending edits
+constexpr int kEditedMarkPixels = 10;
 constexpr int kInitialWidth = 1100; // the window opens showing about half the map's width
 constexpr int kInitialHeight = 700;
 
@@ -39,12 +41,27 @@ void DungeonMapView::setFramedRoom(int room) {
     update();
 }
 
+void DungeonMapView::setMarkedRooms(std::vector<int32_t> rooms) {
+    marked = std::move(rooms);
+    update();
+}
+
 void DungeonMapView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     if (shown.isNull())
         painter.fillRect(rect(), QColor::fromRgba(kMapBackground));
     else
         painter.drawImage(0, 0, shown);
+    // A room with pending edits: a triangle in its top-right corner, with a dark edge to read on any room.
+    for (const int32_t room : marked) {
+        const QRect place = MapThumbnailRect(room, kDefaultMapScale);
+        const QPoint corner = place.topRight() + QPoint(1, 0);
+        const QPoint corners[] = {corner, corner + QPoint(-kEditedMarkPixels, 0), corner + QPoint(0, kEditedMarkPixels)};
+        painter.setPen(QColor(Qt::black));
+        painter.setBrush(QColor::fromRgba(kEditedMarkColour));
+        painter.drawPolygon(corners, 3);
+    }
+    painter.setBrush(Qt::NoBrush);
     if (framed >= 0) {
         painter.setPen(QColor::fromRgba(kFrameColour));
         const QRect place = MapThumbnailRect(framed, kDefaultMapScale);
@@ -67,8 +84,8 @@ struct DungeonMapWindow::Job {
     QThread* thread = nullptr;
 };
 
-DungeonMapWindow::DungeonMapWindow(const RoomSession& session, QWidget* parent)
-    : QWidget(parent, Qt::Window), session(session) {
+DungeonMapWindow::DungeonMapWindow(const DocumentView& shown, QWidget* parent)
+    : QWidget(parent, Qt::Window), shown(shown) {
     setObjectName(QStringLiteral("DungeonMapWindow"));
     setWindowTitle(QStringLiteral("Dungeon Map"));
     auto* layout = new QVBoxLayout(this);
@@ -99,18 +116,22 @@ DungeonMapWindow::~DungeonMapWindow() {
     }
 }
 
+void DungeonMapWindow::setEditedRooms(const std::vector<int32_t>& rooms) {
+    mapView->setMarkedRooms(rooms);
+}
+
 void DungeonMapWindow::refresh() {
-    if (!session.IsOpen())
+    if (!shown.IsOpen())
         return;
     for (const std::unique_ptr<Job>& job : jobs)
         job->stop = true;
     // What the room view would show: the entrance blockset and show choices, and the room on show with
     // its unsaved edits. The image is copied, so the editor may go on changing its own.
     ExportOptions options;
-    options.entranceBlockset = session.EntranceBlockset();
-    options.showFlags = session.View().showFlags;
-    options.roomOnShow = session.Room();
-    auto image = std::make_shared<const TsnesROM>(*session.Image());
+    options.entranceBlockset = shown.EntranceBlockset();
+    options.showFlags = shown.Options().showFlags;
+    options.editedRooms = shown.EditedRooms();
+    auto image = std::make_shared<const TsnesROM>(*shown.Image());
     auto job = std::make_unique<Job>();
     Job* const started = job.get();
     started->thread = QThread::create([this, started, image, options] {

@@ -19,7 +19,7 @@ class QThread;
 
 namespace korvu {
 
-class RoomSession;
+class DocumentView;
 
 // The map picture with the frame round the room on show; reports a click on a room.
 class DungeonMapView : public QWidget {
@@ -29,6 +29,8 @@ public:
     explicit DungeonMapView(QWidget* parent = nullptr);
     void setPicture(const QImage& picture);
     void setFramedRoom(int room);
+    void setMarkedRooms(std::vector<int32_t> rooms);
+    const std::vector<int32_t>& markedRooms() const { return marked; }
     const QImage& picture() const { return shown; }
     int framedRoom() const { return framed; }
 
@@ -42,14 +44,15 @@ protected:
 private:
     QImage shown;
     int framed = -1;
+    std::vector<int32_t> marked; // rooms with pending edits
 };
 
 class DungeonMapWindow : public QWidget {
     Q_OBJECT
 
 public:
-    // Reads the image, the room on show and its unsaved edits from `session` at each refresh.
-    explicit DungeonMapWindow(const RoomSession& session, QWidget* parent = nullptr);
+    // Reads the image, the room on show and its unsaved edits from `shown` at each refresh.
+    explicit DungeonMapWindow(const DocumentView& shown, QWidget* parent = nullptr);
     ~DungeonMapWindow() override;
 
     // The map is being drawn.
@@ -62,10 +65,12 @@ public:
     QLabel* statusLabel = nullptr;
 
 public slots:
-    // Draws the map anew from the session's image as it is now: after Open, Save, Copy Room, a patch.
+    // Draws the map anew from the shown's image as it is now: after Open, Save, Copy Room, a patch.
     void refresh();
     // Frames the room on show and scrolls it into sight.
     void setCurrentRoom(int room);
+    // Marks the rooms with pending edits (a dot in the corner of each).
+    void setEditedRooms(const std::vector<int32_t>& rooms);
 
 signals:
     void roomClicked(int room);
@@ -77,7 +82,7 @@ private:
     void finished(Job* job, const DungeonMap& map);
     void progressed(const Job* job, int done, int total);
 
-    const RoomSession& session;
+    const DocumentView& shown;
     QScrollArea* scroll = nullptr;
     std::vector<std::unique_ptr<Job>> jobs; // the newest last; older ones are stopping
 };

@@ -2,6 +2,7 @@
 
 #include "render/RoomView.h"
 #include "render/TilePicker.h"
+#include "ui/DocumentSignals.h"
 #include "ui/DungeonMapWindow.h"
 #include "ui/EditorSettings.h"
 #include "ui/FormControls.h"
@@ -44,13 +45,17 @@ QString FromStd(const std::string& text) {
     return QString::fromStdString(text);
 }
 
-QString OutOfSpaceDetails(const std::vector<OutOfSpaceCell>& cells) {
+QString OutOfSpaceDetails(const std::vector<RoomOutOfSpaceCell>& cells) {
     QStringList lines;
     lines.reserve(qsizetype(cells.size()));
-    for (const OutOfSpaceCell& cell : cells)
-        lines << QStringLiteral("BG%1 cell %2 kept its old block").arg(cell.layer).arg(cell.cell);
+    for (const RoomOutOfSpaceCell& place : cells)
+        lines << QStringLiteral("Room %1: BG%2 cell %3 kept its old block")
+                     .arg(place.room)
+                     .arg(place.cell.layer)
+                     .arg(place.cell.cell);
     return lines.join(QLatin1Char('\n'));
 }
+
 
 // The one local file a drag carries, or an empty string.
 QString DroppedFile(const QMimeData* data) {
@@ -64,7 +69,7 @@ QString DroppedFile(const QMimeData* data) {
 
 MainWindow::MainWindow(std::unique_ptr<Prompter> answers, QWidget* parent)
     : QMainWindow(parent), prompter(answers ? std::move(answers) : std::make_unique<MessageBoxPrompter>()),
-      undo(new QUndoStack(this)) {
+      documentSignals(new DocumentSignals(document, this)), undo(documentSignals->undoStack()) {
     setObjectName(QStringLiteral("mainWindow"));
     setWindowTitle(kTitle);
     setWindowIcon(ProgramIcon());
@@ -84,6 +89,11 @@ MainWindow::MainWindow(std::unique_ptr<Prompter> answers, QWidget* parent)
     createStatusBar();
     createPaintTool();
     createSelectTool();
+    createHistoryDock();
+    mapRefresh = new QTimer(this);
+    mapRefresh->setSingleShot(true);
+    mapRefresh->setInterval(300);
+    connect(mapRefresh, &QTimer::timeout, this, &MainWindow::refreshDungeonMap);
     connectHandlers();
     connectViews();
     connectPaintTool();
@@ -103,20 +113,21 @@ MainWindow::~MainWindow() {
     // the event filter, and the undo stack, clearing itself, must not reach the window.
     centralWidget()->removeEventFilter(this);
     roomView->removeEventFilter(this);
+    documentSignals->disconnect(this);
     undo->disconnect();
     // A box with the focus reports its edit as it loses the focus to its destruction: not to this window.
     for (QObject* box : std::initializer_list<QObject*>{
              paletteBox, blocksetBox, tag1Box, tag2Box, headerByte9Box, headerByte10Box, headerByte11Box,
              headerByte12Box, telepathicMessageBox, selectionPanel, selectTool})
         box->disconnect(this);
-    delete mapWindow; // stops its drawing before the session goes
+    delete mapWindow; // stops its drawing before the shown goes
 }
 
 // --- File and Help -------------------------------------------------------------------------------------
 
 void MainWindow::openFile() {
     paintTool->finish();
-    if (!mayDiscardEdits(Discarding::Image))
+    if (!mayLeaveFile())
         return;
     const QString path = prompter->getOpenFileName(this);
     if (path.isEmpty())
@@ -126,7 +137,7 @@ void MainWindow::openFile() {
 
 bool MainWindow::OpenFile(const QString& path) {
     paintTool->finish();
-    const LoadResult result = session.Open(QFile::encodeName(path).toStdString());
+    const LoadResult result = shown.Open(QFile::encodeName(path).toStdString());
     if (!result.ok) {
         QString text = FromStd(result.error);
         if (!text.contains(QFileInfo(path).fileName()))
@@ -150,18 +161,18 @@ void MainWindow::imageReplaced() {
     RedrawRoomView();
     updateTitle();
     updateFreeBlocks();
-    refreshDungeonMap(); // Open and Apply Patch: the map shows the new image
+    showPendingRooms();
+    refreshDungeonMap(); // the map shows the new image
 }
 
 bool MainWindow::OpenFileAsking(const QString& path) {
     paintTool->finish();
-    if (!mayDiscardEdits(Discarding::Image))
+    if (!mayLeaveFile())
         return false;
     return OpenFile(path);
 }
 
 void MainWindow::startEditingFile(const QString& path) {
-    undo->clear();
     paintTool->setStamp(std::nullopt); // Open selects tile 0: a one-tile brush
     sharedTablesConfirmed.clear();
     warningsAccepted = false;
@@ -244,7 +255,7 @@ void MainWindow::showPreferences() {
 
 void MainWindow::closeEvent(QCloseEvent* event) {
     paintTool->finish();
-    if (mayDiscardEdits(Discarding::Image))
+    if (mayLeaveFile())
         event->accept();
     else
         event->ignore();
@@ -259,19 +270,19 @@ void MainWindow::changeEvent(QEvent* event) {
 }
 
 void MainWindow::checkFileOnDisk() {
-    if (!session.IsOpen() || askingAboutDisk || QApplication::activeModalWidget() != nullptr)
+    if (!shown.IsOpen() || askingAboutDisk || QApplication::activeModalWidget() != nullptr)
         return;
     if (askAboutChangeOnDisk(false) == DiskChoice::Overwrite)
         saveToFile();
 }
 
 MainWindow::DiskChoice MainWindow::askAboutChangeOnDisk(bool atSave) {
-    const std::optional<ContentStamp> change = session.ChangeOnDisk();
+    const std::optional<ContentStamp> change = document.ChangeOnDisk();
     if (!change)
         return DiskChoice::Unchanged;
     if (!atSave && declinedDiskChange == change)
         return DiskChoice::Cancelled;
-    const QString path = QFile::decodeName(session.Image()->fileName.c_str());
+    const QString path = QFile::decodeName(shown.Image()->fileName.c_str());
     askingAboutDisk = true;
     const Prompter::DiskAnswer answer = prompter->askChangedOnDisk(
         this, QStringLiteral("%1 changed on disk.").arg(QFileInfo(path).fileName()));
@@ -279,7 +290,7 @@ MainWindow::DiskChoice MainWindow::askAboutChangeOnDisk(bool atSave) {
     switch (answer) {
     case Prompter::DiskAnswer::Overwrite:
         // The file as it was asked about: a change made after the question still stops the save.
-        session.AcceptFileOnDisk(*change);
+        document.AcceptFileOnDisk(*change);
         declinedDiskChange.reset();
         return DiskChoice::Overwrite;
     case Prompter::DiskAnswer::Reload:
@@ -293,10 +304,10 @@ MainWindow::DiskChoice MainWindow::askAboutChangeOnDisk(bool atSave) {
 }
 
 bool MainWindow::maySaveDespiteWarnings() {
-    const size_t count = session.LoadWarningCount();
+    const size_t count = document.LoadWarningCount();
     if (count == 0 || warningsAccepted)
         return true;
-    const QString name = QFileInfo(QFile::decodeName(session.Image()->fileName.c_str())).fileName();
+    const QString name = QFileInfo(QFile::decodeName(shown.Image()->fileName.c_str())).fileName();
     warningsAccepted = prompter->askSaveAnyway(
         this,
         QStringLiteral("%1 loaded with %2 warning%3: parts of it could not be read. Save into it anyway?")
@@ -307,13 +318,12 @@ bool MainWindow::maySaveDespiteWarnings() {
 }
 
 bool MainWindow::saveToFile() {
-    if (!session.IsOpen())
+    if (!shown.IsOpen())
         return false;
-    const QString fileName = QFileInfo(QFile::decodeName(session.Image()->fileName.c_str())).fileName();
+    const QString fileName = QFileInfo(QFile::decodeName(shown.Image()->fileName.c_str())).fileName();
     // Nothing changed since the file was opened or saved: it already holds what the window shows.
-    if (!session.HasUnwrittenChanges()) {
+    if (!document.HasUnwrittenChanges()) {
         showStatusMessage(QStringLiteral("No changes to save in %1").arg(fileName));
-        undo->setClean();
         return true;
     }
     if (!maySaveDespiteWarnings())
@@ -326,7 +336,10 @@ bool MainWindow::saveToFile() {
     case DiskChoice::Cancelled:
         return false;
     }
-    const SaveResult result = session.Save({.keepBackups = EditorSettings().keepBackup()});
+    return reportSave(document.Save({.keepBackups = EditorSettings().keepBackup()}), fileName);
+}
+
+bool MainWindow::reportSave(const SaveResult& result, const QString& fileName) {
     if (result.backupFailed) {
         prompter->warning(
             this, kTitle,
@@ -339,30 +352,49 @@ bool MainWindow::saveToFile() {
     if (!result.outOfSpace.empty())
         prompter->warning(this, kTitle, QStringLiteral("Out of space for 32x32 tiles!"),
                           OutOfSpaceDetails(result.outOfSpace));
-    updateTitle();
-    updateFreeBlocks();
     if (!result.written) {
-        // The edits stay in the work layout; a later Save can still write them.
+        // The edits stay in the document; a later Save can still write them.
         prompter->warning(this, kTitle, QStringLiteral("Could not save\n\n") + FromStd(result.error));
         return false;
     }
-    refreshDungeonMap();
-    // Cells that found no free block kept their old ones: those edits are still only in the work layout.
+    // Cells that found no free block kept their old ones: those edits are still pending.
     showStatusMessage(SavedText(fileName));
-    if (session.HasUnsavedEdits())
-        return false;
-    undo->setClean();
-    return true;
+    return !document.HasUnsavedEdits();
 }
 
-bool MainWindow::mayDiscardEdits(Discarding what) {
-    // Stepping to another room drops only the work layout; another file or quitting also drops image
-    // bytes that a failed Save could not write.
-    const bool wouldLose =
-        what == Discarding::WorkLayout ? session.HasUnsavedEdits() : session.HasUnwrittenChanges();
-    if (!wouldLose)
+void MainWindow::saveAs() {
+    paintTool->finish();
+    if (!shown.IsOpen())
+        return;
+    const QString current = QFile::decodeName(document.FileName().c_str());
+    const QString path = prompter->getSaveFileName(this, QStringLiteral("Save As"), current,
+                                                   QStringLiteral("SNES ROM images (*.sfc *.smc);;All files (*)"));
+    if (path.isEmpty())
+        return;
+    if (!maySaveDespiteWarnings())
+        return;
+    const SaveResult result =
+        document.SaveAs(QFile::encodeName(path).toStdString(), {.keepBackups = EditorSettings().keepBackup()});
+    if (reportSave(result, QFileInfo(path).fileName()) || result.written) {
+        // The new file is the one this window edits now: Open Recent offers it, and its changes on disk
+        // are asked about.
+        declinedDiskChange.reset();
+        EditorSettings().addRecentFile(path);
+        rebuildRecentMenu();
+        updateTitle();
+    }
+}
+
+bool MainWindow::mayLeaveFile() {
+    // Another file or quitting drops the pending edits of every room, and image bytes not yet written
+    // (a patch applied, a Save that failed).
+    if (!document.HasUnwrittenChanges())
         return true;
-    const QString question = QStringLiteral("Save changes to room %1?").arg(session.RoomNumber());
+    const std::vector<int32_t> rooms = document.RoomsWithEdits();
+    const QString question =
+        rooms.empty() ? QStringLiteral("Save changes to %1?")
+                            .arg(QFileInfo(QFile::decodeName(document.FileName().c_str())).fileName())
+                      : QStringLiteral("Save changes to %1?").arg(RoomsText(rooms));
     switch (prompter->askSaveChanges(this, question)) {
     case Prompter::Answer::Save:
         return saveToFile();
@@ -393,6 +425,7 @@ void MainWindow::enableAfterOpen() {
         show->setEnabled(true);
     extraMenu->menuAction()->setEnabled(true);
     saveRoomAction->setEnabled(true);
+    saveAsAction->setEnabled(true);
     for (QRadioButton* grid : {noGridButton, grid16Button, grid32Button})
         grid->setEnabled(true);
     // What the menus add to the form's controls, all of it needing an image.

@@ -3,16 +3,19 @@
 // picker, the edit-layer, grid and show choices, and the File, Edit, View, Room, Extra Functions and Help
 // menus. Beyond the form's own controls it has undo and redo, zoom, stamps and fill, a status bar, keyboard
 // shortcuts, recent files, drag and drop, PNG export and backups at the first save. The window does widget
-// work only; opening, showing a room, painting, picking, copying and saving go through the RoomSession it
-// owns, which holds the game data, the room on show, the view options and the picker's choice. The mouse
+// work only. It owns the image document (every room's pending edits, the history, Save) and a view onto it
+// (the room on show, the view options and the picker's choice); it redraws from what each change of the
+// document says changed (DocumentSignals), never by refreshing everything by hand. The mouse
 // gestures on the room view belong to the tool in use: the PaintTool (B) paints the layouts, the SelectTool
 // (S) picks, moves and steps through the room's objects, doors and sprites. The window makes their finished
 // gestures, and every change of the header boxes, undo steps.
+#include "gamedata/Brush.h"
+#include "gamedata/ContentEdit.h"
 #include "gamedata/RoomContentEdits.h"
-#include "session/Brush.h"
-#include "session/ContentEdit.h"
 #include "session/EditRecord.h"
+#include "session/ImageDocument.h"
 #include "ui/Prompter.h"
+#include "view/DocumentView.h"
 
 #include <QMainWindow>
 
@@ -25,6 +28,7 @@
 
 class QAction;
 class QCheckBox;
+class QDockWidget;
 class QComboBox;
 class QFrame;
 class QLabel;
@@ -34,10 +38,12 @@ class QPushButton;
 class QRadioButton;
 class QScrollArea;
 class QSpinBox;
+class QTimer;
 class QUndoStack;
 
 namespace korvu {
 
+class DocumentSignals;
 class DungeonMapWindow;
 class ImageView;
 class PaintTool;
@@ -58,11 +64,13 @@ public:
     // Open Recent and a dropped file: asks about unsaved edits first, then OpenFile.
     bool OpenFileAsking(const QString& path);
 
-    RoomSession& Session() { return session; }
-    const RoomSession& Session() const { return session; }
+    ImageDocument& Document() { return document; }
+    const ImageDocument& Document() const { return document; }
+    DocumentView& Shown() { return shown; }
+    const DocumentView& Shown() const { return shown; }
 
-    // Shows `room` (wrapped into 0-142) through the session and brings the whole window in line with it:
-    // header panel, sheet slots and palette, work layout from the stored layout, picker and room view.
+    // Shows `room` (wrapped into 0-142) as the document holds it, its pending edits included, and brings
+    // the window in line with it: header panel, sheet slots and palette, picker and room view.
     void ShowRoom(int32_t room);
     // Paints the brush (the selected tile, or the stamp) with its top-left at the quadrant under (x, y),
     // as the painting tool does: part of the stroke under way, or one undo step of its own when no stroke is.
@@ -141,6 +149,7 @@ public:
     QMenu* openRecentMenu = nullptr;
     QAction* clearRecentAction = nullptr;
     QAction* saveRoomAction = nullptr;
+    QAction* saveAsAction = nullptr;
     QAction* exportRoomAction = nullptr;
     QAction* exportAllAction = nullptr;
     QAction* createPatchAction = nullptr;
@@ -150,6 +159,8 @@ public:
     QMenu* editMenu = nullptr;
     QAction* undoAction = nullptr;
     QAction* redoAction = nullptr;
+    QAction* historyAction = nullptr; // shows or hides the History dock
+    QDockWidget* historyDock = nullptr;
     QAction* editLayerBG1Action = nullptr;
     QAction* editLayerBG2Action = nullptr;
     QAction* paintToolAction = nullptr;  // B: paint the layouts
@@ -185,6 +196,7 @@ public:
 public slots:
     void openFile();
     void saveRoom();
+    void saveAs();
     void quitEditor();
     void showAbout();
     void copyRoom();
@@ -266,6 +278,13 @@ private:
     void setToolTips();
     void updateStepTips();
 
+    // The History dock: every step of the document's history with its room; a click goes back or forward
+    // to it.
+    void createHistoryDock();
+    // Every change of the document, from DocumentSignals: what it changed is redrawn, and nothing else.
+    void documentChanged(const ChangeSet& changes);
+    // The rooms with pending edits, marked beside the Room box and on the dungeon map.
+    void showPendingRooms();
     // After a successful Open: the controls that work only with an image, and the mouse on the views.
     void enableAfterOpen();
     void attachMouseHandlers();
@@ -281,15 +300,15 @@ private:
     void rebuildRecentMenu();
     void openRecentFile(const QString& path);
 
-    // After the session showed another room: the whole window follows it (history, header panel, sheet
-    // slots and palette, picker, room view, title, dungeon map).
+    // After the view showed another room: the window follows it (selection, header panel, sheet slots and
+    // palette, picker, room view, title, dungeon map).
     void roomShown();
     void fillHeaderPanel();
     void showPageNumber();
     void stepRoom(int32_t delta);
     // A click on the dungeon map: that room, after the unsaved-edits question.
     void goToMapRoom(int room);
-    void setShowFlag(uint32_t bit, bool shown);
+    void setShowFlag(uint32_t bit, bool on);
     void setGridMode(GridMode mode);
     void setEditLayer(int32_t layer);
 
@@ -311,18 +330,15 @@ private:
     bool confirmSharedTable(const ContentEdit& edit);
     // Pushes a content edit already made as one undo step.
     void pushContentEdit(const ContentEdit& made, const ContentEdit& undoing);
-    // After any change of what the room holds: the views, the header boxes, the selection and the title.
-    void contentsChanged();
     // A header box's number committed (Enter or leaving the box).
     void headerNumberTyped(QLineEdit* box);
     void selectionChanged();
     void showSelection();
-    // Pushes an applied change as one undo step (nothing when it changed nothing).
+    // Keeps an applied change of the room on show's layout as one step of the history (nothing when it
+    // changed nothing).
     void pushEdit(EditRecord record, const QString& text);
-    // After any change of the work layout: room view, title mark and the free-definition forecast.
-    void editsChanged();
-    // The same after a move of a stroke, which stored into `area` (room pixels) only.
-    void areaPainted(const QRect& area);
+    // The free-definition forecast, once the event loop comes round (a stroke's steps come faster).
+    void updateFreeBlocksSoon();
     // The tool picked a tile from the room: the picker turns to it.
     void tilePicked();
 
@@ -342,6 +358,8 @@ private:
     // File > Save with its questions and messages (backups as the preferences say). True when every edit
     // reached the file.
     bool saveToFile();
+    // The messages of a Save that ran: a backup that failed, cells out of space, a write that failed.
+    bool reportSave(const SaveResult& result, const QString& fileName);
     // The first Save of an image that loaded with warnings asks before writing into it. True to go on.
     bool maySaveDespiteWarnings();
     // Another program changed the file since it was opened or saved here: "Overwrite it", "Reload it" or
@@ -349,15 +367,17 @@ private:
     enum class DiskChoice { Unchanged, Overwrite, Reloaded, Cancelled };
     DiskChoice askAboutChangeOnDisk(bool atSave);
     void checkFileOnDisk();
-    // Asks before unsaved edits would be dropped. True when the caller may go on.
-    enum class Discarding { WorkLayout, Image };
-    bool mayDiscardEdits(Discarding what);
+    // Asks before the document's unwritten changes would be lost (Open, Exit, closing the window). True
+    // when the caller may go on.
+    bool mayLeaveFile();
 
-    RoomSession session;
+    ImageDocument document;
+    DocumentView shown{document};
     std::unique_ptr<Prompter> prompter;
     bool mouseHandlersAttached = false;
 
-    QUndoStack* undo = nullptr;
+    DocumentSignals* documentSignals = nullptr;
+    QUndoStack* undo = nullptr; // the history as DocumentSignals mirrors it
     PaintTool* paintTool = nullptr;
     SelectTool* selectTool = nullptr;
     Tool tool = Tool::Paint;
@@ -372,8 +392,9 @@ private:
     std::optional<ContentStamp> declinedDiskChange; // the change on disk last answered with Cancel
     bool askingAboutDisk = false;
     bool freeBlocksPending = false; // a forecast is due once the event loop comes round
+    QLabel* pendingRoomsLabel = nullptr; // beside the Room box: the rooms with pending edits
     DungeonMapWindow* mapWindow = nullptr;
-    bool mapShowsEdits = false; // the map was drawn with unsaved edits of the room on show
+    QTimer* mapRefresh = nullptr; // draws the map anew once the changes pause
 };
 
 } // namespace korvu

@@ -6,7 +6,7 @@
 #include "ui/PaintTool.h"
 #include "ui/SelectTool.h"
 #include "ui/SelectionPanel.h"
-#include "ui/UndoableEdit.h"
+#include "ui/DocumentSignals.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -17,18 +17,13 @@ namespace korvu {
 
 void MainWindow::connectSelectTool() {
     connect(selectTool, &SelectTool::selectionChanged, this, &MainWindow::selectionChanged);
-    connect(selectTool, &SelectTool::dragMoved, this, [this] {
-        RedrawRoomView();
-        showSelection();
-        updateTitle();
-    });
+    // A drag's moves are changes of the document: they redraw through documentChanged.
     connect(selectTool, &SelectTool::moveFinished, this,
             [this](const ContentEdit& made, const ContentEdit& undoing) {
                 if (confirmSharedTable(made)) {
                     pushContentEdit(made, undoing);
                 } else {
-                    (void)session.ApplyContentEdit(undoing); // the drag is taken back
-                    contentsChanged();
+                    (void)shown.ApplyContentEdit(undoing); // the drag is taken back
                 }
             });
     connect(selectTool, &SelectTool::editRequested, this,
@@ -57,7 +52,7 @@ void MainWindow::connectHeaderBoxes() {
 }
 
 void MainWindow::headerNumberTyped(QLineEdit* box) {
-    if (!session.IsOpen())
+    if (!shown.IsOpen())
         return;
     bool ok = false;
     const int value = box->text().toInt(&ok);
@@ -67,11 +62,11 @@ void MainWindow::headerNumberTyped(QLineEdit* box) {
         {headerByte11Box, HeaderField::Stair2}, {headerByte12Box, HeaderField::ST3DL}};
     if (ok) {
         if (box == telepathicMessageBox) {
-            if (value != session.Room().record.GetTelepathicMessage())
+            if (value != shown.Room().record.GetTelepathicMessage())
                 makeContentEdit(MessageEdit{value});
         } else {
             for (const auto& [fieldBox, field] : fields)
-                if (fieldBox == box && value != session.Room().record.header[size_t(HeaderFieldByte(field))])
+                if (fieldBox == box && value != shown.Room().record.header[size_t(HeaderFieldByte(field))])
                     makeContentEdit(HeaderEdit{field, value});
         }
     }
@@ -95,12 +90,12 @@ bool MainWindow::confirmSharedTable(const ContentEdit& edit) {
     const std::optional<SharedTable> table = TableOf(edit);
     if (!table)
         return true;
-    const std::vector<int32_t> others = session.RoomsSharingEdit(edit);
-    const std::pair<int32_t, SharedTable> key{session.RoomNumber(), *table};
+    const std::vector<int32_t> others = shown.RoomsSharingEdit(edit);
+    const std::pair<int32_t, SharedTable> key{shown.RoomNumber(), *table};
     if (others.empty() || sharedTablesConfirmed.count(key) != 0)
         return true;
     const QString question =
-        QString::fromStdString(SharedTableQuestion(session.RoomNumber(), *table, others));
+        QString::fromStdString(SharedTableQuestion(shown.RoomNumber(), *table, others));
     if (!prompter->askChangeShared(this, question))
         return false;
     sharedTablesConfirmed.insert(key);
@@ -110,9 +105,9 @@ bool MainWindow::confirmSharedTable(const ContentEdit& edit) {
 bool MainWindow::makeContentEdit(const ContentEdit& edit) {
     paintTool->finish();
     selectTool->finish();
-    if (!session.IsOpen() || !confirmSharedTable(edit))
+    if (!shown.IsOpen() || !confirmSharedTable(edit))
         return false;
-    const ContentEditResult result = session.ApplyContentEdit(edit);
+    const ContentEditResult result = shown.ApplyContentEdit(edit);
     if (!result.Ok()) {
         showStatusMessage(QString::fromStdString(result.refusal));
         return false;
@@ -123,18 +118,11 @@ bool MainWindow::makeContentEdit(const ContentEdit& edit) {
 }
 
 void MainWindow::pushContentEdit(const ContentEdit& made, const ContentEdit& undoing) {
-    undo->push(new UndoableContentEdit(session, made, undoing, ContentEditText(made),
-                                       [this] { contentsChanged(); }));
-    contentsChanged();
-}
-
-void MainWindow::contentsChanged() {
-    // A palette or blockset composes the room's graphics anew: the picker shows them too.
-    RedrawTilePicker();
-    RedrawRoomView();
-    fillHeaderPanel();
-    showSelection();
-    updateTitle();
+    const int32_t room = shown.RoomNumber();
+    documentSignals->record(HistoryStep{ContentEditText(made).toStdString(),
+                                        room,
+                                        {RoomContentEdit{room, made}},
+                                        {RoomContentEdit{room, undoing}}});
 }
 
 void MainWindow::selectionChanged() {
@@ -144,7 +132,7 @@ void MainWindow::selectionChanged() {
 }
 
 void MainWindow::showSelection() {
-    selectionPanel->ShowItem(session.IsOpen() ? &session.Room().record : nullptr, selectTool->selection());
+    selectionPanel->ShowItem(shown.IsOpen() ? &shown.Room().record : nullptr, selectTool->selection());
 }
 
 } // namespace korvu

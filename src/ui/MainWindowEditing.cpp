@@ -7,7 +7,7 @@
 #include "ui/PaintTool.h"
 #include "ui/RoomNumberDialog.h"
 #include "ui/StatusTexts.h"
-#include "ui/UndoableEdit.h"
+#include "ui/DocumentSignals.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -24,7 +24,6 @@ namespace korvu {
 
 void MainWindow::connectPaintTool() {
     connect(paintTool, &PaintTool::editFinished, this, &MainWindow::pushEdit);
-    connect(paintTool, &PaintTool::areaPainted, this, &MainWindow::areaPainted);
     connect(paintTool, &PaintTool::tilePicked, this, &MainWindow::tilePicked);
     connect(paintTool, &PaintTool::brushChanged, this, &MainWindow::updateBrushStatus);
     connect(paintTool, &PaintTool::refused, this, &MainWindow::showStatusMessage);
@@ -39,7 +38,7 @@ const std::optional<Stamp>& MainWindow::stamp() const {
 }
 
 void MainWindow::roomViewPointerMoved(Qt::MouseButtons, Qt::KeyboardModifiers, int x, int y) {
-    pointStatus->setText(selecting() ? SelectPointText(session, x, y) : RoomPointText(session, x, y));
+    pointStatus->setText(selecting() ? SelectPointText(shown, x, y) : RoomPointText(shown, x, y));
 }
 
 void MainWindow::tilePicked() {
@@ -50,28 +49,8 @@ void MainWindow::tilePicked() {
 void MainWindow::pushEdit(EditRecord record, const QString& text) {
     if (record.Empty())
         return;
-    undo->push(new UndoableEdit(session, std::move(record), text, [this] { editsChanged(); }));
-    editsChanged();
-}
-
-void MainWindow::editsChanged() {
-    RedrawRoomView();
-    updateTitle();
-    updateFreeBlocks();
-}
-
-void MainWindow::areaPainted(const QRect& area) {
-    showRoomPicture(area);
-    updateTitle();
-    // The forecast looks at every definition: once per pass of the event loop is enough while the
-    // stroke goes on, and the view is shown first. The release brings it up to date at once.
-    if (!freeBlocksPending) {
-        freeBlocksPending = true;
-        QTimer::singleShot(0, this, [this] {
-            freeBlocksPending = false;
-            updateFreeBlocks();
-        });
-    }
+    documentSignals->record(StepOf(record, shown.RoomNumber(), text.toStdString()));
+    updateFreeBlocks(); // the release brings the forecast up to date at once
 }
 
 void MainWindow::copyRoom() {
@@ -80,10 +59,9 @@ void MainWindow::copyRoom() {
     const std::optional<int32_t> room = roomFromDialog(true);
     if (!room)
         return;
-    if (std::optional<std::vector<QuadrantEdit>> undone = session.CopyRoom(*room)) {
-        pushEdit(RecordOfApplied(session, std::move(*undone)), QStringLiteral("Copy Room %1").arg(*room));
-        refreshDungeonMap();
-    }
+    if (std::optional<std::vector<QuadrantEdit>> undone = shown.CopyRoom(*room))
+        pushEdit(RecordOfApplied(document, shown.RoomNumber(), std::move(*undone)),
+                 QStringLiteral("Copy Room %1").arg(*room));
 }
 
 void MainWindow::undoEdit() {
@@ -104,28 +82,28 @@ void MainWindow::tilePickerPressed(Qt::MouseButton, Qt::KeyboardModifiers, int x
 }
 
 void MainWindow::tilePickerPointerMoved(Qt::MouseButtons, Qt::KeyboardModifiers, int x, int y) {
-    pointStatus->setText(session.IsOpen() ? PickerPointText(session, x, y) : QString());
+    pointStatus->setText(shown.IsOpen() ? PickerPointText(shown, x, y) : QString());
 }
 
 void MainWindow::SelectPickerTile(int x, int y) {
-    if (session.SelectPickerTileAt(x, y)) {
+    if (shown.SelectPickerTileAt(x, y)) {
         RedrawTilePicker();
         paintTool->setStamp(std::nullopt); // choosing a tile goes back to a one-tile brush
     }
 }
 
 void MainWindow::showPageNumber() {
-    pageNumberLabel->setText(QString::number(session.Picker().page + 1));
+    pageNumberLabel->setText(QString::number(shown.Picker().page + 1));
 }
 
 void MainWindow::previousPage() {
-    session.PreviousPage();
+    shown.PreviousPage();
     showPageNumber();
     RedrawTilePicker();
 }
 
 void MainWindow::nextPage() {
-    session.NextPage();
+    shown.NextPage();
     showPageNumber();
     RedrawTilePicker();
 }
@@ -136,7 +114,7 @@ void MainWindow::nextPage() {
 void MainWindow::setEditLayer(int32_t layer) {
     editBG1Button->setChecked(layer == kLayerBG1);
     editBG2Button->setChecked(layer == kLayerBG2);
-    session.SetEditLayer(layer);
+    shown.SetEditLayer(layer);
 }
 
 void MainWindow::editBG1() {
@@ -148,7 +126,7 @@ void MainWindow::editBG2() {
 }
 
 void MainWindow::setGridMode(GridMode mode) {
-    session.SetGridMode(mode);
+    shown.SetGridMode(mode);
     RedrawTilePicker();
     RedrawRoomView();
 }
@@ -179,8 +157,8 @@ void MainWindow::cycleGrid() {
         noGridButton->setChecked(true);
 }
 
-void MainWindow::setShowFlag(uint32_t bit, bool shown) {
-    session.SetShown(bit, shown);
+void MainWindow::setShowFlag(uint32_t bit, bool on) {
+    shown.SetShown(bit, on);
     RedrawRoomView();
 }
 

@@ -17,42 +17,42 @@ namespace {
 constexpr int kStatusMessageMs = 8000; // how long an export's outcome stays in the status bar
 
 // Where the open image lies: exports are offered beside it.
-QString FolderOfImage(const RoomSession& session) {
-    return QFileInfo(QFile::decodeName(session.Image()->fileName.c_str())).absolutePath();
+QString FolderOfImage(const DocumentView& shown) {
+    return QFileInfo(QFile::decodeName(shown.Image()->fileName.c_str())).absolutePath();
 }
 
 } // namespace
 
 void MainWindow::exportRoom() {
     paintTool->finish();
-    if (!session.IsOpen())
+    if (!shown.IsOpen())
         return;
-    const QString romFolder = FolderOfImage(session);
+    const QString romFolder = FolderOfImage(shown);
     const QString suggested =
-        QDir(romFolder).filePath(QString::fromStdString(RoomPngName(session.RoomNumber())));
+        QDir(romFolder).filePath(QString::fromStdString(RoomPngName(shown.RoomNumber())));
     const QString path = prompter->getSaveFileName(this, QStringLiteral("Export Room as PNG"), suggested,
                                                    QStringLiteral("PNG images (*.png)"));
     if (path.isEmpty())
         return;
     std::string error;
     // What the view shows: the work layout with its unsaved edits, the show choices and the grid.
-    if (!WritePng(RenderRoomView(session.Data(), session.Room(), session.View()),
+    if (!WritePng(RenderRoomView(shown.Data(), shown.Room(), shown.Options()),
                   QFile::encodeName(path).toStdString(), &error)) {
         prompter->warning(this, QStringLiteral("KORVU"),
                           QStringLiteral("Could not export the room\n\n") + QString::fromStdString(error));
         return;
     }
     statusBar()->showMessage(QStringLiteral("Room %1 exported to %2")
-                                 .arg(session.RoomNumber())
+                                 .arg(shown.RoomNumber())
                                  .arg(QDir::toNativeSeparators(path)),
                              kStatusMessageMs);
 }
 
 void MainWindow::exportAllRooms() {
     paintTool->finish();
-    if (!session.IsOpen())
+    if (!shown.IsOpen())
         return;
-    const QString romFolder = FolderOfImage(session);
+    const QString romFolder = FolderOfImage(shown);
     const QString folder =
         prompter->getExistingDirectory(this, QStringLiteral("Export All Rooms"), romFolder);
     if (folder.isEmpty())
@@ -60,16 +60,16 @@ void MainWindow::exportAllRooms() {
     // The rooms as the room view would show them now: entrance blockset, show choices and grid, and the
     // room on show with its unsaved edits.
     ExportOptions options;
-    options.entranceBlockset = session.EntranceBlockset();
-    options.showFlags = session.View().showFlags;
-    options.grid = session.View().grid;
-    options.roomOnShow = session.Room();
+    options.entranceBlockset = shown.EntranceBlockset();
+    options.showFlags = shown.Options().showFlags;
+    options.grid = shown.Options().grid;
+    options.editedRooms = shown.EditedRooms();
     ExportResult result;
     {
         const std::unique_ptr<Progress> progress =
             prompter->startProgress(this, QStringLiteral("Exporting the rooms as PNG images..."));
         result =
-            ExportRooms(*session.Image(), QFile::encodeName(folder).toStdString(), options,
+            ExportRooms(*shown.Image(), QFile::encodeName(folder).toStdString(), options,
                         [&progress](int32_t done, int32_t total) { return progress->report(done, total); });
     }
     const QString where = QDir::toNativeSeparators(folder);

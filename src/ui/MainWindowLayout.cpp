@@ -1,6 +1,7 @@
 // The main window's form: every control at its place (pixels of a 96 dpi screen) with its caption,
 // starting text and state, the menus with their shortcuts and the status bar. Handlers are wired in
 // connectHandlers() and connectViews().
+#include "ui/DocumentSignals.h"
 #include "ui/FormControls.h"
 #include "ui/ImageView.h"
 #include "ui/MainWindow.h"
@@ -12,6 +13,7 @@
 #include <QActionGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDockWidget>
 #include <QEvent>
 #include <QFrame>
 #include <QIntValidator>
@@ -29,6 +31,7 @@
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QUndoStack>
+#include <QUndoView>
 
 namespace korvu {
 
@@ -183,6 +186,8 @@ void MainWindow::createFileMenu() {
     clearRecentAction->setObjectName(QStringLiteral("clearRecentAction"));
     saveRoomAction = AddAction(fileMenu, "saveRoomAction", QStringLiteral("Save"),
                                QKeySequence::keyBindings(QKeySequence::Save), true);
+    saveAsAction = AddAction(fileMenu, "saveAsAction", QStringLiteral("Save As..."),
+                             {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)}, true);
     fileMenu->addSeparator();
     exportRoomAction =
         AddAction(fileMenu, "exportRoomAction", QStringLiteral("Export Room as PNG..."), {}, true);
@@ -208,6 +213,9 @@ void MainWindow::createEditMenu() {
         if (!redoKeys.contains(key))
             redoKeys << key;
     redoAction = AddAction(editMenu, "redoAction", QStringLiteral("Redo"), redoKeys, true);
+    historyAction = AddAction(editMenu, "historyAction", QStringLiteral("History"),
+                              {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_H)}, false);
+    historyAction->setCheckable(true);
     editMenu->addSeparator();
     // Plain digits: a line edit with the focus takes them as typing before they can act as shortcuts.
     editLayerBG1Action =
@@ -278,6 +286,21 @@ void MainWindow::createRoomMenu() {
                                 {QKeySequence(Qt::ALT | Qt::Key_Right)}, true);
 }
 
+void MainWindow::createHistoryDock() {
+    historyDock = new QDockWidget(QStringLiteral("History"), this);
+    historyDock->setObjectName(QStringLiteral("historyDock"));
+    auto* list = new QUndoView(undo, historyDock);
+    list->setObjectName(QStringLiteral("historyView"));
+    list->setEmptyLabel(QStringLiteral("<opened>"));
+    list->setToolTip(QStringLiteral("Every step since the file was opened, with the room it changed: click "
+                                    "one to go back or forward to it"));
+    historyDock->setWidget(list);
+    addDockWidget(Qt::RightDockWidgetArea, historyDock);
+    historyDock->hide();
+    connect(historyAction, &QAction::toggled, historyDock, &QDockWidget::setVisible);
+    connect(historyDock, &QDockWidget::visibilityChanged, historyAction, &QAction::setChecked);
+}
+
 void MainWindow::createStatusBar() {
     QStatusBar* bar = statusBar();
     bar->setObjectName(QStringLiteral("mainStatusBar"));
@@ -294,7 +317,10 @@ void MainWindow::createStatusBar() {
     freeBlocksStatus->setObjectName(QStringLiteral("freeBlocksStatus"));
     zoomStatus = label("zoomStatus");
     zoomStatus->setText(ZoomText(zoomLevel));
+    pendingRoomsLabel = new ElidingLabel(this);
+    pendingRoomsLabel->setObjectName(QStringLiteral("pendingRoomsLabel"));
     bar->addWidget(pointStatus, 1);
+    bar->addPermanentWidget(pendingRoomsLabel);
     bar->addPermanentWidget(brushStatus);
     bar->addPermanentWidget(freeBlocksStatus, 0);
     // The forecast may grow long ("..., 3 cells will not fit at Save"): it gives way before the others.
@@ -436,11 +462,11 @@ void MainWindow::createViews(QWidget* client) {
 }
 
 void MainWindow::createPaintTool() {
-    paintTool = new PaintTool(session, *roomView, this);
+    paintTool = new PaintTool(shown, *roomView, this);
 }
 
 void MainWindow::createSelectTool() {
-    selectTool = new SelectTool(session, this);
+    selectTool = new SelectTool(shown, this);
     roomView->setFocusPolicy(Qt::ClickFocus); // the select tool's keys go to the view clicked
     roomView->installEventFilter(this);
     selectionPanel = new SelectionPanel(this);
@@ -501,6 +527,14 @@ void MainWindow::connectHandlers() {
     connect(openAction, &QAction::triggered, this, &MainWindow::openFile);
     connect(clearRecentAction, &QAction::triggered, this, &MainWindow::clearRecentFiles);
     connect(saveRoomAction, &QAction::triggered, this, &MainWindow::saveRoom);
+    connect(saveAsAction, &QAction::triggered, this, &MainWindow::saveAs);
+    connect(documentSignals, &DocumentSignals::changed, this, &MainWindow::documentChanged);
+    // Undoing a step of another room shows that room first: the change shows where it happens.
+    connect(documentSignals, &DocumentSignals::stepComing, this, [this](int room) {
+        paintTool->finish();
+        if (room >= 0 && room != shown.RoomNumber())
+            ShowRoom(room);
+    });
     connect(exportRoomAction, &QAction::triggered, this, &MainWindow::exportRoom);
     connect(exportAllAction, &QAction::triggered, this, &MainWindow::exportAllRooms);
     connect(createPatchAction, &QAction::triggered, this, &MainWindow::createPatch);

@@ -2,8 +2,10 @@
 // shares.
 #include "rom/AtomicFile.h"
 #include "rom/Patch.h"
+#include "ui/DocumentSignals.h"
 #include "ui/MainWindow.h"
 #include "ui/PaintTool.h"
+#include "ui/StatusTexts.h"
 
 #include <QAction>
 #include <QDir>
@@ -34,14 +36,16 @@ std::string ToPath(const QString& path) {
 
 void MainWindow::createPatch() {
     paintTool->finish();
-    if (!session.IsOpen())
+    if (!shown.IsOpen())
         return;
     // The patch goes from the file as opened here to the file as saved now: edits not saved yet would
     // be missing from it.
-    if (session.HasUnwrittenChanges()) {
+    if (document.HasUnwrittenChanges()) {
+        const std::vector<int32_t> rooms = document.RoomsWithEdits();
         const QString question =
-            QStringLiteral("The patch holds what is saved. Save changes to room %1 first?")
-                .arg(session.RoomNumber());
+            rooms.empty() ? QStringLiteral("The patch holds what is saved. Save the changes first?")
+                          : QStringLiteral("The patch holds what is saved. Save changes to %1 first?")
+                                .arg(RoomsText(rooms));
         switch (prompter->askSaveChanges(this, question)) {
         case Prompter::Answer::Save:
             if (!saveToFile())
@@ -53,7 +57,7 @@ void MainWindow::createPatch() {
             return;
         }
     }
-    const QString romPath = QFile::decodeName(session.Image()->fileName.c_str());
+    const QString romPath = QFile::decodeName(shown.Image()->fileName.c_str());
     const QFileInfo rom(romPath);
     QString chosenFilter;
     QString path = prompter->getSaveFileNameWithFilter(this, QStringLiteral("Create Patch"),
@@ -71,7 +75,7 @@ void MainWindow::createPatch() {
         prompter->warning(this, kTitle, QStringLiteral("Could not read the saved file\n\n") + FromStd(error));
         return;
     }
-    const PatchBuild built = CreatePatch(format, session.OpenedBytes(), saved->data);
+    const PatchBuild built = CreatePatch(format, document.OpenedBytes(), saved->data);
     if (!built.error.empty()) {
         prompter->warning(
             this, kTitle,
@@ -85,7 +89,7 @@ void MainWindow::createPatch() {
     const auto behindHeader = [](std::span<const uint8_t> file) {
         return file.subspan(size_t(CopierHeaderSize(file)));
     };
-    if (std::ranges::equal(behindHeader(session.OpenedBytes()), behindHeader(saved->data)))
+    if (std::ranges::equal(behindHeader(document.OpenedBytes()), behindHeader(saved->data)))
         prompter->information(this, kTitle,
                               QStringLiteral("The saved file holds the image as it was opened: %1 changes "
                                              "nothing.")
@@ -97,7 +101,7 @@ void MainWindow::createPatch() {
 
 void MainWindow::applyPatch() {
     paintTool->finish();
-    if (!session.IsOpen() || !mayDiscardEdits(Discarding::WorkLayout))
+    if (!shown.IsOpen())
         return;
     const QString path =
         prompter->getOpenFileNameFiltered(this, QStringLiteral("Apply Patch"), kPatchFilters);
@@ -105,23 +109,23 @@ void MainWindow::applyPatch() {
         return;
     std::vector<uint8_t> patch;
     std::string error;
-    LoadResult result;
+    PatchResult patched;
     if (!ReadPatchFile(ToPath(path), patch, error))
-        result.error = error;
+        patched.load.error = error;
     else
-        result = session.ApplyPatch(patch, ToPath(path));
+        patched = document.ApplyPatch(patch, ToPath(path));
+    const LoadResult& result = patched.load;
     if (!result.ok) {
         // What korvu-cli says of the same patch; the image in memory is as it was.
         prompter->warning(this, kTitle,
                           QStringLiteral("Could not apply the patch\n\n") + FromStd(result.error));
         return;
     }
-    // The history belongs to the image before the patch.
-    undo->clear();
-    paintTool->setStamp(std::nullopt);
-    imageReplaced();
+    // One step of the history: Undo gives the image before the patch back. The pending edits stay.
+    if (patched.step)
+        documentSignals->record(std::move(*patched.step));
     // What the load found wrong in the patched image, as Open shows it for a file.
-    showLoadWarnings(QFile::decodeName(session.Image()->fileName.c_str()), result.warnings);
+    showLoadWarnings(QFile::decodeName(shown.Image()->fileName.c_str()), result.warnings);
     statusBar()->showMessage(
         QStringLiteral("%1 applied; save to write it to the file").arg(QFileInfo(path).fileName()),
         kStatusMillis);

@@ -25,6 +25,7 @@
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QStatusBar>
+#include <QTimer>
 #include <QUndoStack>
 
 #include <cmath>
@@ -45,34 +46,28 @@ void ShowText(QLineEdit* box, const std::string& text) {
 
 void MainWindow::ShowRoom(int32_t room) {
     paintTool->finish();
-    session.ShowRoom(room);
+    shown.ShowRoom(room);
     roomShown();
 }
 
 void MainWindow::roomShown() {
-    undo->clear(); // the history belongs to the room it was made in
     selectTool->forget();
     fillHeaderPanel();
     RedrawTilePicker();
     RedrawRoomView();
     updateTitle();
-    updateFreeBlocks();
-    if (mapWindow != nullptr) {
-        if (mapShowsEdits)
-            refreshDungeonMap(); // the edits it showed were saved or dropped
-        else
-            mapWindow->setCurrentRoom(session.RoomNumber());
-    }
+    if (mapWindow != nullptr)
+        mapWindow->setCurrentRoom(shown.RoomNumber());
 }
 
 void MainWindow::fillHeaderPanel() {
-    const HeaderTexts header = session.Header();
+    const HeaderTexts header = shown.Header();
     // activated, which makes an edit, comes from the user's choice only.
-    tag1Box->setCurrentIndex(session.IsOpen() ? session.Room().record.GetTag1() : 0);
-    tag2Box->setCurrentIndex(session.IsOpen() ? session.Room().record.GetTag2() : 0);
+    tag1Box->setCurrentIndex(shown.IsOpen() ? shown.Room().record.GetTag1() : 0);
+    tag2Box->setCurrentIndex(shown.IsOpen() ? shown.Room().record.GetTag2() : 0);
     {
         const QSignalBlocker quiet(roomNumberBox); // showing the room is not typing one
-        roomNumberBox->setValue(session.RoomNumber());
+        roomNumberBox->setValue(shown.RoomNumber());
     }
     updateStepTips();
     ShowText(layoutBox, header.layout);
@@ -88,9 +83,9 @@ void MainWindow::fillHeaderPanel() {
 
 void MainWindow::stepRoom(int32_t delta) {
     paintTool->finish();
-    if (!session.IsOpen() || !mayDiscardEdits(Discarding::WorkLayout))
+    if (!shown.IsOpen())
         return;
-    session.StepRoom(delta); // wrapped over all 143 rooms
+    shown.StepRoom(delta); // wrapped over all 143 rooms
     roomShown();
 }
 
@@ -109,19 +104,17 @@ void MainWindow::stepRight() {
 
 void MainWindow::goToMapRoom(int room) {
     paintTool->finish();
-    if (!session.IsOpen() || room < 0 || room >= offsets::kRoomCount || room == session.RoomNumber())
-        return;
-    if (!mayDiscardEdits(Discarding::WorkLayout))
+    if (!shown.IsOpen() || room < 0 || room >= offsets::kRoomCount || room == shown.RoomNumber())
         return;
     ShowRoom(room);
 }
 
 void MainWindow::showDungeonMap() {
     paintTool->finish();
-    if (!session.IsOpen())
+    if (!shown.IsOpen())
         return;
     if (mapWindow == nullptr) {
-        mapWindow = new DungeonMapWindow(session, this);
+        mapWindow = new DungeonMapWindow(shown, this);
         connect(mapWindow, &DungeonMapWindow::roomClicked, this, &MainWindow::goToMapRoom);
         refreshDungeonMap();
     }
@@ -131,11 +124,10 @@ void MainWindow::showDungeonMap() {
 }
 
 void MainWindow::refreshDungeonMap() {
-    if (mapWindow == nullptr || !session.IsOpen())
+    if (mapWindow == nullptr || !shown.IsOpen())
         return;
-    mapShowsEdits = session.HasUnsavedEdits();
     mapWindow->refresh();
-    mapWindow->setCurrentRoom(session.RoomNumber());
+    mapWindow->setCurrentRoom(shown.RoomNumber());
 }
 
 void MainWindow::updateStepTips() {
@@ -149,15 +141,15 @@ void MainWindow::updateStepTips() {
                  {stepLeftButton, -1, "Left", "the room before"},
                  {stepRightButton, 1, "Right", "the room after"}};
     for (const auto& step : steps) {
-        const int32_t to = (session.RoomNumber() + step.delta + offsets::kRoomCount) % offsets::kRoomCount;
+        const int32_t to = (shown.RoomNumber() + step.delta + offsets::kRoomCount) % offsets::kRoomCount;
         const QString where =
-            session.IsOpen() ? QStringLiteral("room %1").arg(to) : QString::fromLatin1(step.where);
+            shown.IsOpen() ? QStringLiteral("room %1").arg(to) : QString::fromLatin1(step.where);
         step.button->setToolTip(QStringLiteral("%1: %2 (Alt+%1)").arg(QLatin1String(step.way), where));
     }
 }
 
 std::optional<int32_t> MainWindow::roomFromDialog(bool copying) {
-    const int32_t current = session.RoomNumber();
+    const int32_t current = shown.RoomNumber();
     RoomNumberDialog dialog(
         copying ? RoomNumberDialog::Purpose::CopyRoom : RoomNumberDialog::Purpose::GoToRoom, current, this);
     if (dialog.exec() != QDialog::Accepted)
@@ -172,28 +164,23 @@ std::optional<int32_t> MainWindow::roomFromDialog(bool copying) {
 
 void MainWindow::goToRoom() {
     paintTool->finish();
-    if (!session.IsOpen())
+    if (!shown.IsOpen())
         return;
     const std::optional<int32_t> room = roomFromDialog(false);
-    if (!room || !mayDiscardEdits(Discarding::WorkLayout))
+    if (!room)
         return;
     ShowRoom(*room);
 }
 
 void MainWindow::roomNumberTyped(int room) {
     paintTool->finish();
-    if (!session.IsOpen() || room == session.RoomNumber())
+    if (!shown.IsOpen() || room == shown.RoomNumber())
         return;
-    if (!mayDiscardEdits(Discarding::WorkLayout)) {
-        const QSignalBlocker quiet(roomNumberBox);
-        roomNumberBox->setValue(session.RoomNumber());
-        return;
-    }
     ShowRoom(room);
 }
 
 void MainWindow::entranceBlocksetTyped() {
-    if (!session.IsOpen())
+    if (!shown.IsOpen())
         return;
     bool isNumber = false;
     const int value = entranceBlocksetBox->text().toInt(&isNumber, 10);
@@ -210,9 +197,50 @@ void MainWindow::entranceBlocksetTyped() {
         return;
     }
     // Only the graphics follow the new blockset: the work layout, and so any edits, stay.
-    session.SetEntranceBlockset(value);
+    shown.SetEntranceBlockset(value);
     RedrawTilePicker();
     RedrawRoomView();
+}
+
+// --- What changed ---------------------------------------------------------------------------------------
+
+void MainWindow::documentChanged(const ChangeSet& changes) {
+    // The view (shown) has followed already; what it shows that changed is drawn again.
+    if (changes.imageReplaced && !changes.saved) {
+        // Open, Apply Patch and its undo: every table was read anew.
+        selectTool->forget();
+        fillHeaderPanel();
+        RedrawTilePicker();
+        RedrawRoomView();
+        showSelection();
+    } else if (const RoomChange* mine = changes.Room(shown.RoomNumber())) {
+        if ((mine->parts & kGraphicsPart) != 0)
+            RedrawTilePicker();
+        if ((mine->parts & kContentParts) != 0) {
+            fillHeaderPanel();
+            showSelection();
+        }
+        if (mine->parts == kLayoutPart) {
+            // A stroke's step: only the quadrants it stored.
+            QRect area;
+            for (const QuadrantRef& where : mine->quadrants) {
+                const PixelRect place = PixelsOf(PosOf(where));
+                area |= QRect(place.left, place.top, place.width, place.height);
+            }
+            showRoomPicture(area);
+        } else {
+            RedrawRoomView();
+        }
+    }
+    updateTitle();
+    updateFreeBlocksSoon();
+    showPendingRooms();
+    // The map shows every room as it shows now: a change of the image or of a room is drawn there too,
+    // a stroke's steps once the stroke pauses.
+    if (changes.imageReplaced || changes.saved)
+        refreshDungeonMap();
+    else if (!changes.rooms.empty() && mapWindow != nullptr)
+        mapRefresh->start();
 }
 
 // --- Drawing ----------------------------------------------------------------------------------------------
@@ -222,21 +250,21 @@ void MainWindow::RedrawRoomView() {
 }
 
 void MainWindow::showRoomPicture(const QRect& changed) {
-    const int step = GridStep(session.View().grid);
+    const int step = GridStep(shown.Options().grid);
     const bool whole = changed.isNull();
     const QRect selected = selecting() ? selectTool->selectionArea() : QRect();
     if (roomView->zoom() == kMinZoom || step == 0) {
-        QImage picture = RenderRoomView(session.Data(), session.Room(), session.View());
+        QImage picture = RenderRoomView(shown.Data(), shown.Room(), shown.Options());
         DrawSelectionOutline(picture, selected);
         whole ? roomView->setBitmap(picture) : roomView->setBitmap(picture, changed);
         roomView->setZoomedPicture({}, 0);
         return;
     }
     // Magnified, the view draws its own one-pixel grid over the picture without one.
-    QImage withoutGrid = RenderRoomViewWithoutGrid(session.Data(), session.Room(), session.View());
+    QImage withoutGrid = RenderRoomViewWithoutGrid(shown.Data(), shown.Room(), shown.Options());
     DrawSelectionOutline(withoutGrid, selected);
     QImage picture = withoutGrid.copy();
-    DrawRoomGrid(picture, session.View().grid);
+    DrawRoomGrid(picture, shown.Options().grid);
     if (whole) {
         roomView->setBitmap(picture);
         roomView->setZoomedPicture(withoutGrid, step);
@@ -248,15 +276,15 @@ void MainWindow::showRoomPicture(const QRect& changed) {
 
 void MainWindow::RedrawTilePicker() {
     tilePicker->setBitmap(
-        RenderTilePicker(session.Data(), session.Room().graphics, session.Picker(), session.View().grid));
-    const int step = GridStep(session.View().grid);
+        RenderTilePicker(shown.Data(), shown.Room().graphics, shown.Picker(), shown.Options().grid));
+    const int step = GridStep(shown.Options().grid);
     tilePicker->setZoomedPicture(
         pickerZoomLevel > kMinZoom && step > 0
-            ? RenderTilePickerWithoutGrid(session.Data(), session.Room().graphics, session.Picker())
+            ? RenderTilePickerWithoutGrid(shown.Data(), shown.Room().graphics, shown.Picker())
             : QImage(),
         step);
     // The places after the last tile hold nothing: hatched, and the page's range says where the tiles end.
-    const int32_t tiles = TilesOnPickerPage(session.Data(), session.Picker().page);
+    const int32_t tiles = TilesOnPickerPage(shown.Data(), shown.Picker().page);
     QRegion empty;
     if (tiles < kPickerPageTiles) {
         const int column = tiles % kPickerColumns;
@@ -266,8 +294,8 @@ void MainWindow::RedrawTilePicker() {
         const int fullRow = row + (column > 0 ? 1 : 0);
         empty += QRect(0, fullRow * 16, kPickerWidth, kPickerHeight - fullRow * 16);
     }
-    tilePicker->setHatched(session.IsOpen() ? empty : QRegion());
-    pageTilesLabel->setText(session.IsOpen() ? PageTilesText(session.Picker().page, tiles) : QString());
+    tilePicker->setHatched(shown.IsOpen() ? empty : QRegion());
+    pageTilesLabel->setText(shown.IsOpen() ? PageTilesText(shown.Picker().page, tiles) : QString());
     paintTool->graphicsChanged(); // the graphics may have changed
 }
 
@@ -279,7 +307,7 @@ void MainWindow::setZoom(int zoom) {
     zoomInAction->setEnabled(zoomLevel < kMaxZoom);
     zoomOutAction->setEnabled(zoomLevel > kMinZoom);
     zoomStatus->setText(ZoomText(zoomLevel));
-    if (session.IsOpen())
+    if (shown.IsOpen())
         RedrawRoomView(); // with or without the view's own grid lines
 }
 
@@ -288,7 +316,7 @@ void MainWindow::setPickerZoom(int zoom) {
     tilePicker->setZoom(pickerZoomLevel);
     (pickerZoomLevel == kMinZoom ? pickerZoom1xAction : pickerZoom2xAction)->setChecked(true);
     EditorSettings().setPickerZoom(pickerZoomLevel);
-    if (session.IsOpen())
+    if (shown.IsOpen())
         RedrawTilePicker();
 }
 
@@ -319,19 +347,56 @@ void MainWindow::zoomToActualSize() {
 // --- Title and status bar ----------------------------------------------------------------------------------
 
 void MainWindow::updateTitle() {
-    if (!session.IsOpen()) {
+    if (!shown.IsOpen()) {
         setWindowTitle(WindowTitle({}, 0));
         return;
     }
-    const QString fileName = QFileInfo(QFile::decodeName(session.Image()->fileName.c_str())).fileName();
-    setWindowTitle(WindowTitle(fileName, session.RoomNumber()));
-    setWindowModified(session.HasUnwrittenChanges());
+    const QString fileName = QFileInfo(QFile::decodeName(document.FileName().c_str())).fileName();
+    setWindowTitle(WindowTitle(fileName, shown.RoomNumber(), document.RoomsWithEdits().size()));
+    setWindowModified(document.HasUnwrittenChanges());
 }
 
 void MainWindow::updateFreeBlocks() {
-    freeBlocksStatus->setText(session.IsOpen()
-                                  ? FreeBlocksText(ForecastFreeBlocks(session.Data(), session.Room().layout))
-                                  : QString());
+    if (!shown.IsOpen()) {
+        freeBlocksStatus->setText({});
+        return;
+    }
+    // Save packs every room with a pending layout, in room order; with none, the room on show's plan says
+    // how the table stands.
+    std::vector<WorkLayout> layouts;
+    for (const int32_t room : document.RoomsWithEdits())
+        layouts.push_back(room == shown.RoomNumber() ? shown.Room().layout : document.LayoutOf(room));
+    if (layouts.empty())
+        layouts.push_back(shown.Room().layout);
+    freeBlocksStatus->setText(FreeBlocksText(ForecastFreeBlocks(shown.Data(), layouts)));
+}
+
+void MainWindow::updateFreeBlocksSoon() {
+    // The forecast looks at every definition: once per pass of the event loop is enough while a stroke
+    // goes on, and the view is shown first.
+    if (freeBlocksPending)
+        return;
+    freeBlocksPending = true;
+    QTimer::singleShot(0, this, [this] {
+        freeBlocksPending = false;
+        updateFreeBlocks();
+    });
+}
+
+void MainWindow::showPendingRooms() {
+    const std::vector<int32_t> rooms = document.RoomsWithEdits();
+    QStringList numbers;
+    for (const int32_t room : rooms)
+        numbers << QString::number(room);
+    pendingRoomsLabel->setText(numbers.isEmpty() ? QString() : QStringLiteral("Edited: %1").arg(numbers.join(QStringLiteral(", "))));
+    const QString pending = numbers.isEmpty() ? QStringLiteral("No room has unsaved edits.")
+                                              : QStringLiteral("Rooms with unsaved edits: %1").arg(numbers.join(QStringLiteral(", ")));
+    pendingRoomsLabel->setToolTip(pending);
+    roomNumberBox->setToolTip(QStringLiteral("The room on show: type a room and press Enter, or use the "
+                                             "arrows.\n") +
+                              pending);
+    if (mapWindow != nullptr)
+        mapWindow->setEditedRooms(rooms);
 }
 
 void MainWindow::showStatusMessage(const QString& text) {
@@ -340,7 +405,7 @@ void MainWindow::showStatusMessage(const QString& text) {
 }
 
 void MainWindow::updateBrushStatus() {
-    brushStatus->setText(session.IsOpen() ? BrushText(paintTool->stamp(), session.Picker().selectedTile)
+    brushStatus->setText(shown.IsOpen() ? BrushText(paintTool->stamp(), shown.Picker().selectedTile)
                                           : QString());
 }
 

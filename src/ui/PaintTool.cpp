@@ -14,17 +14,6 @@ namespace {
 // clipped to the room anyway, and stays short.
 constexpr int kStrokeReach = 2 * kRoomPixels;
 
-// The room-view pixels of the quadrants a change stored into (either layer).
-QRect PaintedArea(const EditRecord& painted) {
-    QRect area;
-    for (const QuadrantEdit& edit : painted.redo) {
-        const int column = (edit.where.cell % kRoomColumns) * 2 + edit.where.quadrant % 2;
-        const int row = (edit.where.cell / kRoomColumns) * 2 + edit.where.quadrant / 2;
-        area |= QRect(column * kQuadrantPixels, row * kQuadrantPixels, kQuadrantPixels, kQuadrantPixels);
-    }
-    return area;
-}
-
 // The quadrant under a pixel, brought to the room's edge when the pixel lies outside (a capture dragged
 // past the view still frames up to the edge).
 QuadrantPos ClampedQuadrant(int x, int y) {
@@ -41,8 +30,8 @@ QRect QuadrantRect(QuadrantPos a, QuadrantPos b) {
 
 } // namespace
 
-PaintTool::PaintTool(RoomSession& session, ImageView& view, QObject* parent)
-    : QObject(parent), session(session), view(view) {}
+PaintTool::PaintTool(DocumentView& shown, ImageView& view, QObject* parent)
+    : RoomTool(parent), shown(shown), view(view) {}
 
 void PaintTool::pressed(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, int x, int y) {
     if (gesture != Gesture::None) {
@@ -53,8 +42,8 @@ void PaintTool::pressed(Qt::MouseButton button, Qt::KeyboardModifiers modifiers,
     }
     if (button == Qt::LeftButton) {
         // Painting a layer one cannot see would change the room unseen.
-        const bool bg1 = session.View().editLayer == kLayerBG1;
-        if ((session.View().showFlags & (bg1 ? kShowBG1 : kShowBG2)) == 0) {
+        const bool bg1 = shown.Options().editLayer == kLayerBG1;
+        if ((shown.Options().showFlags & (bg1 ? kShowBG1 : kShowBG2)) == 0) {
             emit refused(QStringLiteral("BG%1 is hidden: show it to paint").arg(bg1 ? 1 : 2));
             return;
         }
@@ -68,7 +57,7 @@ void PaintTool::pressed(Qt::MouseButton button, Qt::KeyboardModifiers modifiers,
     } else if (button == Qt::RightButton) {
         // The picker turns to the page holding the picked tile and frames it; the room view stays. The
         // brush is that one tile unless the button is dragged to other quadrants before its release.
-        if (session.PickAt(x, y)) {
+        if (shown.PickAt(x, y)) {
             hidePreview(); // the capture's frame shows instead
             setStamp(std::nullopt);
             emit tilePicked();
@@ -115,11 +104,11 @@ void PaintTool::finish() {
 }
 
 Stamp PaintTool::brush() const {
-    return stampBrush ? *stampBrush : Stamp::OneTile(session.Picker().selectedTile);
+    return stampBrush ? *stampBrush : Stamp::OneTile(shown.Picker().selectedTile);
 }
 
 void PaintTool::paintAt(int x, int y) {
-    if (!session.IsOpen())
+    if (!shown.IsOpen())
         return;
     const QuadrantPos at = QuadrantPosOfPixel(std::clamp(x, -kStrokeReach, kStrokeReach),
                                               std::clamp(y, -kStrokeReach, kStrokeReach));
@@ -142,15 +131,14 @@ void PaintTool::paintAt(int x, int y) {
         // Places outside the view (a drag that left it) paint nothing.
         if (!QuadrantPosAt(place.column * kQuadrantPixels, place.row * kQuadrantPixels))
             continue;
-        const std::vector<QuadrantEdit> placed = StampEdits(painting, session.View().editLayer, place);
+        const std::vector<QuadrantEdit> placed = StampEdits(painting, shown.Options().editLayer, place);
         edits.insert(edits.end(), placed.begin(), placed.end());
     }
-    EditRecord painted = ApplyRecorded(session, edits);
+    EditRecord painted = ApplyRecorded(shown.Document(), shown.RoomNumber(), edits);
     if (painted.Empty())
         return; // an unchanged quadrant needs no redraw
     if (gesture == Gesture::Stroke) {
         stroke.Append(painted);
-        emit areaPainted(PaintedArea(painted));
     } else {
         emit editFinished(std::move(painted), QStringLiteral("Paint"));
     }
@@ -160,8 +148,8 @@ void PaintTool::fillAt(int x, int y) {
     const std::optional<QuadrantPos> at = QuadrantPosAt(x, y);
     if (!at)
         return;
-    const std::vector<QuadrantEdit> edits = FillEdits(session, session.View().editLayer, *at, brush());
-    EditRecord filled = ApplyRecorded(session, edits);
+    const std::vector<QuadrantEdit> edits = FillEdits(shown.Room().layout, shown.Options().editLayer, *at, brush());
+    EditRecord filled = ApplyRecorded(shown.Document(), shown.RoomNumber(), edits);
     if (!filled.Empty())
         emit editFinished(std::move(filled), QStringLiteral("Fill"));
 }
@@ -176,7 +164,7 @@ void PaintTool::finishCapture(int x, int y) {
     gesture = Gesture::None;
     // A press and release on one quadrant is the plain pick, already done at the press.
     if (end != captureStart)
-        setStamp(CaptureStamp(session, session.View().editLayer, captureStart, end));
+        setStamp(CaptureStamp(shown.Room().layout, shown.Options().editLayer, captureStart, end));
 }
 
 void PaintTool::setStamp(std::optional<Stamp> stamp) {
@@ -193,13 +181,13 @@ void PaintTool::graphicsChanged() {
 
 const QImage& PaintTool::brushPicture() {
     if (brushPictureCache.isNull())
-        brushPictureCache = RenderBrushPicture(session.Data(), session.Room().graphics, brush());
+        brushPictureCache = RenderBrushPicture(shown.Data(), shown.Room().graphics, brush());
     return brushPictureCache;
 }
 
 void PaintTool::showPreview(int x, int y) {
     const std::optional<QuadrantPos> at = QuadrantPosAt(x, y);
-    if (!at || !session.IsOpen()) {
+    if (!at || !shown.IsOpen()) {
         hidePreview();
         return;
     }

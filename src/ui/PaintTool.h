@@ -3,10 +3,12 @@
 // button paints the brush (the selected tile, or a stamp) along a stroke, Shift + left button fills, the
 // right button picks the tile under it and, dragged, frames the quadrants that become the stamp. The tool
 // keeps the gesture under way and the brush, draws the brush preview and the capture frame over the view,
-// and changes the work layout only through the session (session/Brush, session/EditRecord). A finished
-// gesture comes out as one applied change (editFinished) that the window makes an undo step of.
-#include "session/Brush.h"
+// and changes the work layout only through the document (gamedata/Brush, session/EditRecord). A finished
+// gesture comes out as one applied change (editFinished) that the window makes a step of the history of.
+#include "gamedata/Brush.h"
 #include "session/EditRecord.h"
+#include "ui/RoomTool.h"
+#include "view/DocumentView.h"
 
 #include <QImage>
 #include <QObject>
@@ -18,12 +20,12 @@ namespace korvu {
 
 class ImageView;
 
-class PaintTool final : public QObject {
+class PaintTool final : public RoomTool {
     Q_OBJECT
 
 public:
     // `view` is the room view the tool draws its preview and capture frame on.
-    PaintTool(RoomSession& session, ImageView& view, QObject* parent = nullptr);
+    PaintTool(DocumentView& shown, ImageView& view, QObject* parent = nullptr);
 
     // The stamp the left button paints, or nothing when it paints the selected tile.
     const std::optional<Stamp>& stamp() const { return stampBrush; }
@@ -33,21 +35,20 @@ public:
     // way, or a change of its own (editFinished) when no stroke is.
     void paintAt(int x, int y);
     // Ends the gesture under way: a stroke becomes its change, a capture's frame goes.
-    void finish();
+    void finish() override;
     // The room's graphics or the selected tile changed: the preview is drawn anew.
     void graphicsChanged();
     void hidePreview();
+    void putAway() override { hidePreview(); }
 
-    void pressed(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, int x, int y);
-    void moved(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers, int x, int y);
-    void released(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, int x, int y);
+    void pressed(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, int x, int y) override;
+    void moved(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers, int x, int y) override;
+    void released(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, int x, int y) override;
 
 signals:
-    // A gesture's change, already applied to the session (never empty). `text` names it for the undo
-    // stack: "Paint", "Stamp" or "Fill".
+    // A gesture's change, already applied to the document (never empty). `text` names it for the history:
+    // "Paint", "Stamp" or "Fill". A stroke's steps show as the document's changes as they are made.
     void editFinished(korvu::EditRecord record, const QString& text);
-    // A stroke under way stored into these room pixels; its change comes at the release.
-    void areaPainted(const QRect& area);
     // The right button picked a tile: the picker turns to it.
     void tilePicked();
     // The brush changed (a pick, a captured stamp or setStamp).
@@ -67,7 +68,7 @@ private:
     void refreshPreview();
     const QImage& brushPicture();
 
-    RoomSession& session;
+    DocumentView& shown;
     ImageView& view;
     Gesture gesture = Gesture::None;
     EditRecord stroke;                       // the stroke under way

@@ -13,7 +13,7 @@ const QString kNoRemoval = QStringLiteral(
 
 } // namespace
 
-SelectTool::SelectTool(RoomSession& session, QObject* parent) : QObject(parent), session(session) {}
+SelectTool::SelectTool(DocumentView& shown, QObject* parent) : RoomTool(parent), shown(shown) {}
 
 void SelectTool::select(const std::optional<RoomItemRef>& item) {
     if (item == selected) {
@@ -32,18 +32,18 @@ void SelectTool::forget() {
 }
 
 QRect SelectTool::selectionArea() const {
-    return selected && session.IsOpen() ? ItemArea(session.Room().record, *selected) : QRect();
+    return selected && shown.IsOpen() ? ItemArea(shown.Room().record, *selected) : QRect();
 }
 
 void SelectTool::pressed(Qt::MouseButton button, Qt::KeyboardModifiers, int x, int y) {
-    if (button != Qt::LeftButton || !session.IsOpen()) {
+    if (button != Qt::LeftButton || !shown.IsOpen()) {
         return;
     }
     finish();
-    select(ItemAt(session.Room().record, session.View().showFlags, QPoint(x, y)));
+    select(ItemAt(shown.Room().record, shown.Options().showFlags, QPoint(x, y)));
     dragging = selected.has_value();
     dragStart = QPoint(x, y);
-    dragFrom = session.Room().record;
+    dragFrom = shown.Room().record;
 }
 
 void SelectTool::moved(Qt::MouseButtons buttons, Qt::KeyboardModifiers, int x, int y) {
@@ -59,7 +59,7 @@ void SelectTool::moved(Qt::MouseButtons buttons, Qt::KeyboardModifiers, int x, i
     if (dragMade && target == *dragMade) {
         return;
     }
-    const ContentEditResult result = session.ApplyContentEdit(target);
+    const ContentEditResult result = shown.ApplyContentEdit(target);
     if (!result.refusal.empty()) {
         emit refused(QString::fromStdString(result.refusal));
         return;
@@ -71,7 +71,6 @@ void SelectTool::moved(Qt::MouseButtons buttons, Qt::KeyboardModifiers, int x, i
         dragUndo = result.undo;
     }
     dragMade = target;
-    emit dragMoved();
 }
 
 void SelectTool::released(Qt::MouseButton button, Qt::KeyboardModifiers, int, int) {
@@ -87,17 +86,17 @@ void SelectTool::finish() {
     dragMade.reset();
     dragUndo.reset();
     // A drag that ends where it began (to the byte) is no step.
-    if (made && undo && !SameContents(session.Room().record, dragFrom)) {
+    if (made && undo && !SameContents(shown.Room().record, dragFrom)) {
         emit moveFinished(*made, *undo);
     }
 }
 
 bool SelectTool::keyPressed(int key, Qt::KeyboardModifiers modifiers) {
-    if (!session.IsOpen() || (modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
+    if (!shown.IsOpen() || (modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
         return false;
     }
-    const Troom& record = session.Room().record;
-    const uint32_t flags = session.View().showFlags;
+    const Troom& record = shown.Room().record;
+    const uint32_t flags = shown.Options().showFlags;
     switch (key) {
     case Qt::Key_Tab:
     case Qt::Key_Backtab: {

@@ -5,7 +5,7 @@
 // committed change of a field asks the window for the edit (editRequested) instead of changing the record;
 // the window makes the edit and shows the item again, so the panel shows what the record holds.
 #include "render/RoomItems.h"
-#include "session/ContentEdit.h"
+#include "gamedata/ContentEdit.h"
 
 #include <QDockWidget>
 

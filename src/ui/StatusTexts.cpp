@@ -9,11 +9,11 @@ namespace {
 
 // The definition number the stored layout names for `cell`, marked when the work layout has changed the
 // cell's four tiles since (saving will then give it another definition).
-QString DefinitionText(const RoomSession& session, int32_t layer, int32_t cell) {
-    const GameData& data = session.Data();
-    const int32_t definition = data.rooms[size_t(session.RoomNumber())].GetLayout(layer, cell);
+QString DefinitionText(const DocumentView& shown, int32_t layer, int32_t cell) {
+    const GameData& data = shown.Data();
+    const int32_t definition = data.rooms[size_t(shown.RoomNumber())].GetLayout(layer, cell);
     QString text = QString::number(definition);
-    const auto& tiles = session.Room().layout[size_t(layer - 1)][size_t(cell)];
+    const auto& tiles = shown.Room().layout[size_t(layer - 1)][size_t(cell)];
     if (definition < 0 || definition >= int32_t(data.tiles32.size()) ||
         data.tiles32[size_t(definition)].subTiles != tiles)
         text += QStringLiteral(" (edited)");
@@ -22,9 +22,9 @@ QString DefinitionText(const RoomSession& session, int32_t layer, int32_t cell) 
 
 } // namespace
 
-QString RoomPointText(const RoomSession& session, int x, int y) {
+QString RoomPointText(const DocumentView& shown, int x, int y) {
     const std::optional<QuadrantRef> bg1 = QuadrantAt(x, y, kLayerBG1);
-    if (!bg1 || !session.IsOpen())
+    if (!bg1 || !shown.IsOpen())
         return {};
     QuadrantRef bg2 = *bg1;
     bg2.layer = kLayerBG2;
@@ -33,18 +33,18 @@ QString RoomPointText(const RoomSession& session, int x, int y) {
         .arg(y)
         .arg(bg1->cell)
         .arg(bg1->quadrant)
-        .arg(session.TileAt(*bg1))
-        .arg(session.TileAt(bg2))
-        .arg(DefinitionText(session, kLayerBG1, bg1->cell), DefinitionText(session, kLayerBG2, bg1->cell));
+        .arg(shown.TileAt(*bg1))
+        .arg(shown.TileAt(bg2))
+        .arg(DefinitionText(shown, kLayerBG1, bg1->cell), DefinitionText(shown, kLayerBG2, bg1->cell));
 }
 
-QString SelectPointText(const RoomSession& session, int x, int y) {
-    if (!session.IsOpen() || !QuadrantAt(x, y, kLayerBG1))
+QString SelectPointText(const DocumentView& shown, int x, int y) {
+    if (!shown.IsOpen() || !QuadrantAt(x, y, kLayerBG1))
         return {};
-    const Troom& record = session.Room().record;
-    const std::optional<RoomItemRef> item = ItemAt(record, session.View().showFlags, QPoint(x, y));
+    const Troom& record = shown.Room().record;
+    const std::optional<RoomItemRef> item = ItemAt(record, shown.Options().showFlags, QPoint(x, y));
     if (!item)
-        return RoomPointText(session, x, y);
+        return RoomPointText(shown, x, y);
     return QStringLiteral("Pixel %1, %2   %3")
         .arg(x)
         .arg(y)
@@ -59,11 +59,11 @@ QString TagItemText(int tag) {
             : QStringLiteral("unknown"));
 }
 
-QString PickerPointText(const RoomSession& session, int x, int y) {
-    const std::optional<int32_t> tile = PickerTileAt(x, y, session.Picker().page);
+QString PickerPointText(const DocumentView& shown, int x, int y) {
+    const std::optional<int32_t> tile = PickerTileAt(x, y, shown.Picker().page);
     if (!tile)
         return {};
-    if (*tile >= session.Data().Tile16Count())
+    if (*tile >= shown.Data().Tile16Count())
         return QStringLiteral("No 16x16 tile %1 in the table").arg(*tile);
     return QStringLiteral("16x16 tile %1").arg(*tile);
 }
@@ -102,10 +102,27 @@ QString SavedText(const QString& fileName) {
     return QStringLiteral("Saved %1").arg(fileName);
 }
 
-QString WindowTitle(const QString& fileName, int32_t room) {
+QString WindowTitle(const QString& fileName, int32_t room, size_t roomsEdited) {
     if (fileName.isEmpty())
         return QStringLiteral("KORVU");
-    return QStringLiteral("%1[*] - room %2 - KORVU").arg(fileName).arg(room);
+    if (roomsEdited == 0)
+        return QStringLiteral("%1[*] - room %2 - KORVU").arg(fileName).arg(room);
+    return QStringLiteral("%1[*] - room %2 - %3 edited - KORVU")
+        .arg(fileName)
+        .arg(room)
+        .arg(roomsEdited == 1 ? QStringLiteral("1 room") : QStringLiteral("%1 rooms").arg(roomsEdited));
 }
+
+// "room 5", "rooms 3 and 97", "rooms 3, 12 and 97": the rooms with pending edits, as a question names them.
+QString RoomsText(const std::vector<int32_t>& rooms) {
+    QStringList numbers;
+    for (const int32_t room : rooms)
+        numbers << QString::number(room);
+    if (numbers.size() == 1)
+        return QStringLiteral("room ") + numbers.front();
+    const QString last = numbers.takeLast();
+    return QStringLiteral("rooms %1 and %2").arg(numbers.join(QStringLiteral(", ")), last);
+}
+
 
 } // namespace korvu

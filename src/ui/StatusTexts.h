@@ -1,26 +1,28 @@
 #pragma once
 // The texts of the editor's status bar and title: what lies under the pointer in the room view or the
 // tile picker, the brush, the free 32x32 definitions and the window title.
-#include "session/Brush.h"
+#include "gamedata/Brush.h"
 #include "session/FreeBlocks.h"
+#include "view/DocumentView.h"
 
 #include <QString>
 
 #include <optional>
+#include <vector>
 
 namespace korvu {
 
 // Over room-view pixel (x, y): the pixel, the cell and quadrant, the 16x16 tile numbers of both layers
 // there and the 32x32 definitions the cell's stored layout names ("edited" when the cell's tiles no
 // longer match its definition). Empty outside the room or with no image open.
-QString RoomPointText(const RoomSession& session, int x, int y);
+QString RoomPointText(const DocumentView& shown, int x, int y);
 // In the Select tool, over room-view pixel (x, y): the pixel and the topmost shown item there
 // ("Pixel 70, 64   object 0 of list 1: type 6 at (64, 64)"), else as RoomPointText.
-QString SelectPointText(const RoomSession& session, int x, int y);
+QString SelectPointText(const DocumentView& shown, int x, int y);
 // A tag box's entry: "3: NAME", or "64: unknown" past the 64 named tags.
 QString TagItemText(int tag);
 // Over picker pixel (x, y): the number of the 16x16 tile there, or that the place holds none.
-QString PickerPointText(const RoomSession& session, int x, int y);
+QString PickerPointText(const DocumentView& shown, int x, int y);
 QString BrushText(const std::optional<Stamp>& stamp, int32_t selectedTile);
 QString FreeBlocksText(const FreeBlocks& blocks);
 QString ZoomText(int zoom);
@@ -30,7 +32,10 @@ QString PageTilesText(int32_t page, int32_t tilesOnPage);
 QString NotARoomText(const QString& typed);
 // After File > Save: "Saved rom.sfc".
 QString SavedText(const QString& fileName);
-// "rom.sfc[*] - room 97 - KORVU" ([*] is where Qt shows the unsaved-edits mark), or "KORVU".
-QString WindowTitle(const QString& fileName, int32_t room);
+// "rom.sfc[*] - room 97 - KORVU" ([*] is where Qt shows the unsaved-edits mark), with "- 2 rooms edited"
+// before "KORVU" while rooms have pending edits; or "KORVU".
+QString WindowTitle(const QString& fileName, int32_t room, size_t roomsEdited = 0);
+// "room 5", "rooms 3 and 97", "rooms 3, 12 and 97": rooms as a question names them (at least one).
+QString RoomsText(const std::vector<int32_t>& rooms);
 
 } // namespace korvu

@@ -41,10 +41,10 @@ int DifferingPixels(const QImage& a, const QImage& b) {
     return differing;
 }
 
-QImage ViewOf(RoomSession& session, int32_t room, uint32_t showFlags = kShowAll) {
-    session.ShowRoom(room);
-    session.SetShowFlags(showFlags);
-    return RenderRoomView(session.Data(), session.Room(), session.View());
+QImage ViewOf(DocumentView& view, int32_t room, uint32_t showFlags = kShowAll) {
+    view.ShowRoom(room);
+    view.SetShowFlags(showFlags);
+    return RenderRoomView(view.Data(), view.Room(), view.Options());
 }
 
 // KnownContent with room 7's BG1 cell 3 and BG2 cell 20 naming other definitions, its sprites and
@@ -146,7 +146,7 @@ TEST(CliMap, TheDrawingLibrarysMapOfEveryRoom) {
     };
     const Case cases[] = {{{}, 4, kShowAll},
                           {{"--scale", "8", "--show", "bg1,doors"}, 8, kShowBG1 | kShowDoors}};
-    auto session = OpenSession(DemoImage(), rom.toStdString());
+    auto view = OpenSession(DemoImage(), rom.toStdString());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.scale);
         const QString out = scratch.Path(QStringLiteral("map-%1.png").arg(c.scale));
@@ -157,7 +157,7 @@ TEST(CliMap, TheDrawingLibrarysMapOfEveryRoom) {
         const QImage map = ReadPng(out).convertToFormat(QImage::Format_RGB32);
         ASSERT_EQ(map.size(), MapSize(c.scale));
         for (const int32_t room : {0, 97, 142}) {
-            const QImage expected = Thumbnail(ViewOf(*session, room, c.showFlags), c.scale);
+            const QImage expected = Thumbnail(ViewOf(*view, room, c.showFlags), c.scale);
             const QRect place = MapThumbnailRect(room, c.scale);
             // The lower half of the thumbnail, clear of the room number.
             EXPECT_EQ(

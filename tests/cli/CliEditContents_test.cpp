@@ -1,5 +1,5 @@
 // korvu-cli edit's edits of what a room holds (--set, --move-object, --object-type, --door, --move-sprite,
-// --sprite-number): the image written is the one the session's Save writes after the same edits, an edit
+// --sprite-number): the image written is the one the view's Save writes after the same edits, an edit
 // that cannot be made is a usage error that writes nothing, and shared tables are noted on stderr.
 #include "CliImages.h"
 #include "CliRunner.h"
@@ -22,17 +22,17 @@ RomContent MarkerContent() {
     return content;
 }
 
-// The image the session's SaveAs writes after showing room `room` and making `edits`.
+// The image the view's SaveAs writes after showing room `room` and making `edits`.
 QByteArray SavedInProcess(const std::vector<uint8_t>& bytes, const Scratch& scratch, int32_t room,
                           const std::vector<ContentEdit>& edits) {
-    auto session = OpenSession(bytes, "in-process.sfc");
-    session->ShowRoom(room);
+    auto view = OpenSession(bytes, "in-process.sfc");
+    view->ShowRoom(room);
     for (const ContentEdit& edit : edits) {
-        const ContentEditResult result = session->ApplyContentEdit(edit);
+        const ContentEditResult result = view->ApplyContentEdit(edit);
         EXPECT_TRUE(result.Ok()) << result.refusal;
     }
     const QString path = scratch.Path("in-process.sfc");
-    const SaveResult saved = session->SaveAs(path.toStdString());
+    const SaveResult saved = view->Document().SaveCopy(path.toStdString());
     EXPECT_TRUE(saved.written) << saved.error;
     return Scratch::Read(path);
 }
@@ -168,11 +168,11 @@ TEST(CliEditContents, SharedTablesAreNotedOnceEachAndChangedForEveryRoom) {
                        "room 7 shares its objects with rooms 2, 140\n");
 
     const QByteArray written = Scratch::Read(rom);
-    auto session = OpenSession(std::vector<uint8_t>(written.begin(), written.end()), "written.sfc");
-    const Troom& known = session->Data().rooms[kKnownRoom];
+    auto view = OpenSession(std::vector<uint8_t>(written.begin(), written.end()), "written.sfc");
+    const Troom& known = view->Data().rooms[kKnownRoom];
     EXPECT_EQ(known.sprites[0].number, 9);
     for (const int32_t room : {2, 140}) {
-        const Troom& other = session->Data().rooms[size_t(room)];
+        const Troom& other = view->Data().rooms[size_t(room)];
         EXPECT_EQ(other.sprites, known.sprites) << room;
         EXPECT_EQ(other.doors, known.doors) << room;
         EXPECT_NE(other.GetTag1(), 12) << room;

@@ -19,17 +19,17 @@ QByteArray Bytes(const std::vector<uint8_t>& bytes) {
 QByteArray SavedInProcess(const std::vector<uint8_t>& bytes, const Scratch& scratch, int32_t room,
                           std::optional<int32_t> copyFrom, const std::vector<std::array<int32_t, 4>>& paints,
                           size_t* outOfSpace = nullptr) {
-    auto session = OpenSession(bytes, "in-process.sfc");
-    session->ShowRoom(room);
+    auto view = OpenSession(bytes, "in-process.sfc");
+    view->ShowRoom(room);
     if (copyFrom)
-        session->CopyRoom(*copyFrom);
+        view->CopyRoom(*copyFrom);
     for (const auto& [layer, x, y, tile] : paints) {
-        session->SetEditLayer(layer);
-        session->SelectTile(tile);
-        session->PaintAt(x, y);
+        view->SetEditLayer(layer);
+        view->SelectTile(tile);
+        view->PaintAt(x, y);
     }
     const QString path = scratch.Path("in-process.sfc");
-    const SaveResult saved = session->SaveAs(path.toStdString());
+    const SaveResult saved = view->Document().SaveCopy(path.toStdString());
     EXPECT_TRUE(saved.written) << saved.error;
     if (outOfSpace != nullptr)
         *outOfSpace = saved.outOfSpace.size();

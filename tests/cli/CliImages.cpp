@@ -54,11 +54,15 @@ std::vector<uint8_t> Write(const RomContent& content, bool copierHeader) {
     return bytes;
 }
 
-std::unique_ptr<RoomSession> OpenSession(const std::vector<uint8_t>& bytes, const std::string& fileName) {
-    auto session = std::make_unique<RoomSession>();
-    const LoadResult loaded = session->OpenImage(std::make_unique<TsnesROM>(bytes, fileName));
+std::shared_ptr<DocumentView> OpenSession(const std::vector<uint8_t>& bytes, const std::string& fileName) {
+    struct Opened {
+        ImageDocument document;
+        DocumentView view{document};
+    };
+    auto opened = std::make_shared<Opened>();
+    const LoadResult loaded = opened->view.OpenImage(std::make_unique<TsnesROM>(bytes, fileName));
     EXPECT_TRUE(loaded.ok) << loaded.error;
-    return session;
+    return std::shared_ptr<DocumentView>(opened, &opened->view); // the view, keeping its document
 }
 
 QImage ReadPng(const QString& path) {

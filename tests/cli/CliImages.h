@@ -1,7 +1,7 @@
 #pragma once
 // The images the korvu-cli tests run on, written by the image writer.
 #include "gamedata/RomWriter.h"
-#include "session/RoomSession.h"
+#include "view/DocumentView.h"
 
 #include <QImage>
 #include <QString>
@@ -24,8 +24,8 @@ RomContent FullContent();
 
 std::vector<uint8_t> Write(const RomContent& content, bool copierHeader = false);
 
-// A session opened on `bytes` in-process, as korvu-cli opens its file.
-std::unique_ptr<RoomSession> OpenSession(const std::vector<uint8_t>& bytes, const std::string& fileName);
+// A view opened on `bytes` in-process, as korvu-cli opens its file.
+std::shared_ptr<DocumentView> OpenSession(const std::vector<uint8_t>& bytes, const std::string& fileName);
 
 // A PNG as korvu-cli wrote it, or a null image.
 QImage ReadPng(const QString& path);

@@ -21,11 +21,11 @@ std::vector<uint8_t> Vector(const QByteArray& bytes) {
 
 // The BG1 tiles of `room` at quadrant 0 of `cells` in the image `bytes`.
 std::vector<int32_t> TilesIn(const QByteArray& bytes, int32_t room, const std::vector<int32_t>& cells) {
-    auto session = OpenSession(Vector(bytes), "check.sfc");
-    session->ShowRoom(room);
+    auto view = OpenSession(Vector(bytes), "check.sfc");
+    view->ShowRoom(room);
     std::vector<int32_t> tiles;
     for (const int32_t cell : cells)
-        tiles.push_back(session->TileAt({1, cell, 0}));
+        tiles.push_back(view->TileAt({1, cell, 0}));
     return tiles;
 }
 

@@ -1,5 +1,5 @@
 // korvu-cli render, picker and export: the pictures are those the drawing library makes for the same
-// session, pixel for pixel, written as opaque RGB PNGs.
+// shown, pixel for pixel, written as opaque RGB PNGs.
 #include "CliImages.h"
 #include "CliRunner.h"
 
@@ -22,7 +22,7 @@ struct Paint {
     int32_t layer, x, y, tile;
 };
 
-// What the editor does for these options, done in-process with RoomSession.
+// What the editor does for these options, done in-process with DocumentView.
 struct View {
     int32_t room = 0;
     int32_t entranceBlockset = kDefaultEntranceBlockset;
@@ -49,17 +49,17 @@ View CopiedAndPainted() {
     return view;
 }
 
-void Show(RoomSession& session, const View& view) {
-    session.SetEntranceBlockset(view.entranceBlockset);
-    session.ShowRoom(view.room);
-    session.SetShowFlags(view.showFlags);
-    session.SetGridMode(view.gridMode);
+void Show(DocumentView& shown, const View& view) {
+    shown.SetEntranceBlockset(view.entranceBlockset);
+    shown.ShowRoom(view.room);
+    shown.SetShowFlags(view.showFlags);
+    shown.SetGridMode(view.gridMode);
     if (view.copyFrom)
-        session.CopyRoom(*view.copyFrom);
+        shown.CopyRoom(*view.copyFrom);
     for (const Paint& paint : view.paints) {
-        session.SetEditLayer(paint.layer);
-        session.SelectTile(paint.tile);
-        session.PaintAt(paint.x, paint.y);
+        shown.SetEditLayer(paint.layer);
+        shown.SelectTile(paint.tile);
+        shown.PaintAt(paint.x, paint.y);
     }
 }
 
@@ -109,9 +109,9 @@ TEST(CliRender, RoomViewIsTheDrawingLibrarysPixelForPixel) {
         ASSERT_EQ(run.status, 0) << run.err.toStdString();
         EXPECT_TRUE(run.out.isEmpty());
         EXPECT_TRUE(run.err.isEmpty()) << run.err.toStdString();
-        auto session = OpenSession(DemoImage(), rom.toStdString());
-        Show(*session, c.view);
-        ExpectSamePicture(ReadPng(out), RenderRoomView(session->Data(), session->Room(), session->View()));
+        auto shown = OpenSession(DemoImage(), rom.toStdString());
+        Show(*shown, c.view);
+        ExpectSamePicture(ReadPng(out), RenderRoomView(shown->Data(), shown->Room(), shown->Options()));
     }
 }
 
@@ -157,17 +157,17 @@ TEST(CliRender, PickerIsTheDrawingLibrarysPixelForPixel) {
             RunCli(QStringList{"picker", rom, "--room", QString::number(c.room), "-o", out} + c.options);
         ASSERT_EQ(run.status, 0) << run.err.toStdString();
         EXPECT_TRUE(run.err.isEmpty());
-        auto session = OpenSession(DemoImage(), rom.toStdString());
-        session->SetEntranceBlockset(c.options.contains("--entrance-blockset") ? 7
+        auto shown = OpenSession(DemoImage(), rom.toStdString());
+        shown->SetEntranceBlockset(c.options.contains("--entrance-blockset") ? 7
                                                                                : kDefaultEntranceBlockset);
-        session->ShowRoom(c.room);
-        session->SetPickerPage(c.page);
-        session->SelectTile(c.selected);
-        session->SetGridMode(c.grid);
+        shown->ShowRoom(c.room);
+        shown->SetPickerPage(c.page);
+        shown->SelectTile(c.selected);
+        shown->SetGridMode(c.grid);
         const QImage png = ReadPng(out);
         EXPECT_EQ(png.size(), QSize(kPickerWidth, kPickerHeight));
-        ExpectSamePicture(png, RenderTilePicker(session->Data(), session->Room().graphics, session->Picker(),
-                                                session->View().grid));
+        ExpectSamePicture(png, RenderTilePicker(shown->Data(), shown->Room().graphics, shown->Picker(),
+                                                shown->Options().grid));
     }
 }
 
@@ -197,12 +197,12 @@ TEST(CliExport, EveryRoomAsTheRoomViewDrawsIt) {
     ASSERT_EQ(files.size(), offsets::kRoomCount);
     EXPECT_EQ(files.front(), "room-000.png");
     EXPECT_EQ(files.back(), "room-142.png");
-    auto session = OpenSession(DemoImage(), rom.toStdString());
+    auto shown = OpenSession(DemoImage(), rom.toStdString());
     for (int32_t room : {0, 97, 142}) {
         SCOPED_TRACE(room);
-        Show(*session, Of(room, 4, kShowBG2 | kShowBG1 | kShowDoors, GridMode::Cells32));
+        Show(*shown, Of(room, 4, kShowBG2 | kShowBG1 | kShowDoors, GridMode::Cells32));
         ExpectSamePicture(ReadPng(QDir(dir).filePath(QString::fromStdString(RoomPngName(room)))),
-                          RenderRoomView(session->Data(), session->Room(), session->View()));
+                          RenderRoomView(shown->Data(), shown->Room(), shown->Options()));
     }
 }
 

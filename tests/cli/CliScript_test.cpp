@@ -96,9 +96,9 @@ TEST(CliScript, PrettyInfoIsTheSameJsonIndented) {
 // The tile the saved image holds in `layer`, cell (column, row), quadrant q of `room`.
 int32_t SavedTile(const QString& path, int32_t room, int32_t layer, int32_t column, int32_t row, int32_t q) {
     const QByteArray bytes = Scratch::Read(path);
-    auto session = OpenSession(std::vector<uint8_t>(bytes.begin(), bytes.end()), path.toStdString());
-    session->ShowRoom(room);
-    return session->TileAt(QuadrantRef{layer, row * kRoomColumns + column, q});
+    auto view = OpenSession(std::vector<uint8_t>(bytes.begin(), bytes.end()), path.toStdString());
+    view->ShowRoom(room);
+    return view->TileAt(QuadrantRef{layer, row * kRoomColumns + column, q});
 }
 
 TEST(CliScript, PaintCellPaintsThatQuadrantAsPaintDoesAtAnyPixelOfIt) {

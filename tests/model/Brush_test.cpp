@@ -2,8 +2,9 @@
 // quadrant addressing, capture and painting of stamps with clipping, fills of 4-connected regions with a
 // tile or a stamp pattern, and undo/redo of recorded edits.
 #include "TestImages.h"
-#include "session/Brush.h"
+#include "gamedata/Brush.h"
 #include "session/EditRecord.h"
+#include "view/DocumentView.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +21,7 @@ protected:
     void SetUp() override {
         // Written once: the image writer compresses every sheet.
         static const std::vector<uint8_t> bytes = ImageFrom(SmallContent())->data;
-        const LoadResult result = session.OpenImage(std::make_unique<TsnesROM>(bytes, "small.sfc"));
+        const LoadResult result = view.OpenImage(std::make_unique<TsnesROM>(bytes, "small.sfc"));
         ASSERT_TRUE(result.ok) << result.error;
     }
     // Draws `rows` (one character per quadrant, the character's code is the tile number) into the
@@ -36,7 +37,7 @@ protected:
                 edits.push_back({RefOf({column, row}, layer), int32_t(c)});
             }
         }
-        session.ApplyEdits(edits);
+        view.ApplyEdits(edits);
     }
     // The top-left `columns` x `rows` quadrants of `layer` as characters.
     std::vector<std::string> LayerText(int32_t layer, int32_t columns, int32_t rows) const {
@@ -44,14 +45,15 @@ protected:
         for (int32_t row = 0; row < rows; ++row) {
             std::string line;
             for (int32_t column = 0; column < columns; ++column) {
-                line += char(session.TileAt(RefOf({column, row}, layer)));
+                line += char(view.TileAt(RefOf({column, row}, layer)));
             }
             text.push_back(line);
         }
         return text;
     }
 
-    RoomSession session;
+    ImageDocument document;
+    DocumentView view{document};
 };
 
 TEST(QuadrantPos, AgreesWithTheSessionsQuadrantAtEveryPixel) {
@@ -139,12 +141,12 @@ TEST_F(BrushTest, CaptureTakesTheRectangleRowByRowWhicheverCornersAreGiven) {
     DrawLayer(kLayerBG2, {"abcd", "efgh", "ijkl"});
     DrawLayer(kLayerBG1, {"zzzz", "zzzz", "zzzz"});
     const Stamp expected{3, 2, {'f', 'g', 'h', 'j', 'k', 'l'}};
-    EXPECT_EQ(CaptureStamp(session, kLayerBG2, {1, 1}, {3, 2}), expected);
-    EXPECT_EQ(CaptureStamp(session, kLayerBG2, {3, 2}, {1, 1}), expected);
-    EXPECT_EQ(CaptureStamp(session, kLayerBG2, {1, 2}, {3, 1}), expected);
-    EXPECT_EQ(CaptureStamp(session, kLayerBG2, {2, 2}, {2, 2}), Stamp::OneTile('k'));
+    EXPECT_EQ(CaptureStamp(view.Room().layout, kLayerBG2, {1, 1}, {3, 2}), expected);
+    EXPECT_EQ(CaptureStamp(view.Room().layout, kLayerBG2, {3, 2}, {1, 1}), expected);
+    EXPECT_EQ(CaptureStamp(view.Room().layout, kLayerBG2, {1, 2}, {3, 1}), expected);
+    EXPECT_EQ(CaptureStamp(view.Room().layout, kLayerBG2, {2, 2}, {2, 2}), Stamp::OneTile('k'));
     // Corners past the room are brought to its edge.
-    const Stamp whole = CaptureStamp(session, kLayerBG2, {-4, -9}, {40, 99});
+    const Stamp whole = CaptureStamp(view.Room().layout, kLayerBG2, {-4, -9}, {40, 99});
     EXPECT_EQ(whole.columns, kQuadrantColumns);
     EXPECT_EQ(whole.rows, kQuadrantColumns);
     EXPECT_EQ(whole.tiles.front(), 'a');
@@ -163,9 +165,9 @@ TEST_F(BrushTest, StampPaintsFromItsTopLeftAndIsClippedAtTheRoomsEdges) {
         EXPECT_EQ(edits.front(), (QuadrantEdit{RefOf(c.topLeft, kLayerBG1), '1'}));
     }
     DrawLayer(kLayerBG1, {});
-    session.ApplyEdits(StampEdits(stamp, kLayerBG1, {1, 1}));
+    view.ApplyEdits(StampEdits(stamp, kLayerBG1, {1, 1}));
     EXPECT_EQ(LayerText(kLayerBG1, 4, 4), (std::vector<std::string>{"....", ".12.", ".34.", "...."}));
-    EXPECT_EQ(CaptureStamp(session, kLayerBG1, {1, 1}, {2, 2}), stamp);
+    EXPECT_EQ(CaptureStamp(view.Room().layout, kLayerBG1, {1, 1}, {2, 2}), stamp);
 }
 
 struct FillCase {
@@ -188,18 +190,18 @@ TEST_P(FillTest, ReplacesTheConnectedRegionOfEqualTiles) {
     rows.resize(size_t(kQuadrantColumns), std::string(size_t(kQuadrantColumns), 'x'));
     DrawLayer(kLayerBG2, rows);
     DrawLayer(kLayerBG1, {}); // the other layer is never looked at
-    const WorkLayout before = session.Room().layout;
-    const std::vector<QuadrantEdit> edits = FillEdits(session, kLayerBG2, c.start, c.brush);
+    const WorkLayout before = view.Room().layout;
+    const std::vector<QuadrantEdit> edits = FillEdits(view.Room().layout, kLayerBG2, c.start, c.brush);
     std::set<std::tuple<int32_t, int32_t, int32_t>> distinct;
     for (const QuadrantEdit& edit : edits) {
         EXPECT_TRUE(distinct.insert({edit.where.layer, edit.where.cell, edit.where.quadrant}).second)
             << "a quadrant is edited twice";
-        EXPECT_NE(session.TileAt(edit.where), edit.tile) << "an edit that changes nothing";
+        EXPECT_NE(view.TileAt(edit.where), edit.tile) << "an edit that changes nothing";
     }
-    session.ApplyEdits(edits);
+    view.ApplyEdits(edits);
     const int32_t width = int32_t(c.after.front().size());
     EXPECT_EQ(LayerText(kLayerBG2, width, int32_t(c.after.size())), c.after);
-    EXPECT_EQ(session.Room().layout[0], before[0]);
+    EXPECT_EQ(view.Room().layout[0], before[0]);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -226,46 +228,46 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<FillCase>& info) { return std::string(info.param.name); });
 
 TEST_F(BrushTest, FillOutsideTheRoomDoesNothing) {
-    EXPECT_TRUE(FillEdits(session, kLayerBG1, {32, 0}, Stamp::OneTile(1)).empty());
-    EXPECT_TRUE(FillEdits(session, kLayerBG1, {0, -1}, Stamp::OneTile(1)).empty());
+    EXPECT_TRUE(FillEdits(view.Room().layout, kLayerBG1, {32, 0}, Stamp::OneTile(1)).empty());
+    EXPECT_TRUE(FillEdits(view.Room().layout, kLayerBG1, {0, -1}, Stamp::OneTile(1)).empty());
 }
 
 TEST_F(BrushTest, RecordedEditsUndoAndRedoAsOneStep) {
     DrawLayer(kLayerBG1, {"abc"});
-    const WorkLayout original = session.Room().layout;
+    const WorkLayout original = view.Room().layout;
 
     // A stroke: three changes, the second one painting over the first quadrant again, one a no-op.
     EditRecord stroke;
     const std::vector<QuadrantEdit> first = {{RefOf({0, 0}, 1), 'X'}, {RefOf({1, 0}, 1), 'Y'}};
     const std::vector<QuadrantEdit> second = {{RefOf({0, 0}, 1), 'Z'}};
     const std::vector<QuadrantEdit> unchanged = {{RefOf({2, 0}, 1), 'c'}};
-    stroke.Append(ApplyRecorded(session, first));
-    stroke.Append(ApplyRecorded(session, second));
-    stroke.Append(ApplyRecorded(session, unchanged));
-    const WorkLayout painted = session.Room().layout;
+    stroke.Append(ApplyRecorded(view.Document(), view.RoomNumber(), first));
+    stroke.Append(ApplyRecorded(view.Document(), view.RoomNumber(), second));
+    stroke.Append(ApplyRecorded(view.Document(), view.RoomNumber(), unchanged));
+    const WorkLayout painted = view.Room().layout;
     EXPECT_EQ(LayerText(kLayerBG1, 3, 1), (std::vector<std::string>{"ZYc"}));
     EXPECT_EQ(stroke.redo.size(), 3u);
 
-    session.ApplyEdits(stroke.undo);
-    EXPECT_EQ(session.Room().layout, original);
-    session.ApplyEdits(stroke.redo);
-    EXPECT_EQ(session.Room().layout, painted);
-    session.ApplyEdits(stroke.undo);
-    EXPECT_EQ(session.Room().layout, original);
+    view.ApplyEdits(stroke.undo);
+    EXPECT_EQ(view.Room().layout, original);
+    view.ApplyEdits(stroke.redo);
+    EXPECT_EQ(view.Room().layout, painted);
+    view.ApplyEdits(stroke.undo);
+    EXPECT_EQ(view.Room().layout, original);
 
-    EXPECT_TRUE(ApplyRecorded(session, unchanged).Empty());
+    EXPECT_TRUE(ApplyRecorded(view.Document(), view.RoomNumber(), unchanged).Empty());
 }
 
 TEST_F(BrushTest, RecordOfACopyRoomUndoesAndRedoesIt) {
-    const WorkLayout original = session.Room().layout;
-    const EditRecord copy = RecordOfApplied(session, *session.CopyRoom(kSmallLayoutRoom));
-    const WorkLayout copied = session.Room().layout;
+    const WorkLayout original = view.Room().layout;
+    const EditRecord copy = RecordOfApplied(view.Document(), view.RoomNumber(), *view.CopyRoom(kSmallLayoutRoom));
+    const WorkLayout copied = view.Room().layout;
     ASSERT_NE(copied, original);
-    EXPECT_EQ(copied, session.Data().ExpandLayout(kSmallLayoutRoom));
-    session.ApplyEdits(copy.undo);
-    EXPECT_EQ(session.Room().layout, original);
-    session.ApplyEdits(copy.redo);
-    EXPECT_EQ(session.Room().layout, copied);
+    EXPECT_EQ(copied, view.Data().ExpandLayout(kSmallLayoutRoom));
+    view.ApplyEdits(copy.undo);
+    EXPECT_EQ(view.Room().layout, original);
+    view.ApplyEdits(copy.redo);
+    EXPECT_EQ(view.Room().layout, copied);
 }
 
 } // namespace

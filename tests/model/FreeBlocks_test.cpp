@@ -1,6 +1,7 @@
 // The forecast of free 32x32 definitions that the editor's status bar shows: it must give what packing
 // the work layout really gives, also where the order of take-overs matters and when the table is full.
 #include "GameDataImage.h"
+#include "render/RoomOnShow.h"
 #include "session/FreeBlocks.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // expansion of stored layouts into the work layout.
 #include "GameDataImage.h"
 #include "session/FreeBlocks.h"
-#include "session/RoomSession.h"
+#include "view/DocumentView.h"
 
 #include <gtest/gtest.h>
 
@@ -29,18 +29,19 @@ TestImage ImageWithTilesAndPits(int32_t tiles, const std::vector<uint16_t>& pits
     return image;
 }
 
-// Through the session, which loads every file into the same container and refills the work layout.
+// Through the view, which loads every file into the same container and refills the work layout.
 TEST(GameData, OpeningAgainLeavesNothingOfThePreviousFile) {
-    RoomSession session;
-    const GameData& data = session.Data();
-    ASSERT_TRUE(session.OpenImage(ImageWithTilesAndPits(10, {5, 9}).Image()).ok);
+    ImageDocument document;
+    DocumentView view{document};
+    const GameData& data = view.Data();
+    ASSERT_TRUE(view.OpenImage(ImageWithTilesAndPits(10, {5, 9}).Image()).ok);
     EXPECT_EQ(data.Tile16Count(), 10);
     EXPECT_TRUE(data.pitsHurt[5]);
     const QuadrantEdit edit{QuadrantRef{kLayerBG1, 0, 0}, 1234};
-    session.ApplyEdits(std::span(&edit, 1));
-    ASSERT_EQ(session.Room().layout[0][0][0], 1234);
+    view.ApplyEdits(std::span(&edit, 1));
+    ASSERT_EQ(view.Room().layout[0][0][0], 1234);
 
-    const LoadResult second = session.OpenImage(ImageWithTilesAndPits(3, {6}).Image());
+    const LoadResult second = view.OpenImage(ImageWithTilesAndPits(3, {6}).Image());
     ASSERT_TRUE(second.ok);
     EXPECT_EQ(data.Tile16Count(), 3);
     EXPECT_EQ(data.tiles16.size(), 3u);
@@ -50,12 +51,12 @@ TEST(GameData, OpeningAgainLeavesNothingOfThePreviousFile) {
     EXPECT_TRUE(data.pitsHurt[6]);
     EXPECT_EQ(data.rooms.size(), 143u);
     EXPECT_EQ(data.tiles8.size(), size_t(44 * 64));
-    EXPECT_EQ(session.Room().layout[0][0][0], 0);
-    EXPECT_EQ(session.RoomNumber(), 97); // kept across opens
+    EXPECT_EQ(view.Room().layout[0][0][0], 0);
+    EXPECT_EQ(view.RoomNumber(), 97); // kept across opens
     EXPECT_TRUE(data.IsLoaded());
     // The room on show is drawn with palettes composed from the new file.
-    EXPECT_EQ(session.Room().graphics, data.ComposeRoomGraphics(97, session.EntranceBlockset()));
-    EXPECT_EQ(session.Room().graphics.palette[0], FixedColours()[0]);
+    EXPECT_EQ(view.Room().graphics, data.ComposeRoomGraphics(97, view.EntranceBlockset()));
+    EXPECT_EQ(view.Room().graphics.palette[0], FixedColours()[0]);
 }
 
 // Opening reuses the room records of the previous file (their lists keep their room): every field of every

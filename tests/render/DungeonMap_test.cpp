@@ -6,7 +6,7 @@
 #include "RenderFixture.h"
 #include "demo/DemoRom.h"
 #include "render/RoomView.h"
-#include "session/RoomSession.h"
+#include "view/DocumentView.h"
 
 #include <gtest/gtest.h>
 
@@ -83,13 +83,14 @@ TEST(DungeonMap, EveryRoomsThumbnailAtItsPlace) {
     ASSERT_TRUE(map.result.ok) << map.result.error;
     EXPECT_EQ(reported, 143);
     EXPECT_EQ(map.picture.size(), MapSize(8));
-    RoomSession session;
-    ASSERT_TRUE(session.OpenImage(std::make_unique<TsnesROM>(bytes, "demo.sfc")).ok);
-    session.SetShowFlags(kShowAll);
+    ImageDocument document;
+    DocumentView view{document};
+    ASSERT_TRUE(view.OpenImage(std::make_unique<TsnesROM>(bytes, "demo.sfc")).ok);
+    view.SetShowFlags(kShowAll);
     for (const int32_t room : {0, 97, 142}) {
         SCOPED_TRACE(room);
-        session.ShowRoom(room);
-        const QImage expected = Thumbnail(RenderRoomView(session.Data(), session.Room(), session.View()), 8);
+        view.ShowRoom(room);
+        const QImage expected = Thumbnail(RenderRoomView(view.Data(), view.Room(), view.Options()), 8);
         const QRect place = MapThumbnailRect(room, 8);
         // The lower half, below the room number.
         for (int y = 32; y < 64; ++y)

@@ -6,7 +6,7 @@
 
 #include "demo/DemoRom.h"
 #include "render/ExportRooms.h"
-#include "session/RoomGeometry.h"
+#include "gamedata/RoomGeometry.h"
 
 #include <QImage>
 

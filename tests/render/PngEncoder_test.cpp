@@ -8,7 +8,7 @@
 #include "render/RoomView.h"
 #include "render/TileDraw.h"
 #include "render/TilePicker.h"
-#include "session/RoomSession.h"
+#include "view/DocumentView.h"
 
 #include <QBuffer>
 #include <QColorSpace>
@@ -57,18 +57,19 @@ struct Picture {
 };
 
 std::vector<Picture> Pictures() {
-    RoomSession session;
-    EXPECT_TRUE(session.OpenImage(std::make_unique<TsnesROM>(MakeDemoImage(false), "demo.sfc")).ok);
+    ImageDocument document;
+    DocumentView view{document};
+    EXPECT_TRUE(view.OpenImage(std::make_unique<TsnesROM>(MakeDemoImage(false), "demo.sfc")).ok);
     std::vector<Picture> pictures;
     for (const int32_t room : {0, 1, 97, 142}) {
-        session.ShowRoom(room);
-        session.SetGridMode(GridModeOf(room % kGridModeCount));
+        view.ShowRoom(room);
+        view.SetGridMode(GridModeOf(room % kGridModeCount));
         pictures.push_back({"demo room " + std::to_string(room),
-                            RenderRoomView(session.Data(), session.Room(), session.View()), true});
+                            RenderRoomView(view.Data(), view.Room(), view.Options()), true});
     }
     pictures.push_back(
         {"picker",
-         RenderTilePicker(session.Data(), session.Room().graphics, session.Picker(), GridMode::Quadrants16),
+         RenderTilePicker(view.Data(), view.Room().graphics, view.Picker(), GridMode::Quadrants16),
          true});
     std::mt19937 random(7);
     pictures.push_back({"noise", Filled(300, 200, [&](int, int) { return QRgb(random()); }), true});

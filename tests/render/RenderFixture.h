@@ -2,7 +2,7 @@
 // Small drawing fixtures built in code: game data whose 8x8 tiles are chosen per test, and a room on show
 // whose palette colours can be read back from a pixel; pixel comparison helpers.
 #include "render/TileDraw.h"
-#include "session/RoomOnShow.h"
+#include "render/RoomOnShow.h"
 
 #include <QImage>
 #include <QRect>

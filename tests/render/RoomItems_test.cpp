@@ -1,7 +1,7 @@
 // The Select tool's view of a room: which item lies where, in which order items are picked and stepped
 // through, where a dragged door lands, and how an item is named.
 #include "render/RoomItems.h"
-#include "session/RoomOnShow.h"
+#include "render/RoomOnShow.h"
 
 #include <gtest/gtest.h>
 

@@ -189,9 +189,9 @@ TEST(RoomViewCache, ASecondSessionIsToldApartByWhatItHoldsNotWhereItLies) {
     const std::unique_ptr<Scene> other = BusyScene(2);
     Rendered(*first);
     Rendered(*first);
-    ExpectSamePicture(Rendered(*same), DrawnAnew(*same), "an equal session");
+    ExpectSamePicture(Rendered(*same), DrawnAnew(*same), "an equal view");
     EXPECT_EQ(RoomViewCache::OfThisThread().LastDrawnQuadrants(), 0);
-    ExpectSamePicture(Rendered(*other), DrawnAnew(*other), "another session");
+    ExpectSamePicture(Rendered(*other), DrawnAnew(*other), "another view");
     EXPECT_EQ(RoomViewCache::OfThisThread().LastDrawnQuadrants(), kAllQuadrants);
 }
 

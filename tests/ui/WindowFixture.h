@@ -98,26 +98,31 @@ inline std::vector<uint8_t> ReadFile(const QString& path) {
     return {all.begin(), all.end()};
 }
 
-// A session opened on `bytes` as the window would open them, for expected results.
-inline std::unique_ptr<RoomSession> ModelOf(const std::vector<uint8_t>& bytes, const QString& path) {
-    auto model = std::make_unique<RoomSession>();
-    const LoadResult result = model->OpenImage(std::make_unique<TsnesROM>(bytes, path.toStdString()));
+// A document opened on `bytes` as the window would open them, and a view onto it, for expected results.
+// The pointer keeps the document with the view.
+inline std::shared_ptr<DocumentView> ModelOf(const std::vector<uint8_t>& bytes, const QString& path) {
+    struct Opened {
+        ImageDocument document;
+        DocumentView view{document};
+    };
+    auto opened = std::make_shared<Opened>();
+    const LoadResult result = opened->view.OpenImage(std::make_unique<TsnesROM>(bytes, path.toStdString()));
     if (!result.ok)
         qFatal("model could not open the test image: %s", result.error.c_str());
-    return model;
+    return std::shared_ptr<DocumentView>(opened, &opened->view);
 }
 
-// What the window's views should show for a session, drawn as the window draws them.
-inline QImage RoomViewOf(const RoomSession& s) {
-    return RenderRoomView(s.Data(), s.Room(), s.View());
+// What the window's views should show for a shown, drawn as the window draws them.
+inline QImage RoomViewOf(const DocumentView& s) {
+    return RenderRoomView(s.Data(), s.Room(), s.Options());
 }
-inline QImage RoomViewWithoutGridOf(const RoomSession& s) {
-    return RenderRoomViewWithoutGrid(s.Data(), s.Room(), s.View());
+inline QImage RoomViewWithoutGridOf(const DocumentView& s) {
+    return RenderRoomViewWithoutGrid(s.Data(), s.Room(), s.Options());
 }
-inline QImage PickerOf(const RoomSession& s) {
-    return RenderTilePicker(s.Data(), s.Room().graphics, s.Picker(), s.View().grid);
+inline QImage PickerOf(const DocumentView& s) {
+    return RenderTilePicker(s.Data(), s.Room().graphics, s.Picker(), s.Options().grid);
 }
-inline QImage PickerWithoutGridOf(const RoomSession& s) {
+inline QImage PickerWithoutGridOf(const DocumentView& s) {
     return RenderTilePickerWithoutGrid(s.Data(), s.Room().graphics, s.Picker());
 }
 
@@ -131,7 +136,7 @@ inline std::vector<uint8_t> PackedBytes(const std::vector<uint8_t>& bytes, const
     data.PackWorkLayout(room, layout);
     return data.Rom()->data;
 }
-inline std::vector<uint8_t> PackedBytes(const RoomSession& s) {
+inline std::vector<uint8_t> PackedBytes(const DocumentView& s) {
     return PackedBytes(s.Image()->data, QString::fromStdString(s.Image()->fileName), s.RoomNumber(),
                        s.Room().layout);
 }
@@ -208,8 +213,8 @@ struct WindowFixture {
         return active ? QTest::qWaitForWindowActive(window.get())
                       : QTest::qWaitForWindowExposed(window.get());
     }
-    RoomSession& session() { return window->Session(); }
-    int room() { return session().RoomNumber(); }
+    DocumentView& shown() { return window->Shown(); }
+    int room() { return shown().RoomNumber(); }
 
     QTemporaryDir dir;
     QString path;

@@ -34,9 +34,9 @@ class tst_DungeonMap : public QObject {
                !map()->picture().isNull();
     }
     // The map's thumbnail of `room` equals the drawing library's thumbnail of the room view as the
-    // session shows it now (its lower half, below the room number).
+    // shown shows it now (its lower half, below the room number).
     bool thumbnailShowsSession(int room) {
-        const QImage expected = Thumbnail(RoomViewOf(f->session()), kDefaultMapScale);
+        const QImage expected = Thumbnail(RoomViewOf(f->shown()), kDefaultMapScale);
         const QRect place = MapThumbnailRect(room, kDefaultMapScale);
         const int half = place.height() / 2;
         return map()->picture().copy(place.adjusted(0, half, 0, 0)) ==
@@ -105,7 +105,7 @@ private slots:
         QVERIFY(waitForMap());
         if (edited)
             w().PaintCell(1, 1);
-        QCOMPARE(f->session().HasUnsavedEdits(), edited);
+        QCOMPARE(f->shown().Document().HasUnsavedEdits(), edited);
         f->prompter->answers = {answer};
         clickRoom(5);
         QCOMPARE(f->room(), shown);
@@ -134,7 +134,7 @@ private slots:
         // Copy Room: the room on show with the copied layout, unsaved.
         AnswerRoomDialog(QStringLiteral("3"));
         w().copyRoomAction->trigger();
-        QVERIFY(f->session().HasUnsavedEdits());
+        QVERIFY(f->shown().Document().HasUnsavedEdits());
         QVERIFY(map()->isDrawing());
         QVERIFY(waitForMap());
         QVERIFY(map()->picture() != before);
@@ -152,7 +152,7 @@ private slots:
         QVERIFY(waitForMap());
         const QImage copied = map()->picture();
         w().saveRoomAction->trigger();
-        QVERIFY(!f->session().HasUnsavedEdits());
+        QVERIFY(!f->shown().Document().HasUnsavedEdits());
         QVERIFY(map()->isDrawing());
         QVERIFY(waitForMap());
         QCOMPARE(map()->picture(), copied);
@@ -169,7 +169,7 @@ private slots:
         QVERIFY(WriteFile(patch, CreateBps(f->contentBytes, ImageBytes(content))));
         f->prompter->openPaths = {patch};
         w().applyPatchAction->trigger();
-        QVERIFY(f->session().HasUnwrittenChanges());
+        QVERIFY(f->shown().Document().HasUnwrittenChanges());
         QVERIFY(map()->isDrawing());
         QVERIFY(waitForMap());
         QVERIFY(map()->picture() != before);

@@ -34,10 +34,10 @@ class tst_MainWindow : public QObject {
         return control<QWidget>(name)->property("text").toString();
     }
     void click(const char* name) { QTest::mouseClick(control<QPushButton>(name), Qt::LeftButton); }
-    // Both views show exactly what the drawing library makes of the session now.
+    // Both views show exactly what the drawing library makes of the shown now.
     void verifyViewsShowSession() {
-        QCOMPARE(f->window->roomView->bitmap(), RoomViewOf(f->session()));
-        QCOMPARE(f->window->tilePicker->bitmap(), PickerOf(f->session()));
+        QCOMPARE(f->window->roomView->bitmap(), RoomViewOf(f->shown()));
+        QCOMPARE(f->window->tilePicker->bitmap(), PickerOf(f->shown()));
     }
 
 private slots:
@@ -127,8 +127,8 @@ private slots:
 
         click("nextPageButton");
         QCOMPARE(text("pageNumberLabel"), QStringLiteral("2"));
-        QCOMPARE(f->session().Picker().page, 1);
-        QCOMPARE(w.tilePicker->bitmap(), PickerOf(f->session())); // no tiles yet
+        QCOMPARE(f->shown().Picker().page, 1);
+        QCOMPARE(w.tilePicker->bitmap(), PickerOf(f->shown())); // no tiles yet
         click("previousPageButton");
         click("previousPageButton");
         QCOMPARE(text("pageNumberLabel"), QStringLiteral("3"));
@@ -136,7 +136,7 @@ private slots:
         QTest::mouseClick(w.roomView, Qt::LeftButton, {}, QPoint(10, 10));
         QTest::mouseClick(w.tilePicker, Qt::LeftButton, {}, QPoint(40, 40));
         QVERIFY(w.roomView->bitmap().isNull());
-        QCOMPARE(f->session().Picker().selectedTile, 0);
+        QCOMPARE(f->shown().Picker().selectedTile, 0);
         QCOMPARE(f->prompter->messages.size(), size_t(0));
     }
 
@@ -186,7 +186,7 @@ private slots:
         click(button.toLatin1().constData());
         QCOMPARE(f->room(), to);
         QCOMPARE(text("roomNumberBox"), QString::number(to));
-        QCOMPARE(f->session().Room().layout, f->session().Data().ExpandLayout(to));
+        QCOMPARE(f->shown().Room().layout, f->shown().Data().ExpandLayout(to));
         verifyViewsShowSession();
         QVERIFY(f->prompter->questions.isEmpty()); // nothing to save: no question
     }
@@ -214,11 +214,11 @@ private slots:
         const QImage before = f->window->roomView->bitmap();
         // Paint first: a new entrance blockset keeps the edits.
         f->window->PaintCell(0, 0);
-        const auto edited = f->session().Room().layout;
+        const auto edited = f->shown().Room().layout;
         control<QLineEdit>("entranceBlocksetBox")->setText(typed); // as a paste would
         QCOMPARE(text("entranceBlocksetBox"), shown);
-        QCOMPARE(f->session().EntranceBlockset(), blockset);
-        QCOMPARE(f->session().Room().layout, edited);
+        QCOMPARE(f->shown().EntranceBlockset(), blockset);
+        QCOMPARE(f->shown().Room().layout, edited);
         QCOMPARE(f->room(), 97);
         QCOMPARE(text("tag2Box"), QStringLiteral("64: unknown"));
         verifyViewsShowSession();
@@ -233,11 +233,11 @@ private slots:
         box->selectAll();
         QTest::keyClicks(box, QStringLiteral("40")); // "4", then "40" becomes "31"
         QCOMPARE(box->text(), QStringLiteral("31"));
-        QCOMPARE(f->session().EntranceBlockset(), 31);
+        QCOMPARE(f->shown().EntranceBlockset(), 31);
         QTest::keyClick(box, Qt::Key_Backspace);
         QTest::keyClick(box, Qt::Key_Backspace); // empty becomes "15"
         QCOMPARE(box->text(), QStringLiteral("15"));
-        QCOMPARE(f->session().EntranceBlockset(), 15);
+        QCOMPARE(f->shown().EntranceBlockset(), 15);
     }
 
     void secondOpenResetsStateAndChoiceControls() {
@@ -249,13 +249,13 @@ private slots:
         QTest::mouseClick(w.grid16Button, Qt::LeftButton);
         QTest::mouseClick(w.showSpritesBox, Qt::LeftButton);
         QTest::mouseClick(w.tilePicker, Qt::LeftButton, {}, QPoint(20, 0)); // tile 533 on page 2
-        QCOMPARE(f->session().Picker().selectedTile, 533);
-        QCOMPARE(f->session().View().grid, GridMode::Quadrants16);
+        QCOMPARE(f->shown().Picker().selectedTile, 533);
+        QCOMPARE(f->shown().Options().grid, GridMode::Quadrants16);
 
         QVERIFY(f->open());
         QCOMPARE(f->room(), 98); // the room last on show
-        const PickerChoice& picker = f->session().Picker();
-        const ViewOptions& view = f->session().View();
+        const PickerChoice& picker = f->shown().Picker();
+        const ViewOptions& view = f->shown().Options();
         QCOMPARE(picker.selectedTile, 0);
         QCOMPARE(picker.page, 1); // kept, with its page box
         QCOMPARE(text("pageNumberLabel"), QStringLiteral("2"));
@@ -310,7 +310,7 @@ private slots:
         f->window->PaintCell(0, 0);
         const QImage shown = f->window->roomView->bitmap();
         QVERIFY(!f->window->OpenFile(bad));
-        QVERIFY(f->session().IsOpen());
+        QVERIFY(f->shown().IsOpen());
         QCOMPARE(f->window->roomView->bitmap(), shown);
         QVERIFY(f->window->stepUpButton->isEnabled());
     }

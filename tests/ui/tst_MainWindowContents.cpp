@@ -57,7 +57,7 @@ class tst_MainWindowContents : public QObject {
 
     MainWindow& w() { return *f->window; }
     ViewMouse view() { return {&w(), w().roomView}; }
-    const Troom& record() { return f->session().Room().record; }
+    const Troom& record() { return f->shown().Room().record; }
     void typeInto(QLineEdit* box, const QString& text) {
         box->setFocus();
         box->selectAll();
@@ -105,10 +105,10 @@ private slots:
 
         view().click(Qt::LeftButton, grab);
         QCOMPARE(ItemAt(record(), kShowAll, grab), std::optional<RoomItemRef>(item));
-        QImage outlined = RoomViewOf(f->session());
+        QImage outlined = RoomViewOf(f->shown());
         DrawSelectionOutline(outlined, ItemArea(record(), item));
         QCOMPARE(w().roomView->bitmap(), outlined);
-        QVERIFY(w().roomView->bitmap() != RoomViewOf(f->session()));
+        QVERIFY(w().roomView->bitmap() != RoomViewOf(f->shown()));
         QVERIFY(!w().isWindowModified()); // selecting is no edit
 
         view().drag(Qt::LeftButton, {grab, grab + QPoint(3, 3), dragTo});
@@ -126,7 +126,7 @@ private slots:
         w().undoAction->trigger();
         QVERIFY(SameContents(record(), before)); // bytes and all
         QVERIFY(!w().isWindowModified());
-        outlined = RoomViewOf(f->session());
+        outlined = RoomViewOf(f->shown());
         DrawSelectionOutline(outlined, ItemArea(record(), item));
         QCOMPARE(w().roomView->bitmap(), outlined);
     }
@@ -136,19 +136,19 @@ private slots:
     void tabStatusAndTools() {
         view().click(Qt::LeftButton, QPoint(400, 400)); // nothing there
         QTest::keyClick(w().roomView, Qt::Key_Tab);
-        QImage outlined = RoomViewOf(f->session());
+        QImage outlined = RoomViewOf(f->shown());
         DrawSelectionOutline(outlined, QRect(64, 64, 32, 32)); // the object: list 1 comes first
         QCOMPARE(w().roomView->bitmap(), outlined);
         QTest::keyClick(w().roomView, Qt::Key_Tab);
         QTest::keyClick(w().roomView, Qt::Key_Tab);
-        outlined = RoomViewOf(f->session());
+        outlined = RoomViewOf(f->shown());
         DrawSelectionOutline(outlined, QRect(160, 192, 16, 16)); // then the door, then the sprite
         QCOMPARE(w().roomView->bitmap(), outlined);
 
         view().move(QPoint(120, 40));
         QCOMPARE(w().pointStatus->text(), QStringLiteral("Pixel 120, 40   door 0: type 1, top wall, slot 0"));
         w().paintToolAction->trigger();
-        QCOMPARE(w().roomView->bitmap(), RoomViewOf(f->session()));
+        QCOMPARE(w().roomView->bitmap(), RoomViewOf(f->shown()));
         view().move(QPoint(121, 40));
         QVERIFY(w().pointStatus->text().contains(QStringLiteral("Cell")));
     }
@@ -183,7 +183,7 @@ private slots:
     void leavingTheRoomAsksAboutContentEdits() {
         view().click(Qt::LeftButton, QPoint(165, 197));
         QTest::keyClick(w().roomView, Qt::Key_Right);
-        QVERIFY(f->session().HasUnsavedEdits());
+        QVERIFY(f->shown().Document().HasUnsavedEdits());
         w().stepRightAction->trigger(); // answered Cancel
         QCOMPARE(f->prompter->questions, QStringList({"Save changes to room 97?"}));
         QCOMPARE(f->room(), kRoom);
@@ -206,9 +206,9 @@ private slots:
         const QImage before = w().roomView->bitmap();
         typeInto(w().paletteBox, QStringLiteral("3"));
         QCOMPARE(int(record().GetPalette()), 3);
-        QCOMPARE(w().roomView->bitmap(), RoomViewOf(f->session()));
+        QCOMPARE(w().roomView->bitmap(), RoomViewOf(f->shown()));
         QVERIFY(w().roomView->bitmap() != before);
-        QCOMPARE(w().tilePicker->bitmap(), PickerOf(f->session()));
+        QCOMPARE(w().tilePicker->bitmap(), PickerOf(f->shown()));
         QCOMPARE(w().undoStack()->text(0), QStringLiteral("Set Palette"));
 
         w().tag1Box->setCurrentIndex(12);

@@ -26,13 +26,13 @@ namespace {
 using Ref = std::tuple<int, int, int>; // layer (1, 2), cell, quadrant
 
 // The quadrants where the work layout differs from the stored layout of the room on show.
-std::set<Ref> ChangedQuadrants(const RoomSession& session) {
-    const WorkLayout stored = session.Data().ExpandLayout(session.RoomNumber());
+std::set<Ref> ChangedQuadrants(const DocumentView& shown) {
+    const WorkLayout stored = shown.Data().ExpandLayout(shown.RoomNumber());
     std::set<Ref> changed;
     for (int layer = 0; layer < 2; ++layer)
         for (int cell = 0; cell < kRoomCells; ++cell)
             for (int q = 0; q < 4; ++q)
-                if (session.Room().layout[size_t(layer)][size_t(cell)][size_t(q)] !=
+                if (shown.Room().layout[size_t(layer)][size_t(cell)][size_t(q)] !=
                     stored[size_t(layer)][size_t(cell)][size_t(q)])
                     changed.insert({layer + 1, cell, q});
     return changed;
@@ -46,12 +46,12 @@ class tst_MainWindowEditing : public QObject {
     std::unique_ptr<WindowFixture> f;
 
     MainWindow& w() { return *f->window; }
-    const PickerChoice& picker() { return f->session().Picker(); }
-    const ViewOptions& view() { return f->session().View(); }
-    int tileAt(int layer, int cell, int quadrant) { return f->session().TileAt({layer, cell, quadrant}); }
+    const PickerChoice& picker() { return f->shown().Picker(); }
+    const ViewOptions& view() { return f->shown().Options(); }
+    int tileAt(int layer, int cell, int quadrant) { return f->shown().TileAt({layer, cell, quadrant}); }
     void verifyViewsShowSession() {
-        QCOMPARE(w().roomView->bitmap(), RoomViewOf(f->session()));
-        QCOMPARE(w().tilePicker->bitmap(), PickerOf(f->session()));
+        QCOMPARE(w().roomView->bitmap(), RoomViewOf(f->shown()));
+        QCOMPARE(w().tilePicker->bitmap(), PickerOf(f->shown()));
     }
     // Mouse events as the platform delivers them to the window, so that Qt routes them (and its implicit
     // grab applies) as for a real mouse. Positions are in roomView's pixels.
@@ -92,7 +92,7 @@ private slots:
         selectTile(5);
         press(Qt::LeftButton, at);
         release(Qt::LeftButton, at);
-        QCOMPARE(ChangedQuadrants(f->session()), std::set<Ref>({{1, cell, quadrant}}));
+        QCOMPARE(ChangedQuadrants(f->shown()), std::set<Ref>({{1, cell, quadrant}}));
         QCOMPARE(tileAt(1, cell, quadrant), 5);
         verifyViewsShowSession();
     }
@@ -101,7 +101,7 @@ private slots:
         QCOMPARE(picker().selectedTile, 0);
         QTest::mouseClick(w().roomView, Qt::LeftButton, {}, QPoint(40, 40));
         QCOMPARE(tileAt(1, 17, 0), 0);
-        QCOMPARE(ChangedQuadrants(f->session()).size(), size_t(1));
+        QCOMPARE(ChangedQuadrants(f->shown()).size(), size_t(1));
     }
 
     void dragPaintsInsideAndNothingOutside_data() {
@@ -134,7 +134,7 @@ private slots:
                 }
         }
         QVERIFY(path.count({1, 16, 1}) == 1); // between the press and the first move: no gap
-        QCOMPARE(ChangedQuadrants(f->session()), path);
+        QCOMPARE(ChangedQuadrants(f->shown()), path);
         verifyViewsShowSession();
     }
 
@@ -147,7 +147,7 @@ private slots:
         press(Qt::RightButton, {40, 40});
         move({80, 40});
         release(Qt::RightButton, {80, 40});
-        QVERIFY(ChangedQuadrants(f->session()).empty());
+        QVERIFY(ChangedQuadrants(f->shown()).empty());
         QCOMPARE(w().roomView->bitmap(), before);
         // The middle button still selects in the picker.
         QTest::mouseClick(w().tilePicker, Qt::MiddleButton, {}, QPoint(2 * 16, 0));
@@ -168,7 +168,7 @@ private slots:
         QFETCH(int, tile);
         QFETCH(int, page);
         const std::vector<QuadrantEdit> put = {{{layer, 2, 1}, tile}};
-        f->session().ApplyEdits(put);
+        f->shown().ApplyEdits(put);
         const QImage roomBefore = w().roomView->bitmap(); // not redrawn after ApplyEdits above
         if (layer == 2)
             QTest::mouseClick(w().editBG2Button, Qt::LeftButton);
@@ -177,7 +177,7 @@ private slots:
         QCOMPARE(picker().selectedTile, tile);
         QCOMPARE(picker().page, page);
         QCOMPARE(w().pageNumberLabel->text(), QString::number(page + 1));
-        QCOMPARE(w().tilePicker->bitmap(), PickerOf(f->session()));
+        QCOMPARE(w().tilePicker->bitmap(), PickerOf(f->shown()));
         QCOMPARE(w().roomView->bitmap(), roomBefore); // the room view is not redrawn
     }
 
@@ -196,14 +196,14 @@ private slots:
         QFETCH(int, page);
         QFETCH(QPoint, at);
         QFETCH(int, selected);
-        QCOMPARE(f->session().Data().Tile16Count(), 1311);
+        QCOMPARE(f->shown().Data().Tile16Count(), 1311);
         selectTile(9);
         for (int i = 0; i < page; ++i)
             QTest::mouseClick(w().nextPageButton, Qt::LeftButton);
         const QImage pickerBefore = w().tilePicker->bitmap();
         QTest::mouseClick(w().tilePicker, Qt::LeftButton, {}, at);
         QCOMPARE(picker().selectedTile, selected < 0 ? 9 : selected);
-        QCOMPARE(w().tilePicker->bitmap(), PickerOf(f->session()));
+        QCOMPARE(w().tilePicker->bitmap(), PickerOf(f->shown()));
         if (selected >= 0)
             QVERIFY(w().tilePicker->bitmap() != pickerBefore); // the frame moved onto the page
     }
@@ -221,7 +221,7 @@ private slots:
 
         // After a pick past the table the page box shows page 4; "->" goes back to page 1, "<-" steps down.
         const std::vector<QuadrantEdit> put = {{{1, 0, 0}, 1600}};
-        f->session().ApplyEdits(put);
+        f->shown().ApplyEdits(put);
         QTest::mouseClick(w().roomView, Qt::RightButton, {}, QPoint(1, 1));
         QCOMPARE(page(), QStringLiteral("4"));
         QTest::mouseClick(w().previousPageButton, Qt::LeftButton);
@@ -237,7 +237,7 @@ private slots:
         QVERIFY(w().editBG2Button->isChecked() && !w().editBG1Button->isChecked());
         selectTile(11);
         QTest::mouseClick(w().roomView, Qt::LeftButton, {}, QPoint(33, 0));
-        QCOMPARE(ChangedQuadrants(f->session()), std::set<Ref>({{2, 1, 0}}));
+        QCOMPARE(ChangedQuadrants(f->shown()), std::set<Ref>({{2, 1, 0}}));
 
         // Hiding BG2 hides the change but keeps it.
         QTest::mouseClick(w().showBG2Box, Qt::LeftButton);
@@ -248,7 +248,7 @@ private slots:
         QTest::mouseClick(w().editBG1Button, Qt::LeftButton);
         QCOMPARE(view().editLayer, 1);
         QTest::mouseClick(w().roomView, Qt::LeftButton, {}, QPoint(33, 0));
-        QCOMPARE(ChangedQuadrants(f->session()), std::set<Ref>({{1, 1, 0}, {2, 1, 0}}));
+        QCOMPARE(ChangedQuadrants(f->shown()), std::set<Ref>({{1, 1, 0}, {2, 1, 0}}));
     }
 
     void gridButtonsReachBothViews_data() {
@@ -303,7 +303,7 @@ private slots:
         QTest::mouseClick(w().stepRightButton, Qt::LeftButton);
         QTest::mouseClick(w().stepLeftButton, Qt::LeftButton);
         QCOMPARE(f->room(), 97);
-        QVERIFY(ChangedQuadrants(f->session()).empty());
+        QVERIFY(ChangedQuadrants(f->shown()).empty());
         QCOMPARE(f->prompter->questions, QStringList({"Save changes to room 97?"}));
     }
 
@@ -327,12 +327,12 @@ private slots:
         QEvent leave(QEvent::Leave);
         QApplication::sendEvent(w().roomView, &leave);
         const int side = kRoomPixels * zoom;
-        const QImage drawn = Opaque(RoomViewOf(f->session())).scaled(side, side);
-        QCOMPARE(w().roomView->bitmap(), RoomViewOf(f->session()));
+        const QImage drawn = Opaque(RoomViewOf(f->shown())).scaled(side, side);
+        QCOMPARE(w().roomView->bitmap(), RoomViewOf(f->shown()));
         QCOMPARE(w().roomView->grab(QRect(0, 0, side, side)).toImage().convertToFormat(QImage::Format_RGB32),
                  drawn);
         const QString forecast =
-            FreeBlocksText(ForecastFreeBlocks(f->session().Data(), f->session().Room().layout));
+            FreeBlocksText(ForecastFreeBlocks(f->shown().Data(), f->shown().Room().layout));
         QTRY_COMPARE(w().freeBlocksStatus->text(), forecast);
         release(Qt::LeftButton, {95, 404});
         QCOMPARE(w().freeBlocksStatus->text(), forecast);

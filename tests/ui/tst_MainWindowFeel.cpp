@@ -30,12 +30,12 @@ namespace {
 using Place = std::pair<int, int>; // quadrant column, row
 
 // The quadrants of `layer` whose tile differs from `before`.
-std::set<Place> ChangedPlaces(const RoomSession& session, const WorkLayout& before, int layer) {
+std::set<Place> ChangedPlaces(const DocumentView& shown, const WorkLayout& before, int layer) {
     std::set<Place> changed;
     for (int row = 0; row < kQuadrantColumns; ++row)
         for (int column = 0; column < kQuadrantColumns; ++column) {
             const QuadrantRef ref = RefOf({column, row}, layer);
-            if (session.TileAt(ref) != before[size_t(layer - 1)][size_t(ref.cell)][size_t(ref.quadrant)])
+            if (shown.TileAt(ref) != before[size_t(layer - 1)][size_t(ref.cell)][size_t(ref.quadrant)])
                 changed.insert({column, row});
         }
     return changed;
@@ -57,7 +57,7 @@ class tst_MainWindowFeel : public QObject {
     ViewMouse picker() { return {&w(), w().tilePicker}; }
     void selectTile(int tile) {
         picker().click(Qt::LeftButton, {(tile % 14) * 16 + 3, (tile / 14) * 16 + 3});
-        QCOMPARE(f->session().Picker().selectedTile, tile);
+        QCOMPARE(f->shown().Picker().selectedTile, tile);
     }
 
 private slots:
@@ -87,21 +87,21 @@ private slots:
         QFETCH(int, changed);
         if (stampColumns > 0) {
             // Two distinct tiles side by side, captured with a right-button drag.
-            f->session().ApplyEdits(std::vector<QuadrantEdit>{{RefOf({0, 30}, kLayerBG1), 700},
+            f->shown().ApplyEdits(std::vector<QuadrantEdit>{{RefOf({0, 30}, kLayerBG1), 700},
                                                               {RefOf({1, 30}, kLayerBG1), 701}});
             room().drag(Qt::RightButton, {PixelOf(0, 30), PixelOf(1, 30)});
             QVERIFY(w().stamp() && w().stamp()->columns == stampColumns);
         } else {
             selectTile(5);
         }
-        const WorkLayout before = f->session().Room().layout;
+        const WorkLayout before = f->shown().Room().layout;
         const int steps = w().undoStack()->count();
         room().press(Qt::LeftButton, PixelOf(path.front().x(), path.front().y()));
         for (const QPoint& at : path)
             room().move(PixelOf(at.x(), at.y()));
         room().release(Qt::LeftButton, PixelOf(path.back().x(), path.back().y()));
 
-        const std::set<Place> painted = ChangedPlaces(f->session(), before, kLayerBG1);
+        const std::set<Place> painted = ChangedPlaces(f->shown(), before, kLayerBG1);
         QCOMPARE(int(painted.size()), changed);
         // Every place on each line between two events is painted, as far as it lies in the room.
         for (qsizetype i = 1; i < path.size(); ++i)
@@ -110,13 +110,13 @@ private slots:
                 if (at.column < kQuadrantColumns && at.row < kQuadrantColumns)
                     QVERIFY2(painted.count({at.column, at.row}) == 1,
                              qPrintable(QStringLiteral("%1,%2").arg(at.column).arg(at.row)));
-        QCOMPARE(ChangedPlaces(f->session(), before, kLayerBG2), std::set<Place>());
-        QCOMPARE(w().roomView->bitmap(), RoomViewOf(f->session()));
+        QCOMPARE(ChangedPlaces(f->shown(), before, kLayerBG2), std::set<Place>());
+        QCOMPARE(w().roomView->bitmap(), RoomViewOf(f->shown()));
 
         // One undo step takes the whole stroke back.
         QCOMPARE(w().undoStack()->count(), steps + 1);
         w().undoAction->trigger();
-        QCOMPARE(f->session().Room().layout, before);
+        QCOMPARE(f->shown().Room().layout, before);
     }
 
     // --- Preview --------------------------------------------------------------------------------------
@@ -126,7 +126,7 @@ private slots:
         room().move({40, 70});
         QCOMPARE(w().roomView->preview(), QRect(32, 64, 16, 16));
         QCOMPARE(w().roomView->previewBrush(),
-                 RenderBrushPicture(f->session().Data(), f->session().Room().graphics, Stamp::OneTile(9)));
+                 RenderBrushPicture(f->shown().Data(), f->shown().Room().graphics, Stamp::OneTile(9)));
         // Drawn half transparent: the view's pixels inside the place are neither the room's nor the tile's.
         const QImage shown = w().roomView->grab(QRect(32, 64, 16, 16)).toImage();
         const QImage bitmap = w().roomView->bitmap();
@@ -142,7 +142,7 @@ private slots:
             }
         QVERIFY(blended > 0);
         // Nothing is painted by showing it, and it leaves with the pointer.
-        QCOMPARE(f->session().Room().layout, ModelOf(f->contentBytes, f->path)->Room().layout);
+        QCOMPARE(f->shown().Room().layout, ModelOf(f->contentBytes, f->path)->Room().layout);
         QEvent leave(QEvent::Leave);
         QApplication::sendEvent(w().roomView, &leave);
         QCOMPARE(w().roomView->preview(), QRect());
@@ -172,18 +172,18 @@ private slots:
         (layer == 1 ? w().editBG1Button : w().editBG2Button)->click();
         QCheckBox* show = layer == 1 ? w().showBG1Box : w().showBG2Box;
         show->click();
-        const WorkLayout before = f->session().Room().layout;
+        const WorkLayout before = f->shown().Room().layout;
         room().press(Qt::LeftButton, {40, 40}, modifiers);
         room().move({90, 40});
         room().release(Qt::LeftButton, {90, 40}, modifiers);
-        QCOMPARE(f->session().Room().layout, before);
+        QCOMPARE(f->shown().Room().layout, before);
         QCOMPARE(w().statusBar()->currentMessage(), message);
         QCOMPARE(w().undoStack()->count(), 0);
         QVERIFY(!w().isWindowModified());
 
         show->click(); // shown again, it paints
         room().click(Qt::LeftButton, {40, 40}, modifiers);
-        QVERIFY(f->session().Room().layout != before);
+        QVERIFY(f->shown().Room().layout != before);
     }
 
     // --- Picker ---------------------------------------------------------------------------------------
@@ -201,15 +201,15 @@ private slots:
              QRegion(QRect(9 * 16, 17 * 16, 5 * 16, 16)) + QRegion(QRect(0, 18 * 16, 224, 20 * 16))},
         };
         for (const auto& page : pages) {
-            QCOMPARE(f->session().Picker().page, page.page);
+            QCOMPARE(f->shown().Picker().page, page.page);
             QCOMPARE(w().pageNumberLabel->text(), QString::number(page.page + 1));
             QCOMPARE(w().pageTilesLabel->text(), page.tiles);
             QCOMPARE(w().tilePicker->hatched(), page.empty);
-            QCOMPARE(w().tilePicker->bitmap(), PickerOf(f->session())); // the picture stays
+            QCOMPARE(w().tilePicker->bitmap(), PickerOf(f->shown())); // the picture stays
             QTest::mouseClick(w().nextPageButton, Qt::LeftButton);
         }
         // A pick of a tile past the last page turns to a page with no tiles at all.
-        f->session().ApplyEdits(std::vector<QuadrantEdit>{{RefOf({0, 0}, kLayerBG1), 1600}});
+        f->shown().ApplyEdits(std::vector<QuadrantEdit>{{RefOf({0, 0}, kLayerBG1), 1600}});
         room().click(Qt::RightButton, PixelOf(0, 0));
         QCOMPARE(w().pageTilesLabel->text(), QStringLiteral("no tiles"));
         QCOMPARE(w().tilePicker->hatched(), QRegion(QRect(0, 0, 224, 608)));
@@ -247,13 +247,13 @@ private slots:
         w().zoomInAction->trigger();
         w().zoomInAction->trigger();
         w().pickerZoom2xAction->trigger();
-        QCOMPARE(w().roomView->bitmap(), RoomViewOf(f->session())); // the picture is the same
-        QCOMPARE(w().tilePicker->bitmap(), PickerOf(f->session()));
+        QCOMPARE(w().roomView->bitmap(), RoomViewOf(f->shown())); // the picture is the same
+        QCOMPARE(w().tilePicker->bitmap(), PickerOf(f->shown()));
         const struct {
             ImageView* view;
             QImage withoutGrid;
-        } views[] = {{w().roomView, RoomViewWithoutGridOf(f->session())},
-                     {w().tilePicker, PickerWithoutGridOf(f->session())}};
+        } views[] = {{w().roomView, RoomViewWithoutGridOf(f->shown())},
+                     {w().tilePicker, PickerWithoutGridOf(f->shown())}};
         for (const auto& v : views) {
             QVERIFY(v.view->showsZoomedPicture());
             const int zoom = v.view->zoom();
@@ -323,13 +323,13 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(int, room);
         QFETCH(QString, message);
-        const WorkLayout before = f->session().Room().layout;
+        const WorkLayout before = f->shown().Room().layout;
         WhenRoomDialogShows([typed](RoomNumberDialog& dialog) {
             QTest::keyClicks(dialog.numberBox, typed); // replaces the selected room number
             QTest::keyClick(dialog.numberBox, Qt::Key_Return);
         });
         (copying ? w().copyRoomAction : w().goToRoomAction)->trigger();
-        const RoomSession& s = f->session();
+        const DocumentView& s = f->shown();
         if (copying) {
             QCOMPARE(f->room(), 97);
             QCOMPARE(s.Room().layout, room < 0 ? before : s.Data().ExpandLayout(room));
@@ -396,7 +396,7 @@ private slots:
         QCOMPARE(f->room(), 97); // not while typing
         QTest::keyClick(box, Qt::Key_Return);
         QCOMPARE(f->room(), 12);
-        QCOMPARE(w().roomView->bitmap(), RoomViewOf(f->session()));
+        QCOMPARE(w().roomView->bitmap(), RoomViewOf(f->shown()));
         QTest::keyClick(box, Qt::Key_Up);
         QCOMPARE(f->room(), 13);
 

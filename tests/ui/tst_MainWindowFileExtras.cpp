@@ -65,7 +65,7 @@ class tst_MainWindowFileExtras : public QObject {
         QApplication::sendEvent(&w(), &dropped);
         return true;
     }
-    QString openPath() { return QString::fromStdString(f->session().Image()->fileName); }
+    QString openPath() { return QString::fromStdString(f->shown().Image()->fileName); }
     // The fixture's image with room 97's BG1 naming definition `definition`, written over the open file in
     // place, as another program would; returns its bytes.
     std::vector<uint8_t> changedByAnother(uint16_t definition) {
@@ -77,7 +77,7 @@ class tst_MainWindowFileExtras : public QObject {
         return bytes;
     }
     // What Save writes for the window's edits: its image with the work layout packed.
-    std::vector<uint8_t> savedWithOurEdit() { return PackedBytes(f->session()); }
+    std::vector<uint8_t> savedWithOurEdit() { return PackedBytes(f->shown()); }
     // The window becomes the active one again; what that asks is asked once the event loop comes round.
     void activate() {
         QEvent activation(QEvent::ActivationChange);
@@ -85,7 +85,7 @@ class tst_MainWindowFileExtras : public QObject {
         QCoreApplication::processEvents();
     }
     void paint() { room().click(Qt::LeftButton, {1, 1}); }
-    QImage shownAsPng() { return Opaque(RoomViewOf(f->session())).convertToFormat(QImage::Format_RGB32); }
+    QImage shownAsPng() { return Opaque(RoomViewOf(f->shown())).convertToFormat(QImage::Format_RGB32); }
     static QImage readPng(const QString& path) { return QImage(path).convertToFormat(QImage::Format_RGB32); }
 
 private slots:
@@ -142,7 +142,7 @@ private slots:
         QCOMPARE(f->prompter->questions, QStringList({"Save changes to room 97?"}));
         const bool opened = answer == Prompter::Answer::Discard;
         QCOMPARE(openPath(), QFileInfo(opened ? f->path : other).absoluteFilePath());
-        QCOMPARE(f->session().HasUnsavedEdits(), !opened);
+        QCOMPARE(f->shown().Document().HasUnsavedEdits(), !opened);
     }
 
     void recentFileThatIsGoneLeavesTheList() {
@@ -179,7 +179,7 @@ private slots:
         QVERIFY(drop(other));
         QTRY_COMPARE(f->prompter->questions.size(), edited ? 1 : 0);
         QTRY_COMPARE(openPath(), QFileInfo(opened ? other : f->path).absoluteFilePath());
-        QCOMPARE(f->session().HasUnsavedEdits(), edited && !opened);
+        QCOMPARE(f->shown().Document().HasUnsavedEdits(), edited && !opened);
         QCOMPARE(w().windowTitle().startsWith(QStringLiteral("dropped.sfc")), opened);
     }
 
@@ -245,7 +245,7 @@ private slots:
         w().saveRoomAction->trigger();
         QVERIFY(f->prompter->messages.empty());
         QVERIFY(!QFile::exists(f->path + QStringLiteral(".bak")));
-        QVERIFY(!f->session().HasUnwrittenChanges());
+        QVERIFY(!f->shown().Document().HasUnwrittenChanges());
     }
 
     void backupThatCannotBeWrittenStopsTheSave() {
@@ -258,7 +258,7 @@ private slots:
         QVERIFY2(text.startsWith(QStringLiteral("Could not keep a backup")), qPrintable(text));
         QVERIFY2(text.contains(QStringLiteral("rom.sfc.bak")), qPrintable(text));
         QVERIFY(ReadFile(f->path) == f->contentBytes); // not saved
-        QVERIFY(f->session().HasUnsavedEdits());
+        QVERIFY(f->shown().Document().HasUnsavedEdits());
         QVERIFY(w().isWindowModified());
 
         // Asked at Exit, Save fails the same way and the window stays.
@@ -269,7 +269,7 @@ private slots:
         QVERIFY(QDir(backup).removeRecursively());
         w().saveRoomAction->trigger();
         QVERIFY(ReadFile(backup) == f->contentBytes);
-        QVERIFY(!f->session().HasUnwrittenChanges());
+        QVERIFY(!f->shown().Document().HasUnwrittenChanges());
     }
 
     void preferencesDialogStoresTheBackupChoice_data() {
@@ -313,16 +313,16 @@ private slots:
         switch (answer) {
         case Prompter::DiskAnswer::Overwrite:
             QVERIFY(ReadFile(f->path) == ours);
-            QVERIFY(!f->session().HasUnwrittenChanges());
+            QVERIFY(!f->shown().Document().HasUnwrittenChanges());
             break;
         case Prompter::DiskAnswer::Reload:
             QVERIFY(ReadFile(f->path) == theirs);
-            QVERIFY(f->session().Image()->data == theirs);
+            QVERIFY(f->shown().Image()->data == theirs);
             QVERIFY(!w().isWindowModified());
             break;
         case Prompter::DiskAnswer::Cancel:
             QVERIFY(ReadFile(f->path) == theirs);
-            QVERIFY(f->session().HasUnwrittenChanges());
+            QVERIFY(f->shown().Document().HasUnwrittenChanges());
             w().saveRoomAction->trigger(); // asked again at the next Save
             QCOMPARE(f->prompter->questions.size(), 2);
             QVERIFY(ReadFile(f->path) == theirs);
@@ -362,9 +362,9 @@ private slots:
         const QString path = f->dir.filePath(QStringLiteral("zeros.sfc"));
         QVERIFY(WriteFile(path, zeros));
         QVERIFY(w().OpenFile(path));
-        const size_t warnings = f->session().LoadWarningCount();
+        const size_t warnings = f->shown().Document().LoadWarningCount();
         QVERIFY(warnings > 1);
-        f->session().SelectTile(1);
+        f->shown().SelectTile(1);
         paint();
         f->prompter->saveAnywayAnswers = {save};
         w().saveRoomAction->trigger();

@@ -43,7 +43,7 @@ class tst_MainWindowFiles : public QObject {
 
     MainWindow& w() { return *f->window; }
     void paint(int tile, QPoint at) {
-        f->session().SelectTile(tile);
+        f->shown().SelectTile(tile);
         QTest::mouseClick(w().roomView, Qt::LeftButton, {}, at);
     }
     // The image bytes the model writes for the fixture's image after the same paints and a pack.
@@ -85,15 +85,15 @@ private slots:
         w().saveRoomAction->trigger();
         QVERIFY2(f->prompter->messages.empty(), qPrintable(f->prompter->texts().join('\n')));
         QVERIFY(ReadFile(f->path) == expectedAfter({{5, {1, 1}}, {700, {100, 100}}}));
-        QVERIFY(!f->session().HasUnwrittenChanges());
-        QCOMPARE(f->session().TileAt({1, 51, 0}), 700); // the work layout stays as it was
+        QVERIFY(!f->shown().Document().HasUnwrittenChanges());
+        QCOMPARE(f->shown().TileAt({1, 51, 0}), 700); // the work layout stays as it was
 
         // The room shows its saved layout when shown again, without a question.
         QTest::mouseClick(w().stepRightButton, Qt::LeftButton);
         QTest::mouseClick(w().stepLeftButton, Qt::LeftButton);
         QVERIFY(f->prompter->questions.isEmpty());
-        QCOMPARE(f->session().TileAt({1, 0, 0}), 5);
-        QCOMPARE(f->session().TileAt({1, 51, 0}), 700);
+        QCOMPARE(f->shown().TileAt({1, 0, 0}), 5);
+        QCOMPARE(f->shown().TileAt({1, 51, 0}), 700);
     }
 
     // Nothing changed since Open: the file already holds what the window shows and is not written again.
@@ -125,8 +125,8 @@ private slots:
         model->PaintAt(20, 20);
         model->PaintAt(84, 116);
         QVERIFY(ReadFile(full) == PackedBytes(*model));
-        QVERIFY(f->session().HasUnsavedEdits()); // the cells kept their old blocks
-        QCOMPARE(f->session().TileAt({1, 0, 3}), 1000);
+        QVERIFY(f->shown().Document().HasUnsavedEdits()); // the cells kept their old blocks
+        QCOMPARE(f->shown().TileAt({1, 0, 3}), 1000);
     }
 
     // A Save that writes nothing shows only its failure: the out-of-space message is about a save that
@@ -145,7 +145,7 @@ private slots:
         QCOMPARE(f->prompter->messages.size(), size_t(1));
         const QString message = f->prompter->messages.front().text;
         QVERIFY2(message.startsWith(QStringLiteral("Could not save")), qPrintable(message));
-        QCOMPARE(f->session().TileAt({1, 0, 3}), 1000);
+        QCOMPARE(f->shown().TileAt({1, 0, 3}), 1000);
     }
 
     void failedSaveKeepsTheEditsForALaterSave() {
@@ -163,8 +163,8 @@ private slots:
         const QString message = f->prompter->messages.front().text;
         QVERIFY2(message.startsWith(QStringLiteral("Could not save")), qPrintable(message));
         QVERIFY2(message.contains(QStringLiteral("rom.sfc")), qPrintable(message));
-        QCOMPARE(f->session().TileAt({1, 0, 0}), 5);
-        QVERIFY(f->session().HasUnwrittenChanges());
+        QCOMPARE(f->shown().TileAt({1, 0, 0}), 5);
+        QVERIFY(f->shown().Document().HasUnwrittenChanges());
 
         // Exit asks; Save fails again, so the window stays open with the edits.
         f->prompter->answers = {Prompter::Answer::Save};
@@ -177,7 +177,7 @@ private slots:
         QCOMPARE(f->prompter->messages.size(), size_t(2));
         f->path = inFolder;
         QVERIFY(ReadFile(inFolder) == expectedAfter({{5, {1, 1}}}));
-        QVERIFY(!f->session().HasUnwrittenChanges());
+        QVERIFY(!f->shown().Document().HasUnwrittenChanges());
     }
 
     void copyRoomThroughTheDialog_data() {
@@ -196,34 +196,34 @@ private slots:
         QFETCH(int, copied);
         paint(5, {1, 1});
         QTest::mouseClick(w().nextPageButton, Qt::LeftButton);
-        const WorkLayout before = f->session().Room().layout;
-        const PickerChoice pickerChoiceBefore = f->session().Picker();
-        const ViewOptions viewBefore = f->session().View();
+        const WorkLayout before = f->shown().Room().layout;
+        const PickerChoice pickerChoiceBefore = f->shown().Picker();
+        const ViewOptions viewBefore = f->shown().Options();
         const QImage pickerBefore = w().tilePicker->bitmap();
 
         AnswerRoomDialog(typed);
         w().copyRoomAction->trigger();
 
-        const RoomSession& s = f->session();
+        const DocumentView& s = f->shown();
         QCOMPARE(s.Room().layout, copied < 0 ? before : s.Data().ExpandLayout(copied));
         QCOMPARE(f->room(), 97);
         QCOMPARE(w().roomNumberBox->text(), QStringLiteral("97"));
         QCOMPARE(s.Picker().selectedTile, pickerChoiceBefore.selectedTile);
         QCOMPARE(s.Picker().page, pickerChoiceBefore.page);
-        QCOMPARE(s.View().editLayer, viewBefore.editLayer);
+        QCOMPARE(s.Options().editLayer, viewBefore.editLayer);
         QCOMPARE(w().tilePicker->bitmap(), pickerBefore);
         QCOMPARE(w().roomView->bitmap(), RoomViewOf(s));
         QVERIFY(f->prompter->messages.empty());
     }
 
     void copyRoomCancelledCopiesNothingAndEachDialogStartsEmpty() {
-        const WorkLayout before = f->session().Room().layout;
+        const WorkLayout before = f->shown().Room().layout;
         WhenRoomDialogShows([](RoomNumberDialog& dialog) {
             QTest::keyClicks(dialog.numberBox, QStringLiteral("12"));
             QTest::mouseClick(dialog.cancelButton, Qt::LeftButton);
         });
         w().copyRoomAction->trigger();
-        QCOMPARE(f->session().Room().layout, before);
+        QCOMPARE(f->shown().Room().layout, before);
 
         QString shownText = QStringLiteral("not seen");
         WhenRoomDialogShows([&shownText](RoomNumberDialog& dialog) {
@@ -232,7 +232,7 @@ private slots:
         });
         w().copyRoomAction->trigger();
         QCOMPARE(shownText, QString());
-        QCOMPARE(f->session().Room().layout, before);
+        QCOMPARE(f->shown().Room().layout, before);
     }
 
     void copyRoomThenSaveStoresTheCopyInTheRoomOnShow() {
@@ -279,8 +279,8 @@ private slots:
         QCOMPARE(w().isVisible(), !(closing && wentOn));
         QCOMPARE(f->room(), action == Action::Step && wentOn ? 98 : 97);
         if (!wentOn) {
-            QCOMPARE(f->session().TileAt({1, 0, 0}), 5);
-            QVERIFY(f->session().HasUnsavedEdits());
+            QCOMPARE(f->shown().TileAt({1, 0, 0}), 5);
+            QVERIFY(f->shown().Document().HasUnsavedEdits());
         }
         QVERIFY(f->prompter->messages.empty());
     }

@@ -46,7 +46,7 @@ class tst_MainWindowPatch : public QObject {
             qFatal("cannot write %s", qPrintable(path));
         return path;
     }
-    const std::vector<uint8_t>& image() { return f->session().Image()->data; }
+    const std::vector<uint8_t>& image() { return f->shown().Image()->data; }
 
 private slots:
     void init() {
@@ -86,7 +86,7 @@ private slots:
         QCOMPARE(f->prompter->questions.size(), 1);
         QCOMPARE(f->prompter->suggestedPaths, QStringList{f->dir.filePath(QStringLiteral("rom.ips"))});
         QVERIFY2(f->prompter->messages.empty(), qPrintable(f->prompter->texts().join('\n')));
-        QVERIFY(!f->session().HasUnwrittenChanges());
+        QVERIFY(!f->shown().Document().HasUnwrittenChanges());
         const std::vector<uint8_t> saved = ReadFile(f->path);
         QVERIFY(saved != f->contentBytes);
         const std::vector<uint8_t> patch = ReadFile(f->dir.filePath(written));
@@ -115,7 +115,7 @@ private slots:
         QCOMPARE(f->prompter->questions.size(), 1);
         QCOMPARE(f->prompter->suggestedPaths.size(), dialogShown ? 1 : 0);
         QVERIFY(ReadFile(f->path) == f->contentBytes); // not saved
-        QVERIFY(f->session().HasUnsavedEdits());       // the edit is kept either way
+        QVERIFY(f->shown().Document().HasUnsavedEdits());       // the edit is kept either way
         if (dialogShown) {
             // The patch of what is saved: nothing, and the window says so.
             QVERIFY(ReadFile(patchPath) == std::vector<uint8_t>({'P', 'A', 'T', 'C', 'H', 'E', 'O', 'F'}));
@@ -144,8 +144,8 @@ private slots:
         QCOMPARE(w().tag1Box->currentIndex(), 3);
         QVERIFY(!w().pitsHurtBox->isChecked());
         QCOMPARE(w().undoStack()->count(), 0);
-        QVERIFY(!f->session().HasUnsavedEdits());
-        QVERIFY(f->session().HasUnwrittenChanges());
+        QVERIFY(!f->shown().Document().HasUnsavedEdits());
+        QVERIFY(f->shown().Document().HasUnwrittenChanges());
         QVERIFY(w().isWindowModified());
         const auto model = ModelOf(ChangedImage(), f->path);
         QCOMPARE(w().roomView->bitmap(), RoomViewOf(*model));
@@ -188,7 +188,7 @@ private slots:
         QVERIFY2(text.startsWith(QStringLiteral("Could not apply the patch")), qPrintable(text));
         QVERIFY2(text.contains(why), qPrintable(text));
         QVERIFY(image() == saved);
-        QVERIFY(!f->session().HasUnwrittenChanges());
+        QVERIFY(!f->shown().Document().HasUnwrittenChanges());
         QVERIFY(!w().isWindowModified());
         QCOMPARE(w().roomView->bitmap(), before);
     }

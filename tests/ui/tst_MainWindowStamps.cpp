@@ -20,7 +20,7 @@ class tst_MainWindowStamps : public QObject {
 
     MainWindow& w() { return *f->window; }
     ViewMouse room() { return {&w(), w().roomView}; }
-    const WorkLayout& layout() { return f->session().Room().layout; }
+    const WorkLayout& layout() { return f->shown().Room().layout; }
     static QPoint pixelOf(QuadrantPos pos) { return {pos.column * 16 + 5, pos.row * 16 + 9}; }
     // Gives quadrant (column, row) of BG1 a distinct tile: 1000 + row * 32 + column, so every stamp differs.
     void numberBG1() {
@@ -28,7 +28,7 @@ class tst_MainWindowStamps : public QObject {
         for (int row = 0; row < kQuadrantColumns; ++row)
             for (int column = 0; column < kQuadrantColumns; ++column)
                 edits.push_back({RefOf({column, row}, kLayerBG1), 1000 + row * 32 + column});
-        f->session().ApplyEdits(edits);
+        f->shown().ApplyEdits(edits);
     }
     Stamp captureByDrag(QuadrantPos from, QuadrantPos to) {
         room().drag(Qt::RightButton, {pixelOf(from), pixelOf(to)});
@@ -71,7 +71,7 @@ private slots:
         room().release(Qt::RightButton, to);
 
         QVERIFY(w().stamp().has_value());
-        const Stamp expected = CaptureStamp(f->session(), layer, {quadrants.left(), quadrants.top()},
+        const Stamp expected = CaptureStamp(f->shown().Room().layout, layer, {quadrants.left(), quadrants.top()},
                                             {quadrants.right(), quadrants.bottom()});
         QCOMPARE(*w().stamp(), expected);
         QCOMPARE(expected.columns, quadrants.width());
@@ -99,8 +99,8 @@ private slots:
         const WorkLayout before = layout();
         w().undoStack()->redo();
         QCOMPARE(layout(), LayoutWith(before, StampEdits(stamp, kLayerBG1, {at.x(), at.y()})));
-        QCOMPARE(f->session().TileAt(RefOf({at.x(), at.y()}, kLayerBG1)), stamp.tiles.front());
-        QCOMPARE(w().roomView->bitmap(), RoomViewOf(f->session()));
+        QCOMPARE(f->shown().TileAt(RefOf({at.x(), at.y()}, kLayerBG1)), stamp.tiles.front());
+        QCOMPARE(w().roomView->bitmap(), RoomViewOf(f->shown()));
     }
 
     void dragWithAStampPaintsAtEveryQuadrantPassedAsOneStep() {
@@ -131,18 +131,18 @@ private slots:
         captureByDrag({1, 1}, {3, 2});
         room().click(Qt::RightButton, pixelOf({7, 4}));
         QVERIFY(!w().stamp().has_value());
-        QCOMPARE(f->session().Picker().selectedTile, 1000 + 4 * 32 + 7);
+        QCOMPARE(f->shown().Picker().selectedTile, 1000 + 4 * 32 + 7);
         QCOMPARE(w().brushStatus->text(), QStringLiteral("Brush: tile %1").arg(1000 + 4 * 32 + 7));
         room().click(Qt::LeftButton, pixelOf({0, 0}));
-        QCOMPARE(f->session().TileAt(RefOf({0, 0}, kLayerBG1)), 1000 + 4 * 32 + 7);
-        QCOMPARE(f->session().TileAt(RefOf({1, 0}, kLayerBG1)), 1000 + 1); // one quadrant only
+        QCOMPARE(f->shown().TileAt(RefOf({0, 0}, kLayerBG1)), 1000 + 4 * 32 + 7);
+        QCOMPARE(f->shown().TileAt(RefOf({1, 0}, kLayerBG1)), 1000 + 1); // one quadrant only
 
         captureByDrag({1, 1}, {3, 2});
         QVERIFY(w().stamp().has_value());
         QTest::mouseClick(w().tilePicker, Qt::LeftButton, {}, QPoint(16 * 4 + 2, 2));
         QVERIFY(!w().stamp().has_value());
-        const int chosen = f->session().Picker().page * kPickerPageTiles + 4; // the picks turned the page
-        QCOMPARE(f->session().Picker().selectedTile, chosen);
+        const int chosen = f->shown().Picker().page * kPickerPageTiles + 4; // the picks turned the page
+        QCOMPARE(f->shown().Picker().selectedTile, chosen);
         QCOMPARE(w().brushStatus->text(), QStringLiteral("Brush: tile %1").arg(chosen));
     }
 
@@ -158,12 +158,12 @@ private slots:
         for (const QuadrantPos pos : {QuadrantPos{4, 3}, QuadrantPos{5, 3}, QuadrantPos{6, 3},
                                       QuadrantPos{7, 3}, QuadrantPos{4, 4}, QuadrantPos{8, 4}})
             region.push_back({RefOf(pos, kLayerBG1), 5});
-        f->session().ApplyEdits(region);
+        f->shown().ApplyEdits(region);
         Stamp brush = Stamp::OneTile(9);
         if (withStamp)
             brush = captureByDrag({20, 20}, {21, 20});
         else
-            f->session().SelectTile(9);
+            f->shown().SelectTile(9);
         const WorkLayout before = layout();
 
         room().press(Qt::LeftButton, pixelOf({5, 3}), Qt::ShiftModifier);
@@ -171,7 +171,7 @@ private slots:
         room().release(Qt::LeftButton, pixelOf({20, 20}));
 
         const auto tile = [this](int column, int row) {
-            return f->session().TileAt(RefOf({column, row}, kLayerBG1));
+            return f->shown().TileAt(RefOf({column, row}, kLayerBG1));
         };
         for (int column = 4; column < 8; ++column)
             QCOMPARE(tile(column, 3), brush.TileAt(column - 5, 0));
@@ -179,7 +179,7 @@ private slots:
         QCOMPARE(tile(8, 4), 5);
         QCOMPARE(tile(20, 20), before[0][RefOf({20, 20}, 1).cell][RefOf({20, 20}, 1).quadrant]);
         QCOMPARE(w().undoStack()->count(), 1);
-        QCOMPARE(w().roomView->bitmap(), RoomViewOf(f->session()));
+        QCOMPARE(w().roomView->bitmap(), RoomViewOf(f->shown()));
         w().undoStack()->undo();
         QCOMPARE(layout(), before);
     }

@@ -28,18 +28,18 @@ class tst_MainWindowUndo : public QObject {
 
     MainWindow& w() { return *f->window; }
     ViewMouse room() { return {&w(), w().roomView}; }
-    const WorkLayout& layout() { return f->session().Room().layout; }
-    void verifyRoomViewShowsSession() { QCOMPARE(w().roomView->bitmap(), RoomViewOf(f->session())); }
+    const WorkLayout& layout() { return f->shown().Room().layout; }
+    void verifyRoomViewShowsSession() { QCOMPARE(w().roomView->bitmap(), RoomViewOf(f->shown())); }
     // What a gesture needs first: for the fill a region of equal tiles (room 97's quadrants all differ
     // from their neighbours), made outside the history.
     void prepare(Gesture gesture) {
-        f->session().SelectTile(7);
+        f->shown().SelectTile(7);
         if (gesture != Gesture::Fill)
             return;
         std::vector<QuadrantEdit> region;
         for (int column = 4; column < 8; ++column)
             region.push_back({RefOf({column, 3}, kLayerBG1), 5});
-        f->session().ApplyEdits(region);
+        f->shown().ApplyEdits(region);
         w().RedrawRoomView();
     }
     void perform(Gesture gesture) {
@@ -83,7 +83,7 @@ private slots:
         QFETCH(QString, undoText);
         prepare(gesture);
         const WorkLayout before = layout();
-        const bool editedBefore = w().Session().HasUnsavedEdits();
+        const bool editedBefore = w().Shown().Document().HasUnsavedEdits();
         perform(gesture);
         const WorkLayout after = layout();
         QVERIFY(after != before);
@@ -171,7 +171,7 @@ private slots:
 
     void undoDuringAStrokeEndsTheStrokeFirst() {
         const WorkLayout stored = layout();
-        f->session().SelectTile(9);
+        f->shown().SelectTile(9);
         room().click(Qt::LeftButton, {200, 200}); // a first step, so that Undo is enabled
         const WorkLayout firstStep = layout();
         room().press(Qt::LeftButton, {1, 1});
@@ -183,9 +183,9 @@ private slots:
         QCOMPARE(layout(), firstStep);
         QCOMPARE(w().undoStack()->count(), 2);
         w().redoAction->trigger();
-        QCOMPARE(f->session().TileAt({1, 0, 0}), 9);
-        QCOMPARE(f->session().TileAt({1, 1, 0}), 9);
-        QVERIFY(f->session().TileAt({1, 2, 1}) != 9);
+        QCOMPARE(f->shown().TileAt({1, 0, 0}), 9);
+        QCOMPARE(f->shown().TileAt({1, 1, 0}), 9);
+        QVERIFY(f->shown().TileAt({1, 2, 1}) != 9);
         w().undoAction->trigger();
         w().undoAction->trigger();
         QCOMPARE(layout(), stored);

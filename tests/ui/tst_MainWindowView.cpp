@@ -61,15 +61,15 @@ private slots:
 
         // Picker place (3, 2) of page 1, then the quadrant at room pixel (48, 20): cell 1, quadrant 3.
         picker().click(Qt::LeftButton, {3 * 16 + 15, 2 * 16});
-        QCOMPARE(f->session().Picker().selectedTile, 2 * 14 + 3);
+        QCOMPARE(f->shown().Picker().selectedTile, 2 * 14 + 3);
         room().click(Qt::LeftButton, {48, 20});
-        QCOMPARE(f->session().TileAt({1, 1, 3}), 31);
-        QCOMPARE(f->session().TileAt({1, 1, 2}), f->session().Data().ExpandLayout(97)[0][1][2]);
+        QCOMPARE(f->shown().TileAt({1, 1, 3}), 31);
+        QCOMPARE(f->shown().TileAt({1, 1, 2}), f->shown().Data().ExpandLayout(97)[0][1][2]);
         // The pixels next to the quadrant's edge, (47, 20) and (48, 31), are in quadrants 2 and 3.
         room().click(Qt::RightButton, {47, 20});
-        QVERIFY(f->session().Picker().selectedTile != 31);
+        QVERIFY(f->shown().Picker().selectedTile != 31);
         room().click(Qt::RightButton, {48, 31});
-        QCOMPARE(f->session().Picker().selectedTile, 31);
+        QCOMPARE(f->shown().Picker().selectedTile, 31);
 
         w().actualSizeAction->trigger();
         QCOMPARE(w().roomView->size(), QSize(512, 512));
@@ -138,7 +138,7 @@ private slots:
         QCOMPARE(w().pointStatus->text(),
                  QStringLiteral(
                      "Pixel 48, 20   Cell 1, quadrant 3   16x16 BG1 395, BG2 1191   32x32 BG1 98, BG2 297"));
-        f->session().SelectTile(7);
+        f->shown().SelectTile(7);
         room().click(Qt::LeftButton, {48, 20});
         room().move({49, 21});
         QCOMPARE(w().pointStatus->text(), QStringLiteral("Pixel 49, 21   Cell 1, quadrant 3   16x16 BG1 7, "
@@ -155,7 +155,7 @@ private slots:
     }
 
     void statusBarForecastsFreeDefinitionsAndShowsTheBrush() {
-        const int32_t freeNow = ForecastFreeBlocks(f->session().Data(), f->session().Room().layout).now;
+        const int32_t freeNow = ForecastFreeBlocks(f->shown().Data(), f->shown().Room().layout).now;
         QCOMPARE(w().freeBlocksStatus->text(), QStringLiteral("Free 32x32: %1").arg(freeNow));
         QCOMPARE(w().brushStatus->text(), QStringLiteral("Brush: tile 0"));
         picker().click(Qt::LeftButton, {16 * 5, 0});
@@ -218,11 +218,11 @@ private slots:
             QTest::keySequence(&w(), QKeySequence(keys[i]));
         QCOMPARE(f->room(), shown);
         QCOMPARE(w().roomNumberBox->text(), QString::number(shown));
-        QCOMPARE(f->session().View().editLayer, editLayer);
+        QCOMPARE(f->shown().Options().editLayer, editLayer);
         QCOMPARE(w().editBG2Button->isChecked(), editLayer == 2);
-        QCOMPARE(NumberOf(f->session().View().grid), gridMode);
+        QCOMPARE(NumberOf(f->shown().Options().grid), gridMode);
         QCOMPARE(w().noGridButton->isChecked(), gridMode == NumberOf(GridMode::None));
-        QCOMPARE(w().roomView->bitmap(), RoomViewOf(f->session()));
+        QCOMPARE(w().roomView->bitmap(), RoomViewOf(f->shown()));
         QCOMPARE(w().zoom(), zoom);
     }
 
@@ -231,7 +231,7 @@ private slots:
         QCOMPARE(f->prompter->fileDialogs, 1);
         room().click(Qt::LeftButton, {1, 1});
         QTest::keySequence(&w(), QKeySequence(Qt::CTRL | Qt::Key_S));
-        QVERIFY(!f->session().HasUnwrittenChanges());
+        QVERIFY(!f->shown().Document().HasUnwrittenChanges());
         QVERIFY(ReadFile(f->path) != f->contentBytes);
         QTest::keySequence(&w(), QKeySequence(Qt::CTRL | Qt::Key_Q));
         QVERIFY(!w().isVisible());
@@ -259,7 +259,7 @@ private slots:
         QCOMPARE(w().roomNumberBox->text(), QString::number(shown));
         const bool valid = typed.toInt() >= 0 && typed.toInt() <= 142 && typed != QStringLiteral("x");
         QCOMPARE(f->prompter->questions.size(), valid ? 1 : 0);
-        QCOMPARE(f->session().HasUnsavedEdits(), shown == 97);
+        QCOMPARE(f->shown().Document().HasUnsavedEdits(), shown == 97);
     }
 
     void digitsTypedIntoTheBlocksetBoxAreText() {
@@ -269,11 +269,11 @@ private slots:
         QCOMPARE(w().entranceBlocksetBox->text(), QStringLiteral("2"));
         QTest::keyClicks(w().entranceBlocksetBox, QStringLiteral("1"));
         QCOMPARE(w().entranceBlocksetBox->text(), QStringLiteral("21"));
-        QCOMPARE(f->session().View().editLayer, 1);
-        QCOMPARE(f->session().EntranceBlockset(), 21);
+        QCOMPARE(f->shown().Options().editLayer, 1);
+        QCOMPARE(f->shown().EntranceBlockset(), 21);
         w().stepUpButton->setFocus(); // anywhere but a line edit the digits choose the edit layer
         QTest::keyClick(w().stepUpButton, Qt::Key_2);
-        QCOMPARE(f->session().View().editLayer, 2);
+        QCOMPARE(f->shown().Options().editLayer, 2);
         QCOMPARE(w().entranceBlocksetBox->text(), QStringLiteral("21"));
     }
 };

@@ -23,7 +23,7 @@ class tst_PaintTool : public QObject {
         EditRecord record;
         QString text;
     };
-    std::unique_ptr<RoomSession> session;
+    std::shared_ptr<DocumentView> shown;
     std::unique_ptr<ImageView> view;
     std::unique_ptr<PaintTool> tool;
     std::vector<Handed> handed;
@@ -39,10 +39,10 @@ class tst_PaintTool : public QObject {
 
 private slots:
     void init() {
-        session = ModelOf(DistinctRoomsImage(), QStringLiteral("rom.sfc"));
-        session->SelectTile(5);
+        shown = ModelOf(DistinctRoomsImage(), QStringLiteral("rom.sfc"));
+        shown->SelectTile(5);
         view = std::make_unique<ImageView>();
-        tool = std::make_unique<PaintTool>(*session, *view);
+        tool = std::make_unique<PaintTool>(*shown, *view);
         handed.clear();
         areas = picks = 0;
         refusals.clear();
@@ -50,18 +50,19 @@ private slots:
                 [this](const EditRecord& record, const QString& text) {
                     handed.push_back({record, text});
                 });
-        connect(tool.get(), &PaintTool::areaPainted, this, [this] { ++areas; });
+        // A stroke's steps are changes of the document as they are made.
+        shown->Document().AddListener([this](const ChangeSet&) { ++areas; });
         connect(tool.get(), &PaintTool::tilePicked, this, [this] { ++picks; });
         connect(tool.get(), &PaintTool::refused, this, [this](const QString& text) { refusals << text; });
     }
     void cleanup() {
         tool.reset();
         view.reset();
-        session.reset();
+        shown.reset();
     }
 
     void aStrokeIsOneChangeHandedOverAtTheRelease() {
-        const WorkLayout before = session->Room().layout;
+        const WorkLayout before = shown->Room().layout;
         press(Qt::LeftButton, Quadrant(0, 0));
         move(Qt::LeftButton, Quadrant(3, 0)); // a fast move: the quadrants between are painted too
         move(Qt::LeftButton, Quadrant(3, 0)); // the brush is already there
@@ -71,19 +72,19 @@ private slots:
         QCOMPARE(handed.size(), size_t(1));
         QCOMPARE(handed[0].text, QStringLiteral("Paint"));
         QCOMPARE(handed[0].record.redo.size(), size_t(4));
-        QCOMPARE(session->Room().layout, LayoutWith(before, handed[0].record.redo));
-        session->ApplyEdits(handed[0].record.undo);
-        QCOMPARE(session->Room().layout, before);
+        QCOMPARE(shown->Room().layout, LayoutWith(before, handed[0].record.redo));
+        shown->ApplyEdits(handed[0].record.undo);
+        QCOMPARE(shown->Room().layout, before);
     }
 
     void pressesThatChangeNothingHandOverNothing() {
-        const WorkLayout before = session->Room().layout;
+        const WorkLayout before = shown->Room().layout;
         // A hidden edit layer: the press says why and paints nothing.
-        session->SetShown(kShowBG1, false);
+        shown->SetShown(kShowBG1, false);
         press(Qt::LeftButton, Quadrant(1, 1));
         release(Qt::LeftButton, Quadrant(1, 1));
         QCOMPARE(refusals, QStringList{QStringLiteral("BG1 is hidden: show it to paint")});
-        session->SetShown(kShowBG1, true);
+        shown->SetShown(kShowBG1, true);
         // A second button during a stroke does nothing; the stroke goes on.
         press(Qt::LeftButton, Quadrant(1, 1));
         press(Qt::RightButton, Quadrant(2, 2));
@@ -94,7 +95,7 @@ private slots:
         press(Qt::LeftButton, Quadrant(1, 1));
         release(Qt::LeftButton, Quadrant(1, 1));
         QCOMPARE(handed.size(), size_t(1));
-        QCOMPARE(session->Room().layout, LayoutWith(before, handed[0].record.redo));
+        QCOMPARE(shown->Room().layout, LayoutWith(before, handed[0].record.redo));
     }
 
     void fillIsHandedOverAtThePress() {

@@ -1,4 +1,4 @@
-#include "session/ContentEdit.h"
+#include "gamedata/ContentEdit.h"
 
 #include "gamedata/door.h"
 

@@ -1,4 +1,4 @@
-#include "session/RoomGeometry.h"
+#include "gamedata/RoomGeometry.h"
 
 namespace korvu {
 

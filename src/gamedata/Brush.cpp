@@ -1,4 +1,4 @@
-#include "session/Brush.h"
+#include "gamedata/Brush.h"
 
 #include <algorithm>
 #include <array>
@@ -49,7 +49,7 @@ int32_t Stamp::TileAt(int32_t column, int32_t row) const {
     return tiles[size_t(Wrap(row, rows) * columns + Wrap(column, columns))];
 }
 
-Stamp CaptureStamp(const RoomSession& session, int32_t layer, QuadrantPos corner, QuadrantPos otherCorner) {
+Stamp CaptureStamp(const WorkLayout& layout, int32_t layer, QuadrantPos corner, QuadrantPos otherCorner) {
     const auto clamp = [](int32_t v) { return std::clamp(v, 0, kQuadrantColumns - 1); };
     const int32_t left = clamp(std::min(corner.column, otherCorner.column));
     const int32_t right = clamp(std::max(corner.column, otherCorner.column));
@@ -59,7 +59,7 @@ Stamp CaptureStamp(const RoomSession& session, int32_t layer, QuadrantPos corner
     stamp.tiles.reserve(size_t(stamp.columns) * size_t(stamp.rows));
     for (int32_t row = top; row <= bottom; ++row) {
         for (int32_t column = left; column <= right; ++column) {
-            stamp.tiles.push_back(session.TileAt(RefOf({column, row}, layer)));
+            stamp.tiles.push_back(TileOf(layout, RefOf({column, row}, layer)));
         }
     }
     return stamp;
@@ -79,13 +79,13 @@ std::vector<QuadrantEdit> StampEdits(const Stamp& stamp, int32_t layer, Quadrant
     return edits;
 }
 
-std::vector<QuadrantEdit> FillEdits(const RoomSession& session, int32_t layer, QuadrantPos start,
+std::vector<QuadrantEdit> FillEdits(const WorkLayout& layout, int32_t layer, QuadrantPos start,
                                     const Stamp& brush) {
     std::vector<QuadrantEdit> edits;
     if (!IsInside(start)) {
         return edits;
     }
-    const int32_t target = session.TileAt(RefOf(start, layer));
+    const int32_t target = TileOf(layout, RefOf(start, layer));
     // The region is found on the layer as it is, before any quadrant changes, so a brush tile equal to
     // the target number cannot make the region grow or stop early.
     std::array<bool, size_t(kQuadrantColumns * kQuadrantColumns)> seen{};
@@ -106,7 +106,7 @@ std::vector<QuadrantEdit> FillEdits(const RoomSession& session, int32_t layer, Q
                 continue;
             }
             bool& visited = seen[size_t(next.row * kQuadrantColumns + next.column)];
-            if (!visited && session.TileAt(RefOf(next, layer)) == target) {
+            if (!visited && TileOf(layout, RefOf(next, layer)) == target) {
                 visited = true;
                 pending.push_back(next);
             }

@@ -8,6 +8,8 @@
 // stores it (layer, cell, quadrant).
 #include "gamedata/RoomData.h"
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 
@@ -37,6 +39,13 @@ struct QuadrantRef {
     bool operator==(const QuadrantRef&) const = default;
 };
 
+// A tile stored into one quadrant.
+struct QuadrantEdit {
+    QuadrantRef where;
+    int32_t tile = 0;
+    bool operator==(const QuadrantEdit&) const = default;
+};
+
 // A quadrant by its column and row, 0-31 each inside the room.
 struct QuadrantPos {
     int32_t column = 0;
@@ -57,6 +66,19 @@ struct PixelRect {
 constexpr bool IsValid(const QuadrantRef& where) {
     return (where.layer == kLayerBG1 || where.layer == kLayerBG2) && where.cell >= 0 &&
            where.cell < kRoomCells && where.quadrant >= 0 && where.quadrant < kQuadrantsPerCell;
+}
+
+// A room's two layers as 16x16 tile numbers, the form a room is edited in:
+// layout[layer][cell][quadrant], layer 0 BG1, 1 BG2.
+using WorkLayout = std::array<std::array<std::array<int32_t, kQuadrantsPerCell>, kRoomCells>, 2>;
+
+// The tile a work layout holds at `where`; 0 for an address that names no quadrant.
+constexpr int32_t TileOf(const WorkLayout& layout, const QuadrantRef& where) {
+    return IsValid(where) ? layout[size_t(where.layer - 1)][size_t(where.cell)][size_t(where.quadrant)] : 0;
+}
+// The slot of a real quadrant (IsValid).
+constexpr int32_t& TileSlot(WorkLayout& layout, const QuadrantRef& where) {
+    return layout[size_t(where.layer - 1)][size_t(where.cell)][size_t(where.quadrant)];
 }
 // Whether a quadrant position lies inside the room.
 constexpr bool IsInside(QuadrantPos pos) {

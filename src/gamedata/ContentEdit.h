@@ -1,7 +1,8 @@
 #pragma once
-// One change of what the room on show holds, besides its layout: a header byte, the telepathic message,
-// an object's place, type or bytes, a door, a sprite's place or number. The session applies each through
-// RoomSession::ApplyContentEdit, which returns the edit that undoes it, as ApplyEdits does for the layout.
+// One change of what a room holds, besides its layout: a header byte, the telepathic message, an object's
+// place, type or bytes, a door, a sprite's place or number, as a value; and the pure functions that make it
+// on a room record and say what undoes it. The document (session/ImageDocument.h) applies each to a room's
+// draft and keeps the edit that undoes it.
 #include "gamedata/RoomContentEdits.h"
 
 #include <cstdint>

@@ -1,9 +1,9 @@
-// The editing session on images from the image writer: open, room stepping, header texts, painting,
+// The editing view on images from the image writer: open, room stepping, header texts, painting,
 // picking, paging, Copy Room, and saving with its failures.
 #include "gamedata/RomWriter.h"
 #include "rom/AtomicFile.h"
 #include "rom/Patch.h"
-#include "session/RoomSession.h"
+#include "view/DocumentView.h"
 
 #include <gtest/gtest.h>
 
@@ -43,7 +43,7 @@ RomContent DistinctRooms() {
 class RoomSessionTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() / ("korvu-session-" + std::to_string(::getpid()));
+        dir = fs::temp_directory_path() / ("korvu-view-" + std::to_string(::getpid()));
         fs::create_directories(dir);
         path = (dir / "rom.sfc").string();
         Write(path, DistinctRooms());
@@ -62,57 +62,59 @@ protected:
         return {std::istreambuf_iterator<char>(in), {}};
     }
     void OpenOk() {
-        const LoadResult result = session.Open(path);
+        const LoadResult result = view.Open(path);
         ASSERT_TRUE(result.ok) << result.error;
         ASSERT_TRUE(result.warnings.empty()) << result.warnings.front();
     }
 
     fs::path dir;
     std::string path;
-    RoomSession session;
+    ImageDocument document;
+    DocumentView view{document};
 };
 
-TEST(RoomSession, StartsOnRoom97WithTheDefaultGraphicsAndNoImage) {
-    const RoomSession session;
-    EXPECT_FALSE(session.IsOpen());
-    EXPECT_EQ(session.Image(), nullptr);
-    EXPECT_EQ(session.RoomNumber(), 97);
-    EXPECT_EQ(session.Data().Tile16Count(), 0);
-    EXPECT_EQ(session.Room().graphics.sheetSlots, (std::array<uint8_t, 8>{0, 1, 16, 7, 14, 35, 28, 15}));
-    EXPECT_EQ(session.Room().graphics.palette, (std::array<TColor32, 64>{}));
+TEST(DocumentView, StartsOnRoom97WithTheDefaultGraphicsAndNoImage) {
+    ImageDocument document;
+    const DocumentView view(document);
+    EXPECT_FALSE(view.IsOpen());
+    EXPECT_EQ(view.Image(), nullptr);
+    EXPECT_EQ(view.RoomNumber(), 97);
+    EXPECT_EQ(view.Data().Tile16Count(), 0);
+    EXPECT_EQ(view.Room().graphics.sheetSlots, (std::array<uint8_t, 8>{0, 1, 16, 7, 14, 35, 28, 15}));
+    EXPECT_EQ(view.Room().graphics.palette, (std::array<TColor32, 64>{}));
     EXPECT_EQ(FixedColours(), (std::array<TColor32, 8>{0x00000000, 0xFF282828, 0xFF305030, 0xFF407048,
                                                        0xFF80A870, 0xFFC8D0A0, 0xFF606080, 0xFF484868}));
 }
 
 TEST_F(RoomSessionTest, OpenShowsRoom97AndResetsTheEditingState) {
-    session.SelectTile(600);
-    session.SetPickerPage(2);
-    session.SetEditLayer(2);
-    session.SetShowFlags(3);
-    session.SetGridMode(GridMode::Quadrants16);
+    view.SelectTile(600);
+    view.SetPickerPage(2);
+    view.SetEditLayer(2);
+    view.SetShowFlags(3);
+    view.SetGridMode(GridMode::Quadrants16);
     OpenOk();
-    EXPECT_EQ(session.RoomNumber(), 97);
-    EXPECT_EQ(session.Picker().selectedTile, 0);
-    EXPECT_EQ(session.Picker().page, 2); // kept
-    EXPECT_EQ(session.View().editLayer, 1);
-    EXPECT_EQ(session.View().showFlags, kShowAll);
-    EXPECT_EQ(session.View().grid, GridMode::None);
-    EXPECT_EQ(session.Room().layout[0][0][1], 4 * 98 + 1); // BG1 names definition 98
-    EXPECT_EQ(session.Room().layout[1][255][3], 4 * 297 + 3);
-    EXPECT_FALSE(session.HasUnsavedEdits());
-    EXPECT_EQ(session.Header().room, "97");
+    EXPECT_EQ(view.RoomNumber(), 97);
+    EXPECT_EQ(view.Picker().selectedTile, 0);
+    EXPECT_EQ(view.Picker().page, 2); // kept
+    EXPECT_EQ(view.Options().editLayer, 1);
+    EXPECT_EQ(view.Options().showFlags, kShowAll);
+    EXPECT_EQ(view.Options().grid, GridMode::None);
+    EXPECT_EQ(view.Room().layout[0][0][1], 4 * 98 + 1); // BG1 names definition 98
+    EXPECT_EQ(view.Room().layout[1][255][3], 4 * 297 + 3);
+    EXPECT_FALSE(view.Document().HasUnsavedEdits());
+    EXPECT_EQ(view.Header().room, "97");
 }
 
 TEST_F(RoomSessionTest, FailedOpenKeepsTheOpenImage) {
     OpenOk();
-    session.StepRoom(1);
-    const LoadResult missing = session.Open((dir / "missing.sfc").string());
+    view.StepRoom(1);
+    const LoadResult missing = view.Open((dir / "missing.sfc").string());
     EXPECT_FALSE(missing.ok);
     EXPECT_NE(missing.error.find("missing.sfc"), std::string::npos) << missing.error;
-    EXPECT_TRUE(session.IsOpen());
-    EXPECT_EQ(session.Image()->fileName, path);
-    EXPECT_EQ(session.RoomNumber(), 98);
-    EXPECT_EQ(session.Room().layout[0][0][0], 4 * 99);
+    EXPECT_TRUE(view.IsOpen());
+    EXPECT_EQ(view.Image()->fileName, path);
+    EXPECT_EQ(view.RoomNumber(), 98);
+    EXPECT_EQ(view.Room().layout[0][0][0], 4 * 99);
 }
 
 TEST_F(RoomSessionTest, StepsWrapOverAllRooms) {
@@ -121,10 +123,10 @@ TEST_F(RoomSessionTest, StepsWrapOverAllRooms) {
         int32_t from, delta, to;
     } cases[] = {{142, 1, 0}, {0, -1, 142}, {130, 16, 3}, {5, -16, 132}, {126, 16, 142}, {97, -16, 81}};
     for (const auto& c : cases) {
-        session.ShowRoom(c.from);
-        session.StepRoom(c.delta);
-        EXPECT_EQ(session.RoomNumber(), c.to) << c.from << " " << c.delta;
-        EXPECT_EQ(session.Room().layout[0][17][0], 4 * (c.to + 1));
+        view.ShowRoom(c.from);
+        view.StepRoom(c.delta);
+        EXPECT_EQ(view.RoomNumber(), c.to) << c.from << " " << c.delta;
+        EXPECT_EQ(view.Room().layout[0][17][0], 4 * (c.to + 1));
     }
 }
 
@@ -140,8 +142,8 @@ TEST_F(RoomSessionTest, HeaderTexts) {
                  {64, "Nothing", "unknown - 64"},
                  {142, "SE move block to open", "unknown - 142"}};
     for (const auto& c : cases) {
-        session.ShowRoom(c.room);
-        const HeaderTexts texts = session.Header();
+        view.ShowRoom(c.room);
+        const HeaderTexts texts = view.Header();
         EXPECT_EQ(texts.tag1, c.tag1) << c.room;
         EXPECT_EQ(texts.tag2, c.tag2) << c.room;
         EXPECT_EQ(texts.tail[0], std::to_string(c.room + 3));
@@ -155,87 +157,91 @@ TEST_F(RoomSessionTest, PaintStoresTheSelectedTileInTheEditLayerAndUndoes) {
         int32_t x, y, layer, cell, quadrant;
     } cases[] = {{0, 0, 1, 0, 0}, {511, 511, 1, 255, 3}, {48, 20, 2, 1, 3}, {15, 16, 2, 0, 2}};
     for (const auto& c : cases) {
-        const WorkLayout before = session.Room().layout;
-        session.SetEditLayer(c.layer);
-        session.SelectTile(777);
-        const std::vector<QuadrantEdit> undo = session.PaintAt(c.x, c.y);
+        const WorkLayout before = view.Room().layout;
+        view.SetEditLayer(c.layer);
+        view.SelectTile(777);
+        const std::vector<QuadrantEdit> undo = view.PaintAt(c.x, c.y);
         ASSERT_EQ(undo.size(), 1u);
-        EXPECT_EQ(session.Room().layout[size_t(c.layer - 1)][size_t(c.cell)][size_t(c.quadrant)], 777);
-        EXPECT_TRUE(session.HasUnsavedEdits());
-        session.ApplyEdits(undo);
-        EXPECT_EQ(session.Room().layout, before);
+        EXPECT_EQ(view.Room().layout[size_t(c.layer - 1)][size_t(c.cell)][size_t(c.quadrant)], 777);
+        EXPECT_TRUE(view.Document().HasUnsavedEdits());
+        view.ApplyEdits(undo);
+        EXPECT_EQ(view.Room().layout, before);
     }
     for (const auto& outside : {std::pair{-1, 0}, {0, -1}, {512, 3}, {3, 512}}) {
-        EXPECT_TRUE(session.PaintAt(outside.first, outside.second).empty());
+        EXPECT_TRUE(view.PaintAt(outside.first, outside.second).empty());
     }
-    EXPECT_FALSE(session.HasUnsavedEdits());
+    EXPECT_FALSE(view.Document().HasUnsavedEdits());
 }
 
 TEST_F(RoomSessionTest, PickingTurnsThePickerAndPagesWrap) {
     OpenOk();
-    session.SelectTile(600);
-    session.PaintAt(100, 100);
-    EXPECT_TRUE(session.PickAt(100, 100));
-    EXPECT_EQ(session.Picker().selectedTile, 600);
-    EXPECT_EQ(session.Picker().page, 1);
+    view.SelectTile(600);
+    view.PaintAt(100, 100);
+    EXPECT_TRUE(view.PickAt(100, 100));
+    EXPECT_EQ(view.Picker().selectedTile, 600);
+    EXPECT_EQ(view.Picker().page, 1);
 
-    EXPECT_TRUE(session.SelectPickerTileAt(223, 607));
-    EXPECT_EQ(session.Picker().selectedTile, 1063);
-    session.NextPage();
-    EXPECT_TRUE(session.SelectPickerTileAt(16 * 8, 16 * 17)); // page 2, place 246 = tile 1310
-    EXPECT_EQ(session.Picker().selectedTile, 1310);
-    EXPECT_FALSE(session.SelectPickerTileAt(16 * 9, 16 * 17)); // tile 1311 does not exist
-    EXPECT_EQ(session.Picker().selectedTile, 1310);
-    session.NextPage();
-    EXPECT_EQ(session.Picker().page, 0);
-    session.PreviousPage();
-    EXPECT_EQ(session.Picker().page, 2);
+    EXPECT_TRUE(view.SelectPickerTileAt(223, 607));
+    EXPECT_EQ(view.Picker().selectedTile, 1063);
+    view.NextPage();
+    EXPECT_TRUE(view.SelectPickerTileAt(16 * 8, 16 * 17)); // page 2, place 246 = tile 1310
+    EXPECT_EQ(view.Picker().selectedTile, 1310);
+    EXPECT_FALSE(view.SelectPickerTileAt(16 * 9, 16 * 17)); // tile 1311 does not exist
+    EXPECT_EQ(view.Picker().selectedTile, 1310);
+    view.NextPage();
+    EXPECT_EQ(view.Picker().page, 0);
+    view.PreviousPage();
+    EXPECT_EQ(view.Picker().page, 2);
 }
 
 TEST_F(RoomSessionTest, CopyRoomTakesOnlyRoomNumbersInRange) {
     OpenOk();
-    const WorkLayout shown = session.Room().layout;
+    const WorkLayout shown = view.Room().layout;
     for (int32_t bad : {-1, 143, 255}) {
-        EXPECT_FALSE(session.CopyRoom(bad).has_value()) << bad;
-        EXPECT_EQ(session.Room().layout, shown) << bad;
+        EXPECT_FALSE(view.CopyRoom(bad).has_value()) << bad;
+        EXPECT_EQ(view.Room().layout, shown) << bad;
     }
     for (int32_t from : {0, 142}) {
-        ASSERT_TRUE(session.CopyRoom(from).has_value());
-        EXPECT_EQ(session.Room().layout, session.Data().ExpandLayout(from));
-        EXPECT_EQ(session.RoomNumber(), 97);
+        ASSERT_TRUE(view.CopyRoom(from).has_value());
+        EXPECT_EQ(view.Room().layout, view.Data().ExpandLayout(from));
+        EXPECT_EQ(view.RoomNumber(), 97);
     }
-    ASSERT_TRUE(session.CopyRoom(97).has_value());
-    EXPECT_FALSE(session.HasUnsavedEdits());
+    // A room copies as it shows now: into itself, its draft (room 142's layout) stays.
+    ASSERT_TRUE(view.CopyRoom(97).has_value());
+    EXPECT_EQ(view.Room().layout, view.Data().ExpandLayout(142));
+    EXPECT_EQ(view.Document().RoomsWithEdits(), std::vector<int32_t>{97});
 }
 
 TEST_F(RoomSessionTest, SaveStoresACopiedRoomInTheRoomOnShow) {
     OpenOk();
-    ASSERT_TRUE(session.CopyRoom(12).has_value());
-    const SaveResult saved = session.Save();
+    ASSERT_TRUE(view.CopyRoom(12).has_value());
+    const SaveResult saved = view.Document().Save();
     ASSERT_TRUE(saved.written) << saved.error;
     EXPECT_TRUE(saved.outOfSpace.empty());
-    EXPECT_FALSE(session.HasUnwrittenChanges());
+    EXPECT_FALSE(view.Document().HasUnwrittenChanges());
 
-    RoomSession reopened;
+    ImageDocument reopenedDocument;
+    DocumentView reopened{reopenedDocument};
     ASSERT_TRUE(reopened.Open(path).ok);
     EXPECT_EQ(reopened.Data().ExpandLayout(97), reopened.Data().ExpandLayout(12));
-    EXPECT_EQ(reopened.Data().rooms[12].bg1Layout, session.Data().rooms[12].bg1Layout);
+    EXPECT_EQ(reopened.Data().rooms[12].bg1Layout, view.Data().rooms[12].bg1Layout);
 }
 
 TEST_F(RoomSessionTest, FailedSaveKeepsTheChangesToWriteLater) {
     OpenOk();
-    session.SelectTile(5);
-    session.PaintAt(0, 0);
+    view.SelectTile(5);
+    view.PaintAt(0, 0);
     const std::vector<uint8_t> original = ReadFile(path);
-    const SaveResult failed = session.SaveAs((dir / "no-such-folder" / "rom.sfc").string());
+    const SaveResult failed = view.Document().SaveCopy((dir / "no-such-folder" / "rom.sfc").string());
     EXPECT_FALSE(failed.written);
     EXPECT_FALSE(failed.error.empty());
-    EXPECT_TRUE(session.HasUnwrittenChanges());
+    EXPECT_TRUE(view.Document().HasUnwrittenChanges());
     EXPECT_EQ(ReadFile(path), original);
 
-    const SaveResult later = session.Save();
+    const SaveResult later = view.Document().Save();
     ASSERT_TRUE(later.written) << later.error;
-    RoomSession reopened;
+    ImageDocument reopenedDocument;
+    DocumentView reopened{reopenedDocument};
     ASSERT_TRUE(reopened.Open(path).ok);
     EXPECT_EQ(reopened.Room().layout[0][0][0], 5);
 }
@@ -246,19 +252,19 @@ TEST_F(RoomSessionTest, FailedSaveKeepsTheChangesToWriteLater) {
 TEST_F(RoomSessionTest, ASaveFailingPartWayKeepsTheFileAndTheEdits) {
     struct Case {
         std::string name;
-        std::function<SaveResult(RoomSession&, const std::string&)> save;
+        std::function<SaveResult(DocumentView&, const std::string&)> save;
         std::string reason;
     };
     const auto failing = [](std::function<void(FileOps&)> change) {
-        return [change](RoomSession& s, const std::string& file) {
+        return [change](DocumentView& s, const std::string& file) {
             FileOps ops = RealFileOps();
             change(ops);
-            return s.SaveAs(file, ops);
+            return s.Document().SaveCopy(file, {}, ops);
         };
     };
     const Case cases[] = {
         {"disk full",
-         [](RoomSession& s, const std::string& file) {
+         [](DocumentView& s, const std::string& file) {
              constexpr rlim_t kLimit = 1 << 20; // half the image
              rlimit old{};
              ::getrlimit(RLIMIT_FSIZE, &old);
@@ -266,7 +272,7 @@ TEST_F(RoomSessionTest, ASaveFailingPartWayKeepsTheFileAndTheEdits) {
              small.rlim_cur = kLimit;
              const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN); // write reports EFBIG instead
              EXPECT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-             SaveResult result = s.SaveAs(file);
+             SaveResult result = s.Document().SaveCopy(file);
              ::setrlimit(RLIMIT_FSIZE, &old);
              std::signal(SIGXFSZ, oldHandler);
              return result;
@@ -291,23 +297,24 @@ TEST_F(RoomSessionTest, ASaveFailingPartWayKeepsTheFileAndTheEdits) {
         SCOPED_TRACE(c.name);
         Write(path, DistinctRooms());
         OpenOk();
-        session.SelectTile(5);
-        session.PaintAt(0, 0);
+        view.SelectTile(5);
+        view.PaintAt(0, 0);
         const std::vector<uint8_t> original = ReadFile(path);
 
-        const SaveResult failed = c.save(session, path);
+        const SaveResult failed = c.save(view, path);
         EXPECT_FALSE(failed.written);
         EXPECT_EQ(failed.error, "could not save " + path + ": " + c.reason);
         EXPECT_EQ(ReadFile(path), original);
         EXPECT_EQ(fs::directory_iterator(dir)->path().filename(), "rom.sfc"); // and nothing beside it
         EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
-        EXPECT_EQ(session.Room().layout[0][0][0], 5);
-        EXPECT_TRUE(session.HasUnwrittenChanges());
+        EXPECT_EQ(view.Room().layout[0][0][0], 5);
+        EXPECT_TRUE(view.Document().HasUnwrittenChanges());
 
-        const SaveResult later = session.Save();
+        const SaveResult later = view.Document().Save();
         ASSERT_TRUE(later.written) << later.error;
-        EXPECT_FALSE(session.HasUnwrittenChanges());
-        RoomSession reopened;
+        EXPECT_FALSE(view.Document().HasUnwrittenChanges());
+        ImageDocument reopenedDocument;
+        DocumentView reopened{reopenedDocument};
         ASSERT_TRUE(reopened.Open(path).ok);
         EXPECT_EQ(reopened.Room().layout[0][0][0], 5);
     }
@@ -315,34 +322,34 @@ TEST_F(RoomSessionTest, ASaveFailingPartWayKeepsTheFileAndTheEdits) {
 
 TEST_F(RoomSessionTest, EntranceBlocksetChangeKeepsEditsAndClamps) {
     OpenOk();
-    session.SelectTile(9);
-    session.PaintAt(40, 40);
+    view.SelectTile(9);
+    view.PaintAt(40, 40);
     for (const auto& [given, kept] : {std::pair{40, 31}, {-3, 0}, {7, 7}}) {
-        session.SetEntranceBlockset(given);
-        EXPECT_EQ(session.EntranceBlockset(), kept);
-        EXPECT_TRUE(session.HasUnsavedEdits());
+        view.SetEntranceBlockset(given);
+        EXPECT_EQ(view.EntranceBlockset(), kept);
+        EXPECT_TRUE(view.Document().HasUnsavedEdits());
     }
 }
 
-// NAME.bak is the file before the first save ever and stays; NAME.prev.bak is the file as each session
-// opened it, written at that session's first save only. Sessions that keep no backups leave both alone.
+// NAME.bak is the file before the first save ever and stays; NAME.prev.bak is the file as each view
+// opened it, written at that view's first save only. Sessions that keep no backups leave both alone.
 TEST_F(RoomSessionTest, BackupsKeepTheOriginalAndTheFileAsEachSessionOpenedIt) {
     const std::vector<uint8_t> original = ReadFile(path);
     const std::string backup = path + ".bak";
     const std::string previous = path + ".prev.bak";
     struct Step {
         std::string name;
-        bool reopen;    // a new session
+        bool reopen;    // a new view
         bool keep;      // keepBackups
         int32_t tile;   // painted at (0, 0) before the save
         int prevBackup; // NAME.prev.bak afterwards: the file as it was after save number N (0: original)
     };
     const Step steps[] = {
-        {"first session, first save", true, true, 5, 0},
-        {"first session, second save", false, true, 6, 0},
-        {"second session", true, true, 7, 2},
-        {"third session without backups", true, false, 8, 2},
-        {"fourth session", true, true, 9, 4},
+        {"first view, first save", true, true, 5, 0},
+        {"first view, second save", false, true, 6, 0},
+        {"second view", true, true, 7, 2},
+        {"third view without backups", true, false, 8, 2},
+        {"fourth view", true, true, 9, 4},
     };
     std::vector<std::vector<uint8_t>> afterSave = {original};
     for (const Step& step : steps) {
@@ -350,9 +357,9 @@ TEST_F(RoomSessionTest, BackupsKeepTheOriginalAndTheFileAsEachSessionOpenedIt) {
         if (step.reopen) {
             OpenOk();
         }
-        session.SelectTile(step.tile);
-        session.PaintAt(0, 0);
-        const SaveResult saved = session.Save({.keepBackups = step.keep});
+        view.SelectTile(step.tile);
+        view.PaintAt(0, 0);
+        const SaveResult saved = view.Document().Save({.keepBackups = step.keep});
         ASSERT_TRUE(saved.written) << saved.error;
         afterSave.push_back(ReadFile(path));
         EXPECT_EQ(ReadFile(backup), original);
@@ -365,25 +372,25 @@ TEST_F(RoomSessionTest, BackupsKeepTheOriginalAndTheFileAsEachSessionOpenedIt) {
 TEST_F(RoomSessionTest, TheBytesAsOpenedStayThoseOfTheFileUntilTheNextOpen) {
     const std::vector<uint8_t> original = ReadFile(path);
     OpenOk();
-    EXPECT_EQ(session.OpenedBytes(), original);
-    session.SelectTile(5);
-    session.PaintAt(0, 0);
-    ASSERT_TRUE(session.SaveAs((dir / "copy.sfc").string()).written);
-    EXPECT_EQ(session.OpenedBytes(), original);
+    EXPECT_EQ(view.Document().OpenedBytes(), original);
+    view.SelectTile(5);
+    view.PaintAt(0, 0);
+    ASSERT_TRUE(view.Document().SaveCopy((dir / "copy.sfc").string()).written);
+    EXPECT_EQ(view.Document().OpenedBytes(), original);
 
     std::vector<uint8_t> patched = original;
     patched[0x100] ^= 0xff;
     const PatchBuild patch = CreatePatch(PatchFormat::Ips, original, patched);
     ASSERT_TRUE(patch.error.empty()) << patch.error;
-    ASSERT_TRUE(session.ApplyPatch(patch.patch, "p.ips").ok);
-    EXPECT_EQ(session.OpenedBytes(), original);
-    ASSERT_TRUE(session.Save().written);
-    EXPECT_EQ(session.OpenedBytes(), original);
+    ASSERT_TRUE(view.Document().ApplyPatch(patch.patch, "p.ips").load.ok);
+    EXPECT_EQ(view.Document().OpenedBytes(), original);
+    ASSERT_TRUE(view.Document().Save().written);
+    EXPECT_EQ(view.Document().OpenedBytes(), original);
 
     const std::vector<uint8_t> saved = ReadFile(path);
     ASSERT_NE(saved, original);
     OpenOk();
-    EXPECT_EQ(session.OpenedBytes(), saved);
+    EXPECT_EQ(view.Document().OpenedBytes(), saved);
 }
 
 // Each Open reads into the memory of the image before it: a shorter file after a longer one (and the
@@ -403,75 +410,78 @@ TEST_F(RoomSessionTest, OpeningFilesOfOtherSizesReadsEachWhole) {
                                       {headered, longer},
                                       {path, shorter}}) {
         SCOPED_TRACE(file);
-        ASSERT_TRUE(session.Open(file).ok);
-        EXPECT_EQ(session.Image()->data, bytes);
-        EXPECT_EQ(session.OpenedBytes(), bytes);
+        ASSERT_TRUE(view.Open(file).ok);
+        EXPECT_EQ(view.Image()->data, bytes);
+        EXPECT_EQ(view.Document().OpenedBytes(), bytes);
     }
 }
 
 TEST_F(RoomSessionTest, ABackupThatCannotBeWrittenStopsTheSave) {
     OpenOk();
     fs::create_directory(path + ".bak"); // a folder where the backup would go
-    session.SelectTile(5);
-    session.PaintAt(0, 0);
+    view.SelectTile(5);
+    view.PaintAt(0, 0);
     const std::vector<uint8_t> original = ReadFile(path);
-    const SaveResult failed = session.Save({.keepBackups = true});
+    const SaveResult failed = view.Document().Save({.keepBackups = true});
     EXPECT_FALSE(failed.written);
     EXPECT_TRUE(failed.backupFailed);
     EXPECT_EQ(failed.error, "could not save " + path + ".bak: Is a directory");
     EXPECT_EQ(ReadFile(path), original);
-    EXPECT_TRUE(session.HasUnsavedEdits()) << "nothing packed";
+    EXPECT_TRUE(view.Document().HasUnsavedEdits()) << "nothing packed";
 }
 
-// Another program wrote the file after this session opened it: Save writes nothing until the user
+// Another program wrote the file after this view opened it: Save writes nothing until the user
 // accepts that change, and a further change after that stops it again.
 TEST_F(RoomSessionTest, SaveDoesNotWriteOverAChangeMadeOnDisk) {
     OpenOk();
-    session.SelectTile(5);
-    session.PaintAt(0, 0);
-    EXPECT_FALSE(session.ChangeOnDisk().has_value());
+    view.SelectTile(5);
+    view.PaintAt(0, 0);
+    EXPECT_FALSE(view.Document().ChangeOnDisk().has_value());
     RomContent changed = DistinctRooms();
     changed.rooms[3].header[9] = 0x55;
     Write(path, changed);
     const std::vector<uint8_t> theirs = ReadFile(path);
 
-    const std::optional<ContentStamp> change = session.ChangeOnDisk();
+    const std::optional<ContentStamp> change = view.Document().ChangeOnDisk();
     ASSERT_TRUE(change.has_value());
-    const SaveResult refused = session.Save();
+    const SaveResult refused = view.Document().Save();
     EXPECT_FALSE(refused.written);
     EXPECT_EQ(refused.error, path + " is being changed by another program");
     EXPECT_EQ(ReadFile(path), theirs);
-    EXPECT_TRUE(session.HasUnsavedEdits());
+    EXPECT_TRUE(view.Document().HasUnsavedEdits());
 
-    session.AcceptFileOnDisk(*change);
+    view.Document().AcceptFileOnDisk(*change);
     changed.rooms[3].header[9] = 0x66; // and once more, after the user looked
     Write(path, changed);
-    EXPECT_FALSE(session.Save().written);
+    EXPECT_FALSE(view.Document().Save().written);
 
-    session.AcceptFileOnDisk(*session.ChangeOnDisk());
-    const SaveResult saved = session.Save();
+    view.Document().AcceptFileOnDisk(*view.Document().ChangeOnDisk());
+    const SaveResult saved = view.Document().Save();
     ASSERT_TRUE(saved.written) << saved.error;
-    EXPECT_FALSE(session.ChangeOnDisk().has_value());
-    RoomSession reopened;
+    EXPECT_FALSE(view.Document().ChangeOnDisk().has_value());
+    ImageDocument reopenedDocument;
+    DocumentView reopened{reopenedDocument};
     ASSERT_TRUE(reopened.Open(path).ok);
     EXPECT_EQ(reopened.Room().layout[0][0][0], 5);
 }
 
-// korvu-cli's open for a write back holds the file's lock until the session ends: its own Save works,
+// korvu-cli's open for a write back holds the file's lock until the view ends: its own Save works,
 // another writer is kept out meanwhile.
 TEST_F(RoomSessionTest, OpenLockedHoldsTheLockUntilTheSessionEnds) {
     constexpr std::chrono::milliseconds kNoWait{0};
     {
-        RoomSession locked;
+        ImageDocument lockedDocument;
+        DocumentView locked{lockedDocument};
         ASSERT_TRUE(locked.OpenLocked(path).ok);
         EXPECT_EQ(FileLock::Acquire(path, kNoWait).status(), FileLock::Status::Busy);
-        RoomSession other;
+        ImageDocument otherDocument;
+        DocumentView other{otherDocument};
         const LoadResult refused = other.OpenLocked(path, kNoWait);
         EXPECT_FALSE(refused.ok);
         EXPECT_EQ(refused.error, path + " is being changed by another program");
         locked.SelectTile(5);
         locked.PaintAt(0, 0);
-        const SaveResult saved = locked.Save();
+        const SaveResult saved = locked.Document().Save();
         ASSERT_TRUE(saved.written) << saved.error;
         EXPECT_EQ(FileLock::Acquire(path, kNoWait).status(), FileLock::Status::Busy);
     }

@@ -1,10 +1,11 @@
 #pragma once
 // Brushes of the room editor beyond a single tile: a stamp (a rectangle of 16x16 tile numbers taken from
 // one layer) painted with its top-left at a quadrant, and a flood fill of a 4-connected region of equal
-// tile numbers. Each computes QuadrantEdits only; applying them goes through RoomSession::ApplyEdits like
-// every other edit, so the editor and korvu-cli can share them and undo covers them.
-// Quadrants are addressed as session/RoomGeometry.h describes.
-#include "session/RoomSession.h"
+// tile numbers. Each computes QuadrantEdits from a work layout only; applying them goes through the
+// document (session/ImageDocument.h) like every other edit, so the editor and korvu-cli share them and
+// undo covers them. Quadrants are addressed as gamedata/RoomGeometry.h describes.
+#include "gamedata/GameData.h"
+#include "gamedata/RoomGeometry.h"
 
 #include <cstdint>
 #include <optional>
@@ -32,7 +33,7 @@ struct Stamp {
 
 // The quadrants of `layer` in the rectangle spanned by two corners (given in any order), as a stamp.
 // Corners outside the room are brought to its edge.
-Stamp CaptureStamp(const RoomSession& session, int32_t layer, QuadrantPos corner, QuadrantPos otherCorner);
+Stamp CaptureStamp(const WorkLayout& layout, int32_t layer, QuadrantPos corner, QuadrantPos otherCorner);
 
 // Paints `stamp` with its top-left at `topLeft` in `layer`: one edit per stamp tile that falls inside the
 // room (the rest is clipped at the room's right and bottom edges).
@@ -41,7 +42,7 @@ std::vector<QuadrantEdit> StampEdits(const Stamp& stamp, int32_t layer, Quadrant
 // Flood fill: every quadrant of `layer` 4-connected to `start` through quadrants holding the same tile
 // number as `start` gets the brush tile laid out from `start`, so a stamp fills the region as a pattern
 // whose top-left sits at `start`. Only quadrants whose number changes are returned.
-std::vector<QuadrantEdit> FillEdits(const RoomSession& session, int32_t layer, QuadrantPos start,
+std::vector<QuadrantEdit> FillEdits(const WorkLayout& layout, int32_t layer, QuadrantPos start,
                                     const Stamp& brush);
 
 } // namespace korvu

@@ -1,4 +1,4 @@
-#include "session/RoomOnShow.h"
+#include "render/RoomOnShow.h"
 
 namespace korvu {
 

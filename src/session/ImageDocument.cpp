@@ -1,0 +1,579 @@
+#include "session/ImageDocument.h"
+
+#include "gamedata/RoomContentEdits.h"
+#include "rom/AtomicFile.h"
+#include "rom/Patch.h"
+#include "rom/RomOffsets.h"
+
+#include <algorithm>
+
+namespace korvu {
+
+namespace {
+
+constexpr int32_t kRoomCount = offsets::kRoomCount;
+
+bool IsRoom(int32_t room) {
+    return room >= 0 && room < kRoomCount;
+}
+
+// The parts of a room a content edit changes.
+uint32_t PartsOf(const ContentEdit& edit) {
+    struct Parts {
+        uint32_t operator()(const HeaderEdit&) const { return kHeaderPart; }
+        uint32_t operator()(const MessageEdit&) const { return kMessagePart; }
+        uint32_t operator()(const ObjectMove&) const { return kObjectsPart; }
+        uint32_t operator()(const ObjectTypeEdit&) const { return kObjectsPart; }
+        uint32_t operator()(const ObjectBytesEdit&) const { return kObjectsPart; }
+        uint32_t operator()(const DoorEdit&) const { return kDoorsPart; }
+        uint32_t operator()(const SpriteMove&) const { return kSpritesPart; }
+        uint32_t operator()(const SpriteNumberEdit&) const { return kSpritesPart; }
+    };
+    return std::visit(Parts{}, edit) | (ChangesGraphics(edit) ? kGraphicsPart : 0);
+}
+
+// Whether a content draft made on one load of the image can be written into another: its tables lie at
+// the same places and hold as many entries (the lists keep their length where the image stores them).
+bool SameTableShapes(const Troom& draft, const Troom& loaded) {
+    for (size_t list = 0; list < draft.objectBytes.size(); ++list) {
+        if (draft.objectBytes[list].size() != loaded.objectBytes[list].size()) {
+            return false;
+        }
+    }
+    return draft.places == loaded.places && draft.doors.size() == loaded.doors.size() &&
+           draft.sprites.size() == loaded.sprites.size();
+}
+
+} // namespace
+
+// --- Opening -------------------------------------------------------------------------------------------
+
+const std::string& ImageDocument::FileName() const {
+    static const std::string none;
+    return IsOpen() ? data.Rom()->fileName : none;
+}
+
+LoadResult ImageDocument::Open(const std::string& path) {
+    runLock.Release();
+    lockedForRun = false;
+    std::string error;
+    std::unique_ptr<TsnesROM> image = TsnesROM::Open(path, error, std::move(readMemory));
+    if (!image) {
+        return LoadResult{false, error, {}};
+    }
+    return OpenImage(std::move(image));
+}
+
+LoadResult ImageDocument::OpenLocked(const std::string& path, std::chrono::milliseconds patience) {
+    FileLock lock = FileLock::Acquire(path, patience);
+    if (lock.status() == FileLock::Status::Busy || lock.status() == FileLock::Status::Failed) {
+        return LoadResult{false, lock.error(), {}};
+    }
+    LoadResult result = Open(path);
+    if (result.ok) {
+        runLock = std::move(lock);
+        lockedForRun = true;
+    }
+    return result;
+}
+
+LoadResult ImageDocument::OpenImage(std::unique_ptr<TsnesROM> image) {
+    if (!image) {
+        return LoadResult{false, "no image to open", {}};
+    }
+    LoadResult result = LoadTables(std::move(image));
+    if (!result.ok) {
+        return result;
+    }
+    StartAfresh();
+    ChangeSet opened;
+    opened.imageReplaced = true;
+    Tell(opened);
+    return result;
+}
+
+void ImageDocument::StartAfresh() {
+    layoutDrafts.clear();
+    recordDrafts.clear();
+    history.Clear();
+    // The image's bytes are the file as opened until the first change of them, which copies them aside
+    // first (KeepOpenedBytes): an Open that only looks copies nothing.
+    imageIsAsOpened = true;
+    onDisk.reset(); // the stamp of the bytes as opened, worked out when first compared
+    writtenInPlace = false;
+}
+
+LoadResult ImageDocument::LoadTables(std::unique_ptr<TsnesROM> image) {
+    LoadResult result = data.LoadImage(std::move(image), &readMemory);
+    if (result.ok) {
+        loadWarnings = result.warnings.size();
+    }
+    return result;
+}
+
+const std::vector<uint8_t>& ImageDocument::OpenedBytes() const {
+    static const std::vector<uint8_t> none;
+    if (!IsOpen()) {
+        return none;
+    }
+    return imageIsAsOpened ? data.Rom()->data : openedBytes;
+}
+
+void ImageDocument::KeepOpenedBytes() {
+    if (imageIsAsOpened && IsOpen()) {
+        // Into the memory the previous file's copy left, so that no fresh 2 MiB of pages is faulted in.
+        openedBytes.assign(data.Rom()->data.begin(), data.Rom()->data.end());
+        imageIsAsOpened = false;
+    }
+}
+
+// --- Rooms as they show -----------------------------------------------------------------------------------
+
+WorkLayout ImageDocument::LayoutOf(int32_t room) const {
+    const auto draft = layoutDrafts.find(room);
+    if (draft != layoutDrafts.end()) {
+        return draft->second;
+    }
+    return IsOpen() && IsRoom(room) ? data.ExpandLayout(room) : WorkLayout{};
+}
+
+const Troom& ImageDocument::RecordOf(int32_t room) const {
+    static const Troom none;
+    const auto draft = recordDrafts.find(room);
+    if (draft != recordDrafts.end()) {
+        return draft->second;
+    }
+    return IsOpen() && IsRoom(room) ? data.rooms[size_t(room)] : none;
+}
+
+int32_t ImageDocument::TileAt(int32_t room, const QuadrantRef& where) const {
+    const auto draft = layoutDrafts.find(room);
+    if (draft != layoutDrafts.end()) {
+        return TileOf(draft->second, where);
+    }
+    return TileOf(LayoutOf(room), where);
+}
+
+std::vector<int32_t> ImageDocument::RoomsWithEdits() const {
+    std::vector<int32_t> rooms;
+    for (const auto& [room, layout] : layoutDrafts) {
+        rooms.push_back(room);
+    }
+    for (const auto& [room, record] : recordDrafts) {
+        rooms.push_back(room);
+    }
+    std::sort(rooms.begin(), rooms.end());
+    rooms.erase(std::unique(rooms.begin(), rooms.end()), rooms.end());
+    return rooms;
+}
+
+bool ImageDocument::RoomHasEdits(int32_t room) const {
+    return layoutDrafts.count(room) != 0 || recordDrafts.count(room) != 0;
+}
+
+bool ImageDocument::HasUnwrittenChanges() const {
+    return IsOpen() && (data.Rom()->modified || HasUnsavedEdits());
+}
+
+void ImageDocument::DropDraftIfSaved(int32_t room) {
+    const auto layout = layoutDrafts.find(room);
+    if (layout != layoutDrafts.end() && layout->second == data.ExpandLayout(room)) {
+        layoutDrafts.erase(layout);
+    }
+    const auto record = recordDrafts.find(room);
+    if (record != recordDrafts.end() && SameContents(record->second, data.rooms[size_t(room)])) {
+        recordDrafts.erase(record);
+    }
+}
+
+// --- Edits ------------------------------------------------------------------------------------------------
+
+Applied ImageDocument::Apply(const DocumentEdit& edit) {
+    if (!IsOpen()) {
+        return Applied{"no ROM image is open", std::nullopt, {}};
+    }
+    Applied applied;
+    if (const auto* layout = std::get_if<LayoutEdit>(&edit)) {
+        applied = ApplyLayout(*layout);
+    } else if (const auto* content = std::get_if<RoomContentEdit>(&edit)) {
+        applied = ApplyContent(*content);
+    } else {
+        applied = ApplyImageBytes(std::get<ImageBytesEdit>(edit));
+    }
+    if (!applied.changed.Empty()) {
+        Tell(applied.changed);
+    }
+    return applied;
+}
+
+Applied ImageDocument::ApplyLayout(const LayoutEdit& edit) {
+    if (!IsRoom(edit.room)) {
+        return Applied{"room " + std::to_string(edit.room) + " is not a room number (0-142)", std::nullopt, {}};
+    }
+    auto draft = layoutDrafts.find(edit.room);
+    const bool newDraft = draft == layoutDrafts.end();
+    if (newDraft) {
+        draft = layoutDrafts.emplace(edit.room, data.ExpandLayout(edit.room)).first;
+    }
+    WorkLayout& layout = draft->second;
+    LayoutEdit undo{edit.room, {}};
+    std::vector<QuadrantRef> stored;
+    for (const QuadrantEdit& quadrant : edit.quadrants) {
+        if (!IsValid(quadrant.where)) {
+            continue; // out-of-range references are ignored
+        }
+        int32_t& slot = TileSlot(layout, quadrant.where);
+        if (slot != quadrant.tile) {
+            undo.quadrants.push_back(QuadrantEdit{quadrant.where, slot});
+            stored.push_back(quadrant.where);
+            slot = quadrant.tile;
+        }
+    }
+    Applied applied;
+    if (undo.quadrants.empty()) {
+        if (newDraft) {
+            layoutDrafts.erase(draft);
+        }
+        return applied;
+    }
+    std::reverse(undo.quadrants.begin(), undo.quadrants.end());
+    DropDraftIfSaved(edit.room);
+    applied.changed.Add(edit.room, kLayoutPart, stored);
+    applied.undo = std::move(undo);
+    return applied;
+}
+
+std::vector<int32_t> ImageDocument::RoomsSharingEdit(int32_t room, const ContentEdit& edit) const {
+    const std::optional<SharedTable> table = TableOf(edit);
+    if (!IsOpen() || !IsRoom(room) || !table) {
+        return {};
+    }
+    return RoomsSharing(data, room, *table);
+}
+
+Applied ImageDocument::ApplyContent(const RoomContentEdit& edit) {
+    if (!IsRoom(edit.room)) {
+        return Applied{"room " + std::to_string(edit.room) + " is not a room number (0-142)", std::nullopt, {}};
+    }
+    const Troom& record = RecordOf(edit.room);
+    const ContentEdit undo = UndoOf(record, edit.edit);
+    Troom edited = record;
+    const EditResult made = korvu::ApplyContentEdit(edited, edit.edit, *data.Rom());
+    if (!made.Ok()) {
+        return Applied{made.refusal, std::nullopt, {}};
+    }
+    Applied applied;
+    if (SameContents(edited, record)) {
+        return applied; // already so: nothing to undo
+    }
+    const uint32_t parts = PartsOf(edit.edit);
+    recordDrafts[edit.room] = std::move(edited);
+    DropDraftIfSaved(edit.room);
+    applied.changed.Add(edit.room, parts);
+    // A shared table changes for every room that points at it, as the saved image will show it.
+    for (const int32_t other : RoomsSharingEdit(edit.room, edit.edit)) {
+        Troom shared = RecordOf(other);
+        if (korvu::ApplyContentEdit(shared, edit.edit, *data.Rom()).Ok() &&
+            !SameContents(shared, RecordOf(other))) {
+            recordDrafts[other] = std::move(shared);
+            DropDraftIfSaved(other);
+            applied.changed.Add(other, parts);
+        }
+    }
+    applied.undo = RoomContentEdit{edit.room, undo};
+    return applied;
+}
+
+Applied ImageDocument::ApplyImageBytes(const ImageBytesEdit& edit) {
+    if (!edit.bytes) {
+        return Applied{"no image bytes", std::nullopt, {}};
+    }
+    const std::string path = data.Rom()->fileName;
+    std::string error;
+    std::unique_ptr<TsnesROM> image = TsnesROM::FromBytes(*edit.bytes, path, error);
+    if (!image) {
+        return Applied{error, std::nullopt, {}};
+    }
+    auto before = std::make_shared<const std::vector<uint8_t>>(data.Rom()->data);
+    // The file on disk is unchanged: its content stamp and the bytes as opened stay those of the file.
+    KeepOpenedBytes();
+    const size_t warningsBefore = loadWarnings;
+    LoadResult loaded = LoadTables(std::move(image));
+    if (!loaded.ok) {
+        return Applied{loaded.error, std::nullopt, {}};
+    }
+    // A pending content edit is written at the places its tables had when it was made: a new image that
+    // moved them, or changed their length, cannot take it.
+    for (const auto& [room, draft] : recordDrafts) {
+        if (!SameTableShapes(draft, data.rooms[size_t(room)])) {
+            std::string ignored;
+            (void)LoadTables(TsnesROM::FromBytes(*before, path, ignored));
+            loadWarnings = warningsBefore;
+            data.Rom()->modified = ContentStamp::Of(data.Rom()->data) != OnDisk();
+            return Applied{"it moves the tables of room " + std::to_string(room) +
+                               ", which has unsaved changes of its contents: save or undo them first",
+                           std::nullopt,
+                           {}};
+        }
+    }
+    data.Rom()->modified = ContentStamp::Of(data.Rom()->data) != OnDisk();
+    for (const int32_t room : RoomsWithEdits()) {
+        DropDraftIfSaved(room);
+    }
+    Applied applied;
+    applied.undo = ImageBytesEdit{std::move(before)};
+    applied.changed.imageReplaced = true;
+    replacedWarnings = std::move(loaded.warnings);
+    return applied;
+}
+
+PatchResult ImageDocument::ApplyPatch(std::span<const uint8_t> patch, const std::string& patchName) {
+    PatchResult result;
+    if (!IsOpen()) {
+        result.load = LoadResult{false, "no ROM image is open", {}};
+        return result;
+    }
+    const std::string path = data.Rom()->fileName;
+    korvu::PatchApplied patched = korvu::ApplyPatch(data.Rom()->data, patch, path, patchName);
+    if (!patched.ok) {
+        result.load = LoadResult{false, patched.error, {}};
+        return result;
+    }
+    std::string error;
+    if (!TsnesROM::FromBytes(patched.image, path, error)) {
+        result.load = LoadResult{false, "the image patched with " + patchName + " would not open: " + error, {}};
+        return result;
+    }
+    auto bytes = std::make_shared<const std::vector<uint8_t>>(std::move(patched.image));
+    ImageBytesEdit redo{bytes};
+    Applied applied = Apply(redo);
+    if (!applied.Ok()) {
+        const bool movesDrafts = applied.refusal.rfind("it moves", 0) == 0;
+        result.load = LoadResult{false, movesDrafts ? "cannot apply " + patchName + ": " + applied.refusal
+                                                    : applied.refusal,
+                                 {}};
+        return result;
+    }
+    result.load.ok = true;
+    result.load.warnings = replacedWarnings;
+    result.changed = applied.changed;
+    if (applied.undo) {
+        const std::string name = patchName.substr(patchName.find_last_of('/') + 1);
+        result.step = HistoryStep{"Apply Patch " + name, -1, {std::move(redo)}, {std::move(*applied.undo)}};
+    }
+    return result;
+}
+
+// --- History ----------------------------------------------------------------------------------------------
+
+void ImageDocument::Record(HistoryStep step) {
+    if (!step.redo.empty()) {
+        history.Push(std::move(step));
+    }
+}
+
+ChangeSet ImageDocument::ApplyStep(const std::vector<DocumentEdit>& edits) {
+    ChangeSet changed;
+    for (const DocumentEdit& edit : edits) {
+        // A step gives back states the document held before: it cannot be refused.
+        changed.Merge(Apply(edit).changed);
+    }
+    return changed;
+}
+
+ChangeSet ImageDocument::Undo() {
+    if (!history.CanUndo()) {
+        return {};
+    }
+    history.StepBack();
+    return ApplyStep(history.Steps()[history.Index()].undo);
+}
+
+ChangeSet ImageDocument::Redo() {
+    if (!history.CanRedo()) {
+        return {};
+    }
+    history.StepForward();
+    return ApplyStep(history.Steps()[history.Index() - 1].redo);
+}
+
+int32_t ImageDocument::AddListener(std::function<void(const ChangeSet&)> listener) {
+    listeners.emplace_back(nextListener, std::move(listener));
+    return nextListener++;
+}
+
+void ImageDocument::RemoveListener(int32_t id) {
+    std::erase_if(listeners, [id](const auto& listener) { return listener.first == id; });
+}
+
+void ImageDocument::Tell(const ChangeSet& changed) {
+    // A copy: a listener may add or remove listeners.
+    const auto told = listeners;
+    for (const auto& [id, listener] : told) {
+        listener(changed);
+    }
+}
+
+// --- The file ---------------------------------------------------------------------------------------------
+
+const ContentStamp& ImageDocument::OnDisk() const {
+    if (!onDisk) {
+        onDisk = ContentStamp::Of(OpenedBytes());
+    }
+    return *onDisk;
+}
+
+std::optional<ContentStamp> ImageDocument::ChangeOnDisk() const {
+    if (!IsOpen()) {
+        return std::nullopt;
+    }
+    // A file that is gone loses nothing when Save writes it anew.
+    const ContentStamp now = ContentStamp::OfFile(data.Rom()->fileName);
+    return !now.exists || now == OnDisk() ? std::nullopt : std::optional<ContentStamp>(now);
+}
+
+std::vector<RoomOutOfSpaceCell> ImageDocument::StoreDrafts(bool packWorkLayout) {
+    // What the rooms hold first, each edited record at its tables: an unedited record is not written, as
+    // its bytes may overlap another room's edited table.
+    if (!recordDrafts.empty()) {
+        KeepOpenedBytes();
+        for (const auto& [room, record] : recordDrafts) {
+            WriteRoomTables(record, *data.Rom());
+        }
+        // Every room reads the bytes just written: those that share a table with an edited room, and
+        // those whose tables merely overlap one of its tables.
+        data.RereadRoomTables();
+        recordDrafts.clear();
+    }
+    std::vector<RoomOutOfSpaceCell> outOfSpace;
+    if (!packWorkLayout) {
+        return outOfSpace;
+    }
+    // Then the layouts, one room after another in room order, each packed as saving it alone would.
+    if (!layoutDrafts.empty()) {
+        KeepOpenedBytes();
+    }
+    for (const auto& [room, layout] : layoutDrafts) {
+        for (const OutOfSpaceCell& cell : data.PackWorkLayout(room, layout)) {
+            outOfSpace.push_back(RoomOutOfSpaceCell{room, cell});
+        }
+    }
+    // A room whose cells found no definition keeps its draft: those cells are still to be saved.
+    for (auto it = layoutDrafts.begin(); it != layoutDrafts.end();) {
+        it = it->second == data.ExpandLayout(it->first) ? layoutDrafts.erase(it) : std::next(it);
+    }
+    return outOfSpace;
+}
+
+void ImageDocument::TellSaved(bool draftsStored) {
+    ChangeSet saved;
+    saved.saved = true;
+    // The stored layouts were renumbered and the records reread: the rooms show the same, but views that
+    // keep what they drew from compare it anew.
+    saved.imageReplaced = draftsStored;
+    Tell(saved);
+}
+
+SaveResult ImageDocument::Save(const SaveOptions& options) {
+    return Save(options, RealFileOps());
+}
+
+SaveResult ImageDocument::Save(const SaveOptions& options, const FileOps& ops) {
+    SaveResult result;
+    if (!IsOpen()) {
+        result.error = "no ROM image is open";
+        return result;
+    }
+    TsnesROM& image = *data.Rom();
+    const InPlaceWrite write(image.fileName, OnDisk(), lockedForRun ? &runLock : nullptr);
+    if (!write.Ready()) {
+        result.error = write.error();
+        return result;
+    }
+    if (options.keepBackups && !writtenInPlace && !write.KeepBackups(OpenedBytes(), &result.error)) {
+        result.backupFailed = true;
+        return result;
+    }
+    const bool hadDrafts = HasUnsavedEdits();
+    std::vector<RoomOutOfSpaceCell> outOfSpace = StoreDrafts(options.packWorkLayout);
+    result.written = write.Write(image.data, &result.error, ops);
+    // The cells that found no definition are reported only for a save that happened.
+    if (result.written) {
+        result.outOfSpace = std::move(outOfSpace);
+        image.modified = false;
+        onDisk = ContentStamp::Of(image.data);
+        writtenInPlace = true;
+    }
+    TellSaved(hadDrafts);
+    return result;
+}
+
+SaveResult ImageDocument::SaveCopy(const std::string& path, const SaveOptions& options, const FileOps& ops) {
+    SaveResult result;
+    if (!IsOpen()) {
+        result.error = "no ROM image is open";
+        return result;
+    }
+    const bool hadDrafts = HasUnsavedEdits();
+    std::vector<RoomOutOfSpaceCell> outOfSpace = StoreDrafts(options.packWorkLayout);
+    result.written = data.Rom()->SaveToFile(path, &result.error, ops);
+    // The cells that kept their old definition are news about a save that happened; when nothing was
+    // written the save's failure is the one thing to report.
+    if (result.written) {
+        result.outOfSpace = std::move(outOfSpace);
+    }
+    if (result.written && WriteTargetOf(path) == WriteTargetOf(data.Rom()->fileName)) {
+        onDisk = ContentStamp::Of(data.Rom()->data); // written over its own file: what is there now
+    }
+    TellSaved(hadDrafts);
+    return result;
+}
+
+SaveResult ImageDocument::SaveAs(const std::string& path, const SaveOptions& options, const FileOps& ops) {
+    SaveResult result;
+    if (!IsOpen()) {
+        result.error = "no ROM image is open";
+        return result;
+    }
+    if (WriteTargetOf(path) == WriteTargetOf(data.Rom()->fileName)) {
+        return Save(options, ops);
+    }
+    // The new file is written as the document's own from now on: under its lock, replacing what is
+    // there now (the user chose it), with that file's backups first as for a first save.
+    const InPlaceWrite write(path, ContentStamp::OfFile(path));
+    if (!write.Ready()) {
+        result.error = write.error();
+        return result;
+    }
+    if (options.keepBackups && ContentStamp::OfFile(path).exists) {
+        std::vector<uint8_t> existing;
+        int64_t size = 0;
+        std::string error;
+        if (!ReadImageFile(path, existing, size, error)) {
+            result.error = path + ": " + error;
+            return result;
+        }
+        if (!write.KeepBackups(existing, &result.error)) {
+            result.backupFailed = true;
+            return result;
+        }
+    }
+    const bool hadDrafts = HasUnsavedEdits();
+    std::vector<RoomOutOfSpaceCell> outOfSpace = StoreDrafts(options.packWorkLayout);
+    TsnesROM& image = *data.Rom();
+    result.written = write.Write(image.data, &result.error, ops);
+    if (result.written) {
+        result.outOfSpace = std::move(outOfSpace);
+        runLock.Release();
+        lockedForRun = false;
+        image.fileName = path;
+        image.modified = false;
+        KeepOpenedBytes();
+        onDisk = ContentStamp::Of(image.data);
+        writtenInPlace = true;
+    }
+    TellSaved(hadDrafts);
+    return result;
+}
+
+} // namespace korvu
