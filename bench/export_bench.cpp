@@ -5,7 +5,6 @@
 #include "RatioTable.h"
 #include "Suites.h"
 #include "render/ExportRooms.h"
-#include "view/DocumentView.h"
 #include "render/RoomView.h"
 #include "render/TileDraw.h"
 #include "view/DocumentView.h"

@@ -10,9 +10,9 @@
 #include "BenchFiles.h"
 #include "RatioTable.h"
 #include "Suites.h"
+#include "gamedata/Brush.h"
 #include "render/RoomView.h"
 #include "render/TilePicker.h"
-#include "gamedata/Brush.h"
 
 #include <QFile>
 #include <QImage>

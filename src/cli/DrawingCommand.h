@@ -32,8 +32,7 @@ struct DrawingCommand {
 
 // What the command does once its options are read, the image is open and every --paint's tile is one the
 // image has. Returns the exit status.
-using DrawStep =
-    std::function<int(DocumentView& view, const RoomOptions& options, const CommandLine& line)>;
+using DrawStep = std::function<int(DocumentView& view, const RoomOptions& options, const CommandLine& line)>;
 
 // Parses `arguments` (help and usage errors answered), reads the shared options, opens the ROM (a failure
 // reported, naming the file), checks the paints' tiles against it, then runs `draw`. Returns the exit status.

@@ -52,8 +52,7 @@ int RunEdit(const QStringList& arguments) {
         return kExitUsage;
     ImageDocument document;
     DocumentView view(document);
-    if (toOtherFile ? !OpenImage(view, line.Positional())
-                    : !OpenInPlace(view, line.Positional(), inPlace))
+    if (toOtherFile ? !OpenImage(view, line.Positional()) : !OpenInPlace(view, line.Positional(), inPlace))
         return kExitFailure;
     if (!CheckPaintTiles(line, options, view.Data().Tile16Count()))
         return kExitUsage;

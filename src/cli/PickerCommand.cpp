@@ -17,8 +17,7 @@ int RunPicker(const QStringList& arguments) {
         .output = OnePngOutput(),
     };
     return RunRoomPictureCommand(arguments, command, [](const DocumentView& view) {
-        return RenderTilePicker(view.Data(), view.Room().graphics, view.Picker(),
-                                view.Options().grid);
+        return RenderTilePicker(view.Data(), view.Room().graphics, view.Picker(), view.Options().grid);
     });
 }
 

@@ -45,12 +45,9 @@ QJsonObject RoomJson(const GameData& data, int32_t room) {
     json.insert(QStringLiteral("headerOffset"), record.places.header);
     json.insert(QStringLiteral("objectDataOffset"), record.places.objectData);
     json.insert(QStringLiteral("spriteDataOffset"), record.places.spriteData);
-    json.insert(QStringLiteral("headerSharedWith"),
-                Numbers(RoomsSharing(data, room, SharedTable::Header)));
-    json.insert(QStringLiteral("objectsSharedWith"),
-                Numbers(RoomsSharing(data, room, SharedTable::Objects)));
-    json.insert(QStringLiteral("spritesSharedWith"),
-                Numbers(RoomsSharing(data, room, SharedTable::Sprites)));
+    json.insert(QStringLiteral("headerSharedWith"), Numbers(RoomsSharing(data, room, SharedTable::Header)));
+    json.insert(QStringLiteral("objectsSharedWith"), Numbers(RoomsSharing(data, room, SharedTable::Objects)));
+    json.insert(QStringLiteral("spritesSharedWith"), Numbers(RoomsSharing(data, room, SharedTable::Sprites)));
     return json;
 }
 

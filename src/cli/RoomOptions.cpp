@@ -1,7 +1,7 @@
 #include "cli/RoomOptions.h"
 
-#include "rom/RomOffsets.h"
 #include "gamedata/Brush.h"
+#include "rom/RomOffsets.h"
 #include "view/DocumentView.h"
 
 #include <QHash>

@@ -1,7 +1,7 @@
 #include "render/DiffPicture.h"
 
-#include "render/TileDraw.h"
 #include "gamedata/RoomGeometry.h"
+#include "render/TileDraw.h"
 
 #include <QPainter>
 

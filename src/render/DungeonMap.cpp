@@ -1,8 +1,8 @@
 #include "render/DungeonMap.h"
 
+#include "gamedata/RoomGeometry.h"
 #include "render/TileDraw.h"
 #include "rom/RomOffsets.h"
-#include "gamedata/RoomGeometry.h"
 
 #include <QFont>
 #include <QPainter>

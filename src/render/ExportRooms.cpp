@@ -50,10 +50,12 @@ public:
         const ViewOptions view{options.showFlags, kLayerBG1, options.grid};
         const int32_t entranceBlockset = std::clamp(options.entranceBlockset, 0, kMaxEntranceBlockset);
         for (int32_t room = next++; room < kRoomCount && !stop; room = next++) {
-            const auto edited = std::find_if(options.editedRooms.begin(), options.editedRooms.end(),
-                                             [room](const RoomOnShow& shown) { return shown.number == room; });
-            const QImage picture =
-                RenderRoomView(data, edited != options.editedRooms.end() ? *edited : ShownRoom(data, room, entranceBlockset), view);
+            const auto edited =
+                std::find_if(options.editedRooms.begin(), options.editedRooms.end(),
+                             [room](const RoomOnShow& shown) { return shown.number == room; });
+            const QImage picture = RenderRoomView(
+                data, edited != options.editedRooms.end() ? *edited : ShownRoom(data, room, entranceBlockset),
+                view);
             std::string error;
             if (!sink(room, picture, &error)) {
                 Fail(error);

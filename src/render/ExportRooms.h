@@ -4,8 +4,8 @@
 //
 // Each room is drawn from its own editing session loaded from the same image bytes, so rooms render in
 // parallel on a few worker threads; the caller's thread only waits and reports progress.
-#include "rom/AtomicFile.h"
 #include "render/RoomOnShow.h"
+#include "rom/AtomicFile.h"
 
 #include <QIODevice>
 #include <QImage>

@@ -1,7 +1,7 @@
 #include "render/RoomBase.h"
 
-#include "render/ObjectTiles.h"
 #include "gamedata/RoomGeometry.h"
+#include "render/ObjectTiles.h"
 
 #include <algorithm>
 #include <bitset>

@@ -3,8 +3,8 @@
 // the cache, RoomViewCache, or straight) and then the overlay (RoomOverlay) over it.
 #include "gamedata/GameData.h"
 #include "render/Canvas.h"
-#include "render/TileBlit.h"
 #include "render/RoomOnShow.h"
+#include "render/TileBlit.h"
 
 #include <cstdint>
 

@@ -3,9 +3,9 @@
 #include "gamedata/NameTables.h"
 #include "gamedata/door.h"
 #include "render/ObjectTiles.h"
+#include "render/RoomOnShow.h"
 #include "render/RoomOverlay.h"
 #include "render/TileBlit.h"
-#include "render/RoomOnShow.h"
 
 #include <QPainter>
 

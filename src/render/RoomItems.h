@@ -2,8 +2,8 @@
 // The items of a room that the Select tool picks, outlines and moves: the objects of the three object
 // lists, the doors and the sprites, each with the area the room view draws it in. Hit testing follows
 // the drawing order backwards, so the item picked is the one the user sees on top.
-#include "gamedata/RoomData.h"
 #include "gamedata/ContentEdit.h"
+#include "gamedata/RoomData.h"
 
 #include <QImage>
 #include <QPoint>

@@ -3,8 +3,8 @@
 // the doors, the sprite frames and their names.
 #include "gamedata/GameData.h"
 #include "render/Canvas.h"
-#include "render/TileBlit.h"
 #include "render/RoomOnShow.h"
+#include "render/TileBlit.h"
 
 #include <QPoint>
 

@@ -5,9 +5,9 @@
 // Drawing reads top-down: the base (RoomBase: BG2, the second object list, BG1), kept between redraws by
 // RoomViewCache or drawn anew; then the overlay (RoomOverlay: the first and third object lists, doors,
 // sprites); then the grid. Each of them draws through the tile blitter (TileBlit) below it.
-#include "render/TileDraw.h"
 #include "gamedata/RoomGeometry.h"
 #include "render/RoomOnShow.h"
+#include "render/TileDraw.h"
 
 #include <QImage>
 

@@ -1,8 +1,8 @@
 #include "render/RoomViewCache.h"
 
+#include "gamedata/RoomGeometry.h"
 #include "render/RoomBase.h"
 #include "render/TileBlit.h"
-#include "gamedata/RoomGeometry.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,9 +1,9 @@
 #pragma once
 // The tile picker: one page of 532 16x16 tiles, 14 across and 38 down, with grid and selection frame.
-#include "render/TileDraw.h"
 #include "gamedata/Brush.h"
 #include "gamedata/RoomGeometry.h"
 #include "render/RoomOnShow.h"
+#include "render/TileDraw.h"
 
 #include <QImage>
 

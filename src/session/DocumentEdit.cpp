@@ -5,16 +5,14 @@
 namespace korvu {
 
 const RoomChange* ChangeSet::Room(int32_t room) const {
-    const auto found = std::find_if(rooms.begin(), rooms.end(), [room](const RoomChange& change) {
-        return change.room == room;
-    });
+    const auto found = std::find_if(rooms.begin(), rooms.end(),
+                                    [room](const RoomChange& change) { return change.room == room; });
     return found == rooms.end() ? nullptr : &*found;
 }
 
 void ChangeSet::Add(int32_t room, uint32_t parts, const std::vector<QuadrantRef>& quadrants) {
-    auto found = std::find_if(rooms.begin(), rooms.end(), [room](const RoomChange& change) {
-        return change.room == room;
-    });
+    auto found = std::find_if(rooms.begin(), rooms.end(),
+                              [room](const RoomChange& change) { return change.room == room; });
     if (found == rooms.end()) {
         rooms.push_back(RoomChange{room, 0, {}});
         found = rooms.end() - 1;

@@ -37,20 +37,22 @@ struct ImageBytesEdit {
 using DocumentEdit = std::variant<LayoutEdit, RoomContentEdit, ImageBytesEdit>;
 
 // The parts of a room an edit changed (bits of RoomChange::parts).
-inline constexpr uint32_t kLayoutPart = 1;    // quadrants of the work layout (listed in `quadrants`)
-inline constexpr uint32_t kHeaderPart = 2;    // header bytes and the palette set
-inline constexpr uint32_t kMessagePart = 4;   // the telepathic message
-inline constexpr uint32_t kObjectsPart = 8;   // an object entry
-inline constexpr uint32_t kDoorsPart = 16;    // a door word
-inline constexpr uint32_t kSpritesPart = 32;  // a sprite entry
-inline constexpr uint32_t kGraphicsPart = 64; // the palette or blockset: the room's graphics are composed again
-inline constexpr uint32_t kContentParts = kHeaderPart | kMessagePart | kObjectsPart | kDoorsPart | kSpritesPart;
+inline constexpr uint32_t kLayoutPart = 1;   // quadrants of the work layout (listed in `quadrants`)
+inline constexpr uint32_t kHeaderPart = 2;   // header bytes and the palette set
+inline constexpr uint32_t kMessagePart = 4;  // the telepathic message
+inline constexpr uint32_t kObjectsPart = 8;  // an object entry
+inline constexpr uint32_t kDoorsPart = 16;   // a door word
+inline constexpr uint32_t kSpritesPart = 32; // a sprite entry
+inline constexpr uint32_t kGraphicsPart =
+    64; // the palette or blockset: the room's graphics are composed again
+inline constexpr uint32_t kContentParts =
+    kHeaderPart | kMessagePart | kObjectsPart | kDoorsPart | kSpritesPart;
 
 // What one edit changed in one room.
 struct RoomChange {
     int32_t room = 0;
-    uint32_t parts = 0;                  // k*Part bits
-    std::vector<QuadrantRef> quadrants;  // the quadrants stored, with kLayoutPart
+    uint32_t parts = 0;                 // k*Part bits
+    std::vector<QuadrantRef> quadrants; // the quadrants stored, with kLayoutPart
 };
 
 // What an edit (or a step of the history) changed in the document.

@@ -30,7 +30,8 @@ EditRecord RecordOfApplied(const ImageDocument& document, int32_t room, std::vec
 }
 
 HistoryStep StepOf(const EditRecord& record, int32_t room, std::string name) {
-    return HistoryStep{std::move(name), room, {LayoutEdit{room, record.redo}}, {LayoutEdit{room, record.undo}}};
+    return HistoryStep{
+        std::move(name), room, {LayoutEdit{room, record.redo}}, {LayoutEdit{room, record.undo}}};
 }
 
 } // namespace korvu

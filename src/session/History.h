@@ -18,8 +18,8 @@ inline constexpr size_t kMaxHistorySteps = 1000;
 inline constexpr size_t kMaxHistoryBytes = size_t(256) << 20; // 256 MiB
 
 struct HistoryStep {
-    std::string name;              // "Paint", "Fill", "Copy Room 5", "Set Palette", "Apply Patch x.ips"
-    int32_t room = -1;             // the room it changed; -1 for the whole image
+    std::string name;               // "Paint", "Fill", "Copy Room 5", "Set Palette", "Apply Patch x.ips"
+    int32_t room = -1;              // the room it changed; -1 for the whole image
     std::vector<DocumentEdit> redo; // applied in order
     std::vector<DocumentEdit> undo; // applied in order (last change first)
     size_t Bytes() const;

@@ -208,7 +208,8 @@ Applied ImageDocument::Apply(const DocumentEdit& edit) {
 
 Applied ImageDocument::ApplyLayout(const LayoutEdit& edit) {
     if (!IsRoom(edit.room)) {
-        return Applied{"room " + std::to_string(edit.room) + " is not a room number (0-142)", std::nullopt, {}};
+        return Applied{
+            "room " + std::to_string(edit.room) + " is not a room number (0-142)", std::nullopt, {}};
     }
     auto draft = layoutDrafts.find(edit.room);
     const bool newDraft = draft == layoutDrafts.end();
@@ -253,7 +254,8 @@ std::vector<int32_t> ImageDocument::RoomsSharingEdit(int32_t room, const Content
 
 Applied ImageDocument::ApplyContent(const RoomContentEdit& edit) {
     if (!IsRoom(edit.room)) {
-        return Applied{"room " + std::to_string(edit.room) + " is not a room number (0-142)", std::nullopt, {}};
+        return Applied{
+            "room " + std::to_string(edit.room) + " is not a room number (0-142)", std::nullopt, {}};
     }
     const Troom& record = RecordOf(edit.room);
     const ContentEdit undo = UndoOf(record, edit.edit);
@@ -341,7 +343,8 @@ PatchResult ImageDocument::ApplyPatch(std::span<const uint8_t> patch, const std:
     }
     std::string error;
     if (!TsnesROM::FromBytes(patched.image, path, error)) {
-        result.load = LoadResult{false, "the image patched with " + patchName + " would not open: " + error, {}};
+        result.load =
+            LoadResult{false, "the image patched with " + patchName + " would not open: " + error, {}};
         return result;
     }
     auto bytes = std::make_shared<const std::vector<uint8_t>>(std::move(patched.image));
@@ -349,9 +352,8 @@ PatchResult ImageDocument::ApplyPatch(std::span<const uint8_t> patch, const std:
     Applied applied = Apply(redo);
     if (!applied.Ok()) {
         const bool movesDrafts = applied.refusal.rfind("it moves", 0) == 0;
-        result.load = LoadResult{false, movesDrafts ? "cannot apply " + patchName + ": " + applied.refusal
-                                                    : applied.refusal,
-                                 {}};
+        result.load = LoadResult{
+            false, movesDrafts ? "cannot apply " + patchName + ": " + applied.refusal : applied.refusal, {}};
         return result;
     }
     result.load.ok = true;

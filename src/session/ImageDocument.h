@@ -33,7 +33,7 @@ struct SaveResult {
     bool written = false;                       // the file was written
     std::string error;                          // why not, naming the file, when !written
     std::vector<RoomOutOfSpaceCell> outOfSpace; // cells that kept their old definition (only when written)
-    bool backupFailed = false;                  // a backup could not be written, so nothing was packed or saved
+    bool backupFailed = false; // a backup could not be written, so nothing was packed or saved
 };
 
 // How Save writes back into the file.
@@ -101,8 +101,9 @@ public:
     // The other rooms that share the table `edit` changes with `room` (the edit changes it for them too).
     std::vector<int32_t> RoomsSharingEdit(int32_t room, const ContentEdit& edit) const;
     // Applies an IPS or BPS patch to the image (behind its copier header, which stays) as one edit that can
-    // be undone; every table is loaded from the result and the drafts stay. On failure (a bad patch, a result that would not open, or a result that moves the tables of a
-    // room with pending content edits) nothing changes and `load.error` says why, naming the patch.
+    // be undone; every table is loaded from the result and the drafts stay. On failure (a bad patch, a result
+    // that would not open, or a result that moves the tables of a room with pending content edits) nothing
+    // changes and `load.error` says why, naming the patch.
     PatchResult ApplyPatch(std::span<const uint8_t> patch, const std::string& patchName);
 
     // The history. Record keeps a step already applied (the callers that make a step know where it ends:

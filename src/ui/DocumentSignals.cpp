@@ -9,10 +9,13 @@ namespace korvu {
 class DocumentSignals::StepCommand final : public QUndoCommand {
 public:
     StepCommand(DocumentSignals& owner, const HistoryStep& step) : owner(owner), room(step.room) {
-        setText(StepText(step));
+        // The History dock names the room; the Undo and Redo actions the step alone.
+        setText(StepText(step) + QLatin1Char('\n') + QString::fromStdString(step.name));
     }
 
-    void undo() override { move([this] { owner.doc.Undo(); }); }
+    void undo() override {
+        move([this] { owner.doc.Undo(); });
+    }
     void redo() override {
         if (alreadyMade) {
             alreadyMade = false;

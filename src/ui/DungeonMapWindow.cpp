@@ -56,7 +56,8 @@ void DungeonMapView::paintEvent(QPaintEvent*) {
     for (const int32_t room : marked) {
         const QRect place = MapThumbnailRect(room, kDefaultMapScale);
         const QPoint corner = place.topRight() + QPoint(1, 0);
-        const QPoint corners[] = {corner, corner + QPoint(-kEditedMarkPixels, 0), corner + QPoint(0, kEditedMarkPixels)};
+        const QPoint corners[] = {corner, corner + QPoint(-kEditedMarkPixels, 0),
+                                  corner + QPoint(0, kEditedMarkPixels)};
         painter.setPen(QColor(Qt::black));
         painter.setBrush(QColor::fromRgba(kEditedMarkColour));
         painter.drawPolygon(corners, 3);

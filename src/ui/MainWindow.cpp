@@ -56,7 +56,6 @@ QString OutOfSpaceDetails(const std::vector<RoomOutOfSpaceCell>& cells) {
     return lines.join(QLatin1Char('\n'));
 }
 
-
 // The one local file a drag carries, or an empty string.
 QString DroppedFile(const QMimeData* data) {
     if (data == nullptr || !data->hasUrls() || data->urls().size() != 1)
@@ -90,10 +89,6 @@ MainWindow::MainWindow(std::unique_ptr<Prompter> answers, QWidget* parent)
     createPaintTool();
     createSelectTool();
     createHistoryDock();
-    mapRefresh = new QTimer(this);
-    mapRefresh->setSingleShot(true);
-    mapRefresh->setInterval(300);
-    connect(mapRefresh, &QTimer::timeout, this, &MainWindow::refreshDungeonMap);
     connectHandlers();
     connectViews();
     connectPaintTool();
@@ -324,6 +319,7 @@ bool MainWindow::saveToFile() {
     // Nothing changed since the file was opened or saved: it already holds what the window shows.
     if (!document.HasUnwrittenChanges()) {
         showStatusMessage(QStringLiteral("No changes to save in %1").arg(fileName));
+        undo->setClean();
         return true;
     }
     if (!maySaveDespiteWarnings())
@@ -359,7 +355,10 @@ bool MainWindow::reportSave(const SaveResult& result, const QString& fileName) {
     }
     // Cells that found no free block kept their old ones: those edits are still pending.
     showStatusMessage(SavedText(fileName));
-    return !document.HasUnsavedEdits();
+    if (document.HasUnsavedEdits())
+        return false;
+    undo->setClean();
+    return true;
 }
 
 void MainWindow::saveAs() {
@@ -367,14 +366,15 @@ void MainWindow::saveAs() {
     if (!shown.IsOpen())
         return;
     const QString current = QFile::decodeName(document.FileName().c_str());
-    const QString path = prompter->getSaveFileName(this, QStringLiteral("Save As"), current,
-                                                   QStringLiteral("SNES ROM images (*.sfc *.smc);;All files (*)"));
+    const QString path =
+        prompter->getSaveFileName(this, QStringLiteral("Save As"), current,
+                                  QStringLiteral("SNES ROM images (*.sfc *.smc);;All files (*)"));
     if (path.isEmpty())
         return;
     if (!maySaveDespiteWarnings())
         return;
-    const SaveResult result =
-        document.SaveAs(QFile::encodeName(path).toStdString(), {.keepBackups = EditorSettings().keepBackup()});
+    const SaveResult result = document.SaveAs(QFile::encodeName(path).toStdString(),
+                                              {.keepBackups = EditorSettings().keepBackup()});
     if (reportSave(result, QFileInfo(path).fileName()) || result.written) {
         // The new file is the one this window edits now: Open Recent offers it, and its changes on disk
         // are asked about.

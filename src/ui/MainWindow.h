@@ -38,7 +38,6 @@ class QPushButton;
 class QRadioButton;
 class QScrollArea;
 class QSpinBox;
-class QTimer;
 class QUndoStack;
 
 namespace korvu {
@@ -391,10 +390,10 @@ private:
     bool warningsAccepted = false; // the user chose to save an image that loaded with warnings
     std::optional<ContentStamp> declinedDiskChange; // the change on disk last answered with Cancel
     bool askingAboutDisk = false;
-    bool freeBlocksPending = false; // a forecast is due once the event loop comes round
+    bool freeBlocksPending = false;      // a forecast is due once the event loop comes round
     QLabel* pendingRoomsLabel = nullptr; // beside the Room box: the rooms with pending edits
     DungeonMapWindow* mapWindow = nullptr;
-    QTimer* mapRefresh = nullptr; // draws the map anew once the changes pause
+    bool mapStale = false; // a stroke under way changed what the map shows
 };
 
 } // namespace korvu

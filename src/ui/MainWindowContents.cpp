@@ -1,12 +1,12 @@
 // The window's part in editing what a room holds besides its layout: the Select tool's selection and
 // moves, the header boxes, the shared-table question and the undo steps of these edits.
 #include "render/RoomItems.h"
+#include "ui/DocumentSignals.h"
 #include "ui/ImageView.h"
 #include "ui/MainWindow.h"
 #include "ui/PaintTool.h"
 #include "ui/SelectTool.h"
 #include "ui/SelectionPanel.h"
-#include "ui/DocumentSignals.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -94,8 +94,7 @@ bool MainWindow::confirmSharedTable(const ContentEdit& edit) {
     const std::pair<int32_t, SharedTable> key{shown.RoomNumber(), *table};
     if (others.empty() || sharedTablesConfirmed.count(key) != 0)
         return true;
-    const QString question =
-        QString::fromStdString(SharedTableQuestion(shown.RoomNumber(), *table, others));
+    const QString question = QString::fromStdString(SharedTableQuestion(shown.RoomNumber(), *table, others));
     if (!prompter->askChangeShared(this, question))
         return false;
     sharedTablesConfirmed.insert(key);

@@ -2,12 +2,12 @@
 // picker, its pages, the edit layer, grid and show choices.
 #include "render/RoomView.h"
 #include "render/TilePicker.h"
+#include "ui/DocumentSignals.h"
 #include "ui/ImageView.h"
 #include "ui/MainWindow.h"
 #include "ui/PaintTool.h"
 #include "ui/RoomNumberDialog.h"
 #include "ui/StatusTexts.h"
-#include "ui/DocumentSignals.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -51,6 +51,10 @@ void MainWindow::pushEdit(EditRecord record, const QString& text) {
         return;
     documentSignals->record(StepOf(record, shown.RoomNumber(), text.toStdString()));
     updateFreeBlocks(); // the release brings the forecast up to date at once
+    if (mapStale) {
+        mapStale = false;
+        refreshDungeonMap();
+    }
 }
 
 void MainWindow::copyRoom() {

@@ -42,10 +42,9 @@ void MainWindow::exportRoom() {
                           QStringLiteral("Could not export the room\n\n") + QString::fromStdString(error));
         return;
     }
-    statusBar()->showMessage(QStringLiteral("Room %1 exported to %2")
-                                 .arg(shown.RoomNumber())
-                                 .arg(QDir::toNativeSeparators(path)),
-                             kStatusMessageMs);
+    statusBar()->showMessage(
+        QStringLiteral("Room %1 exported to %2").arg(shown.RoomNumber()).arg(QDir::toNativeSeparators(path)),
+        kStatusMessageMs);
 }
 
 void MainWindow::exportAllRooms() {

@@ -127,6 +127,7 @@ void MainWindow::refreshDungeonMap() {
     if (mapWindow == nullptr || !shown.IsOpen())
         return;
     mapWindow->refresh();
+    mapWindow->setEditedRooms(document.RoomsWithEdits());
     mapWindow->setCurrentRoom(shown.RoomNumber());
 }
 
@@ -233,14 +234,17 @@ void MainWindow::documentChanged(const ChangeSet& changes) {
         }
     }
     updateTitle();
-    updateFreeBlocksSoon();
+    if (paintTool->stroking())
+        updateFreeBlocksSoon();
+    else
+        updateFreeBlocks();
     showPendingRooms();
     // The map shows every room as it shows now: a change of the image or of a room is drawn there too,
-    // a stroke's steps once the stroke pauses.
-    if (changes.imageReplaced || changes.saved)
+    // a stroke's steps once the stroke ends.
+    if (paintTool->stroking())
+        mapStale = true;
+    else
         refreshDungeonMap();
-    else if (!changes.rooms.empty() && mapWindow != nullptr)
-        mapRefresh->start();
 }
 
 // --- Drawing ----------------------------------------------------------------------------------------------
@@ -388,9 +392,12 @@ void MainWindow::showPendingRooms() {
     QStringList numbers;
     for (const int32_t room : rooms)
         numbers << QString::number(room);
-    pendingRoomsLabel->setText(numbers.isEmpty() ? QString() : QStringLiteral("Edited: %1").arg(numbers.join(QStringLiteral(", "))));
-    const QString pending = numbers.isEmpty() ? QStringLiteral("No room has unsaved edits.")
-                                              : QStringLiteral("Rooms with unsaved edits: %1").arg(numbers.join(QStringLiteral(", ")));
+    pendingRoomsLabel->setText(
+        numbers.isEmpty() ? QString() : QStringLiteral("Edited: %1").arg(numbers.join(QStringLiteral(", "))));
+    const QString pending =
+        numbers.isEmpty()
+            ? QStringLiteral("No room has unsaved edits.")
+            : QStringLiteral("Rooms with unsaved edits: %1").arg(numbers.join(QStringLiteral(", ")));
     pendingRoomsLabel->setToolTip(pending);
     roomNumberBox->setToolTip(QStringLiteral("The room on show: type a room and press Enter, or use the "
                                              "arrows.\n") +
@@ -406,7 +413,7 @@ void MainWindow::showStatusMessage(const QString& text) {
 
 void MainWindow::updateBrushStatus() {
     brushStatus->setText(shown.IsOpen() ? BrushText(paintTool->stamp(), shown.Picker().selectedTile)
-                                          : QString());
+                                        : QString());
 }
 
 } // namespace korvu

@@ -148,7 +148,8 @@ void PaintTool::fillAt(int x, int y) {
     const std::optional<QuadrantPos> at = QuadrantPosAt(x, y);
     if (!at)
         return;
-    const std::vector<QuadrantEdit> edits = FillEdits(shown.Room().layout, shown.Options().editLayer, *at, brush());
+    const std::vector<QuadrantEdit> edits =
+        FillEdits(shown.Room().layout, shown.Options().editLayer, *at, brush());
     EditRecord filled = ApplyRecorded(shown.Document(), shown.RoomNumber(), edits);
     if (!filled.Empty())
         emit editFinished(std::move(filled), QStringLiteral("Fill"));

@@ -40,6 +40,8 @@ public:
     void graphicsChanged();
     void hidePreview();
     void putAway() override { hidePreview(); }
+    // A stroke is under way: its steps are coming, its change comes at the release.
+    bool stroking() const { return gesture == Gesture::Stroke; }
 
     void pressed(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, int x, int y) override;
     void moved(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers, int x, int y) override;

@@ -4,8 +4,8 @@
 // as, and the fields a user may change. The panel is a view: ShowItem fills it from the record, and a
 // committed change of a field asks the window for the edit (editRequested) instead of changing the record;
 // the window makes the edit and shows the item again, so the panel shows what the record holds.
-#include "render/RoomItems.h"
 #include "gamedata/ContentEdit.h"
+#include "render/RoomItems.h"
 
 #include <QDockWidget>
 

@@ -124,5 +124,4 @@ QString RoomsText(const std::vector<int32_t>& rooms) {
     return QStringLiteral("rooms %1 and %2").arg(numbers.join(QStringLiteral(", ")), last);
 }
 
-
 } // namespace korvu

@@ -158,8 +158,7 @@ TEST(CliRender, PickerIsTheDrawingLibrarysPixelForPixel) {
         ASSERT_EQ(run.status, 0) << run.err.toStdString();
         EXPECT_TRUE(run.err.isEmpty());
         auto shown = OpenSession(DemoImage(), rom.toStdString());
-        shown->SetEntranceBlockset(c.options.contains("--entrance-blockset") ? 7
-                                                                               : kDefaultEntranceBlockset);
+        shown->SetEntranceBlockset(c.options.contains("--entrance-blockset") ? 7 : kDefaultEntranceBlockset);
         shown->ShowRoom(c.room);
         shown->SetPickerPage(c.page);
         shown->SelectTile(c.selected);

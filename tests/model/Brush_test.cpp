@@ -260,7 +260,8 @@ TEST_F(BrushTest, RecordedEditsUndoAndRedoAsOneStep) {
 
 TEST_F(BrushTest, RecordOfACopyRoomUndoesAndRedoesIt) {
     const WorkLayout original = view.Room().layout;
-    const EditRecord copy = RecordOfApplied(view.Document(), view.RoomNumber(), *view.CopyRoom(kSmallLayoutRoom));
+    const EditRecord copy =
+        RecordOfApplied(view.Document(), view.RoomNumber(), *view.CopyRoom(kSmallLayoutRoom));
     const WorkLayout copied = view.Room().layout;
     ASSERT_NE(copied, original);
     EXPECT_EQ(copied, view.Data().ExpandLayout(kSmallLayoutRoom));

@@ -5,8 +5,8 @@
 #include "model/ScratchFiles.h"
 
 #include "demo/DemoRom.h"
-#include "render/ExportRooms.h"
 #include "gamedata/RoomGeometry.h"
+#include "render/ExportRooms.h"
 
 #include <QImage>
 

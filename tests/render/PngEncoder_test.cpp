@@ -68,8 +68,7 @@ std::vector<Picture> Pictures() {
                             RenderRoomView(view.Data(), view.Room(), view.Options()), true});
     }
     pictures.push_back(
-        {"picker",
-         RenderTilePicker(view.Data(), view.Room().graphics, view.Picker(), GridMode::Quadrants16),
+        {"picker", RenderTilePicker(view.Data(), view.Room().graphics, view.Picker(), GridMode::Quadrants16),
          true});
     std::mt19937 random(7);
     pictures.push_back({"noise", Filled(300, 200, [&](int, int) { return QRgb(random()); }), true});

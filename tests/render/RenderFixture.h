@@ -1,8 +1,8 @@
 #pragma once
 // Small drawing fixtures built in code: game data whose 8x8 tiles are chosen per test, and a room on show
 // whose palette colours can be read back from a pixel; pixel comparison helpers.
-#include "render/TileDraw.h"
 #include "render/RoomOnShow.h"
+#include "render/TileDraw.h"
 
 #include <QImage>
 #include <QRect>

@@ -89,34 +89,29 @@ private slots:
         QVERIFY(thumbnailShowsSession(97));
     }
 
-    void clickGoesToTheRoomThroughTheUnsavedEditsQuestion_data() {
+    void clickGoesToTheRoomKeepingTheEdits_data() {
         QTest::addColumn<bool>("edited");
-        QTest::addColumn<Prompter::Answer>("answer");
-        QTest::addColumn<int>("shown");
-        QTest::newRow("no edits: no question") << false << Prompter::Answer::Cancel << 5;
-        QTest::newRow("edits dropped") << true << Prompter::Answer::Discard << 5;
-        QTest::newRow("cancelled at the question") << true << Prompter::Answer::Cancel << 97;
+        QTest::newRow("no edits") << false;
+        QTest::newRow("edits kept") << true;
     }
-    void clickGoesToTheRoomThroughTheUnsavedEditsQuestion() {
+    void clickGoesToTheRoomKeepingTheEdits() {
         QFETCH(bool, edited);
-        QFETCH(Prompter::Answer, answer);
-        QFETCH(int, shown);
         w().dungeonMapAction->trigger();
         QVERIFY(waitForMap());
         if (edited)
             w().PaintCell(1, 1);
         QCOMPARE(f->shown().Document().HasUnsavedEdits(), edited);
-        f->prompter->answers = {answer};
+        QCOMPARE(map()->mapView->markedRooms(), edited ? std::vector<int32_t>{97} : std::vector<int32_t>{});
         clickRoom(5);
-        QCOMPARE(f->room(), shown);
-        QCOMPARE(w().roomNumberBox->text(), QString::number(shown));
-        QCOMPARE(f->prompter->questions.size(), edited ? 1 : 0);
-        QCOMPARE(map()->mapView->framedRoom(), shown);
+        QCOMPARE(f->room(), 5);
+        QCOMPARE(w().roomNumberBox->text(), QStringLiteral("5"));
+        QVERIFY(f->prompter->questions.isEmpty());
+        QCOMPARE(map()->mapView->framedRoom(), 5);
+        QCOMPARE(f->shown().Document().HasUnsavedEdits(), edited);
         // A click in the gap between thumbnails, or on the room on show, changes nothing.
         QTest::mouseClick(map()->mapView, Qt::LeftButton, {}, QPoint(1, 1));
-        clickRoom(shown);
-        QCOMPARE(f->room(), shown);
-        QCOMPARE(f->prompter->questions.size(), edited ? 1 : 0);
+        clickRoom(5);
+        QCOMPARE(f->room(), 5);
     }
 
     void stepsMoveTheFrame() {
@@ -127,7 +122,7 @@ private slots:
         QCOMPARE(map()->mapView->framedRoom(), 112);
     }
 
-    void followsCopyRoomSaveAndDroppedEdits() {
+    void followsCopyRoomUndoAndSave() {
         w().dungeonMapAction->trigger();
         QVERIFY(waitForMap());
         const QImage before = map()->picture();
@@ -139,24 +134,28 @@ private slots:
         QVERIFY(waitForMap());
         QVERIFY(map()->picture() != before);
         QVERIFY(thumbnailShowsSession(97));
-        // Stepping away and dropping the copy: the map shows the stored room again.
-        f->prompter->answers = {Prompter::Answer::Discard};
+        const QImage copied = map()->picture();
+        // Another room on show: the copy stays, on the map too.
         w().stepRightButton->click();
         QCOMPARE(f->room(), 98);
-        QVERIFY(map()->isDrawing());
+        QVERIFY(!map()->isDrawing());
+        QCOMPARE(map()->mapView->markedRooms(), std::vector<int32_t>{97});
+        // Undone: room 97 shows again, as stored, and so does the map.
+        w().undoAction->trigger();
+        QCOMPARE(f->room(), 97);
         QVERIFY(waitForMap());
         QCOMPARE(map()->picture(), before);
-        // Copy again and save: drawn anew from the saved image.
-        AnswerRoomDialog(QStringLiteral("3"));
-        w().copyRoomAction->trigger();
+        QVERIFY(map()->mapView->markedRooms().empty());
+        // Redone and saved: drawn anew from the saved image.
+        w().redoAction->trigger();
         QVERIFY(waitForMap());
-        const QImage copied = map()->picture();
+        QCOMPARE(map()->picture(), copied);
         w().saveRoomAction->trigger();
         QVERIFY(!f->shown().Document().HasUnsavedEdits());
         QVERIFY(map()->isDrawing());
         QVERIFY(waitForMap());
         QCOMPARE(map()->picture(), copied);
-        QVERIFY(thumbnailShowsSession(98));
+        QVERIFY(map()->mapView->markedRooms().empty());
     }
 
     void followsApplyPatch() {

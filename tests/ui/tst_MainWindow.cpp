@@ -90,7 +90,7 @@ private slots:
         for (QAction* item : w.fileMenu->actions())
             fileItems << (item->isSeparator() ? QStringLiteral("-") : item->text());
         QCOMPARE(fileItems,
-                 QStringList({"Open", "Open Recent", "Save", "-", "Export Room as PNG...",
+                 QStringList({"Open", "Open Recent", "Save", "Save As...", "-", "Export Room as PNG...",
                               "Export All Rooms...", "-", "Create Patch...", "Apply Patch...", "-", "Exit"}));
         QStringList menus;
         for (QAction* menu : w.menuBar()->actions())
@@ -104,7 +104,8 @@ private slots:
         const std::initializer_list<QAction*> needImage = {
             w.exportRoomAction,   w.exportAllAction,    w.goToRoomAction,    w.stepUpAction,
             w.stepDownAction,     w.stepLeftAction,     w.stepRightAction,   w.cycleGridAction,
-            w.editLayerBG1Action, w.editLayerBG2Action, w.createPatchAction, w.applyPatchAction};
+            w.editLayerBG1Action, w.editLayerBG2Action, w.createPatchAction, w.applyPatchAction,
+            w.saveAsAction};
         for (QAction* action : needImage)
             QVERIFY2(!action->isEnabled(), qPrintable(action->objectName()));
         QVERIFY(f->open());

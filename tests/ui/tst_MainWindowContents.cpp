@@ -114,7 +114,7 @@ private slots:
         view().drag(Qt::LeftButton, {grab, grab + QPoint(3, 3), dragTo});
         QCOMPARE(ItemArea(record(), item), dragged);
         QCOMPARE(w().undoStack()->count(), 1); // the whole drag
-        QCOMPARE(w().undoStack()->text(0), stepName);
+        QCOMPARE(w().undoStack()->text(0), stepName + QStringLiteral(" (room 97)"));
         QVERIFY(w().isWindowModified());
 
         QTest::keyClick(w().roomView, Qt::Key_Right);
@@ -163,7 +163,7 @@ private slots:
         QCOMPARE(w().selectionPanel->positionLabel->text(), QStringLiteral("(160, 192)"));
         w().selectionPanel->spriteNumberBox->setCurrentIndex(0x20);
         QCOMPARE(int(record().sprites[0].number), 0x20);
-        QCOMPARE(w().undoStack()->text(0), QStringLiteral("Set Sprite Number"));
+        QCOMPARE(w().undoStack()->text(0), QStringLiteral("Set Sprite Number (room 97)"));
 
         view().click(Qt::LeftButton, QPoint(70, 70));
         QCOMPARE(w().selectionPanel->kindLabel->text(), QStringLiteral("Object"));
@@ -179,15 +179,22 @@ private slots:
         QCOMPARE(w().undoStack()->count(), 2);
     }
 
-    // A moved sprite is an unsaved edit like a painted tile: leaving the room asks first.
-    void leavingTheRoomAsksAboutContentEdits() {
+    // A moved sprite is a pending edit of the document like a painted tile: leaving the room keeps it and
+    // asks nothing; undo, from another room, shows the room again and takes the move back.
+    void leavingTheRoomKeepsContentEdits() {
         view().click(Qt::LeftButton, QPoint(165, 197));
         QTest::keyClick(w().roomView, Qt::Key_Right);
-        QVERIFY(f->shown().Document().HasUnsavedEdits());
-        w().stepRightAction->trigger(); // answered Cancel
-        QCOMPARE(f->prompter->questions, QStringList({"Save changes to room 97?"}));
-        QCOMPARE(f->room(), kRoom);
+        QCOMPARE(f->shown().Document().RoomsWithEdits(), std::vector<int32_t>{kRoom});
+        w().stepRightAction->trigger();
+        QVERIFY(f->prompter->questions.isEmpty());
+        QCOMPARE(f->room(), kRoom + 1);
+        w().stepLeftAction->trigger();
         QCOMPARE(ItemArea(record(), {RoomItemKind::Sprite, 0, 0}), QRect(176, 192, 16, 16));
+        w().stepRightAction->trigger();
+        w().undoAction->trigger();
+        QCOMPARE(f->room(), kRoom);
+        QCOMPARE(ItemArea(record(), {RoomItemKind::Sprite, 0, 0}), QRect(160, 192, 16, 16));
+        QVERIFY(f->shown().Document().RoomsWithEdits().empty());
     }
 
     void deleteSaysRemovingIsALaterStep() {
@@ -209,7 +216,7 @@ private slots:
         QCOMPARE(w().roomView->bitmap(), RoomViewOf(f->shown()));
         QVERIFY(w().roomView->bitmap() != before);
         QCOMPARE(w().tilePicker->bitmap(), PickerOf(f->shown()));
-        QCOMPARE(w().undoStack()->text(0), QStringLiteral("Set Palette"));
+        QCOMPARE(w().undoStack()->text(0), QStringLiteral("Set Palette (room 97)"));
 
         w().tag1Box->setCurrentIndex(12);
         emit w().tag1Box->activated(12); // as a choice from the list

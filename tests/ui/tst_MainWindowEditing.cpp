@@ -296,15 +296,18 @@ private slots:
         verifyViewsShowSession();
     }
 
-    void steppingAwayAndBackDropsDiscardedPaint() {
+    void steppingAwayAndBackKeepsThePaint() {
         selectTile(5);
         QTest::mouseClick(w().roomView, Qt::LeftButton, {}, QPoint(1, 1));
-        f->prompter->answers = {Prompter::Answer::Discard};
+        const auto painted = ChangedQuadrants(f->shown());
+        QCOMPARE(painted.size(), size_t(1));
         QTest::mouseClick(w().stepRightButton, Qt::LeftButton);
+        QVERIFY(ChangedQuadrants(f->shown()).empty());
         QTest::mouseClick(w().stepLeftButton, Qt::LeftButton);
         QCOMPARE(f->room(), 97);
-        QVERIFY(ChangedQuadrants(f->shown()).empty());
-        QCOMPARE(f->prompter->questions, QStringList({"Save changes to room 97?"}));
+        QCOMPARE(ChangedQuadrants(f->shown()), painted);
+        verifyViewsShowSession();
+        QVERIFY(f->prompter->questions.isEmpty());
     }
 
     // During a stroke the view copies and repaints only the quadrants painted, and the free-definition

@@ -88,7 +88,7 @@ private slots:
         if (stampColumns > 0) {
             // Two distinct tiles side by side, captured with a right-button drag.
             f->shown().ApplyEdits(std::vector<QuadrantEdit>{{RefOf({0, 30}, kLayerBG1), 700},
-                                                              {RefOf({1, 30}, kLayerBG1), 701}});
+                                                            {RefOf({1, 30}, kLayerBG1), 701}});
             room().drag(Qt::RightButton, {PixelOf(0, 30), PixelOf(1, 30)});
             QVERIFY(w().stamp() && w().stamp()->columns == stampColumns);
         } else {
@@ -400,13 +400,13 @@ private slots:
         QTest::keyClick(box, Qt::Key_Up);
         QCOMPARE(f->room(), 13);
 
-        // Unsaved edits: the question comes first, and Cancel leaves the room and the box as they were.
+        // Pending edits stay in the document: another room is shown without a question.
         room().click(Qt::LeftButton, {1, 1});
-        f->prompter->answers = {Prompter::Answer::Cancel};
         QTest::keyClick(box, Qt::Key_Up);
-        QCOMPARE(f->prompter->questions.size(), 1);
-        QCOMPARE(f->room(), 13);
-        QCOMPARE(box->value(), 13);
+        QVERIFY(f->prompter->questions.isEmpty());
+        QCOMPARE(f->room(), 14);
+        QCOMPARE(box->value(), 14);
+        QCOMPARE(f->shown().Document().RoomsWithEdits(), std::vector<int32_t>{13});
     }
 
     // --- Save and the empty window ------------------------------------------------------------------

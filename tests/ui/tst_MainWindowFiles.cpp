@@ -185,7 +185,7 @@ private slots:
         QTest::addColumn<int>("copied"); // -1: nothing copied
         QTest::newRow("0") << "0" << 0;
         QTest::newRow("142") << "142" << 142;
-        QTest::newRow("the room on show restores its stored layout") << "97" << 97;
+        QTest::newRow("the room on show copies itself as it shows: nothing changes") << "97" << -1;
         QTest::newRow("143") << "143" << -1;
         QTest::newRow("-1") << "-1" << -1;
         QTest::newRow("text") << "twelve" << -1;
@@ -252,7 +252,7 @@ private slots:
         QTest::addColumn<Action>("action");
         QTest::addColumn<Prompter::Answer>("answer");
         const std::pair<const char*, Action> actions[] = {
-            {"step", Action::Step}, {"open", Action::Open}, {"exit", Action::Exit}, {"close", Action::Close}};
+            {"open", Action::Open}, {"exit", Action::Exit}, {"close", Action::Close}};
         const std::pair<const char*, Prompter::Answer> answers[] = {{"save", Prompter::Answer::Save},
                                                                     {"discard", Prompter::Answer::Discard},
                                                                     {"cancel", Prompter::Answer::Cancel}};
@@ -277,7 +277,7 @@ private slots:
         QCOMPARE(f->prompter->fileDialogs, action == Action::Open && wentOn ? 1 : 0);
         const bool closing = action == Action::Exit || action == Action::Close;
         QCOMPARE(w().isVisible(), !(closing && wentOn));
-        QCOMPARE(f->room(), action == Action::Step && wentOn ? 98 : 97);
+        QCOMPARE(f->room(), 97);
         if (!wentOn) {
             QCOMPARE(f->shown().TileAt({1, 0, 0}), 5);
             QVERIFY(f->shown().Document().HasUnsavedEdits());

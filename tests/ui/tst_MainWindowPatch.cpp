@@ -1,6 +1,6 @@
 // File > Create Patch (from the file as opened in the window to the file as saved, in the format of the
-// dialog's filter) and File > Apply Patch (to the image in memory, every table reloaded, unsaved until
-// Save; a refused patch changes nothing).
+// dialog's filter) and File > Apply Patch (to the image in memory, every table reloaded, one step of the
+// history, the pending edits kept, unsaved until Save; a refused patch changes nothing).
 #include "render/RoomView.h"
 #include "rom/Patch.h"
 #include "ui/ViewMouse.h"
@@ -114,8 +114,8 @@ private slots:
         w().createPatchAction->trigger();
         QCOMPARE(f->prompter->questions.size(), 1);
         QCOMPARE(f->prompter->suggestedPaths.size(), dialogShown ? 1 : 0);
-        QVERIFY(ReadFile(f->path) == f->contentBytes); // not saved
-        QVERIFY(f->shown().Document().HasUnsavedEdits());       // the edit is kept either way
+        QVERIFY(ReadFile(f->path) == f->contentBytes);    // not saved
+        QVERIFY(f->shown().Document().HasUnsavedEdits()); // the edit is kept either way
         if (dialogShown) {
             // The patch of what is saved: nothing, and the window says so.
             QVERIFY(ReadFile(patchPath) == std::vector<uint8_t>({'P', 'A', 'T', 'C', 'H', 'E', 'O', 'F'}));
@@ -127,32 +127,43 @@ private slots:
         }
     }
 
-    void applyPatchReloadsEveryTableAndIsUnsavedUntilSave() {
+    void applyPatchIsOneStepThatKeepsTheDraftsAndIsUnsavedUntilSave() {
         const QString patch =
             writePatch(QStringLiteral("fix.bps"), CreateBps(f->contentBytes, ChangedImage()));
-        paint(); // dropped once the question is answered
-        f->prompter->answers = {Prompter::Answer::Discard};
+        ViewMouse{&w(), w().roomView}.click(Qt::LeftButton, {1, 300}); // a draft of room 97, kept
+        const int32_t painted = f->shown().TileAt(QuadrantRef{kLayerBG1, 9 * 16, 0});
+        QCOMPARE(f->shown().Document().RoomsWithEdits(), std::vector<int32_t>{97});
+        const int tag1 = w().tag1Box->currentIndex();
         f->prompter->openPaths = {patch};
         w().applyPatchAction->trigger();
 
-        QCOMPARE(f->prompter->questions.size(), 1);
+        QVERIFY(f->prompter->questions.isEmpty()); // nothing is lost: nothing to ask
         QCOMPARE(f->prompter->openFilters.size(), 1);
         QVERIFY2(f->prompter->messages.empty(), qPrintable(f->prompter->texts().join('\n')));
         QVERIFY(image() == ChangedImage());
         QVERIFY(ReadFile(f->path) == f->contentBytes); // nothing written yet
         QCOMPARE(w().roomNumberBox->text(), QStringLiteral("97"));
         QCOMPARE(w().tag1Box->currentIndex(), 3);
-        QVERIFY(!w().pitsHurtBox->isChecked());
-        QCOMPARE(w().undoStack()->count(), 0);
-        QVERIFY(!f->shown().Document().HasUnsavedEdits());
-        QVERIFY(f->shown().Document().HasUnwrittenChanges());
+        QCOMPARE(w().undoStack()->count(), 2);
+        QCOMPARE(w().undoAction->text(), QStringLiteral("Undo Apply Patch fix.bps"));
+        QCOMPARE(f->shown().TileAt(QuadrantRef{kLayerBG1, 9 * 16, 0}), painted);
         QVERIFY(w().isWindowModified());
-        const auto model = ModelOf(ChangedImage(), f->path);
-        QCOMPARE(w().roomView->bitmap(), RoomViewOf(*model));
+        QCOMPARE(w().roomView->bitmap(), RoomViewOf(f->shown()));
+
+        // Undone, the image's bytes are those of the file again; the paint stays.
+        w().undoAction->trigger();
+        QVERIFY(image() == f->contentBytes);
+        QCOMPARE(w().tag1Box->currentIndex(), tag1);
+        QCOMPARE(f->shown().TileAt(QuadrantRef{kLayerBG1, 9 * 16, 0}), painted);
+        QCOMPARE(w().roomView->bitmap(), RoomViewOf(f->shown()));
+        w().redoAction->trigger();
+        QVERIFY(image() == ChangedImage());
 
         w().saveRoomAction->trigger();
-        QVERIFY(ReadFile(f->path) == ChangedImage());
         QVERIFY(!w().isWindowModified());
+        const auto saved = ModelOf(ReadFile(f->path), f->path);
+        QCOMPARE(saved->Room().record.GetTag1(), 3);
+        QCOMPARE(saved->TileAt(QuadrantRef{kLayerBG1, 9 * 16, 0}), painted);
     }
 
     void refusedPatchShowsWhyAndChangesNothing_data() {
@@ -179,17 +190,15 @@ private slots:
         const QString path = writePatch(name, {patch.begin(), patch.end()});
         paint();
         const QImage before = w().roomView->bitmap();
-        f->prompter->answers = {Prompter::Answer::Save};
         f->prompter->openPaths = {path};
         w().applyPatchAction->trigger();
-        const std::vector<uint8_t> saved = ReadFile(f->path);
         QCOMPARE(f->prompter->messages.size(), size_t(1));
         const QString text = f->prompter->messages.front().text;
         QVERIFY2(text.startsWith(QStringLiteral("Could not apply the patch")), qPrintable(text));
         QVERIFY2(text.contains(why), qPrintable(text));
-        QVERIFY(image() == saved);
-        QVERIFY(!f->shown().Document().HasUnwrittenChanges());
-        QVERIFY(!w().isWindowModified());
+        QVERIFY(image() == f->contentBytes);
+        QCOMPARE(f->shown().Document().RoomsWithEdits(), std::vector<int32_t>{97}); // the paint stays
+        QCOMPARE(w().undoStack()->count(), 1);
         QCOMPARE(w().roomView->bitmap(), before);
     }
 };

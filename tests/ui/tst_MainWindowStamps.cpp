@@ -71,8 +71,9 @@ private slots:
         room().release(Qt::RightButton, to);
 
         QVERIFY(w().stamp().has_value());
-        const Stamp expected = CaptureStamp(f->shown().Room().layout, layer, {quadrants.left(), quadrants.top()},
-                                            {quadrants.right(), quadrants.bottom()});
+        const Stamp expected =
+            CaptureStamp(f->shown().Room().layout, layer, {quadrants.left(), quadrants.top()},
+                         {quadrants.right(), quadrants.bottom()});
         QCOMPARE(*w().stamp(), expected);
         QCOMPARE(expected.columns, quadrants.width());
         QCOMPARE(w().brushStatus->text(),

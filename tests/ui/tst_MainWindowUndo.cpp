@@ -124,28 +124,44 @@ private slots:
         verifyRoomViewShowsSession();
     }
 
-    void anotherRoomOrFileStartsAFreshHistory_data() {
+    // The history belongs to the document: another room keeps it, another file starts a fresh one.
+    void anotherRoomKeepsTheHistory_data() {
         QTest::addColumn<QString>("way");
         QTest::newRow("step button") << "step";
         QTest::newRow("go to room") << "goto";
-        QTest::newRow("open") << "open";
     }
-    void anotherRoomOrFileStartsAFreshHistory() {
+    void anotherRoomKeepsTheHistory() {
         QFETCH(QString, way);
+        prepare(Gesture::Stroke);
+        const WorkLayout stored = layout();
+        perform(Gesture::Stroke);
+        const WorkLayout painted = layout();
+        if (way == QStringLiteral("step")) {
+            QTest::mouseClick(w().stepRightButton, Qt::LeftButton);
+        } else {
+            AnswerRoomDialog(QStringLiteral("3"));
+            w().goToRoomAction->trigger();
+        }
+        QVERIFY(f->prompter->questions.isEmpty());
+        QCOMPARE(w().undoStack()->count(), 1);
+        QCOMPARE(w().undoAction->text(), QStringLiteral("Undo Paint"));
+        // Undone from there, the step shows its room first.
+        w().undoAction->trigger();
+        QCOMPARE(f->room(), 97);
+        QCOMPARE(layout(), stored);
+        verifyRoomViewShowsSession();
+        w().redoAction->trigger();
+        QCOMPARE(layout(), painted);
+    }
+
+    void anotherFileStartsAFreshHistory() {
         prepare(Gesture::Stroke);
         perform(Gesture::Stroke);
         w().undoAction->trigger(); // something to redo as well
         perform(Gesture::Stroke);
         f->prompter->answers = {Prompter::Answer::Discard};
-        if (way == QStringLiteral("step")) {
-            QTest::mouseClick(w().stepRightButton, Qt::LeftButton);
-        } else if (way == QStringLiteral("goto")) {
-            AnswerRoomDialog(QStringLiteral("3"));
-            w().goToRoomAction->trigger();
-        } else {
-            f->prompter->openPaths << f->path;
-            w().openAction->trigger();
-        }
+        f->prompter->openPaths << f->path;
+        w().openAction->trigger();
         QCOMPARE(f->prompter->questions.size(), 1);
         QCOMPARE(w().undoStack()->count(), 0);
         QVERIFY(!w().undoAction->isEnabled());

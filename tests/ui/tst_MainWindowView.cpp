@@ -174,8 +174,16 @@ private slots:
         QVERIFY(!w().isWindowModified());
         room().click(Qt::LeftButton, {1, 1});
         QVERIFY(w().isWindowModified());
-        f->prompter->answers = {Prompter::Answer::Discard};
+        QCOMPARE(w().windowTitle(), QStringLiteral("rom.sfc[*] - room 97 - 1 room edited - KORVU"));
         QTest::mouseClick(w().stepRightButton, Qt::LeftButton);
+        QCOMPARE(w().windowTitle(), QStringLiteral("rom.sfc[*] - room 98 - 1 room edited - KORVU"));
+        QVERIFY(w().isWindowModified());
+        QCOMPARE(w().findChild<QLabel*>(QStringLiteral("pendingRoomsLabel"))->text(),
+                 QStringLiteral("Edited: 97"));
+        room().click(Qt::LeftButton, {1, 1});
+        QCOMPARE(w().windowTitle(), QStringLiteral("rom.sfc[*] - room 98 - 2 rooms edited - KORVU"));
+        QVERIFY(w().roomNumberBox->toolTip().contains(QStringLiteral("Rooms with unsaved edits: 97, 98")));
+        w().saveRoomAction->trigger();
         QCOMPARE(w().windowTitle(), QStringLiteral("rom.sfc[*] - room 98 - KORVU"));
         QVERIFY(!w().isWindowModified());
     }
@@ -237,29 +245,24 @@ private slots:
         QVERIFY(!w().isVisible());
     }
 
-    void goToRoomAsksForANumberAndAboutUnsavedEdits_data() {
+    void goToRoomAsksForANumberAndKeepsTheEdits_data() {
         QTest::addColumn<QString>("typed");
-        QTest::addColumn<Prompter::Answer>("answer");
         QTest::addColumn<int>("shown");
-        QTest::newRow("0") << "0" << Prompter::Answer::Discard << 0;
-        QTest::newRow("142") << "142" << Prompter::Answer::Discard << 142;
-        QTest::newRow("143: no such room, nothing asked") << "143" << Prompter::Answer::Discard << 97;
-        QTest::newRow("text") << "x" << Prompter::Answer::Discard << 97;
-        QTest::newRow("cancelled at the question") << "5" << Prompter::Answer::Cancel << 97;
+        QTest::newRow("0") << "0" << 0;
+        QTest::newRow("142") << "142" << 142;
+        QTest::newRow("143: no such room") << "143" << 97;
+        QTest::newRow("text") << "x" << 97;
     }
-    void goToRoomAsksForANumberAndAboutUnsavedEdits() {
+    void goToRoomAsksForANumberAndKeepsTheEdits() {
         QFETCH(QString, typed);
-        QFETCH(Prompter::Answer, answer);
         QFETCH(int, shown);
         room().click(Qt::LeftButton, {1, 1});
-        f->prompter->answers = {answer};
         AnswerRoomDialog(typed);
         QTest::keySequence(&w(), QKeySequence(Qt::CTRL | Qt::Key_G));
         QCOMPARE(f->room(), shown);
         QCOMPARE(w().roomNumberBox->text(), QString::number(shown));
-        const bool valid = typed.toInt() >= 0 && typed.toInt() <= 142 && typed != QStringLiteral("x");
-        QCOMPARE(f->prompter->questions.size(), valid ? 1 : 0);
-        QCOMPARE(f->shown().Document().HasUnsavedEdits(), shown == 97);
+        QVERIFY(f->prompter->questions.isEmpty());
+        QCOMPARE(f->shown().Document().RoomsWithEdits(), std::vector<int32_t>{97});
     }
 
     void digitsTypedIntoTheBlocksetBoxAreText() {

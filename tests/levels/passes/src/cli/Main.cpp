@@ -1,2 +1,3 @@
 #include "demo/Demo.h"
 #include "render/View.h"
+#include "view/State.h"

@@ -1,4 +1,4 @@
 #pragma once
-#include "session/Session.h"
+#include "gamedata/Format.h"
 
 #include <QImage>

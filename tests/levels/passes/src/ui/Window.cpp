@@ -1,4 +1,5 @@
 #include "demo/Demo.h"
 #include "render/View.h"
+#include "view/State.h"
 
 #include <QWidget>

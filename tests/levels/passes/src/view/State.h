@@ -1,0 +1,3 @@
+#pragma once
+#include "render/View.h"
+#include "session/Session.h"
