@@ -4,6 +4,11 @@
 #include "cli/Console.h"
 #include "cli/InPlace.h"
 
+#include <map>
+#include <memory>
+#include <optional>
+#include <vector>
+
 namespace korvu::cli {
 
 namespace {
@@ -11,18 +16,28 @@ namespace {
 // What File > Save shows for each cell that kept its old definition.
 const QString kOutOfSpace = QStringLiteral("Out of space for 32x32 tiles!");
 
-} // namespace
+// The options of `edit` that concern the whole run rather than one room.
+bool IsRunOption(const QString& name) {
+    return name == QStringLiteral("o") || name == QStringLiteral("output") ||
+           name == QStringLiteral("backup") || name == QStringLiteral("force");
+}
 
-int RunEdit(const QStringList& arguments) {
-    CommandLine line(
+// The edit command's line. For the whole run the options of one room may each come once per --room
+// group; a group's own line takes each single-value option once, as a run of one room does.
+std::unique_ptr<CommandLine> EditLine(bool wholeRun) {
+    auto made = std::make_unique<CommandLine>(
         QStringLiteral("edit ROM --room N [--entrance-blockset E] [--copy-from R] "
                        "[--paint L:X:Y:T ...] [--paint-cell L:COL:ROW:Q:T ...] [--set FIELD=VALUE ...] "
                        "[--move-object L:I:X:Y ...] [--object-type L:I:T ...] [--door I:DIR:SLOT:TYPE ...] "
-                       "[--move-sprite I:X:Y ...] [--sprite-number I:N ...] [-o OUT | --backup] [--force]"),
+                       "[--move-sprite I:X:Y ...] [--sprite-number I:N ...] [--room N ...] "
+                       "[-o OUT | --backup] [--force]"),
         QStringLiteral("Shows room N, applies the copy, the paints and then the edits of what the room "
                        "holds (in the order given; I counts entries from 0 in the image's order), then "
                        "saves as File > Save does: the layout is packed into 32x32 definitions and the "
-                       "whole image written, back to ROM or to OUT. An edit that cannot be made is a usage "
+                       "whole image written, back to ROM or to OUT. --room may be given again: each "
+                       "room's options follow its --room, the rooms are edited in the order given (the "
+                       "same room twice applies both groups in turn) and everything is written in one "
+                       "save. An edit that cannot be made is a usage "
                        "error and nothing is written. An edit of a header, object data (objects and doors) "
                        "or sprite data that other rooms share changes it for them too: one line on stderr "
                        "names them. Exit status 3 when some cell found no free "
@@ -31,34 +46,94 @@ int RunEdit(const QStringList& arguments) {
                        "ROM waits its turn, or this run fails with \"ROM is being changed by another "
                        "program\" after %1 seconds.")
             .arg(std::chrono::duration_cast<std::chrono::seconds>(kLockPatience).count()));
+    CommandLine& line = *made;
     line.AddPositional(QStringLiteral("ROM"), QStringLiteral("The ROM image."));
     for (const QCommandLineOption& option : {option::Room(), option::EntranceBlockset(), option::CopyFrom()})
-        line.AddOption(option);
+        wholeRun ? line.AddRepeatableOption(option) : line.AddOption(option);
     AddPaintOptions(line);
     AddContentEditOptions(line);
     line.AddOption(option::Output(QStringLiteral("OUT"),
                                   QStringLiteral("Write the image here and leave ROM untouched.")));
     line.AddOption(option::Backup());
     line.AddOption(option::Force());
+    return made;
+}
+
+// The arguments of each --room group, in order, each as a line of its own (ROM first). With one --room
+// every room option belongs to it wherever it stands, as it always has; with several, an option before the
+// first --room is a usage error (reported; nullopt).
+std::optional<std::vector<QStringList>> RoomGroups(const CommandLine& line) {
+    const QStringList names = line.NamesInOrder();
+    const bool oneRoom = line.Values(QStringLiteral("room")).size() <= 1;
+    std::vector<QStringList> groups;
+    QStringList beforeFirstRoom;
+    std::map<QString, qsizetype> taken; // how many values of each option are placed so far
+    for (const QString& name : names) {
+        if (IsRunOption(name))
+            continue;
+        const QString value = line.Values(name).value(taken[name]++);
+        const QStringList argument{QStringLiteral("--") + name, value};
+        if (name == QStringLiteral("room") && (!oneRoom || groups.empty()))
+            groups.push_back({line.Positional()});
+        if (groups.empty()) {
+            if (!oneRoom) {
+                line.UsageError(QStringLiteral("--%1 %2 comes before the first --room: each room's options "
+                                               "follow its --room")
+                                    .arg(name, value));
+                return std::nullopt;
+            }
+            beforeFirstRoom << argument;
+            continue;
+        }
+        groups.back() << argument;
+    }
+    if (groups.empty())
+        groups.push_back({line.Positional()});
+    groups.front() << beforeFirstRoom;
+    return groups;
+}
+
+} // namespace
+
+int RunEdit(const QStringList& arguments) {
+    const std::unique_ptr<CommandLine> wholeRun = EditLine(true);
+    CommandLine& line = *wholeRun;
     int status = kExitOk;
     if (!line.Parse(arguments, status))
         return status;
     const QString output = QStringLiteral("output");
     const bool toOtherFile = line.IsSet(output);
-    RoomOptions options;
     InPlaceOptions inPlace;
-    if (!ReadRoomOptions(line, true, options) || !ReadInPlaceOptions(line, toOtherFile, inPlace) ||
+    if (!ReadInPlaceOptions(line, toOtherFile, inPlace) ||
         !RefuseStdoutOutput(line, QStringLiteral("an image")))
         return kExitUsage;
+    const std::optional<std::vector<QStringList>> groups = RoomGroups(line);
+    if (!groups)
+        return kExitUsage;
+    // Every group read before anything is opened: a mistake in the last room's options writes nothing.
+    std::vector<std::unique_ptr<CommandLine>> groupLines;
+    std::vector<RoomOptions> rooms;
+    for (const QStringList& group : *groups) {
+        groupLines.push_back(EditLine(false));
+        rooms.emplace_back();
+        if (!groupLines.back()->Parse(group, status))
+            return status;
+        if (!ReadRoomOptions(*groupLines.back(), true, rooms.back()))
+            return kExitUsage;
+    }
     ImageDocument document;
     DocumentView view(document);
     if (toOtherFile ? !OpenImage(view, line.Positional()) : !OpenInPlace(view, line.Positional(), inPlace))
         return kExitFailure;
-    if (!CheckPaintTiles(line, options, view.Data().Tile16Count()))
-        return kExitUsage;
-    PrepareRoom(view, options);
-    if (!ApplyContentEdits(view, line, options))
-        return kExitUsage;
+    for (size_t i = 0; i < rooms.size(); ++i) {
+        if (!CheckPaintTiles(*groupLines[i], rooms[i], view.Data().Tile16Count()))
+            return kExitUsage;
+    }
+    for (size_t i = 0; i < rooms.size(); ++i) {
+        PrepareRoom(view, rooms[i]);
+        if (!ApplyContentEdits(view, *groupLines[i], rooms[i]))
+            return kExitUsage;
+    }
     const SaveResult saved = toOtherFile ? document.SaveCopy(line.Value(output).toStdString())
                                          : document.Save({.keepBackups = inPlace.backup});
     for (size_t i = 0; i < saved.outOfSpace.size(); ++i)

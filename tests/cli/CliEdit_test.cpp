@@ -15,6 +15,10 @@ QByteArray Bytes(const std::vector<uint8_t>& bytes) {
     return QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
 }
 
+std::vector<uint8_t> ToBytes(const QByteArray& bytes) {
+    return {bytes.begin(), bytes.end()};
+}
+
 // The image File > Save writes after the same copy and paints, made in-process.
 QByteArray SavedInProcess(const std::vector<uint8_t>& bytes, const Scratch& scratch, int32_t room,
                           std::optional<int32_t> copyFrom, const std::vector<std::array<int32_t, 4>>& paints,
@@ -57,6 +61,59 @@ TEST(CliEdit, WritesWhatSaveWritesToOutputOrBackToTheImage) {
     run = RunCli(QStringList{"edit", rom} + edits);
     ASSERT_EQ(run.status, 0) << run.err.toStdString();
     EXPECT_EQ(Scratch::Read(rom), expected);
+}
+
+// Several --room groups are one run and one save: the same image as the rooms edited one run after another
+// in room order; each room's options follow its --room, and a room named again takes both groups in turn.
+TEST(CliEdit, SeveralRoomGroupsAreWrittenInOneSave) {
+    Scratch scratch;
+    const QString rom = scratch.Write("demo.sfc", DemoImage());
+    const auto edit = [&](const QString& in, const QString& out, const QStringList& groups) {
+        const CliRun run = RunCli(QStringList{"edit", in, "-o", out} + groups);
+        EXPECT_EQ(run.status, 0) << run.err.toStdString();
+        return Scratch::Read(out);
+    };
+    const QStringList room3{"--room", "3", "--paint-cell", "1:3:4:0:12", "--set", "palette=5"};
+    const QStringList room97{"--room", "97", "--copy-from", "3", "--paint-cell", "2:1:1:1:7"};
+    edit(rom, scratch.Path("step1.sfc"), room3);
+    const QByteArray oneAfterAnother = edit(scratch.Path("step1.sfc"), scratch.Path("step2.sfc"), room97);
+    const QByteArray together = edit(rom, scratch.Path("together.sfc"), room3 + room97);
+    EXPECT_EQ(together, oneAfterAnother);
+    // Room 97 copied room 3 as it showed in this run: with the first group's paint.
+    auto edited = OpenSession(ToBytes(together), "together.sfc");
+    edited->ShowRoom(97);
+    EXPECT_EQ(edited->TileAt(QuadrantRef{kLayerBG1, 4 * 16 + 3, 0}), 12);
+
+    const QByteArray twice =
+        edit(rom, scratch.Path("twice.sfc"),
+             {"--room", "3", "--paint-cell", "1:3:4:0:12", "--room", "3", "--paint-cell", "1:3:4:1:13"});
+    EXPECT_EQ(twice, edit(rom, scratch.Path("once.sfc"),
+                          {"--room", "3", "--paint-cell", "1:3:4:0:12", "--paint-cell", "1:3:4:1:13"}));
+}
+
+TEST(CliEdit, RoomGroupsRefuseMisplacedOptionsBeforeWritingAnything) {
+    Scratch scratch;
+    const QString rom = scratch.Write("demo.sfc", DemoImage());
+    const struct {
+        QStringList arguments;
+        QString message;
+    } cases[] = {
+        {{"--paint-cell", "1:3:4:0:12", "--room", "3", "--room", "97"},
+         "--paint-cell 1:3:4:0:12 comes before the first --room: each room's options follow its --room"},
+        {{"--room", "3", "--copy-from", "5", "--room", "97", "--copy-from", "6", "--copy-from", "7"},
+         "option --copy-from given more than once"},
+        {{"--room", "3", "--paint-cell", "1:3:4:0:12", "--room", "97", "--set", "palette=999"},
+         "--set palette=999"},
+    };
+    for (const auto& c : cases) {
+        const CliRun run = RunCli(QStringList{"edit", rom} + c.arguments);
+        EXPECT_EQ(run.status, 2) << c.arguments.join(' ').toStdString();
+        EXPECT_TRUE(run.err.contains(c.message)) << run.err.toStdString();
+        EXPECT_EQ(Scratch::Read(rom), Bytes(DemoImage())) << "nothing written";
+    }
+    // One --room takes its options wherever they stand, as it always has.
+    const CliRun one = RunCli({"edit", rom, "--paint-cell", "1:3:4:0:12", "--room", "97"});
+    EXPECT_EQ(one.status, 0) << one.err.toStdString();
 }
 
 TEST(CliEdit, CellsWithoutAFreeDefinitionPrintTheMessageAndExit3) {
