@@ -44,6 +44,28 @@ bool SameTableShapes(const Troom& draft, const Troom& loaded) {
            draft.sprites.size() == loaded.sprites.size();
 }
 
+// Writes `draft`, an edited record of a room whose record as loaded is `loaded`, into `image`, which held
+// `original` before any draft was written. Rooms' tables may overlap without sharing a pointer (a header
+// that starts one byte into another's), so a byte this record writes as it was loaded, and that an
+// earlier draft changed, keeps that change; every other byte is written as writing the whole record
+// writes it.
+void WriteRecord(const Troom& loaded, const Troom& draft, const std::vector<uint8_t>& original,
+                 TsnesROM& image) {
+    TsnesROM asLoaded(original, {});
+    TsnesROM edited(original, {});
+    WriteRoomTables(loaded, asLoaded);
+    WriteRoomTables(draft, edited);
+    for (size_t i = 0; i < image.data.size(); ++i) {
+        const uint8_t value = edited.data[i];
+        const bool changedHere = value != asLoaded.data[i];
+        const bool untouchedSoFar = image.data[i] == original[i];
+        if (value != image.data[i] && (changedHere || untouchedSoFar)) {
+            image.data[i] = value;
+            image.modified = true;
+        }
+    }
+}
+
 } // namespace
 
 // --- Opening -------------------------------------------------------------------------------------------
@@ -439,8 +461,9 @@ std::vector<RoomOutOfSpaceCell> ImageDocument::StoreDrafts(bool packWorkLayout) 
     // its bytes may overlap another room's edited table.
     if (!recordDrafts.empty()) {
         KeepOpenedBytes();
+        const std::vector<uint8_t> original = data.Rom()->data;
         for (const auto& [room, record] : recordDrafts) {
-            WriteRoomTables(record, *data.Rom());
+            WriteRecord(data.rooms[size_t(room)], record, original, *data.Rom());
         }
         // Every room reads the bytes just written: those that share a table with an edited room, and
         // those whose tables merely overlap one of its tables.
