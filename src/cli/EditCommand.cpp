@@ -134,8 +134,11 @@ int RunEdit(const QStringList& arguments) {
         if (!ApplyContentEdits(view, *groupLines[i], rooms[i]))
             return kExitUsage;
     }
-    const SaveResult saved = toOtherFile ? document.SaveCopy(line.Value(output).toStdString())
-                                         : document.Save({.keepBackups = inPlace.backup});
+    SaveOptions saving{.keepBackups = inPlace.backup};
+    for (const RoomOptions& room : rooms)
+        saving.packAlso.push_back(room.room);
+    const SaveResult saved = toOtherFile ? document.SaveCopy(line.Value(output).toStdString(), saving)
+                                         : document.Save(saving);
     for (size_t i = 0; i < saved.outOfSpace.size(); ++i)
         WriteErr(kOutOfSpace + u'\n');
     if (!saved.written) {

@@ -47,10 +47,11 @@ bool SameTableShapes(const Troom& draft, const Troom& loaded) {
 // Writes `draft`, an edited record of a room whose record as loaded is `loaded`, into `image`, which held
 // `original` before any draft was written. Rooms' tables may overlap without sharing a pointer (a header
 // that starts one byte into another's), so a byte this record writes as it was loaded, and that an
-// earlier draft changed, keeps that change; every other byte is written as writing the whole record
-// writes it.
-void WriteRecord(const Troom& loaded, const Troom& draft, const std::vector<uint8_t>& original,
-                 TsnesROM& image) {
+// earlier draft changed, keeps that change. A room edited directly has every other byte written as writing
+// its whole record writes it (an entry the load read short is written whole); a room that only follows a
+// shared table gets the bytes that changed.
+void WriteRecord(const Troom& loaded, const Troom& draft, bool editedDirectly,
+                 const std::vector<uint8_t>& original, TsnesROM& image) {
     TsnesROM asLoaded(original, {});
     TsnesROM edited(original, {});
     WriteRoomTables(loaded, asLoaded);
@@ -58,7 +59,7 @@ void WriteRecord(const Troom& loaded, const Troom& draft, const std::vector<uint
     for (size_t i = 0; i < image.data.size(); ++i) {
         const uint8_t value = edited.data[i];
         const bool changedHere = value != asLoaded.data[i];
-        const bool untouchedSoFar = image.data[i] == original[i];
+        const bool untouchedSoFar = editedDirectly && image.data[i] == original[i];
         if (value != image.data[i] && (changedHere || untouchedSoFar)) {
             image.data[i] = value;
             image.modified = true;
@@ -117,6 +118,7 @@ LoadResult ImageDocument::OpenImage(std::unique_ptr<TsnesROM> image) {
 void ImageDocument::StartAfresh() {
     layoutDrafts.clear();
     recordDrafts.clear();
+    roomsEditedDirectly.clear();
     history.Clear();
     // The image's bytes are the file as opened until the first change of them, which copies them aside
     // first (KeepOpenedBytes): an Open that only looks copies nothing.
@@ -205,6 +207,7 @@ void ImageDocument::DropDraftIfSaved(int32_t room) {
     const auto record = recordDrafts.find(room);
     if (record != recordDrafts.end() && SameContents(record->second, data.rooms[size_t(room)])) {
         recordDrafts.erase(record);
+        roomsEditedDirectly.erase(room);
     }
 }
 
@@ -292,6 +295,7 @@ Applied ImageDocument::ApplyContent(const RoomContentEdit& edit) {
     }
     const uint32_t parts = PartsOf(edit.edit);
     recordDrafts[edit.room] = std::move(edited);
+    roomsEditedDirectly.insert(edit.room);
     DropDraftIfSaved(edit.room);
     applied.changed.Add(edit.room, parts);
     // A shared table changes for every room that points at it, as the saved image will show it.
@@ -456,30 +460,42 @@ std::optional<ContentStamp> ImageDocument::ChangeOnDisk() const {
     return !now.exists || now == OnDisk() ? std::nullopt : std::optional<ContentStamp>(now);
 }
 
-std::vector<RoomOutOfSpaceCell> ImageDocument::StoreDrafts(bool packWorkLayout) {
+std::vector<RoomOutOfSpaceCell> ImageDocument::StoreDrafts(const SaveOptions& options) {
+    // Every room edited is saved as a Save of that room alone saved it: its layout packed too.
+    std::set<int32_t> packed(roomsEditedDirectly.begin(), roomsEditedDirectly.end());
     // What the rooms hold first, each edited record at its tables: an unedited record is not written, as
     // its bytes may overlap another room's edited table.
     if (!recordDrafts.empty()) {
         KeepOpenedBytes();
         const std::vector<uint8_t> original = data.Rom()->data;
         for (const auto& [room, record] : recordDrafts) {
-            WriteRecord(data.rooms[size_t(room)], record, original, *data.Rom());
+            WriteRecord(data.rooms[size_t(room)], record, roomsEditedDirectly.count(room) != 0, original,
+                        *data.Rom());
         }
         // Every room reads the bytes just written: those that share a table with an edited room, and
         // those whose tables merely overlap one of its tables.
         data.RereadRoomTables();
         recordDrafts.clear();
+        roomsEditedDirectly.clear();
     }
     std::vector<RoomOutOfSpaceCell> outOfSpace;
-    if (!packWorkLayout) {
+    if (!options.packWorkLayout) {
         return outOfSpace;
     }
     // Then the layouts, one room after another in room order, each packed as saving it alone would.
-    if (!layoutDrafts.empty()) {
+    for (const auto& [room, layout] : layoutDrafts) {
+        packed.insert(room);
+    }
+    for (const int32_t room : options.packAlso) {
+        if (IsRoom(room)) {
+            packed.insert(room);
+        }
+    }
+    if (!packed.empty()) {
         KeepOpenedBytes();
     }
-    for (const auto& [room, layout] : layoutDrafts) {
-        for (const OutOfSpaceCell& cell : data.PackWorkLayout(room, layout)) {
+    for (const int32_t room : packed) {
+        for (const OutOfSpaceCell& cell : data.PackWorkLayout(room, LayoutOf(room))) {
             outOfSpace.push_back(RoomOutOfSpaceCell{room, cell});
         }
     }
@@ -520,7 +536,7 @@ SaveResult ImageDocument::Save(const SaveOptions& options, const FileOps& ops) {
         return result;
     }
     const bool hadDrafts = HasUnsavedEdits();
-    std::vector<RoomOutOfSpaceCell> outOfSpace = StoreDrafts(options.packWorkLayout);
+    std::vector<RoomOutOfSpaceCell> outOfSpace = StoreDrafts(options);
     result.written = write.Write(image.data, &result.error, ops);
     // The cells that found no definition are reported only for a save that happened.
     if (result.written) {
@@ -540,7 +556,7 @@ SaveResult ImageDocument::SaveCopy(const std::string& path, const SaveOptions& o
         return result;
     }
     const bool hadDrafts = HasUnsavedEdits();
-    std::vector<RoomOutOfSpaceCell> outOfSpace = StoreDrafts(options.packWorkLayout);
+    std::vector<RoomOutOfSpaceCell> outOfSpace = StoreDrafts(options);
     result.written = data.Rom()->SaveToFile(path, &result.error, ops);
     // The cells that kept their old definition are news about a save that happened; when nothing was
     // written the save's failure is the one thing to report.
@@ -584,7 +600,7 @@ SaveResult ImageDocument::SaveAs(const std::string& path, const SaveOptions& opt
         }
     }
     const bool hadDrafts = HasUnsavedEdits();
-    std::vector<RoomOutOfSpaceCell> outOfSpace = StoreDrafts(options.packWorkLayout);
+    std::vector<RoomOutOfSpaceCell> outOfSpace = StoreDrafts(options);
     TsnesROM& image = *data.Rom();
     result.written = write.Write(image.data, &result.error, ops);
     if (result.written) {

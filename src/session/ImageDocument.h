@@ -17,6 +17,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <span>
 #include <string>
 #include <vector>
@@ -44,6 +45,10 @@ struct SaveOptions {
     // Store the drafts' work layouts into the image first (a Save); false writes the image's bytes and the
     // content drafts only (a patched image, whose definitions the packer must not renumber).
     bool packWorkLayout = true;
+    // Rooms whose layout is packed again even without a pending layout edit, as the room a Save names:
+    // korvu-cli edit packs every room it names (packing an unchanged layout of an image that loads whole
+    // writes the same bytes; of one that does not, it writes the table as loaded).
+    std::vector<int32_t> packAlso{};
 };
 
 // What ApplyPatch did: the load of the patched image (its error, or its warnings), what changed, and the
@@ -126,7 +131,7 @@ public:
     void AcceptFileOnDisk(const ContentStamp& seen) { onDisk = seen; }
 
     // File > Save: stores every room's content edits at their tables, then packs the work layout of every
-    // room with a layout draft, in room order, and writes the image back into its file
+    // room edited (and of options.packAlso), in room order, and writes the image back into its file
     // (rom/InPlaceWrite.h): under the file's lock, and only while the file is still what this document
     // opened or last wrote; else "PATH is being changed by another program", and nothing is packed or
     // written. The drafts are then folded into the image; the history stays.
@@ -153,7 +158,7 @@ private:
     void Tell(const ChangeSet& changed);
     // Writes every content draft into the image and packs every layout draft (what Save writes), then
     // drops the drafts that are now in the image. Returns the cells that found no definition.
-    std::vector<RoomOutOfSpaceCell> StoreDrafts(bool packWorkLayout);
+    std::vector<RoomOutOfSpaceCell> StoreDrafts(const SaveOptions& options);
     // A room's draft dropped when it holds nothing the image does not.
     void DropDraftIfSaved(int32_t room);
     // Tells the listeners that a Save ran (whether or not it wrote): the title's mark may change.
@@ -162,6 +167,7 @@ private:
     GameData data;
     std::map<int32_t, WorkLayout> layoutDrafts; // rooms whose layout was edited since the last Save
     std::map<int32_t, Troom> recordDrafts;      // rooms whose contents were edited since the last Save
+    std::set<int32_t> roomsEditedDirectly; // ... by an edit naming them (the rest through a shared table)
     History history;
     std::vector<std::pair<int32_t, std::function<void(const ChangeSet&)>>> listeners;
     int32_t nextListener = 1;
