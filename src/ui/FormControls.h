@@ -1,7 +1,8 @@
 #pragma once
-// Small factories for the controls of a fixed-position form: each control gets its object name, caption
-// or text, position and size (pixels of a 96 dpi screen) and its starting enabled state in one call.
-#include <QRect>
+// Small factories for the window's panels: each control gets its object name, caption or text and its
+// starting state in one call; Qt layouts give it its place and size. Sizes that depend on text come from
+// the control's font, so nothing is cut at any font size.
+#include <QScrollArea>
 #include <QSize>
 #include <QString>
 
@@ -15,22 +16,35 @@ class QWidget;
 
 namespace korvu {
 
-// The form's client area at 1x, menu bar and status bar not counted: the window's smallest size.
-inline constexpr QSize kFormSize{908, 667};
+class ImageView;
 
-QPushButton* MakeButton(QWidget* parent, const char* name, const QString& caption, QRect geometry,
-                        bool enabled);
-// A label sized to its text. `pixelHeight` 0 keeps the form's font.
-QLabel* MakeLabel(QWidget* parent, const char* name, const QString& caption, QPoint position,
-                  int pixelHeight = 0);
-// Edit boxes start disabled; the panel's ones are display-only.
-QLineEdit* MakeEdit(QWidget* parent, const char* name, const QString& text, QRect geometry);
+// A push button as narrow as its caption allows (a single letter or an arrow stays a small square).
+QPushButton* MakeButton(QWidget* parent, const char* name, const QString& caption, bool enabled);
+QLabel* MakeLabel(QWidget* parent, const char* name, const QString& caption);
+// An edit box wide enough for `digits` digits. Edit boxes start disabled; the panels' ones show numbers.
+QLineEdit* MakeNumberEdit(QWidget* parent, const char* name, const QString& text, int digits);
 // Check boxes and radio buttons start disabled.
-QCheckBox* MakeCheckBox(QWidget* parent, const char* name, const QString& caption, QRect geometry,
-                        bool ticked);
-QRadioButton* MakeRadioButton(QWidget* parent, const char* name, const QString& caption, QRect geometry,
-                              bool selected);
+QCheckBox* MakeCheckBox(QWidget* parent, const char* name, const QString& caption, bool ticked);
+QRadioButton* MakeRadioButton(QWidget* parent, const char* name, const QString& caption, bool selected);
 // A panel with a flat one-pixel frame.
-QFrame* MakePanel(QWidget* parent, const char* name, QRect geometry);
+QFrame* MakePanel(QWidget* parent, const char* name);
+
+// A frameless scroll area with the views' black background around one of the views. It asks for the
+// view's `natural` (1x) size, so that at 1x no scroll bar shows, and never gets less; with
+// `widthFollowsZoom` it asks for the view's whole width at any zoom (and room for a vertical scroll bar).
+// Call updateGeometry() after the view's zoom changed.
+class ViewScroll : public QScrollArea {
+    Q_OBJECT
+
+public:
+    ViewScroll(QWidget* parent, const char* name, ImageView* view, QSize natural, bool widthFollowsZoom);
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return natural; }
+
+private:
+    QSize natural;
+    bool widthFollowsZoom;
+};
 
 } // namespace korvu

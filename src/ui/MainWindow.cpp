@@ -5,32 +5,27 @@
 #include "ui/DocumentSignals.h"
 #include "ui/DungeonMapWindow.h"
 #include "ui/EditorSettings.h"
-#include "ui/FormControls.h"
+#include "ui/HeaderPanel.h"
 #include "ui/ImageView.h"
 #include "ui/MessageBoxPrompter.h"
 #include "ui/PaintTool.h"
+#include "ui/PickerPanel.h"
 #include "ui/PreferencesDialog.h"
 #include "ui/ProgramIcon.h"
 #include "ui/RoomNumberDialog.h"
+#include "ui/RoomPanel.h"
 #include "ui/SelectTool.h"
 #include "ui/SelectionPanel.h"
 #include "ui/StatusTexts.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QCheckBox>
 #include <QCloseEvent>
-#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
-#include <QPushButton>
-#include <QRadioButton>
-#include <QSignalBlocker>
-#include <QSpinBox>
 #include <QTimer>
 #include <QUndoStack>
 
@@ -74,54 +69,35 @@ MainWindow::MainWindow(std::unique_ptr<Prompter> answers, QWidget* parent)
     setWindowIcon(ProgramIcon());
     setAcceptDrops(true);
 
-    QWidget* client = createClientArea();
+    createPanels();
     createMenus();
-    createNavigationButtons(client);
-    createRoomNumberBoxes(client);
-    createShowPanel(client);
-    createEditPanel(client);
-    createGridPanel(client);
-    createEntrancePanel(client);
-    createHeaderPanel(client);
-    createViews(client);
-    createPickerPaging(client);
+    createDocks();
     createStatusBar();
-    createPaintTool();
-    createSelectTool();
-    createHistoryDock();
-    connectHandlers();
-    connectViews();
-    connectPaintTool();
-    connectSelectTool();
-    connectHeaderBoxes();
+    createTools();
+    createConnections();
     rebuildRecentMenu();
-    setToolTips();
     setPickerZoom(EditorSettings().pickerZoom());
 
-    client->installEventFilter(this); // the views grow with the window
     resize(sizeHint());
     move(0, 0);
 }
 
 MainWindow::~MainWindow() {
-    // The children outlive this object's own part while QWidget destroys them: the client must not call
+    // The children outlive this object's own part while QWidget destroys them: the room view must not call
     // the event filter, and the undo stack, clearing itself, must not reach the window.
-    centralWidget()->removeEventFilter(this);
     roomView->removeEventFilter(this);
     documentSignals->disconnect(this);
     undo->disconnect();
     // A box with the focus reports its edit as it loses the focus to its destruction: not to this window.
-    for (QObject* box : std::initializer_list<QObject*>{
-             paletteBox, blocksetBox, tag1Box, tag2Box, headerByte9Box, headerByte10Box, headerByte11Box,
-             headerByte12Box, telepathicMessageBox, selectionPanel, selectTool})
-        box->disconnect(this);
+    for (QObject* part : std::initializer_list<QObject*>{roomPanel, headerPanel, selectionPanel, selectTool})
+        part->disconnect(this);
     delete mapWindow; // stops its drawing before the shown goes
 }
 
 // --- File and Help -------------------------------------------------------------------------------------
 
 void MainWindow::openFile() {
-    paintTool->finish();
+    tool->finish();
     if (!mayLeaveFile())
         return;
     const QString path = prompter->getOpenFileName(this);
@@ -131,7 +107,7 @@ void MainWindow::openFile() {
 }
 
 bool MainWindow::OpenFile(const QString& path) {
-    paintTool->finish();
+    tool->finish();
     const LoadResult result = shown.Open(QFile::encodeName(path).toStdString());
     if (!result.ok) {
         QString text = FromStd(result.error);
@@ -150,7 +126,7 @@ bool MainWindow::OpenFile(const QString& path) {
 
 void MainWindow::imageReplaced() {
     selectTool->forget();
-    resetChoiceControls();
+    roomPanel->resetChoices(); // Open resets the edit layer, the show flags and the grid
     fillHeaderPanel();
     RedrawTilePicker();
     RedrawRoomView();
@@ -161,7 +137,7 @@ void MainWindow::imageReplaced() {
 }
 
 bool MainWindow::OpenFileAsking(const QString& path) {
-    paintTool->finish();
+    tool->finish();
     if (!mayLeaveFile())
         return false;
     return OpenFile(path);
@@ -226,7 +202,7 @@ void MainWindow::dropEvent(QDropEvent* event) {
 }
 
 void MainWindow::saveRoom() {
-    paintTool->finish();
+    tool->finish();
     saveToFile();
 }
 
@@ -249,7 +225,7 @@ void MainWindow::showPreferences() {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-    paintTool->finish();
+    tool->finish();
     if (mayLeaveFile())
         event->accept();
     else
@@ -362,7 +338,7 @@ bool MainWindow::reportSave(const SaveResult& result, const QString& fileName) {
 }
 
 void MainWindow::saveAs() {
-    paintTool->finish();
+    tool->finish();
     if (!shown.IsOpen())
         return;
     const QString current = QFile::decodeName(document.FileName().c_str());
@@ -407,28 +383,14 @@ bool MainWindow::mayLeaveFile() {
 }
 
 void MainWindow::enableAfterOpen() {
-    entranceBlocksetBox->setEnabled(true);
-    entranceBox->setEnabled(false);
-    roomNumberBox->setEnabled(true);
+    roomPanel->enableEditing();
+    headerPanel->enableEditing();
     for (ImageView* view : {roomView, tilePicker})
         view->setPlaceholderText({});
-    for (QPushButton* step : {stepUpButton, stepDownButton, stepLeftButton, stepRightButton})
-        step->setEnabled(true);
-    editBG1Button->setEnabled(true);
-    editBG2Button->setEnabled(true);
-    // The header boxes a user may change; the layout number, ST4 DR and Pits Hurt stay display-only.
-    for (QWidget* box : std::initializer_list<QWidget*>{paletteBox, blocksetBox, tag1Box, tag2Box,
-                                                        headerByte9Box, headerByte10Box, headerByte11Box,
-                                                        headerByte12Box, telepathicMessageBox})
-        box->setEnabled(true);
-    for (QCheckBox* show : {showBG1Box, showBG2Box, showSpritesBox, showObjectsBox, showDoorsBox})
-        show->setEnabled(true);
     extraMenu->menuAction()->setEnabled(true);
     saveRoomAction->setEnabled(true);
     saveAsAction->setEnabled(true);
-    for (QRadioButton* grid : {noGridButton, grid16Button, grid32Button})
-        grid->setEnabled(true);
-    // What the menus add to the form's controls, all of it needing an image.
+    // What the menus add to the panels' controls, all of it needing an image.
     for (QAction* action :
          {exportRoomAction, exportAllAction, createPatchAction, applyPatchAction, editLayerBG1Action,
           editLayerBG2Action, paintToolAction, selectToolAction, cycleGridAction, dungeonMapAction,
@@ -440,39 +402,23 @@ void MainWindow::attachMouseHandlers() {
     if (mouseHandlersAttached)
         return;
     mouseHandlersAttached = true;
-    connect(tilePicker, &ImageView::mousePressed, this, &MainWindow::tilePickerPressed);
+    connect(tilePicker, &ImageView::mousePressed, this,
+            [this](Qt::MouseButton, Qt::KeyboardModifiers, int x, int y) { SelectPickerTile(x, y); });
     // The status bar reads the room under the pointer before the tool paints there.
     connect(roomView, &ImageView::mouseMoved, this, &MainWindow::roomViewPointerMoved);
     // The mouse goes to the tool in use.
     connect(roomView, &ImageView::mouseMoved, this,
             [this](Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers, int x, int y) {
-                selecting() ? selectTool->moved(buttons, modifiers, x, y)
-                            : paintTool->moved(buttons, modifiers, x, y);
+                tool->moved(buttons, modifiers, x, y);
             });
     connect(roomView, &ImageView::mousePressed, this,
             [this](Qt::MouseButton button, Qt::KeyboardModifiers modifiers, int x, int y) {
-                selecting() ? selectTool->pressed(button, modifiers, x, y)
-                            : paintTool->pressed(button, modifiers, x, y);
+                tool->pressed(button, modifiers, x, y);
             });
     connect(roomView, &ImageView::mouseReleased, this,
             [this](Qt::MouseButton button, Qt::KeyboardModifiers modifiers, int x, int y) {
-                selecting() ? selectTool->released(button, modifiers, x, y)
-                            : paintTool->released(button, modifiers, x, y);
+                tool->released(button, modifiers, x, y);
             });
-}
-
-void MainWindow::resetChoiceControls() {
-    // Open resets editLayer, showFlags and gridMode; the controls follow without running their handlers.
-    const std::initializer_list<QAbstractButton*> choices = {
-        showBG1Box,    showBG2Box,    showObjectsBox, showDoorsBox, showSpritesBox,
-        editBG1Button, editBG2Button, noGridButton,   grid16Button, grid32Button};
-    std::vector<std::unique_ptr<QSignalBlocker>> blockers;
-    for (QAbstractButton* choice : choices)
-        blockers.push_back(std::make_unique<QSignalBlocker>(choice));
-    for (QCheckBox* show : {showBG1Box, showBG2Box, showObjectsBox, showDoorsBox, showSpritesBox})
-        show->setChecked(true);
-    editBG1Button->setChecked(true);
-    noGridButton->setChecked(true);
 }
 
 void MainWindow::showLoadWarnings(const QString& path, const std::vector<std::string>& warnings) {

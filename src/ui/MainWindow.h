@@ -1,14 +1,16 @@
 #pragma once
-// The editor's main window: the room stepping buttons and header panel, the room view and the tile
-// picker, the edit-layer, grid and show choices, and the File, Edit, View, Room, Extra Functions and Help
-// menus. Beyond the form's own controls it has undo and redo, zoom, stamps and fill, a status bar, keyboard
-// shortcuts, recent files, drag and drop, PNG export and backups at the first save. The window does widget
-// work only. It owns the image document (every room's pending edits, the history, Save) and a view onto it
-// (the room on show, the view options and the picker's choice); it redraws from what each change of the
-// document says changed (DocumentSignals), never by refreshing everything by hand. The mouse
-// gestures on the room view belong to the tool in use: the PaintTool (B) paints the layouts, the SelectTool
-// (S) picks, moves and steps through the room's objects, doors and sprites. The window makes their finished
-// gestures, and every change of the header boxes, undo steps.
+// The editor's main window: the room panel (stepping, the room number, entrance, show, edit-layer and grid
+// choices) at the left, the header panel over the room view, the picker panel at the right, and the File,
+// Edit, View, Room, Extra Functions and Help menus. Qt layouts place the panels; the room view's scroll
+// area takes the room the window has to spare. Beyond the form's own controls it has undo and redo, zoom,
+// stamps and fill, a status bar, keyboard shortcuts, recent files, drag and drop, PNG export and backups at
+// the first save. The window does widget work only. It owns the image document (every room's pending edits,
+// the history, Save) and a view onto it (the room on show, the view options and the picker's choice); it
+// redraws from what each change of the document says changed (DocumentSignals), never by refreshing
+// everything by hand. The mouse gestures and keys on the room view go to the tool in use (a RoomTool): the
+// PaintTool (B) paints the layouts, the SelectTool (S) picks, moves and steps through the room's objects,
+// doors and sprites. The window makes their finished gestures, and every change of the header boxes, undo
+// steps. Tests and users' settings find the controls and actions by their object names.
 #include "gamedata/Brush.h"
 #include "gamedata/ContentEdit.h"
 #include "gamedata/RoomContentEdits.h"
@@ -27,25 +29,21 @@
 #include <vector>
 
 class QAction;
-class QCheckBox;
-class QDockWidget;
-class QComboBox;
-class QFrame;
 class QLabel;
-class QLineEdit;
 class QMenu;
-class QPushButton;
-class QRadioButton;
 class QScrollArea;
-class QSpinBox;
 class QUndoStack;
 
 namespace korvu {
 
 class DocumentSignals;
 class DungeonMapWindow;
+class HeaderPanel;
 class ImageView;
 class PaintTool;
+class PickerPanel;
+class RoomPanel;
+class RoomTool;
 class SelectTool;
 class SelectionPanel;
 
@@ -74,16 +72,14 @@ public:
     // Paints the brush (the selected tile, or the stamp) with its top-left at the quadrant under (x, y),
     // as the painting tool does: part of the stroke under way, or one undo step of its own when no stroke is.
     void PaintCell(int x, int y);
-    void SelectPickerTile(int x, int y);
-    // Each redraw builds a fresh bitmap through the drawing library and hands it to its view.
+    // Builds a fresh room picture through the drawing library and hands it to the room view.
     void RedrawRoomView();
-    void RedrawTilePicker();
 
     // The room view magnified 1x to 4x.
     void setZoom(int zoom);
     int zoom() const { return zoomLevel; }
     // The tile picker magnified 1x or 2x, apart from the room view (View > Picker Zoom, kept in the
-    // settings): at 2x its 14 tiles across still fit the window.
+    // settings).
     void setPickerZoom(int zoom);
     int pickerZoom() const { return pickerZoomLevel; }
     // The stamp the left button paints, or nothing when it paints the selected tile.
@@ -91,152 +87,6 @@ public:
     QUndoStack* undoStack() const { return undo; }
     // View > Dungeon Map's window, or null before it was first opened.
     DungeonMapWindow* dungeonMap() const { return mapWindow; }
-    // Draws the dungeon map anew (when its window exists) from the image as it is now. Called after
-    // Open, Save and Copy Room; whatever else changes the image in memory calls it too.
-    void refreshDungeonMap();
-
-    // Controls; each object name is its member's name.
-    QPushButton* stepUpButton = nullptr;
-    QPushButton* stepLeftButton = nullptr;
-    QPushButton* stepRightButton = nullptr;
-    QPushButton* stepDownButton = nullptr;
-    QSpinBox* roomNumberBox = nullptr; // shows the room on show; a room typed or stepped to is shown
-    QLineEdit* layoutBox = nullptr;
-    QLineEdit* blocksetBox = nullptr;
-    QLineEdit* paletteBox = nullptr;
-    QFrame* showPanel = nullptr;
-    QCheckBox* showBG1Box = nullptr;
-    QCheckBox* showBG2Box = nullptr;
-    QCheckBox* showObjectsBox = nullptr;
-    QCheckBox* showDoorsBox = nullptr;
-    QCheckBox* showSpritesBox = nullptr;
-    QFrame* editLayerPanel = nullptr;
-    QRadioButton* editBG1Button = nullptr;
-    QRadioButton* editBG2Button = nullptr;
-    QFrame* gridPanel = nullptr;
-    QRadioButton* noGridButton = nullptr;
-    QRadioButton* grid16Button = nullptr;
-    QRadioButton* grid32Button = nullptr;
-    QFrame* entrancePanel = nullptr;
-    QComboBox* entranceBox = nullptr;
-    QLineEdit* entranceBlocksetBox = nullptr;
-    QFrame* headerPanel = nullptr;
-    QComboBox* tag1Box = nullptr; // the 256 tag values, each with its name
-    QComboBox* tag2Box = nullptr;
-    QLineEdit* headerByte9Box = nullptr;
-    QLineEdit* headerByte10Box = nullptr;
-    QLineEdit* headerByte11Box = nullptr;
-    QLineEdit* headerByte12Box = nullptr;
-    QLineEdit* headerByte13Box = nullptr;
-    QLineEdit* telepathicMessageBox = nullptr;
-    QCheckBox* pitsHurtBox = nullptr;
-    SelectionPanel* selectionPanel = nullptr; // the Select tool's item: what it is and its fields
-    ImageView* roomView = nullptr;
-    ImageView* tilePicker = nullptr;
-    QPushButton* previousPageButton = nullptr;
-    QLabel* pageNumberLabel = nullptr;
-    QLabel* pageTilesLabel = nullptr; // "tiles 0-531": the tiles on the page on show
-    QPushButton* nextPageButton = nullptr;
-
-    // The two views scroll inside these when zoomed or when the window is smaller than they are.
-    QScrollArea* roomViewScroll = nullptr;
-    QScrollArea* tilePickerScroll = nullptr;
-
-    // The menus and their actions.
-    QMenu* fileMenu = nullptr;
-    QAction* openAction = nullptr;
-    QMenu* openRecentMenu = nullptr;
-    QAction* clearRecentAction = nullptr;
-    QAction* saveRoomAction = nullptr;
-    QAction* saveAsAction = nullptr;
-    QAction* exportRoomAction = nullptr;
-    QAction* exportAllAction = nullptr;
-    QAction* createPatchAction = nullptr;
-    QAction* applyPatchAction = nullptr;
-    QAction* exitSeparator = nullptr;
-    QAction* exitAction = nullptr;
-    QMenu* editMenu = nullptr;
-    QAction* undoAction = nullptr;
-    QAction* redoAction = nullptr;
-    QAction* historyAction = nullptr; // shows or hides the History dock
-    QDockWidget* historyDock = nullptr;
-    QAction* editLayerBG1Action = nullptr;
-    QAction* editLayerBG2Action = nullptr;
-    QAction* paintToolAction = nullptr;  // B: paint the layouts
-    QAction* selectToolAction = nullptr; // S: select and move objects, doors and sprites
-    QAction* preferencesAction = nullptr;
-    QMenu* viewMenu = nullptr;
-    QAction* zoomInAction = nullptr;
-    QAction* zoomOutAction = nullptr;
-    QAction* actualSizeAction = nullptr;
-    QAction* cycleGridAction = nullptr;
-    QAction* dungeonMapAction = nullptr;
-    QAction* selectionPanelAction = nullptr; // shows or hides the Selection panel
-    QMenu* pickerZoomMenu = nullptr;
-    QAction* pickerZoom1xAction = nullptr;
-    QAction* pickerZoom2xAction = nullptr;
-    QMenu* roomMenu = nullptr;
-    QAction* goToRoomAction = nullptr;
-    QAction* stepUpAction = nullptr;
-    QAction* stepDownAction = nullptr;
-    QAction* stepLeftAction = nullptr;
-    QAction* stepRightAction = nullptr;
-    QMenu* extraMenu = nullptr;
-    QAction* copyRoomAction = nullptr;
-    QMenu* helpMenu = nullptr;
-    QAction* aboutAction = nullptr;
-
-    // Status bar: what lies under the pointer, the brush, the free 32x32 definitions, the zoom.
-    QLabel* pointStatus = nullptr;
-    QLabel* brushStatus = nullptr;
-    QLabel* freeBlocksStatus = nullptr;
-    QLabel* zoomStatus = nullptr;
-
-public slots:
-    void openFile();
-    void saveRoom();
-    void saveAs();
-    void quitEditor();
-    void showAbout();
-    void copyRoom();
-    void clearRecentFiles();
-    void exportRoom();
-    void exportAllRooms();
-    void createPatch();
-    void applyPatch();
-    void undoEdit();
-    void redoEdit();
-    void showPreferences();
-    void zoomIn();
-    void zoomOut();
-    void zoomToActualSize();
-    void cycleGrid();
-    void showDungeonMap();
-    void goToRoom();
-    void roomNumberTyped(int room);
-
-    void stepUp();
-    void stepDown();
-    void stepLeft();
-    void stepRight();
-    void entranceBlocksetTyped();
-
-    void previousPage();
-    void nextPage();
-    void editBG1();
-    void editBG2();
-    void noGridToggled();
-    void grid16Toggled();
-    void grid32Toggled();
-    void showSpritesToggled();
-    void showBG2Toggled();
-    void showBG1Toggled();
-    void showObjectsToggled();
-    void showDoorsToggled();
-
-    void roomViewPointerMoved(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers, int x, int y);
-    void tilePickerPressed(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, int x, int y);
-    void tilePickerPointerMoved(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers, int x, int y);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -247,39 +97,44 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // The form, part by part (definitions in MainWindowLayout.cpp).
+    // The window, part by part (MainWindowLayout.cpp).
+    // The central widget: the room panel, the header panel over the room view, the picker panel.
+    void createPanels();
     void createMenus();
-    // The central widget that holds the form's controls at their places, in the form's font.
-    QWidget* createClientArea();
     void createFileMenu();
     void createEditMenu();
     void createViewMenu();
     void createRoomMenu();
+    void createExtraAndHelpMenus();
+    // The Selection dock (shown when the Select tool is chosen) and the History dock: every step of the
+    // document's history with its room; a click goes back or forward to it.
+    void createDocks();
     void createStatusBar();
-    void createNavigationButtons(QWidget* client);
-    void createRoomNumberBoxes(QWidget* client);
-    void createShowPanel(QWidget* client);
-    void createEditPanel(QWidget* client);
-    void createGridPanel(QWidget* client);
-    void createEntrancePanel(QWidget* client);
-    void createHeaderPanel(QWidget* client);
-    void createViews(QWidget* client);
-    void createPickerPaging(QWidget* client);
     // The painting and select tools on the room view (their mouse is attached at the first Open).
-    void createPaintTool();
-    // The select tool and its Selection panel, a dock shown when the tool is chosen.
-    void createSelectTool();
-    void connectHandlers();
+    void createTools();
+    void createConnections();
+    void connectMenus();
+    void connectPanels();
     void connectViews();
-    // Grows the views with the window beyond the form's size (the form's places at the form's size).
-    void layoutViews();
-    // What every control is, for its tooltip; the step buttons' name the room they go to (updateStepTips).
-    void setToolTips();
-    void updateStepTips();
+    // The painting tool's finished gestures and strokes under way (see PaintTool).
+    void connectPaintTool();
+    // The select tool's moves and the Selection panel's changes (MainWindowContents.cpp).
+    void connectSelectTool();
 
-    // The History dock: every step of the document's history with its room; a click goes back or forward
-    // to it.
-    void createHistoryDock();
+    // File and Help (MainWindow.cpp).
+    void openFile();
+    void saveRoom();
+    void saveAs();
+    void quitEditor();
+    void showAbout();
+    void showPreferences();
+    void clearRecentFiles();
+    // File > Export (MainWindowExport.cpp), patches (MainWindowPatch.cpp).
+    void exportRoom();
+    void exportAllRooms();
+    void createPatch();
+    void applyPatch();
+
     // Every change of the document, from DocumentSignals: what it changed is redrawn, and nothing else.
     void documentChanged(const ChangeSet& changes);
     // The rooms with pending edits, marked beside the Room box and on the dungeon map.
@@ -287,8 +142,6 @@ private:
     // After a successful Open: the controls that work only with an image, and the mouse on the views.
     void enableAfterOpen();
     void attachMouseHandlers();
-    // The check boxes and radio buttons as the reset editing state has them.
-    void resetChoiceControls();
     void showLoadWarnings(const QString& path, const std::vector<std::string>& warnings);
     // After the image in memory was replaced and every table loaded anew (Open, Apply Patch): the
     // choices, the header panel, both views, the title and the free-definition count follow it. Whatever
@@ -302,25 +155,33 @@ private:
     // After the view showed another room: the window follows it (selection, header panel, sheet slots and
     // palette, picker, room view, title, dungeon map).
     void roomShown();
+    // The room number, the step buttons' rooms and the header panel as the room on show has them.
     void fillHeaderPanel();
-    void showPageNumber();
     void stepRoom(int32_t delta);
+    void goToRoom();
+    void roomNumberTyped(int32_t room);
+    void entranceBlocksetChanged(int32_t blockset);
     // A click on the dungeon map: that room, after the unsaved-edits question.
     void goToMapRoom(int room);
+    void showDungeonMap();
+    // Draws the dungeon map anew (when its window exists) from the image as it is now. Called after
+    // Open, Save and Copy Room; whatever else changes the image in memory calls it too.
+    void refreshDungeonMap();
     void setShowFlag(uint32_t bit, bool on);
     void setGridMode(GridMode mode);
     void setEditLayer(int32_t layer);
 
-    // The painting tool's finished gestures and strokes under way (see PaintTool).
-    void connectPaintTool();
+    // The picker: its tiles, a click on one, its pages.
+    void RedrawTilePicker();
+    void SelectPickerTile(int x, int y);
+    void showPageNumber();
+    void previousPage();
+    void nextPage();
+    void roomViewPointerMoved(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers, int x, int y);
+    void tilePickerPointerMoved(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers, int x, int y);
 
-    // The tool the room view's mouse and keys go to.
-    enum class Tool { Paint, Select };
-    void setTool(Tool tool);
-    bool selecting() const { return tool == Tool::Select; }
-    // The select tool's moves and the header boxes' changes (MainWindowContents.cpp).
-    void connectSelectTool();
-    void connectHeaderBoxes();
+    // The tool the room view's mouse and keys go to: the Paint or the Select tool.
+    void setTool(RoomTool* chosen);
     // Makes `edit` of what the room holds as one undo step, after the shared-table question; says in the
     // status bar why when it cannot be made. True when it was made (or the room already held it).
     bool makeContentEdit(const ContentEdit& edit);
@@ -329,13 +190,17 @@ private:
     bool confirmSharedTable(const ContentEdit& edit);
     // Pushes a content edit already made as one undo step.
     void pushContentEdit(const ContentEdit& made, const ContentEdit& undoing);
-    // A header box's number committed (Enter or leaving the box).
-    void headerNumberTyped(QLineEdit* box);
+    // A header byte or the telepathic message typed into the header panel: an edit when it differs.
+    void headerNumberTyped(HeaderField field, int value);
+    void messageTyped(int message);
     void selectionChanged();
     void showSelection();
     // Keeps an applied change of the room on show's layout as one step of the history (nothing when it
     // changed nothing).
     void pushEdit(EditRecord record, const QString& text);
+    void copyRoom();
+    void undoEdit();
+    void redoEdit();
     // The free-definition forecast, once the event loop comes round (a stroke's steps come faster).
     void updateFreeBlocksSoon();
     // The tool picked a tile from the room: the picker turns to it.
@@ -377,21 +242,75 @@ private:
 
     DocumentSignals* documentSignals = nullptr;
     QUndoStack* undo = nullptr; // the history as DocumentSignals mirrors it
+
+    // The panels and the room view.
+    RoomPanel* roomPanel = nullptr;
+    HeaderPanel* headerPanel = nullptr;
+    PickerPanel* pickerPanel = nullptr;
+    ImageView* roomView = nullptr;
+    QScrollArea* roomViewScroll = nullptr; // the view scrolls in it when zoomed or when the window is small
+    ImageView* tilePicker = nullptr;       // the picker panel's view
+    SelectionPanel* selectionPanel = nullptr; // the Select tool's item: what it is and its fields
+
+    // The tools; `tool` is the one in use.
     PaintTool* paintTool = nullptr;
     SelectTool* selectTool = nullptr;
-    Tool tool = Tool::Paint;
+    RoomTool* tool = nullptr;
+
+    // The menus and the actions the window enables, checks or renames.
+    QAction* openAction = nullptr;
+    QMenu* openRecentMenu = nullptr;
+    QAction* clearRecentAction = nullptr;
+    QAction* saveRoomAction = nullptr;
+    QAction* saveAsAction = nullptr;
+    QAction* exportRoomAction = nullptr;
+    QAction* exportAllAction = nullptr;
+    QAction* createPatchAction = nullptr;
+    QAction* applyPatchAction = nullptr;
+    QAction* exitAction = nullptr;
+    QAction* undoAction = nullptr;
+    QAction* redoAction = nullptr;
+    QAction* historyAction = nullptr; // shows or hides the History dock
+    QAction* editLayerBG1Action = nullptr;
+    QAction* editLayerBG2Action = nullptr;
+    QAction* paintToolAction = nullptr;  // B: paint the layouts
+    QAction* selectToolAction = nullptr; // S: select and move objects, doors and sprites
+    QAction* preferencesAction = nullptr;
+    QMenu* viewMenu = nullptr;
+    QAction* zoomInAction = nullptr;
+    QAction* zoomOutAction = nullptr;
+    QAction* actualSizeAction = nullptr;
+    QAction* cycleGridAction = nullptr;
+    QAction* dungeonMapAction = nullptr;
+    QAction* pickerZoom1xAction = nullptr;
+    QAction* pickerZoom2xAction = nullptr;
+    QAction* goToRoomAction = nullptr;
+    QAction* stepUpAction = nullptr;
+    QAction* stepDownAction = nullptr;
+    QAction* stepLeftAction = nullptr;
+    QAction* stepRightAction = nullptr;
+    QMenu* extraMenu = nullptr;
+    QAction* copyRoomAction = nullptr;
+    QAction* aboutAction = nullptr;
+
+    // Status bar: what lies under the pointer, the rooms with pending edits, the brush, the free 32x32
+    // definitions, the zoom.
+    QLabel* pointStatus = nullptr;
+    QLabel* pendingRoomsLabel = nullptr;
+    QLabel* brushStatus = nullptr;
+    QLabel* freeBlocksStatus = nullptr;
+    QLabel* zoomStatus = nullptr;
+
     // The rooms and tables whose sharing the user agreed to change for all (asked once per room and table
     // while the file is open).
     std::set<std::pair<int32_t, SharedTable>> sharedTablesConfirmed;
     int zoomLevel = 1;
     int pickerZoomLevel = 1;
 
-    QLabel* pageCaption = nullptr; // "Page", moved with the picker
     bool warningsAccepted = false; // the user chose to save an image that loaded with warnings
     std::optional<ContentStamp> declinedDiskChange; // the change on disk last answered with Cancel
     bool askingAboutDisk = false;
-    bool freeBlocksPending = false;      // a forecast is due once the event loop comes round
-    QLabel* pendingRoomsLabel = nullptr; // beside the Room box: the rooms with pending edits
+    bool freeBlocksPending = false; // a forecast is due once the event loop comes round
     DungeonMapWindow* mapWindow = nullptr;
     bool mapStale = false; // a stroke under way changed what the map shows
 };

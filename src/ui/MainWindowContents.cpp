@@ -9,8 +9,6 @@
 #include "ui/SelectionPanel.h"
 
 #include <QAction>
-#include <QComboBox>
-#include <QLineEdit>
 #include <QUndoStack>
 
 namespace korvu {
@@ -33,56 +31,34 @@ void MainWindow::connectSelectTool() {
         makeContentEdit(edit);
         showSelection(); // a cancelled or refused change shows the value kept
     });
-    connect(paintToolAction, &QAction::triggered, this, [this] { setTool(Tool::Paint); });
-    connect(selectToolAction, &QAction::triggered, this, [this] { setTool(Tool::Select); });
 }
 
-void MainWindow::connectHeaderBoxes() {
-    const std::pair<QComboBox*, HeaderField> tags[] = {{tag1Box, HeaderField::Tag1},
-                                                       {tag2Box, HeaderField::Tag2}};
-    for (const auto& [box, field] : tags) {
-        connect(box, &QComboBox::activated, this, [this, field = field](int index) {
-            makeContentEdit(HeaderEdit{field, index});
-            fillHeaderPanel(); // a cancelled or refused change shows the value kept
-        });
-    }
-    for (QLineEdit* box : {paletteBox, blocksetBox, headerByte9Box, headerByte10Box, headerByte11Box,
-                           headerByte12Box, telepathicMessageBox})
-        connect(box, &QLineEdit::editingFinished, this, [this, box] { headerNumberTyped(box); });
-}
-
-void MainWindow::headerNumberTyped(QLineEdit* box) {
+void MainWindow::headerNumberTyped(HeaderField field, int value) {
     if (!shown.IsOpen())
         return;
-    bool ok = false;
-    const int value = box->text().toInt(&ok);
-    const std::pair<QLineEdit*, HeaderField> fields[] = {
-        {paletteBox, HeaderField::Palette},     {blocksetBox, HeaderField::Blockset},
-        {headerByte9Box, HeaderField::HW},      {headerByte10Box, HeaderField::Stair1},
-        {headerByte11Box, HeaderField::Stair2}, {headerByte12Box, HeaderField::ST3DL}};
-    if (ok) {
-        if (box == telepathicMessageBox) {
-            if (value != shown.Room().record.GetTelepathicMessage())
-                makeContentEdit(MessageEdit{value});
-        } else {
-            for (const auto& [fieldBox, field] : fields)
-                if (fieldBox == box && value != shown.Room().record.header[size_t(HeaderFieldByte(field))])
-                    makeContentEdit(HeaderEdit{field, value});
-        }
-    }
+    if (value != shown.Room().record.header[size_t(HeaderFieldByte(field))])
+        makeContentEdit(HeaderEdit{field, value});
     fillHeaderPanel(); // the value the room holds now, also after a cancel
 }
 
-void MainWindow::setTool(Tool chosen) {
-    paintTool->finish();
-    selectTool->finish();
+void MainWindow::messageTyped(int message) {
+    if (!shown.IsOpen())
+        return;
+    if (message != shown.Room().record.GetTelepathicMessage())
+        makeContentEdit(MessageEdit{message});
+    fillHeaderPanel();
+}
+
+void MainWindow::setTool(RoomTool* chosen) {
+    tool->finish();
+    if (chosen != tool)
+        tool->putAway();
     tool = chosen;
-    (chosen == Tool::Select ? selectToolAction : paintToolAction)->setChecked(true);
-    if (chosen == Tool::Select) {
-        paintTool->hidePreview();
+    const bool selecting = tool == selectTool;
+    (selecting ? selectToolAction : paintToolAction)->setChecked(true);
+    if (selecting)
         selectionPanel->show();
-    }
-    roomView->setCursor(chosen == Tool::Select ? Qt::ArrowCursor : Qt::CrossCursor);
+    roomView->setCursor(selecting ? Qt::ArrowCursor : Qt::CrossCursor);
     RedrawRoomView(); // the selection's outline shows with the Select tool only
 }
 
@@ -102,8 +78,7 @@ bool MainWindow::confirmSharedTable(const ContentEdit& edit) {
 }
 
 bool MainWindow::makeContentEdit(const ContentEdit& edit) {
-    paintTool->finish();
-    selectTool->finish();
+    tool->finish();
     if (!shown.IsOpen() || !confirmSharedTable(edit))
         return false;
     const ContentEditResult result = shown.ApplyContentEdit(edit);
@@ -125,7 +100,7 @@ void MainWindow::pushContentEdit(const ContentEdit& made, const ContentEdit& und
 }
 
 void MainWindow::selectionChanged() {
-    if (selecting())
+    if (tool == selectTool)
         RedrawRoomView();
     showSelection();
 }

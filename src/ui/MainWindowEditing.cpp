@@ -6,14 +6,14 @@
 #include "ui/ImageView.h"
 #include "ui/MainWindow.h"
 #include "ui/PaintTool.h"
+#include "ui/PickerPanel.h"
 #include "ui/RoomNumberDialog.h"
+#include "ui/RoomPanel.h"
+#include "ui/SelectTool.h"
 #include "ui/StatusTexts.h"
 
 #include <QAction>
-#include <QCheckBox>
 #include <QLabel>
-#include <QLineEdit>
-#include <QRadioButton>
 #include <QStatusBar>
 #include <QTimer>
 #include <QUndoStack>
@@ -38,7 +38,7 @@ const std::optional<Stamp>& MainWindow::stamp() const {
 }
 
 void MainWindow::roomViewPointerMoved(Qt::MouseButtons, Qt::KeyboardModifiers, int x, int y) {
-    pointStatus->setText(selecting() ? SelectPointText(shown, x, y) : RoomPointText(shown, x, y));
+    pointStatus->setText(tool == selectTool ? SelectPointText(shown, x, y) : RoomPointText(shown, x, y));
 }
 
 void MainWindow::tilePicked() {
@@ -58,7 +58,7 @@ void MainWindow::pushEdit(EditRecord record, const QString& text) {
 }
 
 void MainWindow::copyRoom() {
-    paintTool->finish();
+    tool->finish();
     // A new dialog every time, so its edit box starts empty.
     const std::optional<int32_t> room = roomFromDialog(true);
     if (!room)
@@ -69,21 +69,16 @@ void MainWindow::copyRoom() {
 }
 
 void MainWindow::undoEdit() {
-    paintTool->finish();
+    tool->finish();
     undo->undo();
 }
 
 void MainWindow::redoEdit() {
-    paintTool->finish();
+    tool->finish();
     undo->redo();
 }
 
-// --- Picker and its pages
-// -----------------------------------------------------------------------------------
-
-void MainWindow::tilePickerPressed(Qt::MouseButton, Qt::KeyboardModifiers, int x, int y) {
-    SelectPickerTile(x, y);
-}
+// --- Picker and its pages -------------------------------------------------------------------------------
 
 void MainWindow::tilePickerPointerMoved(Qt::MouseButtons, Qt::KeyboardModifiers, int x, int y) {
     pointStatus->setText(shown.IsOpen() ? PickerPointText(shown, x, y) : QString());
@@ -97,7 +92,7 @@ void MainWindow::SelectPickerTile(int x, int y) {
 }
 
 void MainWindow::showPageNumber() {
-    pageNumberLabel->setText(QString::number(shown.Picker().page + 1));
+    pickerPanel->showPage(shown.Picker().page);
 }
 
 void MainWindow::previousPage() {
@@ -112,21 +107,11 @@ void MainWindow::nextPage() {
     RedrawTilePicker();
 }
 
-// --- Edit layer, grid and show choices
-// ------------------------------------------------------------------------
+// --- Edit layer, grid and show choices ------------------------------------------------------------------
 
 void MainWindow::setEditLayer(int32_t layer) {
-    editBG1Button->setChecked(layer == kLayerBG1);
-    editBG2Button->setChecked(layer == kLayerBG2);
+    roomPanel->showEditLayer(layer);
     shown.SetEditLayer(layer);
-}
-
-void MainWindow::editBG1() {
-    setEditLayer(kLayerBG1);
-}
-
-void MainWindow::editBG2() {
-    setEditLayer(kLayerBG2);
 }
 
 void MainWindow::setGridMode(GridMode mode) {
@@ -135,51 +120,9 @@ void MainWindow::setGridMode(GridMode mode) {
     RedrawRoomView();
 }
 
-// Each grid button acts when it becomes the selected one; the one losing the selection does nothing.
-void MainWindow::noGridToggled() {
-    if (noGridButton->isChecked())
-        setGridMode(GridMode::None);
-}
-
-void MainWindow::grid16Toggled() {
-    if (grid16Button->isChecked())
-        setGridMode(GridMode::Quadrants16);
-}
-
-void MainWindow::grid32Toggled() {
-    if (grid32Button->isChecked())
-        setGridMode(GridMode::Cells32);
-}
-
-void MainWindow::cycleGrid() {
-    // In the order the buttons stand: None, 16x16, 32x32, None. Selecting one runs its handler.
-    if (noGridButton->isChecked())
-        grid16Button->setChecked(true);
-    else if (grid16Button->isChecked())
-        grid32Button->setChecked(true);
-    else
-        noGridButton->setChecked(true);
-}
-
 void MainWindow::setShowFlag(uint32_t bit, bool on) {
     shown.SetShown(bit, on);
     RedrawRoomView();
-}
-
-void MainWindow::showSpritesToggled() {
-    setShowFlag(kShowSprites, showSpritesBox->isChecked());
-}
-void MainWindow::showBG2Toggled() {
-    setShowFlag(kShowBG2, showBG2Box->isChecked());
-}
-void MainWindow::showBG1Toggled() {
-    setShowFlag(kShowBG1, showBG1Box->isChecked());
-}
-void MainWindow::showObjectsToggled() {
-    setShowFlag(kShowObjects, showObjectsBox->isChecked());
-}
-void MainWindow::showDoorsToggled() {
-    setShowFlag(kShowDoors, showDoorsBox->isChecked());
 }
 
 } // namespace korvu

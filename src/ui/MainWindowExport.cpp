@@ -24,7 +24,7 @@ QString FolderOfImage(const DocumentView& shown) {
 } // namespace
 
 void MainWindow::exportRoom() {
-    paintTool->finish();
+    tool->finish();
     if (!shown.IsOpen())
         return;
     const QString romFolder = FolderOfImage(shown);
@@ -48,7 +48,7 @@ void MainWindow::exportRoom() {
 }
 
 void MainWindow::exportAllRooms() {
-    paintTool->finish();
+    tool->finish();
     if (!shown.IsOpen())
         return;
     const QString romFolder = FolderOfImage(shown);

@@ -1,34 +1,27 @@
-// The main window's form: every control at its place (pixels of a 96 dpi screen) with its caption,
-// starting text and state, the menus with their shortcuts and the status bar. Handlers are wired in
-// connectHandlers() and connectViews().
+// The main window's parts: the panels in the central widget, the menus with their shortcuts, the docks,
+// the status bar and the tools, and the connections between them.
 #include "ui/DocumentSignals.h"
 #include "ui/FormControls.h"
+#include "ui/HeaderPanel.h"
 #include "ui/ImageView.h"
 #include "ui/MainWindow.h"
 #include "ui/PaintTool.h"
+#include "ui/PickerPanel.h"
+#include "ui/RoomPanel.h"
 #include "ui/SelectTool.h"
 #include "ui/SelectionPanel.h"
 #include "ui/StatusTexts.h"
 
 #include <QActionGroup>
-#include <QCheckBox>
-#include <QComboBox>
 #include <QDockWidget>
 #include <QEvent>
-#include <QFrame>
-#include <QIntValidator>
+#include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLineEdit>
-#include <QListView>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
-#include <QPushButton>
-#include <QRadioButton>
 #include <QScrollArea>
-#include <QScrollBar>
-#include <QSpinBox>
 #include <QStatusBar>
 #include <QUndoStack>
 #include <QUndoView>
@@ -37,25 +30,7 @@ namespace korvu {
 
 namespace {
 
-constexpr int kFormFontPixels = 11; // character height the form's positions were chosen for
-constexpr int kSideLabelPixels = 13;
-const QString kNothingOpenText = QStringLiteral(
-    "Open a ROM image (Ctrl+O) or drop one here"); // the room-number labels use a larger font than the form
-
-// The places of the views and the picker's paging controls at the form's size.
-constexpr QRect kRoomViewPlace{120, 144, kRoomPixels, kRoomPixels};
-constexpr QRect kPickerPlace{663, 48, kPickerWidth, kPickerHeight};
-constexpr QPoint kPreviousPagePlace{664, 8};
-constexpr QPoint kPageLabelPlace{698, 14};
-constexpr QPoint kPageNumberPlace{724, 14};
-constexpr QPoint kPageTilesPlace{744, 14};
-constexpr int kPageTilesWidth = 108; // room for "tiles 1064-1595"
-constexpr int kCaptionGap = 4;       // between a caption and the box it names
-constexpr QPoint kNextPagePlace{856, 8};
-constexpr int kMaxHeaderByte = 255;         // a header byte
-constexpr int kMaxMessageNumber = 65535;    // the 16-bit telepathic message entry
-constexpr int kTagValues = 256;             // a tag is a header byte; names exist for the first 64
-constexpr int kPickerShareOfExtraWidth = 3; // a wider window gives a third of its extra width to the picker
+const QString kNothingOpenText = QStringLiteral("Open a ROM image (Ctrl+O) or drop one here");
 
 // An action with an object name and shortcuts, disabled until an image is open when `needsImage`.
 QAction* AddAction(QMenu* menu, const char* name, const QString& text, const QList<QKeySequence>& keys,
@@ -65,36 +40,6 @@ QAction* AddAction(QMenu* menu, const char* name, const QString& text, const QLi
     action->setShortcuts(keys);
     action->setEnabled(!needsImage);
     return action;
-}
-
-// A list of every tag value, "3: NAME" ("64: unknown" past the names), disabled until an image is open.
-QComboBox* MakeTagBox(QWidget* parent, const char* name, QRect geometry) {
-    auto* box = new QComboBox(parent);
-    box->setObjectName(QString::fromLatin1(name));
-    box->setGeometry(geometry);
-    for (int tag = 0; tag < kTagValues; ++tag)
-        box->addItem(TagItemText(tag), tag);
-    box->setMaxVisibleItems(20);
-    // The box keeps the form's width; its list opens wide enough for the longest name.
-    box->view()->setMinimumWidth(box->view()->sizeHintForColumn(0) +
-                                 box->view()->verticalScrollBar()->sizeHint().width());
-    box->setEnabled(false);
-    return box;
-}
-
-// A view in a frameless scroll area with the views' black background: at 1x the area is exactly the
-// view's size, so no scroll bar shows and the view stands where the form puts it.
-QScrollArea* MakeViewScroll(QWidget* parent, const char* name, ImageView* view, QRect place) {
-    auto* scroll = new QScrollArea(parent);
-    scroll->setObjectName(QString::fromLatin1(name));
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setBackgroundRole(QPalette::Dark);
-    QPalette black = scroll->palette();
-    black.setColor(QPalette::Dark, Qt::black);
-    scroll->setPalette(black);
-    scroll->setWidget(view);
-    scroll->setGeometry(place);
-    return scroll;
 }
 
 // A status-bar text that gives way: when the bar is too narrow for it, it ends in "..." instead of widening
@@ -115,44 +60,35 @@ protected:
     }
 };
 
-// Places each caption of a row and, right after it, the box it names: every caption shows whole whatever
-// the font's width. Returns the x after the last box.
-int PlaceCaptionedRow(std::initializer_list<std::pair<QLabel*, QWidget*>> row, int x, int gap) {
-    for (const auto& [caption, box] : row) {
-        caption->move(x, caption->y());
-        x += caption->width() + kCaptionGap;
-        box->move(x, box->y());
-        x += box->width() + gap;
-    }
-    return x;
-}
-
-// Radio buttons one under the other in their panel, each as high and wide as its circle and caption
-// need; the panel grows to hold them.
-void StackChoices(QFrame* panel, std::initializer_list<QRadioButton*> choices) {
-    int y = 1;
-    for (QRadioButton* choice : choices) {
-        const QSize needed = choice->sizeHint();
-        choice->setGeometry(choice->x(), y, std::max(choice->width(), needed.width()), needed.height());
-        y += needed.height();
-    }
-    panel->resize(panel->width(), std::max(panel->height(), y + 1));
-}
-
 } // namespace
 
-QWidget* MainWindow::createClientArea() {
+void MainWindow::createPanels() {
+    // The room panel down the left; the header panel over the room view; the picker panel down the right.
+    // The room view takes whatever room the window has beyond what the panels ask for.
     auto* client = new QWidget(this);
-    client->setMinimumSize(kFormSize);
-    client->resize(kFormSize);
-    // The form was laid out for a narrow font 11 pixels high; the toolkit's family at that size, a little
-    // condensed, keeps the captions clear of the boxes beside them.
-    QFont formFont = client->font();
-    formFont.setPixelSize(kFormFontPixels);
-    formFont.setStretch(QFont::SemiCondensed);
-    client->setFont(formFont);
+    client->setObjectName(QStringLiteral("client"));
+    auto* grid = new QGridLayout(client);
+    roomPanel = new RoomPanel(client);
+    headerPanel = new HeaderPanel(client);
+    pickerPanel = new PickerPanel(client);
+    roomView = new ImageView;
+    roomView->setObjectName(QStringLiteral("roomView"));
+    roomView->setBitmapSize({kRoomPixels, kRoomPixels});
+    roomView->setToolTip(QStringLiteral(
+        "The room. Paint tool (B): left button paints, right button picks a tile (drag for a\n"
+        "stamp), Shift+left fills. Select tool (S): click an object, door or sprite, drag it or\n"
+        "use the arrow keys to move it, Tab steps through them. Ctrl+wheel zooms"));
+    roomViewScroll = new ViewScroll(client, "roomViewScroll", roomView, {kRoomPixels, kRoomPixels}, false);
+    tilePicker = pickerPanel->view();
+    for (ImageView* view : {roomView, tilePicker})
+        view->setPlaceholderText(kNothingOpenText); // until the first Open
+    grid->addWidget(roomPanel, 0, 0, 2, 1);
+    grid->addWidget(headerPanel, 0, 1);
+    grid->addWidget(roomViewScroll, 1, 1);
+    grid->addWidget(pickerPanel, 0, 2, 2, 1);
+    grid->setColumnStretch(1, 1);
+    grid->setRowStretch(1, 1);
     setCentralWidget(client);
-    return client;
 }
 
 void MainWindow::createMenus() {
@@ -161,22 +97,11 @@ void MainWindow::createMenus() {
     createEditMenu();
     createViewMenu();
     createRoomMenu();
-
-    QMenuBar* bar = menuBar();
-    extraMenu = bar->addMenu(QStringLiteral("Extra Functions"));
-    extraMenu->setObjectName(QStringLiteral("extraMenu"));
-    extraMenu->menuAction()->setEnabled(false);
-    copyRoomAction = extraMenu->addAction(QStringLiteral("Copy Room"));
-    copyRoomAction->setObjectName(QStringLiteral("copyRoomAction"));
-
-    helpMenu = bar->addMenu(QStringLiteral("Help"));
-    helpMenu->setObjectName(QStringLiteral("helpMenu"));
-    aboutAction = helpMenu->addAction(QStringLiteral("About"));
-    aboutAction->setObjectName(QStringLiteral("aboutAction"));
+    createExtraAndHelpMenus();
 }
 
 void MainWindow::createFileMenu() {
-    fileMenu = menuBar()->addMenu(QStringLiteral("File"));
+    QMenu* fileMenu = menuBar()->addMenu(QStringLiteral("File"));
     fileMenu->setObjectName(QStringLiteral("fileMenu"));
     openAction = AddAction(fileMenu, "openAction", QStringLiteral("Open"),
                            QKeySequence::keyBindings(QKeySequence::Open), false);
@@ -195,14 +120,14 @@ void MainWindow::createFileMenu() {
     fileMenu->addSeparator();
     createPatchAction = AddAction(fileMenu, "createPatchAction", QStringLiteral("Create Patch..."), {}, true);
     applyPatchAction = AddAction(fileMenu, "applyPatchAction", QStringLiteral("Apply Patch..."), {}, true);
-    exitSeparator = fileMenu->addSeparator();
+    QAction* exitSeparator = fileMenu->addSeparator();
     exitSeparator->setObjectName(QStringLiteral("exitSeparator"));
     exitAction = AddAction(fileMenu, "exitAction", QStringLiteral("Exit"),
                            {QKeySequence(Qt::CTRL | Qt::Key_Q)}, false);
 }
 
 void MainWindow::createEditMenu() {
-    editMenu = menuBar()->addMenu(QStringLiteral("Edit"));
+    QMenu* editMenu = menuBar()->addMenu(QStringLiteral("Edit"));
     editMenu->setObjectName(QStringLiteral("editMenu"));
     undoAction = AddAction(editMenu, "undoAction", QStringLiteral("Undo"),
                            QKeySequence::keyBindings(QKeySequence::Undo), true);
@@ -257,7 +182,7 @@ void MainWindow::createViewMenu() {
     dungeonMapAction = AddAction(viewMenu, "dungeonMapAction", QStringLiteral("Dungeon Map"),
                                  {QKeySequence(Qt::CTRL | Qt::Key_M)}, true);
     viewMenu->addSeparator();
-    pickerZoomMenu = viewMenu->addMenu(QStringLiteral("Picker Zoom"));
+    QMenu* pickerZoomMenu = viewMenu->addMenu(QStringLiteral("Picker Zoom"));
     pickerZoomMenu->setObjectName(QStringLiteral("pickerZoomMenu"));
     auto* pickerZooms = new QActionGroup(this);
     pickerZoom1xAction = AddAction(pickerZoomMenu, "pickerZoom1xAction", QStringLiteral("1x"), {}, false);
@@ -270,7 +195,7 @@ void MainWindow::createViewMenu() {
 }
 
 void MainWindow::createRoomMenu() {
-    roomMenu = menuBar()->addMenu(QStringLiteral("Room"));
+    QMenu* roomMenu = menuBar()->addMenu(QStringLiteral("Room"));
     roomMenu->setObjectName(QStringLiteral("roomMenu"));
     goToRoomAction = AddAction(roomMenu, "goToRoomAction", QStringLiteral("Go to Room..."),
                                {QKeySequence(Qt::CTRL | Qt::Key_G)}, true);
@@ -286,8 +211,30 @@ void MainWindow::createRoomMenu() {
                                 {QKeySequence(Qt::ALT | Qt::Key_Right)}, true);
 }
 
-void MainWindow::createHistoryDock() {
-    historyDock = new QDockWidget(QStringLiteral("History"), this);
+void MainWindow::createExtraAndHelpMenus() {
+    QMenuBar* bar = menuBar();
+    extraMenu = bar->addMenu(QStringLiteral("Extra Functions"));
+    extraMenu->setObjectName(QStringLiteral("extraMenu"));
+    extraMenu->menuAction()->setEnabled(false);
+    copyRoomAction = extraMenu->addAction(QStringLiteral("Copy Room"));
+    copyRoomAction->setObjectName(QStringLiteral("copyRoomAction"));
+
+    QMenu* helpMenu = bar->addMenu(QStringLiteral("Help"));
+    helpMenu->setObjectName(QStringLiteral("helpMenu"));
+    aboutAction = helpMenu->addAction(QStringLiteral("About"));
+    aboutAction->setObjectName(QStringLiteral("aboutAction"));
+}
+
+void MainWindow::createDocks() {
+    selectionPanel = new SelectionPanel(this);
+    addDockWidget(Qt::RightDockWidgetArea, selectionPanel);
+    selectionPanel->hide(); // until the Select tool is chosen
+    QAction* selectionPanelAction = selectionPanel->toggleViewAction();
+    selectionPanelAction->setObjectName(QStringLiteral("selectionPanelAction"));
+    viewMenu->addSeparator();
+    viewMenu->addAction(selectionPanelAction);
+
+    auto* historyDock = new QDockWidget(QStringLiteral("History"), this);
     historyDock->setObjectName(QStringLiteral("historyDock"));
     auto* list = new QUndoView(undo, historyDock);
     list->setObjectName(QStringLiteral("historyView"));
@@ -327,203 +274,40 @@ void MainWindow::createStatusBar() {
     freeBlocksStatus->setMinimumWidth(freeBlocksStatus->fontMetrics().horizontalAdvance(
         QStringLiteral("Free 32x32: 000 (000 after Save)")));
     bar->addPermanentWidget(zoomStatus);
+    pointStatus->setToolTip(QStringLiteral("What lies under the pointer"));
+    brushStatus->setToolTip(QStringLiteral("What the left button paints"));
+    freeBlocksStatus->setToolTip(QStringLiteral("Unused 32x32 block definitions, now and after Save"));
+    zoomStatus->setToolTip(QStringLiteral("The room view's zoom"));
 }
 
-void MainWindow::createNavigationButtons(QWidget* client) {
-    stepUpButton = MakeButton(client, "stepUpButton", QStringLiteral("U"), {42, 16, 25, 25}, false);
-    stepLeftButton = MakeButton(client, "stepLeftButton", QStringLiteral("L"), {11, 48, 25, 25}, false);
-    stepRightButton = MakeButton(client, "stepRightButton", QStringLiteral("R"), {72, 48, 25, 25}, false);
-    stepDownButton = MakeButton(client, "stepDownButton", QStringLiteral("D"), {42, 80, 25, 25}, false);
-}
-
-void MainWindow::createRoomNumberBoxes(QWidget* client) {
-    MakeLabel(client, "roomCaption", QStringLiteral("Room:"), {16, 149}, kSideLabelPixels);
-    // A spin box where the form has a display-only box: typing a room or stepping with its arrows shows it.
-    roomNumberBox = new QSpinBox(client);
-    roomNumberBox->setObjectName(QStringLiteral("roomNumberBox"));
-    roomNumberBox->setRange(0, offsets::kRoomCount - 1);
-    roomNumberBox->setWrapping(true);
-    roomNumberBox->setKeyboardTracking(
-        false); // a room is shown once the number is typed (Enter or focus out)
-    roomNumberBox->setGeometry(60, 147, 52, 23);
-    roomNumberBox->setEnabled(false);
-    // A spin box writes its text when its value changes: once, so that it shows "0" like the form's box.
-    roomNumberBox->setValue(1);
-    roomNumberBox->setValue(0);
-    MakeLabel(client, "layoutCaption", QStringLiteral("Layout:"), {16, 184}, kSideLabelPixels);
-    layoutBox = MakeEdit(client, "layoutBox", QStringLiteral("0"), {64, 183, 25, 21});
-    MakeLabel(client, "blocksetCaption", QStringLiteral("Blockset"), {10, 216}, kSideLabelPixels);
-    blocksetBox = MakeEdit(client, "blocksetBox", QStringLiteral("0"), {64, 215, 25, 21});
-    MakeLabel(client, "paletteCaption", QStringLiteral("Palette"), {19, 248}, kSideLabelPixels);
-    paletteBox = MakeEdit(client, "paletteBox", QStringLiteral("0"), {64, 247, 25, 21});
-}
-
-void MainWindow::createShowPanel(QWidget* client) {
-    MakeLabel(client, "showCaption", QStringLiteral("Show"), {16, 296});
-    showPanel = MakePanel(client, "showPanel", {16, 312, 73, 97});
-    showBG1Box = MakeCheckBox(showPanel, "showBG1Box", QStringLiteral("BG1"), {8, 8, 49, 17}, true);
-    showBG2Box = MakeCheckBox(showPanel, "showBG2Box", QStringLiteral("BG2"), {8, 24, 49, 17}, true);
-    showObjectsBox =
-        MakeCheckBox(showPanel, "showObjectsBox", QStringLiteral("Object"), {8, 40, 57, 17}, true);
-    showDoorsBox = MakeCheckBox(showPanel, "showDoorsBox", QStringLiteral("Doors"), {8, 56, 97, 17}, true);
-    showSpritesBox =
-        MakeCheckBox(showPanel, "showSpritesBox", QStringLiteral("Sprites"), {8, 72, 57, 17}, true);
-}
-
-void MainWindow::createEditPanel(QWidget* client) {
-    MakeLabel(client, "editLayerCaption", QStringLiteral("Edit"), {16, 424});
-    editLayerPanel = MakePanel(client, "editLayerPanel", {16, 440, 73, 41});
-    editBG1Button =
-        MakeRadioButton(editLayerPanel, "editBG1Button", QStringLiteral("BG1"), {8, 0, 49, 17}, true);
-    editBG2Button =
-        MakeRadioButton(editLayerPanel, "editBG2Button", QStringLiteral("BG2"), {8, 16, 49, 17}, false);
-    StackChoices(editLayerPanel, {editBG1Button, editBG2Button});
-}
-
-void MainWindow::createGridPanel(QWidget* client) {
-    MakeLabel(client, "gridCaption", QStringLiteral("Grid"),
-              {16, 482}); // the form's 480 touches the Edit panel
-    gridPanel = MakePanel(client, "gridPanel", {16, 496, 73, 49});
-    noGridButton = MakeRadioButton(gridPanel, "noGridButton", QStringLiteral("None"), {8, 0, 49, 9}, true);
-    grid16Button = MakeRadioButton(gridPanel, "grid16Button", QStringLiteral("16x16"), {8, 16, 49, 9}, false);
-    grid32Button = MakeRadioButton(gridPanel, "grid32Button", QStringLiteral("32x32"), {8, 32, 49, 9}, false);
-    // The form's 9-pixel-high buttons cut their circles and captions.
-    StackChoices(gridPanel, {noGridButton, grid16Button, grid32Button});
-}
-
-void MainWindow::createEntrancePanel(QWidget* client) {
-    entrancePanel = MakePanel(client, "entrancePanel", {120, 24, 153, 97});
-    MakeLabel(entrancePanel, "entranceCaption", QStringLiteral("Entrance"), {8, 8});
-    entranceBox = new QComboBox(entrancePanel);
-    entranceBox->setObjectName(QStringLiteral("entranceBox"));
-    entranceBox->setGeometry(96, 2, 41, 21);
-    entranceBox->setEditable(true);
-    entranceBox->setEditText(QStringLiteral("00"));
-    QLabel* blocksetCaption =
-        MakeLabel(entrancePanel, "entranceBlocksetCaption", QStringLiteral("Entrance Blockset"), {8, 42});
-    entranceBlocksetBox = MakeEdit(entrancePanel, "entranceBlocksetBox",
-                                   QString::number(kDefaultEntranceBlockset), {96, 40, 41, 21});
-    // The box moves right of its caption when the caption is wider than the form allowed for.
-    const int boxLeft = std::max(96, blocksetCaption->x() + blocksetCaption->width() + kCaptionGap);
-    entranceBlocksetBox->setGeometry(boxLeft, 40, std::min(41, entrancePanel->width() - 4 - boxLeft), 21);
-}
-
-void MainWindow::createHeaderPanel(QWidget* client) {
-    MakeLabel(client, "headerCaption", QStringLiteral("Room Header Details"), {296, 8});
-    headerPanel = MakePanel(client, "headerPanel", {288, 23, 353, 98});
-    MakeLabel(headerPanel, "tag1Caption", QStringLiteral("Tag1"), {8, 8});
-    tag1Box = MakeTagBox(headerPanel, "tag1Box", {32, 8, 129, 21});
-    MakeLabel(headerPanel, "tag2Caption", QStringLiteral("Tag2"), {186, 8});
-    tag2Box = MakeTagBox(headerPanel, "tag2Box", {216, 8, 129, 21});
-    // The second row's captions each stand right before their box, so none runs into the next box.
-    constexpr int kTailBox = 28;
-    const std::initializer_list<std::pair<QLabel*, QWidget*>> tail = {
-        {MakeLabel(headerPanel, "holeWarpCaption", QStringLiteral("H/W"), {8, 39}),
-         headerByte9Box =
-             MakeEdit(headerPanel, "headerByte9Box", QStringLiteral("NA"), {35, 35, kTailBox, 21})},
-        {MakeLabel(headerPanel, "stair1Caption", QStringLiteral("Stair1"), {72, 39}),
-         headerByte10Box =
-             MakeEdit(headerPanel, "headerByte10Box", QStringLiteral("NA"), {99, 35, kTailBox, 21})},
-        {MakeLabel(headerPanel, "stair2Caption", QStringLiteral("Stair2"), {136, 39}),
-         headerByte11Box =
-             MakeEdit(headerPanel, "headerByte11Box", QStringLiteral("NA"), {163, 35, kTailBox, 21})},
-        {MakeLabel(headerPanel, "stair3Caption", QStringLiteral("ST3 DL"), {200, 39}),
-         headerByte12Box =
-             MakeEdit(headerPanel, "headerByte12Box", QStringLiteral("NA"), {235, 35, kTailBox, 21})},
-        {MakeLabel(headerPanel, "stair4Caption", QStringLiteral("ST4 DR"), {272, 39}),
-         headerByte13Box =
-             MakeEdit(headerPanel, "headerByte13Box", QStringLiteral("NA"), {307, 35, kTailBox, 21})}};
-    PlaceCaptionedRow(tail, 8, 5);
-    PlaceCaptionedRow(
-        {{MakeLabel(headerPanel, "telepathicMessageCaption", QStringLiteral("Telepathic Message"), {24, 67}),
-          telepathicMessageBox =
-              MakeEdit(headerPanel, "telepathicMessageBox", QStringLiteral("0"), {120, 64, 33, 21})}},
-        24, 0);
-    pitsHurtBox =
-        MakeCheckBox(headerPanel, "pitsHurtBox", QStringLiteral("Pits Hurt"), {240, 64, 113, 17}, false);
-    // The header bytes take 0-255, the message 0-65535; the boxes refuse anything else as it is typed.
-    for (QLineEdit* box :
-         {paletteBox, blocksetBox, headerByte9Box, headerByte10Box, headerByte11Box, headerByte12Box})
-        box->setValidator(new QIntValidator(0, kMaxHeaderByte, box));
-    telepathicMessageBox->setValidator(new QIntValidator(0, kMaxMessageNumber, telepathicMessageBox));
-}
-
-void MainWindow::createViews(QWidget* client) {
-    roomView = new ImageView;
-    roomView->setObjectName(QStringLiteral("roomView"));
-    roomView->setBitmapSize(kRoomViewPlace.size());
-    roomViewScroll = MakeViewScroll(client, "roomViewScroll", roomView, kRoomViewPlace);
-    tilePicker = new ImageView;
-    tilePicker->setObjectName(QStringLiteral("tilePicker"));
-    tilePicker->setBitmapSize(kPickerPlace.size());
-    tilePickerScroll = MakeViewScroll(client, "tilePickerScroll", tilePicker, kPickerPlace);
-    for (ImageView* view : {roomView, tilePicker})
-        view->setPlaceholderText(kNothingOpenText); // until the first Open
-}
-
-void MainWindow::createPaintTool() {
+void MainWindow::createTools() {
     paintTool = new PaintTool(shown, *roomView, this);
-}
-
-void MainWindow::createSelectTool() {
     selectTool = new SelectTool(shown, this);
+    tool = paintTool;
     roomView->setFocusPolicy(Qt::ClickFocus); // the select tool's keys go to the view clicked
     roomView->installEventFilter(this);
-    selectionPanel = new SelectionPanel(this);
-    addDockWidget(Qt::RightDockWidgetArea, selectionPanel);
-    selectionPanel->hide(); // until the Select tool is chosen
-    selectionPanelAction = selectionPanel->toggleViewAction();
-    selectionPanelAction->setObjectName(QStringLiteral("selectionPanelAction"));
-    viewMenu->addSeparator();
-    viewMenu->addAction(selectionPanelAction);
 }
 
-void MainWindow::createPickerPaging(QWidget* client) {
-    previousPageButton = MakeButton(client, "previousPageButton", QStringLiteral("<-"),
-                                    {kPreviousPagePlace, QSize(25, 25)}, true);
-    pageCaption = MakeLabel(client, "pageCaption", QStringLiteral("Page"), kPageLabelPlace);
-    // Plain text, not a box: the page is changed with the buttons, never typed.
-    pageNumberLabel = MakeLabel(client, "pageNumberLabel", QStringLiteral("1"), kPageNumberPlace);
-    pageNumberLabel->setFixedWidth(kPageTilesPlace.x() - kPageNumberPlace.x());
-    QFont bold = pageNumberLabel->font();
-    bold.setBold(true);
-    pageNumberLabel->setFont(bold);
-    pageTilesLabel = MakeLabel(client, "pageTilesLabel", QString(), kPageTilesPlace);
-    pageTilesLabel->setFixedWidth(kPageTilesWidth);
-    nextPageButton =
-        MakeButton(client, "nextPageButton", QStringLiteral("->"), {kNextPagePlace, QSize(25, 25)}, true);
-}
-
-void MainWindow::layoutViews() {
-    // At the form's size everything stands where the form puts it. Extra width goes to the room view and,
-    // a third of it, to the picker, which moves right with its paging controls; extra height to both.
-    const QSize extra = (centralWidget()->size() - kFormSize).expandedTo(QSize(0, 0));
-    const int pickerExtra = extra.width() / kPickerShareOfExtraWidth;
-    const int roomExtra = extra.width() - pickerExtra;
-    roomViewScroll->setGeometry(kRoomViewPlace.adjusted(0, 0, roomExtra, extra.height()));
-    tilePickerScroll->setGeometry(
-        kPickerPlace.translated(roomExtra, 0).adjusted(0, 0, pickerExtra, extra.height()));
-    const QPoint shift(roomExtra, 0);
-    previousPageButton->move(kPreviousPagePlace + shift);
-    pageCaption->move(kPageLabelPlace + shift);
-    pageNumberLabel->move(kPageNumberPlace + shift);
-    pageTilesLabel->move(kPageTilesPlace + shift);
-    nextPageButton->move(kNextPagePlace + shift);
+void MainWindow::createConnections() {
+    connectMenus();
+    connectPanels();
+    connectViews();
+    connectPaintTool();
+    connectSelectTool();
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == centralWidget() && event->type() == QEvent::Resize)
-        layoutViews();
-    // The select tool's keys (arrows, Tab, Delete) while the room view has the focus; Tab would move it on.
-    if (watched == roomView && event->type() == QEvent::KeyPress && selecting()) {
+    // The tool's keys (the select tool's arrows, Tab, Delete) while the room view has the focus; Tab would
+    // move the focus on.
+    if (watched == roomView && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
-        if (selectTool->keyPressed(key->key(), key->modifiers()))
+        if (tool->keyPressed(key->key(), key->modifiers()))
             return true;
     }
     return QMainWindow::eventFilter(watched, event);
 }
 
-void MainWindow::connectHandlers() {
+void MainWindow::connectMenus() {
     connect(openAction, &QAction::triggered, this, &MainWindow::openFile);
     connect(clearRecentAction, &QAction::triggered, this, &MainWindow::clearRecentFiles);
     connect(saveRoomAction, &QAction::triggered, this, &MainWindow::saveRoom);
@@ -531,7 +315,7 @@ void MainWindow::connectHandlers() {
     connect(documentSignals, &DocumentSignals::changed, this, &MainWindow::documentChanged);
     // Undoing a step of another room shows that room first: the change shows where it happens.
     connect(documentSignals, &DocumentSignals::stepComing, this, [this](int room) {
-        paintTool->finish();
+        tool->finish();
         if (room >= 0 && room != shown.RoomNumber())
             ShowRoom(room);
     });
@@ -542,24 +326,25 @@ void MainWindow::connectHandlers() {
     connect(exitAction, &QAction::triggered, this, &MainWindow::quitEditor);
     connect(undoAction, &QAction::triggered, this, &MainWindow::undoEdit);
     connect(redoAction, &QAction::triggered, this, &MainWindow::redoEdit);
-    connect(editLayerBG1Action, &QAction::triggered, this, &MainWindow::editBG1);
-    connect(editLayerBG2Action, &QAction::triggered, this, &MainWindow::editBG2);
+    connect(editLayerBG1Action, &QAction::triggered, this, [this] { setEditLayer(kLayerBG1); });
+    connect(editLayerBG2Action, &QAction::triggered, this, [this] { setEditLayer(kLayerBG2); });
     connect(preferencesAction, &QAction::triggered, this, &MainWindow::showPreferences);
-    connect(zoomInAction, &QAction::triggered, this, &MainWindow::zoomIn);
-    connect(zoomOutAction, &QAction::triggered, this, &MainWindow::zoomOut);
-    connect(actualSizeAction, &QAction::triggered, this, &MainWindow::zoomToActualSize);
-    connect(cycleGridAction, &QAction::triggered, this, &MainWindow::cycleGrid);
+    connect(zoomInAction, &QAction::triggered, this, [this] { setZoom(zoomLevel + 1); });
+    connect(zoomOutAction, &QAction::triggered, this, [this] { setZoom(zoomLevel - 1); });
+    connect(actualSizeAction, &QAction::triggered, this, [this] { setZoom(kMinZoom); });
+    connect(cycleGridAction, &QAction::triggered, roomPanel, &RoomPanel::cycleGrid);
     connect(dungeonMapAction, &QAction::triggered, this, &MainWindow::showDungeonMap);
     connect(pickerZoom1xAction, &QAction::triggered, this, [this] { setPickerZoom(1); });
     connect(pickerZoom2xAction, &QAction::triggered, this, [this] { setPickerZoom(2); });
-    connect(roomNumberBox, &QSpinBox::valueChanged, this, &MainWindow::roomNumberTyped);
     connect(goToRoomAction, &QAction::triggered, this, &MainWindow::goToRoom);
-    connect(stepUpAction, &QAction::triggered, this, &MainWindow::stepUp);
-    connect(stepDownAction, &QAction::triggered, this, &MainWindow::stepDown);
-    connect(stepLeftAction, &QAction::triggered, this, &MainWindow::stepLeft);
-    connect(stepRightAction, &QAction::triggered, this, &MainWindow::stepRight);
+    connect(stepUpAction, &QAction::triggered, this, [this] { stepRoom(-kRoomColumns); });
+    connect(stepDownAction, &QAction::triggered, this, [this] { stepRoom(kRoomColumns); });
+    connect(stepLeftAction, &QAction::triggered, this, [this] { stepRoom(-1); });
+    connect(stepRightAction, &QAction::triggered, this, [this] { stepRoom(1); });
     connect(copyRoomAction, &QAction::triggered, this, &MainWindow::copyRoom);
     connect(aboutAction, &QAction::triggered, this, &MainWindow::showAbout);
+    connect(paintToolAction, &QAction::triggered, this, [this] { setTool(paintTool); });
+    connect(selectToolAction, &QAction::triggered, this, [this] { setTool(selectTool); });
     // The undo actions follow the stack: enabled when there is a step, named after it.
     connect(undo, &QUndoStack::canUndoChanged, undoAction, &QAction::setEnabled);
     connect(undo, &QUndoStack::canRedoChanged, redoAction, &QAction::setEnabled);
@@ -569,27 +354,23 @@ void MainWindow::connectHandlers() {
     connect(undo, &QUndoStack::redoTextChanged, redoAction, [action = redoAction](const QString& step) {
         action->setText(step.isEmpty() ? QStringLiteral("Redo") : QStringLiteral("Redo ") + step);
     });
+}
 
-    connect(stepUpButton, &QPushButton::clicked, this, &MainWindow::stepUp);
-    connect(stepDownButton, &QPushButton::clicked, this, &MainWindow::stepDown);
-    connect(stepLeftButton, &QPushButton::clicked, this, &MainWindow::stepLeft);
-    connect(stepRightButton, &QPushButton::clicked, this, &MainWindow::stepRight);
-    // Runs on every change of the text, typed or written by the program.
-    connect(entranceBlocksetBox, &QLineEdit::textChanged, this, &MainWindow::entranceBlocksetTyped);
-
-    connect(previousPageButton, &QPushButton::clicked, this, &MainWindow::previousPage);
-    connect(nextPageButton, &QPushButton::clicked, this, &MainWindow::nextPage);
-    connect(editBG1Button, &QRadioButton::clicked, this, &MainWindow::editBG1);
-    connect(editBG2Button, &QRadioButton::clicked, this, &MainWindow::editBG2);
-    connect(noGridButton, &QRadioButton::toggled, this, &MainWindow::noGridToggled);
-    connect(grid16Button, &QRadioButton::toggled, this, &MainWindow::grid16Toggled);
-    connect(grid32Button, &QRadioButton::toggled, this, &MainWindow::grid32Toggled);
-    // A check box's handler runs whenever its tick changes.
-    connect(showSpritesBox, &QCheckBox::toggled, this, &MainWindow::showSpritesToggled);
-    connect(showBG2Box, &QCheckBox::toggled, this, &MainWindow::showBG2Toggled);
-    connect(showBG1Box, &QCheckBox::toggled, this, &MainWindow::showBG1Toggled);
-    connect(showObjectsBox, &QCheckBox::toggled, this, &MainWindow::showObjectsToggled);
-    connect(showDoorsBox, &QCheckBox::toggled, this, &MainWindow::showDoorsToggled);
+void MainWindow::connectPanels() {
+    connect(roomPanel, &RoomPanel::stepClicked, this, &MainWindow::stepRoom);
+    connect(roomPanel, &RoomPanel::roomTyped, this, &MainWindow::roomNumberTyped);
+    connect(roomPanel, &RoomPanel::entranceBlocksetChanged, this, &MainWindow::entranceBlocksetChanged);
+    connect(roomPanel, &RoomPanel::shownChanged, this, &MainWindow::setShowFlag);
+    connect(roomPanel, &RoomPanel::editLayerChosen, this, &MainWindow::setEditLayer);
+    connect(roomPanel, &RoomPanel::gridChosen, this, &MainWindow::setGridMode);
+    connect(headerPanel, &HeaderPanel::tagChosen, this, [this](HeaderField field, int tag) {
+        makeContentEdit(HeaderEdit{field, tag});
+        fillHeaderPanel(); // a cancelled or refused change shows the value kept
+    });
+    connect(headerPanel, &HeaderPanel::numberTyped, this, &MainWindow::headerNumberTyped);
+    connect(headerPanel, &HeaderPanel::messageTyped, this, &MainWindow::messageTyped);
+    connect(pickerPanel, &PickerPanel::previousPageClicked, this, &MainWindow::previousPage);
+    connect(pickerPanel, &PickerPanel::nextPageClicked, this, &MainWindow::nextPage);
 }
 
 void MainWindow::connectViews() {
@@ -601,82 +382,9 @@ void MainWindow::connectViews() {
     connect(roomView, &ImageView::mouseLeft, paintTool, &PaintTool::hidePreview);
     connect(roomView, &ImageView::zoomWheel, this,
             [this](int steps, QPointF at) { zoomAround(zoomLevel + steps, roomViewScroll, at); });
-    connect(tilePicker, &ImageView::zoomWheel, this,
-            [this](int steps, QPointF at) { zoomAround(pickerZoomLevel + steps, tilePickerScroll, at); });
-}
-
-void MainWindow::setToolTips() {
-    // A caption and the box it names say the same.
-    const auto tip = [this](std::initializer_list<const char*> names, const QString& text) {
-        for (const char* name : names)
-            if (auto* control = findChild<QWidget*>(QString::fromLatin1(name)))
-                control->setToolTip(text);
-    };
-    tip({"roomCaption", "roomNumberBox"},
-        QStringLiteral("The room on show (0-142): type a number or use the arrows"));
-    tip({"layoutCaption", "layoutBox"}, QStringLiteral("The room's layout number (header)"));
-    tip({"blocksetCaption", "blocksetBox"},
-        QStringLiteral("The room's blockset (0-255): which graphics sheets it uses. Type a number and press "
-                       "Enter"));
-    tip({"paletteCaption", "paletteBox"},
-        QStringLiteral("The room's palette number (0-255). Type a number and press Enter"));
-    tip({"showCaption", "showPanel"}, QStringLiteral("What the room view shows"));
-    tip({"showBG1Box"}, QStringLiteral("Show background layer 1 and its objects"));
-    tip({"showBG2Box"}, QStringLiteral("Show background layer 2 and its objects"));
-    tip({"showObjectsBox"}, QStringLiteral("Show the room's objects"));
-    tip({"showDoorsBox"}, QStringLiteral("Show the room's doors"));
-    tip({"showSpritesBox"}, QStringLiteral("Show the room's sprites: a frame and the name"));
-    tip({"editLayerCaption", "editLayerPanel"},
-        QStringLiteral("The layer the left button paints and the right button picks from"));
-    tip({"editBG1Button"}, QStringLiteral("Paint and pick on background layer 1 (key 1)"));
-    tip({"editBG2Button"}, QStringLiteral("Paint and pick on background layer 2 (key 2)"));
-    tip({"gridCaption", "gridPanel"},
-        QStringLiteral("A grid over the room view and the tile picker (Ctrl+Shift+G cycles)"));
-    tip({"noGridButton"}, QStringLiteral("No grid"));
-    tip({"grid16Button"}, QStringLiteral("Lines every 16 pixels: one square per 16x16 tile"));
-    tip({"grid32Button"}, QStringLiteral("Lines every 32 pixels: one square per 32x32 block"));
-    tip({"entrancePanel"}, QStringLiteral("The entrance the room's graphics are shown for"));
-    tip({"entranceCaption", "entranceBox"}, QStringLiteral("Entrance (not used)"));
-    tip({"entranceBlocksetCaption", "entranceBlocksetBox"},
-        QStringLiteral("Entrance blockset (0-31): the sheets the entrance adds to the room's graphics"));
-    tip({"headerCaption", "headerPanel"}, QStringLiteral("The room's header bytes, as stored"));
-    tip({"tag1Caption", "tag1Box"},
-        QStringLiteral("Tag 1: the room's first special behaviour (header byte 5)"));
-    tip({"tag2Caption", "tag2Box"},
-        QStringLiteral("Tag 2: the room's second special behaviour (header byte 6)"));
-    tip({"holeWarpCaption", "headerByte9Box"},
-        QStringLiteral("H/W: hole or warp destination room (header byte 9)"));
-    tip({"stair1Caption", "headerByte10Box"},
-        QStringLiteral("Stair 1: destination room of the first staircase (header byte 10)"));
-    tip({"stair2Caption", "headerByte11Box"},
-        QStringLiteral("Stair 2: destination room of the second staircase (header byte 11)"));
-    tip({"stair3Caption", "headerByte12Box"},
-        QStringLiteral("ST3 DL: destination room of staircase 3 (header byte 12)"));
-    tip({"stair4Caption", "headerByte13Box"},
-        QStringLiteral(
-            "ST4 DR: destination room of staircase 4 (header byte 13). Read-only: the image stores "
-            "only bytes 0-12 of a header, so this one is always 255"));
-    tip({"telepathicMessageCaption", "telepathicMessageBox"},
-        QStringLiteral("The telepathic message shown in the room (0-65535)"));
-    tip({"pitsHurtBox"},
-        QStringLiteral("Falling into a pit in this room hurts instead of dropping a floor. Read-only: the "
-                       "image keeps a list of these rooms, and adding or removing one changes the list's "
-                       "length"));
-    tip({"roomView"},
-        QStringLiteral(
-            "The room. Paint tool (B): left button paints, right button picks a tile (drag for a\n"
-            "stamp), Shift+left fills. Select tool (S): click an object, door or sprite, drag it or\n"
-            "use the arrow keys to move it, Tab steps through them. Ctrl+wheel zooms"));
-    tip({"tilePicker"}, QStringLiteral("The 16x16 tiles: click one to paint with it"));
-    tip({"previousPageButton"}, QStringLiteral("The tile picker's previous page"));
-    tip({"nextPageButton"}, QStringLiteral("The tile picker's next page"));
-    tip({"pageCaption", "pageNumberLabel"}, QStringLiteral("The tile picker's page on show (of 3)"));
-    tip({"pageTilesLabel"}, QStringLiteral("The 16x16 tiles on the page on show"));
-    tip({"pointStatus"}, QStringLiteral("What lies under the pointer"));
-    tip({"brushStatus"}, QStringLiteral("What the left button paints"));
-    tip({"freeBlocksStatus"}, QStringLiteral("Unused 32x32 block definitions, now and after Save"));
-    tip({"zoomStatus"}, QStringLiteral("The room view's zoom"));
-    updateStepTips();
+    connect(tilePicker, &ImageView::zoomWheel, this, [this](int steps, QPointF at) {
+        zoomAround(pickerZoomLevel + steps, pickerPanel->scrollArea(), at);
+    });
 }
 
 } // namespace korvu

@@ -35,7 +35,7 @@ std::string ToPath(const QString& path) {
 } // namespace
 
 void MainWindow::createPatch() {
-    paintTool->finish();
+    tool->finish();
     if (!shown.IsOpen())
         return;
     // The patch goes from the file as opened here to the file as saved now: edits not saved yet would
@@ -100,7 +100,7 @@ void MainWindow::createPatch() {
 }
 
 void MainWindow::applyPatch() {
-    paintTool->finish();
+    tool->finish();
     if (!shown.IsOpen())
         return;
     const QString path =

@@ -1,29 +1,27 @@
-// The main window's room navigation and header panel, drawing, zoom, title and status bar.
+// The main window's room navigation and the panels' values, drawing, zoom, title and status bar.
 #include "render/RoomItems.h"
 #include "render/RoomView.h"
 #include "render/TilePicker.h"
 #include "session/FreeBlocks.h"
 #include "ui/DungeonMapWindow.h"
 #include "ui/EditorSettings.h"
+#include "ui/HeaderPanel.h"
 #include "ui/ImageView.h"
 #include "ui/MainWindow.h"
 #include "ui/PaintTool.h"
+#include "ui/PickerPanel.h"
 #include "ui/RoomNumberDialog.h"
+#include "ui/RoomPanel.h"
 #include "ui/SelectTool.h"
 #include "ui/StatusTexts.h"
 
 #include <QAction>
-#include <QCheckBox>
-#include <QComboBox>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QSignalBlocker>
-#include <QSpinBox>
 #include <QStatusBar>
 #include <QTimer>
 #include <QUndoStack>
@@ -32,20 +30,10 @@
 
 namespace korvu {
 
-namespace {
-
-// A display-only box shows the start of its text, also when the text is longer than the box.
-void ShowText(QLineEdit* box, const std::string& text) {
-    box->setText(QString::fromStdString(text));
-    box->setCursorPosition(0);
-}
-
-} // namespace
-
 // --- Room navigation and header panel ------------------------------------------------------------------
 
 void MainWindow::ShowRoom(int32_t room) {
-    paintTool->finish();
+    tool->finish();
     shown.ShowRoom(room);
     roomShown();
 }
@@ -61,56 +49,28 @@ void MainWindow::roomShown() {
 }
 
 void MainWindow::fillHeaderPanel() {
-    const HeaderTexts header = shown.Header();
-    // activated, which makes an edit, comes from the user's choice only.
-    tag1Box->setCurrentIndex(shown.IsOpen() ? shown.Room().record.GetTag1() : 0);
-    tag2Box->setCurrentIndex(shown.IsOpen() ? shown.Room().record.GetTag2() : 0);
-    {
-        const QSignalBlocker quiet(roomNumberBox); // showing the room is not typing one
-        roomNumberBox->setValue(shown.RoomNumber());
-    }
-    updateStepTips();
-    ShowText(layoutBox, header.layout);
-    ShowText(paletteBox, header.palette);
-    ShowText(blocksetBox, header.blockset);
-    pitsHurtBox->setChecked(header.pitsHurt);
-    ShowText(telepathicMessageBox, header.telepathicMessage);
-    QLineEdit* const tailBoxes[] = {headerByte9Box, headerByte10Box, headerByte11Box, headerByte12Box,
-                                    headerByte13Box};
-    for (size_t i = 0; i < header.tail.size(); ++i)
-        ShowText(tailBoxes[i], header.tail[i]);
+    roomPanel->showRoom(shown.RoomNumber(), shown.IsOpen());
+    headerPanel->showHeader(shown.Header(), shown.IsOpen() ? shown.Room().record.GetTag1() : 0,
+                            shown.IsOpen() ? shown.Room().record.GetTag2() : 0);
 }
 
 void MainWindow::stepRoom(int32_t delta) {
-    paintTool->finish();
+    tool->finish();
     if (!shown.IsOpen())
         return;
     shown.StepRoom(delta); // wrapped over all 143 rooms
     roomShown();
 }
 
-void MainWindow::stepUp() {
-    stepRoom(-kRoomColumns);
-}
-void MainWindow::stepDown() {
-    stepRoom(kRoomColumns);
-}
-void MainWindow::stepLeft() {
-    stepRoom(-1);
-}
-void MainWindow::stepRight() {
-    stepRoom(1);
-}
-
 void MainWindow::goToMapRoom(int room) {
-    paintTool->finish();
+    tool->finish();
     if (!shown.IsOpen() || room < 0 || room >= offsets::kRoomCount || room == shown.RoomNumber())
         return;
     ShowRoom(room);
 }
 
 void MainWindow::showDungeonMap() {
-    paintTool->finish();
+    tool->finish();
     if (!shown.IsOpen())
         return;
     if (mapWindow == nullptr) {
@@ -131,24 +91,6 @@ void MainWindow::refreshDungeonMap() {
     mapWindow->setCurrentRoom(shown.RoomNumber());
 }
 
-void MainWindow::updateStepTips() {
-    const struct {
-        QPushButton* button;
-        int32_t delta;
-        const char* way;
-        const char* where; // before any room is on show
-    } steps[] = {{stepUpButton, -kRoomColumns, "Up", "the room above"},
-                 {stepDownButton, kRoomColumns, "Down", "the room below"},
-                 {stepLeftButton, -1, "Left", "the room before"},
-                 {stepRightButton, 1, "Right", "the room after"}};
-    for (const auto& step : steps) {
-        const int32_t to = (shown.RoomNumber() + step.delta + offsets::kRoomCount) % offsets::kRoomCount;
-        const QString where =
-            shown.IsOpen() ? QStringLiteral("room %1").arg(to) : QString::fromLatin1(step.where);
-        step.button->setToolTip(QStringLiteral("%1: %2 (Alt+%1)").arg(QLatin1String(step.way), where));
-    }
-}
-
 std::optional<int32_t> MainWindow::roomFromDialog(bool copying) {
     const int32_t current = shown.RoomNumber();
     RoomNumberDialog dialog(
@@ -164,7 +106,7 @@ std::optional<int32_t> MainWindow::roomFromDialog(bool copying) {
 }
 
 void MainWindow::goToRoom() {
-    paintTool->finish();
+    tool->finish();
     if (!shown.IsOpen())
         return;
     const std::optional<int32_t> room = roomFromDialog(false);
@@ -173,32 +115,18 @@ void MainWindow::goToRoom() {
     ShowRoom(*room);
 }
 
-void MainWindow::roomNumberTyped(int room) {
-    paintTool->finish();
+void MainWindow::roomNumberTyped(int32_t room) {
+    tool->finish();
     if (!shown.IsOpen() || room == shown.RoomNumber())
         return;
     ShowRoom(room);
 }
 
-void MainWindow::entranceBlocksetTyped() {
+void MainWindow::entranceBlocksetChanged(int32_t blockset) {
     if (!shown.IsOpen())
         return;
-    bool isNumber = false;
-    const int value = entranceBlocksetBox->text().toInt(&isNumber, 10);
-    QString corrected;
-    if (!isNumber)
-        corrected = QString::number(kDefaultEntranceBlockset);
-    else if (value > kMaxEntranceBlockset)
-        corrected = QString::number(kMaxEntranceBlockset);
-    else if (value < 0)
-        corrected = QStringLiteral("0");
-    if (!corrected.isNull()) {
-        // Writing the corrected text changes the box again, and that run shows the room.
-        entranceBlocksetBox->setText(corrected);
-        return;
-    }
     // Only the graphics follow the new blockset: the work layout, and so any edits, stay.
-    shown.SetEntranceBlockset(value);
+    shown.SetEntranceBlockset(blockset);
     RedrawTilePicker();
     RedrawRoomView();
 }
@@ -256,7 +184,7 @@ void MainWindow::RedrawRoomView() {
 void MainWindow::showRoomPicture(const QRect& changed) {
     const int step = GridStep(shown.Options().grid);
     const bool whole = changed.isNull();
-    const QRect selected = selecting() ? selectTool->selectionArea() : QRect();
+    const QRect selected = tool == selectTool ? selectTool->selectionArea() : QRect();
     if (roomView->zoom() == kMinZoom || step == 0) {
         QImage picture = RenderRoomView(shown.Data(), shown.Room(), shown.Options());
         DrawSelectionOutline(picture, selected);
@@ -299,7 +227,7 @@ void MainWindow::RedrawTilePicker() {
         empty += QRect(0, fullRow * 16, kPickerWidth, kPickerHeight - fullRow * 16);
     }
     tilePicker->setHatched(shown.IsOpen() ? empty : QRegion());
-    pageTilesLabel->setText(shown.IsOpen() ? PageTilesText(shown.Picker().page, tiles) : QString());
+    pickerPanel->showPageTiles(shown.IsOpen() ? PageTilesText(shown.Picker().page, tiles) : QString());
     paintTool->graphicsChanged(); // the graphics may have changed
 }
 
@@ -318,6 +246,7 @@ void MainWindow::setZoom(int zoom) {
 void MainWindow::setPickerZoom(int zoom) {
     pickerZoomLevel = std::clamp(zoom, kMinZoom, kMaxPickerZoom);
     tilePicker->setZoom(pickerZoomLevel);
+    pickerPanel->zoomChanged();
     (pickerZoomLevel == kMinZoom ? pickerZoom1xAction : pickerZoom2xAction)->setChecked(true);
     EditorSettings().setPickerZoom(pickerZoomLevel);
     if (shown.IsOpen())
@@ -329,23 +258,13 @@ void MainWindow::zoomAround(int zoom, QScrollArea* scroll, QPointF bitmapPoint) 
     const auto* view = static_cast<ImageView*>(scroll->widget());
     const QPointF inViewport = bitmapPoint * view->zoom() - QPointF(scroll->horizontalScrollBar()->value(),
                                                                     scroll->verticalScrollBar()->value());
-    if (scroll == tilePickerScroll)
+    if (scroll == pickerPanel->scrollArea())
         setPickerZoom(zoom);
     else
         setZoom(zoom);
     const QPointF scrolled = bitmapPoint * view->zoom() - inViewport;
     scroll->horizontalScrollBar()->setValue(int(std::lround(scrolled.x())));
     scroll->verticalScrollBar()->setValue(int(std::lround(scrolled.y())));
-}
-
-void MainWindow::zoomIn() {
-    setZoom(zoomLevel + 1);
-}
-void MainWindow::zoomOut() {
-    setZoom(zoomLevel - 1);
-}
-void MainWindow::zoomToActualSize() {
-    setZoom(kMinZoom);
 }
 
 // --- Title and status bar ----------------------------------------------------------------------------------
@@ -399,9 +318,7 @@ void MainWindow::showPendingRooms() {
             ? QStringLiteral("No room has unsaved edits.")
             : QStringLiteral("Rooms with unsaved edits: %1").arg(numbers.join(QStringLiteral(", ")));
     pendingRoomsLabel->setToolTip(pending);
-    roomNumberBox->setToolTip(QStringLiteral("The room on show: type a room and press Enter, or use the "
-                                             "arrows.\n") +
-                              pending);
+    roomPanel->setPendingNote(pending);
     if (mapWindow != nullptr)
         mapWindow->setEditedRooms(rooms);
 }

@@ -12,6 +12,7 @@
 #include "ui/RecordingPrompter.h"
 #include "ui/RoomNumberDialog.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QFile>
 #include <QLineEdit>
@@ -193,6 +194,15 @@ inline void FreshSettings() {
     settings.sync();
 }
 
+// The control (widget, action or menu) of `window` with the object name `name`; a test that asks for
+// one the window lacks stops there.
+template <typename T> T* Control(const QObject& window, const char* name) {
+    T* found = window.findChild<T*>(QString::fromLatin1(name));
+    if (found == nullptr)
+        qFatal("the window has no %s named %s", T::staticMetaObject.className(), name);
+    return found;
+}
+
 struct WindowFixture {
     WindowFixture() : contentBytes(DistinctRoomsImage()) {
         FreshSettings();
@@ -214,6 +224,11 @@ struct WindowFixture {
                       : QTest::qWaitForWindowExposed(window.get());
     }
     DocumentView& shown() { return window->Shown(); }
+    // The window's controls by object name, as users' settings and style sheets know them.
+    template <typename T> T* control(const char* name) const { return Control<T>(*window, name); }
+    QAction* action(const char* name) const { return control<QAction>(name); }
+    ImageView* roomView() const { return control<ImageView>("roomView"); }
+    ImageView* tilePicker() const { return control<ImageView>("tilePicker"); }
     int room() { return shown().RoomNumber(); }
 
     QTemporaryDir dir;

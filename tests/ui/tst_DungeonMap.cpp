@@ -56,23 +56,23 @@ private slots:
 
     void menuEntryNeedsAnImageAndOpensOneWindow() {
         WindowFixture unopened;
-        QVERIFY(!unopened.window->dungeonMapAction->isEnabled());
-        QCOMPARE(w().dungeonMapAction->text(), QStringLiteral("Dungeon Map"));
-        QCOMPARE(w().dungeonMapAction->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_M));
-        QVERIFY(w().viewMenu->actions().contains(w().dungeonMapAction));
-        QVERIFY(w().dungeonMapAction->isEnabled());
+        QVERIFY(!unopened.control<QAction>("dungeonMapAction")->isEnabled());
+        QCOMPARE(f->action("dungeonMapAction")->text(), QStringLiteral("Dungeon Map"));
+        QCOMPARE(f->action("dungeonMapAction")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_M));
+        QVERIFY(f->control<QMenu>("viewMenu")->actions().contains(f->action("dungeonMapAction")));
+        QVERIFY(f->action("dungeonMapAction")->isEnabled());
         QVERIFY(map() == nullptr);
         QTest::keySequence(&w(), QKeySequence(Qt::CTRL | Qt::Key_M));
         QVERIFY(map() != nullptr);
         QVERIFY(map()->isVisible());
         QCOMPARE(map()->windowTitle(), QStringLiteral("Dungeon Map"));
         DungeonMapWindow* const first = map();
-        w().dungeonMapAction->trigger();
+        f->action("dungeonMapAction")->trigger();
         QCOMPARE(map(), first);
     }
 
     void drawsInTheBackgroundWithProgress() {
-        w().dungeonMapAction->trigger();
+        f->action("dungeonMapAction")->trigger();
         QVERIFY(map()->isDrawing());
         QVERIFY(map()->progressBar->isVisible());
         QVERIFY(map()->picture().isNull());
@@ -96,7 +96,7 @@ private slots:
     }
     void clickGoesToTheRoomKeepingTheEdits() {
         QFETCH(bool, edited);
-        w().dungeonMapAction->trigger();
+        f->action("dungeonMapAction")->trigger();
         QVERIFY(waitForMap());
         if (edited)
             w().PaintCell(1, 1);
@@ -104,7 +104,7 @@ private slots:
         QCOMPARE(map()->mapView->markedRooms(), edited ? std::vector<int32_t>{97} : std::vector<int32_t>{});
         clickRoom(5);
         QCOMPARE(f->room(), 5);
-        QCOMPARE(w().roomNumberBox->text(), QStringLiteral("5"));
+        QCOMPARE(f->control<QSpinBox>("roomNumberBox")->text(), QStringLiteral("5"));
         QVERIFY(f->prompter->questions.isEmpty());
         QCOMPARE(map()->mapView->framedRoom(), 5);
         QCOMPARE(f->shown().Document().HasUnsavedEdits(), edited);
@@ -115,7 +115,7 @@ private slots:
     }
 
     void stepsMoveTheFrame() {
-        w().dungeonMapAction->trigger();
+        f->action("dungeonMapAction")->trigger();
         QTest::keySequence(&w(), QKeySequence(Qt::ALT | Qt::Key_Down));
         QCOMPARE(map()->mapView->framedRoom(), 113);
         QTest::keySequence(&w(), QKeySequence(Qt::ALT | Qt::Key_Left));
@@ -123,12 +123,12 @@ private slots:
     }
 
     void followsCopyRoomUndoAndSave() {
-        w().dungeonMapAction->trigger();
+        f->action("dungeonMapAction")->trigger();
         QVERIFY(waitForMap());
         const QImage before = map()->picture();
         // Copy Room: the room on show with the copied layout, unsaved.
         AnswerRoomDialog(QStringLiteral("3"));
-        w().copyRoomAction->trigger();
+        f->action("copyRoomAction")->trigger();
         QVERIFY(f->shown().Document().HasUnsavedEdits());
         QVERIFY(map()->isDrawing());
         QVERIFY(waitForMap());
@@ -136,21 +136,21 @@ private slots:
         QVERIFY(thumbnailShowsSession(97));
         const QImage copied = map()->picture();
         // Another room on show: the copy stays, on the map too.
-        w().stepRightButton->click();
+        f->control<QPushButton>("stepRightButton")->click();
         QCOMPARE(f->room(), 98);
         QVERIFY(!map()->isDrawing());
         QCOMPARE(map()->mapView->markedRooms(), std::vector<int32_t>{97});
         // Undone: room 97 shows again, as stored, and so does the map.
-        w().undoAction->trigger();
+        f->action("undoAction")->trigger();
         QCOMPARE(f->room(), 97);
         QVERIFY(waitForMap());
         QCOMPARE(map()->picture(), before);
         QVERIFY(map()->mapView->markedRooms().empty());
         // Redone and saved: drawn anew from the saved image.
-        w().redoAction->trigger();
+        f->action("redoAction")->trigger();
         QVERIFY(waitForMap());
         QCOMPARE(map()->picture(), copied);
-        w().saveRoomAction->trigger();
+        f->action("saveRoomAction")->trigger();
         QVERIFY(!f->shown().Document().HasUnsavedEdits());
         QVERIFY(map()->isDrawing());
         QVERIFY(waitForMap());
@@ -159,7 +159,7 @@ private slots:
     }
 
     void followsApplyPatch() {
-        w().dungeonMapAction->trigger();
+        f->action("dungeonMapAction")->trigger();
         QVERIFY(waitForMap());
         const QImage before = map()->picture();
         RomContent content = DistinctRooms();
@@ -167,7 +167,7 @@ private slots:
         const QString patch = f->dir.filePath(QStringLiteral("room97.bps"));
         QVERIFY(WriteFile(patch, CreateBps(f->contentBytes, ImageBytes(content))));
         f->prompter->openPaths = {patch};
-        w().applyPatchAction->trigger();
+        f->action("applyPatchAction")->trigger();
         QVERIFY(f->shown().Document().HasUnwrittenChanges());
         QVERIFY(map()->isDrawing());
         QVERIFY(waitForMap());

@@ -21,12 +21,7 @@ class tst_MainWindow : public QObject {
 
     std::unique_ptr<WindowFixture> f;
 
-    template <typename T> T* control(const char* name) {
-        T* found = f->window->findChild<T*>(QString::fromLatin1(name));
-        if (found == nullptr)
-            qFatal("no control %s", name);
-        return found;
-    }
+    template <typename T> T* control(const char* name) { return f->control<T>(name); }
     // The text of a box, a spin box or a label.
     QString text(const char* name) {
         if (auto* list = qobject_cast<QComboBox*>(control<QWidget>(name)))
@@ -36,8 +31,8 @@ class tst_MainWindow : public QObject {
     void click(const char* name) { QTest::mouseClick(control<QPushButton>(name), Qt::LeftButton); }
     // Both views show exactly what the drawing library makes of the shown now.
     void verifyViewsShowSession() {
-        QCOMPARE(f->window->roomView->bitmap(), RoomViewOf(f->shown()));
-        QCOMPARE(f->window->tilePicker->bitmap(), PickerOf(f->shown()));
+        QCOMPARE(f->roomView()->bitmap(), RoomViewOf(f->shown()));
+        QCOMPARE(f->tilePicker()->bitmap(), PickerOf(f->shown()));
     }
 
 private slots:
@@ -84,10 +79,11 @@ private slots:
     void menusBeforeAndAfterOpen() {
         MainWindow& w = *f->window;
         QCOMPARE(w.windowTitle(), QStringLiteral("KORVU"));
-        QCOMPARE(w.centralWidget()->size(), QSize(908, 667));
-        QCOMPARE(w.fileMenu->title(), QStringLiteral("File"));
+        // The window starts as large as its panels ask for.
+        QCOMPARE(w.size().expandedTo(w.sizeHint()), w.size());
+        QCOMPARE(f->control<QMenu>("fileMenu")->title(), QStringLiteral("File"));
         QStringList fileItems;
-        for (QAction* item : w.fileMenu->actions())
+        for (QAction* item : f->control<QMenu>("fileMenu")->actions())
             fileItems << (item->isSeparator() ? QStringLiteral("-") : item->text());
         QCOMPARE(fileItems,
                  QStringList({"Open", "Open Recent", "Save", "Save As...", "-", "Export Room as PNG...",
@@ -96,47 +92,47 @@ private slots:
         for (QAction* menu : w.menuBar()->actions())
             menus << menu->text();
         QCOMPARE(menus, QStringList({"File", "Edit", "View", "Room", "Extra Functions", "Help"}));
-        QVERIFY(w.openAction->isEnabled());
-        QVERIFY(!w.saveRoomAction->isEnabled());
-        QVERIFY(!w.extraMenu->menuAction()->isEnabled());
-        QCOMPARE(w.copyRoomAction->text(), QStringLiteral("Copy Room"));
-        QCOMPARE(w.helpMenu->title(), QStringLiteral("Help"));
+        QVERIFY(f->action("openAction")->isEnabled());
+        QVERIFY(!f->action("saveRoomAction")->isEnabled());
+        QVERIFY(!f->control<QMenu>("extraMenu")->menuAction()->isEnabled());
+        QCOMPARE(f->action("copyRoomAction")->text(), QStringLiteral("Copy Room"));
+        QCOMPARE(f->control<QMenu>("helpMenu")->title(), QStringLiteral("Help"));
         const std::initializer_list<QAction*> needImage = {
-            w.exportRoomAction,   w.exportAllAction,    w.goToRoomAction,    w.stepUpAction,
-            w.stepDownAction,     w.stepLeftAction,     w.stepRightAction,   w.cycleGridAction,
-            w.editLayerBG1Action, w.editLayerBG2Action, w.createPatchAction, w.applyPatchAction,
-            w.saveAsAction};
+            f->action("exportRoomAction"),   f->action("exportAllAction"),   f->action("goToRoomAction"),
+            f->action("stepUpAction"),       f->action("stepDownAction"),    f->action("stepLeftAction"),
+            f->action("stepRightAction"),    f->action("cycleGridAction"),   f->action("editLayerBG1Action"),
+            f->action("editLayerBG2Action"), f->action("createPatchAction"), f->action("applyPatchAction"),
+            f->action("saveAsAction")};
         for (QAction* action : needImage)
             QVERIFY2(!action->isEnabled(), qPrintable(action->objectName()));
         QVERIFY(f->open());
-        QVERIFY(w.saveRoomAction->isEnabled());
-        QVERIFY(w.extraMenu->menuAction()->isEnabled());
+        QVERIFY(f->action("saveRoomAction")->isEnabled());
+        QVERIFY(f->control<QMenu>("extraMenu")->menuAction()->isEnabled());
         for (QAction* action : needImage)
             QVERIFY2(action->isEnabled(), qPrintable(action->objectName()));
-        QVERIFY(!w.undoAction->isEnabled()); // nothing done yet
-        QVERIFY(!w.redoAction->isEnabled());
+        QVERIFY(!f->action("undoAction")->isEnabled()); // nothing done yet
+        QVERIFY(!f->action("redoAction")->isEnabled());
     }
 
     void beforeOpenPageButtonsWorkAndViewsIgnoreTheMouse() {
-        MainWindow& w = *f->window;
         QCOMPARE(text("roomNumberBox"), QStringLiteral("0"));
         QCOMPARE(text("tag1Box"), QStringLiteral("0: Nothing"));
         QCOMPARE(text("headerByte9Box"), QStringLiteral("NA"));
         QCOMPARE(text("entranceBlocksetBox"), QStringLiteral("15"));
         QCOMPARE(control<QComboBox>("entranceBox")->currentText(), QStringLiteral("00"));
-        QVERIFY(w.roomView->bitmap().isNull()); // black background only
+        QVERIFY(f->roomView()->bitmap().isNull()); // black background only
 
         click("nextPageButton");
         QCOMPARE(text("pageNumberLabel"), QStringLiteral("2"));
         QCOMPARE(f->shown().Picker().page, 1);
-        QCOMPARE(w.tilePicker->bitmap(), PickerOf(f->shown())); // no tiles yet
+        QCOMPARE(f->tilePicker()->bitmap(), PickerOf(f->shown())); // no tiles yet
         click("previousPageButton");
         click("previousPageButton");
         QCOMPARE(text("pageNumberLabel"), QStringLiteral("3"));
 
-        QTest::mouseClick(w.roomView, Qt::LeftButton, {}, QPoint(10, 10));
-        QTest::mouseClick(w.tilePicker, Qt::LeftButton, {}, QPoint(40, 40));
-        QVERIFY(w.roomView->bitmap().isNull());
+        QTest::mouseClick(f->roomView(), Qt::LeftButton, {}, QPoint(10, 10));
+        QTest::mouseClick(f->tilePicker(), Qt::LeftButton, {}, QPoint(40, 40));
+        QVERIFY(f->roomView()->bitmap().isNull());
         QCOMPARE(f->shown().Picker().selectedTile, 0);
         QCOMPARE(f->prompter->messages.size(), size_t(0));
     }
@@ -158,7 +154,7 @@ private slots:
         QCOMPARE(text("pageNumberLabel"), QStringLiteral("1"));
         QVERIFY(f->prompter->messages.empty()); // a clean image warns of nothing
         verifyViewsShowSession();
-        QVERIFY(!f->window->roomView->bitmap().isNull());
+        QVERIFY(!f->roomView()->bitmap().isNull());
 
         click("stepRightButton");
         QCOMPARE(text("roomNumberBox"), QStringLiteral("98"));
@@ -212,7 +208,7 @@ private slots:
         QFETCH(QString, shown);
         QFETCH(int, blockset);
         QVERIFY(f->open());
-        const QImage before = f->window->roomView->bitmap();
+        const QImage before = f->roomView()->bitmap();
         // Paint first: a new entrance blockset keeps the edits.
         f->window->PaintCell(0, 0);
         const auto edited = f->shown().Room().layout;
@@ -224,7 +220,7 @@ private slots:
         QCOMPARE(text("tag2Box"), QStringLiteral("64: unknown"));
         verifyViewsShowSession();
         if (blockset != 15)
-            QVERIFY(f->window->roomView->bitmap() != before);
+            QVERIFY(f->roomView()->bitmap() != before);
     }
 
     void typingIntoTheEntranceBlocksetBox() {
@@ -242,14 +238,13 @@ private slots:
     }
 
     void secondOpenResetsStateAndChoiceControls() {
-        MainWindow& w = *f->window;
         QVERIFY(f->open());
         click("stepRightButton");
         click("nextPageButton");
-        QTest::mouseClick(w.editBG2Button, Qt::LeftButton);
-        QTest::mouseClick(w.grid16Button, Qt::LeftButton);
-        QTest::mouseClick(w.showSpritesBox, Qt::LeftButton);
-        QTest::mouseClick(w.tilePicker, Qt::LeftButton, {}, QPoint(20, 0)); // tile 533 on page 2
+        QTest::mouseClick(f->control<QRadioButton>("editBG2Button"), Qt::LeftButton);
+        QTest::mouseClick(f->control<QRadioButton>("grid16Button"), Qt::LeftButton);
+        QTest::mouseClick(f->control<QCheckBox>("showSpritesBox"), Qt::LeftButton);
+        QTest::mouseClick(f->tilePicker(), Qt::LeftButton, {}, QPoint(20, 0)); // tile 533 on page 2
         QCOMPARE(f->shown().Picker().selectedTile, 533);
         QCOMPARE(f->shown().Options().grid, GridMode::Quadrants16);
 
@@ -263,18 +258,20 @@ private slots:
         QCOMPARE(view.editLayer, 1);
         QCOMPARE(view.grid, GridMode::None);
         QCOMPARE(view.showFlags, kShowAll);
-        QVERIFY(w.editBG1Button->isChecked() && !w.editBG2Button->isChecked());
-        QVERIFY(w.noGridButton->isChecked() && !w.grid16Button->isChecked());
-        QVERIFY(w.showSpritesBox->isChecked());
+        QVERIFY(f->control<QRadioButton>("editBG1Button")->isChecked() &&
+                !f->control<QRadioButton>("editBG2Button")->isChecked());
+        QVERIFY(f->control<QRadioButton>("noGridButton")->isChecked() &&
+                !f->control<QRadioButton>("grid16Button")->isChecked());
+        QVERIFY(f->control<QCheckBox>("showSpritesBox")->isChecked());
         verifyViewsShowSession();
     }
 
     void fileOpenGoesThroughTheDialog() {
         f->prompter->openPaths << f->path;
-        f->window->openAction->trigger();
+        f->action("openAction")->trigger();
         QCOMPARE(f->prompter->fileDialogs, 1);
         QCOMPARE(f->room(), 97);
-        f->window->openAction->trigger(); // cancelled: nothing changes
+        f->action("openAction")->trigger(); // cancelled: nothing changes
         QCOMPARE(f->prompter->fileDialogs, 2);
         QCOMPARE(text("roomNumberBox"), QStringLiteral("97"));
         QVERIFY(f->prompter->messages.empty());
@@ -303,17 +300,17 @@ private slots:
         const QString message = f->prompter->messages.front().text;
         QVERIFY2(message.contains(name), qPrintable(message));
         QVERIFY2(message.size() > name.size() + 4, qPrintable(message)); // and a reason
-        QVERIFY(!f->window->stepUpButton->isEnabled());                  // still in the before-Open state
-        QVERIFY(f->window->entranceBox->isEnabled());
+        QVERIFY(!f->control<QPushButton>("stepUpButton")->isEnabled());  // still in the before-Open state
+        QVERIFY(f->control<QComboBox>("entranceBox")->isEnabled());
 
         // A failed later Open leaves the open image and the window as they were.
         QVERIFY(f->open());
         f->window->PaintCell(0, 0);
-        const QImage shown = f->window->roomView->bitmap();
+        const QImage shown = f->roomView()->bitmap();
         QVERIFY(!f->window->OpenFile(bad));
         QVERIFY(f->shown().IsOpen());
-        QCOMPARE(f->window->roomView->bitmap(), shown);
-        QVERIFY(f->window->stepUpButton->isEnabled());
+        QCOMPARE(f->roomView()->bitmap(), shown);
+        QVERIFY(f->control<QPushButton>("stepUpButton")->isEnabled());
     }
 
     void loadWarningsAreShownOnceInOneBox() {

@@ -56,7 +56,7 @@ class tst_MainWindowContents : public QObject {
     std::unique_ptr<WindowFixture> f;
 
     MainWindow& w() { return *f->window; }
-    ViewMouse view() { return {&w(), w().roomView}; }
+    ViewMouse view() { return {&w(), f->roomView()}; }
     const Troom& record() { return f->shown().Room().record; }
     void typeInto(QLineEdit* box, const QString& text) {
         box->setFocus();
@@ -72,7 +72,7 @@ private slots:
         QVERIFY(WriteFile(f->path, f->contentBytes));
         QVERIFY(f->openAndShow());
         QCOMPARE(f->room(), kRoom);
-        w().selectToolAction->trigger();
+        f->action("selectToolAction")->trigger();
     }
     void cleanup() { f.reset(); }
 
@@ -107,8 +107,8 @@ private slots:
         QCOMPARE(ItemAt(record(), kShowAll, grab), std::optional<RoomItemRef>(item));
         QImage outlined = RoomViewOf(f->shown());
         DrawSelectionOutline(outlined, ItemArea(record(), item));
-        QCOMPARE(w().roomView->bitmap(), outlined);
-        QVERIFY(w().roomView->bitmap() != RoomViewOf(f->shown()));
+        QCOMPARE(f->roomView()->bitmap(), outlined);
+        QVERIFY(f->roomView()->bitmap() != RoomViewOf(f->shown()));
         QVERIFY(!w().isWindowModified()); // selecting is no edit
 
         view().drag(Qt::LeftButton, {grab, grab + QPoint(3, 3), dragTo});
@@ -117,65 +117,70 @@ private slots:
         QCOMPARE(w().undoStack()->text(0), stepName + QStringLiteral(" (room 97)"));
         QVERIFY(w().isWindowModified());
 
-        QTest::keyClick(w().roomView, Qt::Key_Right);
+        QTest::keyClick(f->roomView(), Qt::Key_Right);
         QCOMPARE(ItemArea(record(), item), nudged);
         QCOMPARE(w().undoStack()->count(), 2);
 
-        w().undoAction->trigger();
+        f->action("undoAction")->trigger();
         QCOMPARE(ItemArea(record(), item), dragged);
-        w().undoAction->trigger();
+        f->action("undoAction")->trigger();
         QVERIFY(SameContents(record(), before)); // bytes and all
         QVERIFY(!w().isWindowModified());
         outlined = RoomViewOf(f->shown());
         DrawSelectionOutline(outlined, ItemArea(record(), item));
-        QCOMPARE(w().roomView->bitmap(), outlined);
+        QCOMPARE(f->roomView()->bitmap(), outlined);
     }
 
     // Tab steps through the shown items in stored order; the status bar names the item under the pointer;
     // the Paint tool shows no outline.
     void tabStatusAndTools() {
         view().click(Qt::LeftButton, QPoint(400, 400)); // nothing there
-        QTest::keyClick(w().roomView, Qt::Key_Tab);
+        QTest::keyClick(f->roomView(), Qt::Key_Tab);
         QImage outlined = RoomViewOf(f->shown());
         DrawSelectionOutline(outlined, QRect(64, 64, 32, 32)); // the object: list 1 comes first
-        QCOMPARE(w().roomView->bitmap(), outlined);
-        QTest::keyClick(w().roomView, Qt::Key_Tab);
-        QTest::keyClick(w().roomView, Qt::Key_Tab);
+        QCOMPARE(f->roomView()->bitmap(), outlined);
+        QTest::keyClick(f->roomView(), Qt::Key_Tab);
+        QTest::keyClick(f->roomView(), Qt::Key_Tab);
         outlined = RoomViewOf(f->shown());
         DrawSelectionOutline(outlined, QRect(160, 192, 16, 16)); // then the door, then the sprite
-        QCOMPARE(w().roomView->bitmap(), outlined);
+        QCOMPARE(f->roomView()->bitmap(), outlined);
 
         view().move(QPoint(120, 40));
-        QCOMPARE(w().pointStatus->text(), QStringLiteral("Pixel 120, 40   door 0: type 1, top wall, slot 0"));
-        w().paintToolAction->trigger();
-        QCOMPARE(w().roomView->bitmap(), RoomViewOf(f->shown()));
+        QCOMPARE(f->control<QLabel>("pointStatus")->text(),
+                 QStringLiteral("Pixel 120, 40   door 0: type 1, top wall, slot 0"));
+        f->action("paintToolAction")->trigger();
+        QCOMPARE(f->roomView()->bitmap(), RoomViewOf(f->shown()));
         view().move(QPoint(121, 40));
-        QVERIFY(w().pointStatus->text().contains(QStringLiteral("Cell")));
+        QVERIFY(f->control<QLabel>("pointStatus")->text().contains(QStringLiteral("Cell")));
     }
 
     // The Selection panel shows with the Select tool, follows the selection and the record (an undo too),
     // and its fields make edits as the boxes do.
     void selectionPanelEditsTheItem() {
-        QVERIFY(w().selectionPanel->isVisible());
-        QCOMPARE(w().selectionPanel->kindLabel->text(), QStringLiteral("Nothing selected"));
+        QVERIFY(f->control<SelectionPanel>("selectionPanel")->isVisible());
+        QCOMPARE(f->control<SelectionPanel>("selectionPanel")->kindLabel->text(),
+                 QStringLiteral("Nothing selected"));
         view().click(Qt::LeftButton, QPoint(165, 197));
-        QCOMPARE(w().selectionPanel->kindLabel->text(), QStringLiteral("Sprite"));
-        QCOMPARE(w().selectionPanel->positionLabel->text(), QStringLiteral("(160, 192)"));
-        w().selectionPanel->spriteNumberBox->setCurrentIndex(0x20);
+        QCOMPARE(f->control<SelectionPanel>("selectionPanel")->kindLabel->text(), QStringLiteral("Sprite"));
+        QCOMPARE(f->control<SelectionPanel>("selectionPanel")->positionLabel->text(),
+                 QStringLiteral("(160, 192)"));
+        f->control<SelectionPanel>("selectionPanel")->spriteNumberBox->setCurrentIndex(0x20);
         QCOMPARE(int(record().sprites[0].number), 0x20);
         QCOMPARE(w().undoStack()->text(0), QStringLiteral("Set Sprite Number (room 97)"));
 
         view().click(Qt::LeftButton, QPoint(70, 70));
-        QCOMPARE(w().selectionPanel->kindLabel->text(), QStringLiteral("Object"));
-        w().selectionPanel->objectTypeBox->setValue(300); // shared with room 3: cancelled
+        QCOMPARE(f->control<SelectionPanel>("selectionPanel")->kindLabel->text(), QStringLiteral("Object"));
+        f->control<SelectionPanel>("selectionPanel")
+            ->objectTypeBox->setValue(300); // shared with room 3: cancelled
         QCOMPARE(record().objects1[1], 6);
-        QCOMPARE(w().selectionPanel->objectTypeBox->value(), 6);
+        QCOMPARE(f->control<SelectionPanel>("selectionPanel")->objectTypeBox->value(), 6);
         f->prompter->changeSharedAnswers = {true};
-        w().selectionPanel->objectTypeBox->setValue(300);
+        f->control<SelectionPanel>("selectionPanel")->objectTypeBox->setValue(300);
         QCOMPARE(record().objects1[1], 300);
-        QVERIFY(w().selectionPanel->objectTypeNote->isVisible()); // drawn as a placeholder
-        w().undoAction->trigger();
-        QCOMPARE(w().selectionPanel->objectTypeBox->value(), 6);
+        QVERIFY(f->control<SelectionPanel>("selectionPanel")
+                    ->objectTypeNote->isVisible()); // drawn as a placeholder
+        f->action("undoAction")->trigger();
+        QCOMPARE(f->control<SelectionPanel>("selectionPanel")->objectTypeBox->value(), 6);
         QCOMPARE(w().undoStack()->count(), 2);
     }
 
@@ -183,15 +188,15 @@ private slots:
     // asks nothing; undo, from another room, shows the room again and takes the move back.
     void leavingTheRoomKeepsContentEdits() {
         view().click(Qt::LeftButton, QPoint(165, 197));
-        QTest::keyClick(w().roomView, Qt::Key_Right);
+        QTest::keyClick(f->roomView(), Qt::Key_Right);
         QCOMPARE(f->shown().Document().RoomsWithEdits(), std::vector<int32_t>{kRoom});
-        w().stepRightAction->trigger();
+        f->action("stepRightAction")->trigger();
         QVERIFY(f->prompter->questions.isEmpty());
         QCOMPARE(f->room(), kRoom + 1);
-        w().stepLeftAction->trigger();
+        f->action("stepLeftAction")->trigger();
         QCOMPARE(ItemArea(record(), {RoomItemKind::Sprite, 0, 0}), QRect(176, 192, 16, 16));
-        w().stepRightAction->trigger();
-        w().undoAction->trigger();
+        f->action("stepRightAction")->trigger();
+        f->action("undoAction")->trigger();
         QCOMPARE(f->room(), kRoom);
         QCOMPARE(ItemArea(record(), {RoomItemKind::Sprite, 0, 0}), QRect(160, 192, 16, 16));
         QVERIFY(f->shown().Document().RoomsWithEdits().empty());
@@ -199,7 +204,7 @@ private slots:
 
     void deleteSaysRemovingIsALaterStep() {
         view().click(Qt::LeftButton, QPoint(165, 197));
-        QTest::keyClick(w().roomView, Qt::Key_Delete);
+        QTest::keyClick(f->roomView(), Qt::Key_Delete);
         QVERIFY(w().statusBar()->currentMessage().startsWith(
             QStringLiteral("Removing objects, doors and sprites is not possible yet")));
         QCOMPARE(record().sprites.size(), size_t(1));
@@ -210,26 +215,26 @@ private slots:
     // one undo step each, and Save writes it.
     void headerEditsRedrawAndSave() {
         f->prompter->changeSharedAnswers = {true}; // the header is shared with room 5
-        const QImage before = w().roomView->bitmap();
-        typeInto(w().paletteBox, QStringLiteral("3"));
+        const QImage before = f->roomView()->bitmap();
+        typeInto(f->control<QLineEdit>("paletteBox"), QStringLiteral("3"));
         QCOMPARE(int(record().GetPalette()), 3);
-        QCOMPARE(w().roomView->bitmap(), RoomViewOf(f->shown()));
-        QVERIFY(w().roomView->bitmap() != before);
-        QCOMPARE(w().tilePicker->bitmap(), PickerOf(f->shown()));
+        QCOMPARE(f->roomView()->bitmap(), RoomViewOf(f->shown()));
+        QVERIFY(f->roomView()->bitmap() != before);
+        QCOMPARE(f->tilePicker()->bitmap(), PickerOf(f->shown()));
         QCOMPARE(w().undoStack()->text(0), QStringLiteral("Set Palette (room 97)"));
 
-        w().tag1Box->setCurrentIndex(12);
-        emit w().tag1Box->activated(12); // as a choice from the list
+        f->control<QComboBox>("tag1Box")->setCurrentIndex(12);
+        emit f->control<QComboBox>("tag1Box")->activated(12); // as a choice from the list
         QCOMPARE(int(record().GetTag1()), 12);
-        typeInto(w().telepathicMessageBox, QStringLiteral("4660"));
+        typeInto(f->control<QLineEdit>("telepathicMessageBox"), QStringLiteral("4660"));
         QCOMPARE(record().GetTelepathicMessage(), 4660);
         QCOMPARE(w().undoStack()->count(), 3);
         QCOMPARE(f->prompter->questions.size(), 1); // once for the header
 
-        w().undoAction->trigger();
-        QCOMPARE(w().telepathicMessageBox->text(), QString::number(kRoom * 3));
-        w().redoAction->trigger();
-        w().saveRoomAction->trigger();
+        f->action("undoAction")->trigger();
+        QCOMPARE(f->control<QLineEdit>("telepathicMessageBox")->text(), QString::number(kRoom * 3));
+        f->action("redoAction")->trigger();
+        f->action("saveRoomAction")->trigger();
         const auto saved = ModelOf(ReadFile(f->path), f->path);
         saved->ShowRoom(kRoom);
         QCOMPARE(int(saved->Room().record.GetPalette()), 3);
@@ -242,11 +247,11 @@ private slots:
     // The question names the rooms; Cancel changes nothing (a drag is taken back), Change goes on and is
     // not asked again for that room and table.
     void sharedTableQuestion() {
-        typeInto(w().blocksetBox, QStringLiteral("4"));
+        typeInto(f->control<QLineEdit>("blocksetBox"), QStringLiteral("4"));
         QCOMPARE(f->prompter->questions,
                  QStringList({"Room 97 shares its header with room 5. Change it for all of them?"}));
         QCOMPARE(int(record().GetBlockset()), kRoom % 5);
-        QCOMPARE(w().blocksetBox->text(), QString::number(kRoom % 5));
+        QCOMPARE(f->control<QLineEdit>("blocksetBox")->text(), QString::number(kRoom % 5));
         QCOMPARE(w().undoStack()->count(), 0);
 
         const Troom before = record();
@@ -255,18 +260,18 @@ private slots:
         QCOMPARE(f->prompter->questions.back(),
                  QStringLiteral("Room 97 shares its objects with room 3. Change it for all of them?"));
         QVERIFY(SameContents(record(), before));
-        QCOMPARE(w().roomView->bitmap().isNull(), false);
+        QCOMPARE(f->roomView()->bitmap().isNull(), false);
 
         f->prompter->changeSharedAnswers = {true};
         view().drag(Qt::LeftButton, {QPoint(70, 70), QPoint(80, 80), QPoint(102, 70)});
         QCOMPARE(ItemArea(record(), {RoomItemKind::Object, 1, 0}), QRect(96, 64, 32, 32));
-        QTest::keyClick(w().roomView, Qt::Key_Down);
+        QTest::keyClick(f->roomView(), Qt::Key_Down);
         QCOMPARE(ItemArea(record(), {RoomItemKind::Object, 1, 0}), QRect(96, 72, 32, 32));
         QCOMPARE(f->prompter->questions.size(), 3); // not again for the objects
         QCOMPARE(w().undoStack()->count(), 2);
         // The sprites are the room's own: no question.
         view().click(Qt::LeftButton, QPoint(165, 197));
-        QTest::keyClick(w().roomView, Qt::Key_Left);
+        QTest::keyClick(f->roomView(), Qt::Key_Left);
         QCOMPARE(f->prompter->questions.size(), 3);
         QCOMPARE(w().undoStack()->count(), 3);
     }

@@ -50,12 +50,12 @@ class tst_MainWindowEditing : public QObject {
     const ViewOptions& view() { return f->shown().Options(); }
     int tileAt(int layer, int cell, int quadrant) { return f->shown().TileAt({layer, cell, quadrant}); }
     void verifyViewsShowSession() {
-        QCOMPARE(w().roomView->bitmap(), RoomViewOf(f->shown()));
-        QCOMPARE(w().tilePicker->bitmap(), PickerOf(f->shown()));
+        QCOMPARE(f->roomView()->bitmap(), RoomViewOf(f->shown()));
+        QCOMPARE(f->tilePicker()->bitmap(), PickerOf(f->shown()));
     }
     // Mouse events as the platform delivers them to the window, so that Qt routes them (and its implicit
     // grab applies) as for a real mouse. Positions are in roomView's pixels.
-    QPoint inWindow(QPoint viewPixel) { return w().roomView->mapTo(&w(), viewPixel); }
+    QPoint inWindow(QPoint viewPixel) { return f->roomView()->mapTo(&w(), viewPixel); }
     void press(Qt::MouseButton button, QPoint at) {
         QTest::mousePress(w().windowHandle(), button, {}, inWindow(at));
     }
@@ -64,7 +64,7 @@ class tst_MainWindowEditing : public QObject {
         QTest::mouseRelease(w().windowHandle(), button, {}, inWindow(at));
     }
     void selectTile(int tile) { // through the picker, on page 1
-        QTest::mouseClick(w().tilePicker, Qt::LeftButton, {},
+        QTest::mouseClick(f->tilePicker(), Qt::LeftButton, {},
                           QPoint((tile % 14) * 16 + 3, (tile / 14) * 16 + 3));
         QCOMPARE(picker().selectedTile, tile);
     }
@@ -99,7 +99,7 @@ private slots:
 
     void firstPaintAfterOpenStoresTile0() {
         QCOMPARE(picker().selectedTile, 0);
-        QTest::mouseClick(w().roomView, Qt::LeftButton, {}, QPoint(40, 40));
+        QTest::mouseClick(f->roomView(), Qt::LeftButton, {}, QPoint(40, 40));
         QCOMPARE(tileAt(1, 17, 0), 0);
         QCOMPARE(ChangedQuadrants(f->shown()).size(), size_t(1));
     }
@@ -140,7 +140,7 @@ private slots:
 
     void otherButtonsPaintNothingOnTheRoomView() {
         selectTile(7);
-        const QImage before = w().roomView->bitmap();
+        const QImage before = f->roomView()->bitmap();
         press(Qt::MiddleButton, {40, 40});
         move({80, 40});
         release(Qt::MiddleButton, {80, 40});
@@ -148,9 +148,9 @@ private slots:
         move({80, 40});
         release(Qt::RightButton, {80, 40});
         QVERIFY(ChangedQuadrants(f->shown()).empty());
-        QCOMPARE(w().roomView->bitmap(), before);
+        QCOMPARE(f->roomView()->bitmap(), before);
         // The middle button still selects in the picker.
-        QTest::mouseClick(w().tilePicker, Qt::MiddleButton, {}, QPoint(2 * 16, 0));
+        QTest::mouseClick(f->tilePicker(), Qt::MiddleButton, {}, QPoint(2 * 16, 0));
         QCOMPARE(picker().selectedTile, 2);
     }
 
@@ -169,16 +169,16 @@ private slots:
         QFETCH(int, page);
         const std::vector<QuadrantEdit> put = {{{layer, 2, 1}, tile}};
         f->shown().ApplyEdits(put);
-        const QImage roomBefore = w().roomView->bitmap(); // not redrawn after ApplyEdits above
+        const QImage roomBefore = f->roomView()->bitmap(); // not redrawn after ApplyEdits above
         if (layer == 2)
-            QTest::mouseClick(w().editBG2Button, Qt::LeftButton);
+            QTest::mouseClick(f->control<QRadioButton>("editBG2Button"), Qt::LeftButton);
         press(Qt::RightButton, {64 + 20, 3});
         release(Qt::RightButton, {64 + 20, 3});
         QCOMPARE(picker().selectedTile, tile);
         QCOMPARE(picker().page, page);
-        QCOMPARE(w().pageNumberLabel->text(), QString::number(page + 1));
-        QCOMPARE(w().tilePicker->bitmap(), PickerOf(f->shown()));
-        QCOMPARE(w().roomView->bitmap(), roomBefore); // the room view is not redrawn
+        QCOMPARE(f->control<QLabel>("pageNumberLabel")->text(), QString::number(page + 1));
+        QCOMPARE(f->tilePicker()->bitmap(), PickerOf(f->shown()));
+        QCOMPARE(f->roomView()->bitmap(), roomBefore); // the room view is not redrawn
     }
 
     void pickerPressSelectsAnExistingTile_data() {
@@ -199,22 +199,22 @@ private slots:
         QCOMPARE(f->shown().Data().Tile16Count(), 1311);
         selectTile(9);
         for (int i = 0; i < page; ++i)
-            QTest::mouseClick(w().nextPageButton, Qt::LeftButton);
-        const QImage pickerBefore = w().tilePicker->bitmap();
-        QTest::mouseClick(w().tilePicker, Qt::LeftButton, {}, at);
+            QTest::mouseClick(f->control<QPushButton>("nextPageButton"), Qt::LeftButton);
+        const QImage pickerBefore = f->tilePicker()->bitmap();
+        QTest::mouseClick(f->tilePicker(), Qt::LeftButton, {}, at);
         QCOMPARE(picker().selectedTile, selected < 0 ? 9 : selected);
-        QCOMPARE(w().tilePicker->bitmap(), PickerOf(f->shown()));
+        QCOMPARE(f->tilePicker()->bitmap(), PickerOf(f->shown()));
         if (selected >= 0)
-            QVERIFY(w().tilePicker->bitmap() != pickerBefore); // the frame moved onto the page
+            QVERIFY(f->tilePicker()->bitmap() != pickerBefore); // the frame moved onto the page
     }
 
     void pageButtonsWrap() {
-        const auto page = [this] { return w().pageNumberLabel->text(); };
-        QTest::mouseClick(w().previousPageButton, Qt::LeftButton);
+        const auto page = [this] { return f->control<QLabel>("pageNumberLabel")->text(); };
+        QTest::mouseClick(f->control<QPushButton>("previousPageButton"), Qt::LeftButton);
         QCOMPARE(page(), QStringLiteral("3"));
         QCOMPARE(picker().page, 2);
         verifyViewsShowSession();
-        QTest::mouseClick(w().nextPageButton, Qt::LeftButton);
+        QTest::mouseClick(f->control<QPushButton>("nextPageButton"), Qt::LeftButton);
         QCOMPARE(page(), QStringLiteral("1"));
         QCOMPARE(picker().page, 0);
         verifyViewsShowSession();
@@ -222,32 +222,33 @@ private slots:
         // After a pick past the table the page box shows page 4; "->" goes back to page 1, "<-" steps down.
         const std::vector<QuadrantEdit> put = {{{1, 0, 0}, 1600}};
         f->shown().ApplyEdits(put);
-        QTest::mouseClick(w().roomView, Qt::RightButton, {}, QPoint(1, 1));
+        QTest::mouseClick(f->roomView(), Qt::RightButton, {}, QPoint(1, 1));
         QCOMPARE(page(), QStringLiteral("4"));
-        QTest::mouseClick(w().previousPageButton, Qt::LeftButton);
+        QTest::mouseClick(f->control<QPushButton>("previousPageButton"), Qt::LeftButton);
         QCOMPARE(page(), QStringLiteral("3"));
-        QTest::mouseClick(w().roomView, Qt::RightButton, {}, QPoint(1, 1));
-        QTest::mouseClick(w().nextPageButton, Qt::LeftButton);
+        QTest::mouseClick(f->roomView(), Qt::RightButton, {}, QPoint(1, 1));
+        QTest::mouseClick(f->control<QPushButton>("nextPageButton"), Qt::LeftButton);
         QCOMPARE(page(), QStringLiteral("1"));
     }
 
     void editLayerChoosesTheLayerPainted() {
-        QTest::mouseClick(w().editBG2Button, Qt::LeftButton);
+        QTest::mouseClick(f->control<QRadioButton>("editBG2Button"), Qt::LeftButton);
         QCOMPARE(view().editLayer, 2);
-        QVERIFY(w().editBG2Button->isChecked() && !w().editBG1Button->isChecked());
+        QVERIFY(f->control<QRadioButton>("editBG2Button")->isChecked() &&
+                !f->control<QRadioButton>("editBG1Button")->isChecked());
         selectTile(11);
-        QTest::mouseClick(w().roomView, Qt::LeftButton, {}, QPoint(33, 0));
+        QTest::mouseClick(f->roomView(), Qt::LeftButton, {}, QPoint(33, 0));
         QCOMPARE(ChangedQuadrants(f->shown()), std::set<Ref>({{2, 1, 0}}));
 
         // Hiding BG2 hides the change but keeps it.
-        QTest::mouseClick(w().showBG2Box, Qt::LeftButton);
+        QTest::mouseClick(f->control<QCheckBox>("showBG2Box"), Qt::LeftButton);
         QCOMPARE(view().showFlags, kShowAll & ~kShowBG2);
         QCOMPARE(tileAt(2, 1, 0), 11);
         verifyViewsShowSession();
 
-        QTest::mouseClick(w().editBG1Button, Qt::LeftButton);
+        QTest::mouseClick(f->control<QRadioButton>("editBG1Button"), Qt::LeftButton);
         QCOMPARE(view().editLayer, 1);
-        QTest::mouseClick(w().roomView, Qt::LeftButton, {}, QPoint(33, 0));
+        QTest::mouseClick(f->roomView(), Qt::LeftButton, {}, QPoint(33, 0));
         QCOMPARE(ChangedQuadrants(f->shown()), std::set<Ref>({{1, 1, 0}, {2, 1, 0}}));
     }
 
@@ -260,17 +261,17 @@ private slots:
     void gridButtonsReachBothViews() {
         QFETCH(QString, button);
         QFETCH(int, gridMode);
-        const QImage roomBefore = w().roomView->bitmap();
-        const QImage pickerBefore = w().tilePicker->bitmap();
+        const QImage roomBefore = f->roomView()->bitmap();
+        const QImage pickerBefore = f->tilePicker()->bitmap();
         QTest::mouseClick(w().findChild<QRadioButton*>(button), Qt::LeftButton);
         QCOMPARE(NumberOf(view().grid), gridMode);
         verifyViewsShowSession();
-        QVERIFY(w().roomView->bitmap() != roomBefore);
-        QVERIFY(w().tilePicker->bitmap() != pickerBefore);
-        QTest::mouseClick(w().noGridButton, Qt::LeftButton);
+        QVERIFY(f->roomView()->bitmap() != roomBefore);
+        QVERIFY(f->tilePicker()->bitmap() != pickerBefore);
+        QTest::mouseClick(f->control<QRadioButton>("noGridButton"), Qt::LeftButton);
         QCOMPARE(view().grid, GridMode::None);
-        QCOMPARE(w().roomView->bitmap(), roomBefore);
-        QCOMPARE(w().tilePicker->bitmap(), pickerBefore);
+        QCOMPARE(f->roomView()->bitmap(), roomBefore);
+        QCOMPARE(f->tilePicker()->bitmap(), pickerBefore);
     }
 
     void showBoxesChangeOnlyTheirBit_data() {
@@ -286,11 +287,11 @@ private slots:
         QFETCH(QString, box);
         QFETCH(uint, bit);
         QCheckBox* check = w().findChild<QCheckBox*>(box);
-        const QImage pickerBefore = w().tilePicker->bitmap();
+        const QImage pickerBefore = f->tilePicker()->bitmap();
         QTest::mouseClick(check, Qt::LeftButton);
         QCOMPARE(view().showFlags, kShowAll & ~bit);
         verifyViewsShowSession();
-        QCOMPARE(w().tilePicker->bitmap(), pickerBefore);
+        QCOMPARE(f->tilePicker()->bitmap(), pickerBefore);
         QTest::mouseClick(check, Qt::LeftButton);
         QCOMPARE(view().showFlags, kShowAll);
         verifyViewsShowSession();
@@ -298,12 +299,12 @@ private slots:
 
     void steppingAwayAndBackKeepsThePaint() {
         selectTile(5);
-        QTest::mouseClick(w().roomView, Qt::LeftButton, {}, QPoint(1, 1));
+        QTest::mouseClick(f->roomView(), Qt::LeftButton, {}, QPoint(1, 1));
         const auto painted = ChangedQuadrants(f->shown());
         QCOMPARE(painted.size(), size_t(1));
-        QTest::mouseClick(w().stepRightButton, Qt::LeftButton);
+        QTest::mouseClick(f->control<QPushButton>("stepRightButton"), Qt::LeftButton);
         QVERIFY(ChangedQuadrants(f->shown()).empty());
-        QTest::mouseClick(w().stepLeftButton, Qt::LeftButton);
+        QTest::mouseClick(f->control<QPushButton>("stepLeftButton"), Qt::LeftButton);
         QCOMPARE(f->room(), 97);
         QCOMPARE(ChangedQuadrants(f->shown()), painted);
         verifyViewsShowSession();
@@ -328,17 +329,17 @@ private slots:
             move(to);
         // The brush preview under the pointer is drawn over the picture: away, the screen shows the room.
         QEvent leave(QEvent::Leave);
-        QApplication::sendEvent(w().roomView, &leave);
+        QApplication::sendEvent(f->roomView(), &leave);
         const int side = kRoomPixels * zoom;
         const QImage drawn = Opaque(RoomViewOf(f->shown())).scaled(side, side);
-        QCOMPARE(w().roomView->bitmap(), RoomViewOf(f->shown()));
-        QCOMPARE(w().roomView->grab(QRect(0, 0, side, side)).toImage().convertToFormat(QImage::Format_RGB32),
+        QCOMPARE(f->roomView()->bitmap(), RoomViewOf(f->shown()));
+        QCOMPARE(f->roomView()->grab(QRect(0, 0, side, side)).toImage().convertToFormat(QImage::Format_RGB32),
                  drawn);
         const QString forecast =
             FreeBlocksText(ForecastFreeBlocks(f->shown().Data(), f->shown().Room().layout));
-        QTRY_COMPARE(w().freeBlocksStatus->text(), forecast);
+        QTRY_COMPARE(f->control<QLabel>("freeBlocksStatus")->text(), forecast);
         release(Qt::LeftButton, {95, 404});
-        QCOMPARE(w().freeBlocksStatus->text(), forecast);
+        QCOMPARE(f->control<QLabel>("freeBlocksStatus")->text(), forecast);
     }
 };
 

@@ -12,12 +12,17 @@
 #include <QAbstractSpinBox>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QIntValidator>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QSpinBox>
 #include <QStatusBar>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QUndoStack>
 
 #include <set>
@@ -53,8 +58,8 @@ class tst_MainWindowFeel : public QObject {
     std::unique_ptr<WindowFixture> f;
 
     MainWindow& w() { return *f->window; }
-    ViewMouse room() { return {&w(), w().roomView}; }
-    ViewMouse picker() { return {&w(), w().tilePicker}; }
+    ViewMouse room() { return {&w(), f->roomView()}; }
+    ViewMouse picker() { return {&w(), f->tilePicker()}; }
     void selectTile(int tile) {
         picker().click(Qt::LeftButton, {(tile % 14) * 16 + 3, (tile / 14) * 16 + 3});
         QCOMPARE(f->shown().Picker().selectedTile, tile);
@@ -111,11 +116,11 @@ private slots:
                     QVERIFY2(painted.count({at.column, at.row}) == 1,
                              qPrintable(QStringLiteral("%1,%2").arg(at.column).arg(at.row)));
         QCOMPARE(ChangedPlaces(f->shown(), before, kLayerBG2), std::set<Place>());
-        QCOMPARE(w().roomView->bitmap(), RoomViewOf(f->shown()));
+        QCOMPARE(f->roomView()->bitmap(), RoomViewOf(f->shown()));
 
         // One undo step takes the whole stroke back.
         QCOMPARE(w().undoStack()->count(), steps + 1);
-        w().undoAction->trigger();
+        f->action("undoAction")->trigger();
         QCOMPARE(f->shown().Room().layout, before);
     }
 
@@ -124,13 +129,13 @@ private slots:
     void thePreviewShowsWhereAClickWouldPaint() {
         selectTile(9);
         room().move({40, 70});
-        QCOMPARE(w().roomView->preview(), QRect(32, 64, 16, 16));
-        QCOMPARE(w().roomView->previewBrush(),
+        QCOMPARE(f->roomView()->preview(), QRect(32, 64, 16, 16));
+        QCOMPARE(f->roomView()->previewBrush(),
                  RenderBrushPicture(f->shown().Data(), f->shown().Room().graphics, Stamp::OneTile(9)));
         // Drawn half transparent: the view's pixels inside the place are neither the room's nor the tile's.
-        const QImage shown = w().roomView->grab(QRect(32, 64, 16, 16)).toImage();
-        const QImage bitmap = w().roomView->bitmap();
-        const QImage brush = w().roomView->previewBrush();
+        const QImage shown = f->roomView()->grab(QRect(32, 64, 16, 16)).toImage();
+        const QImage bitmap = f->roomView()->bitmap();
+        const QImage brush = f->roomView()->previewBrush();
         int blended = 0;
         for (int y = 1; y < 15; ++y)
             for (int x = 1; x < 15; ++x) {
@@ -144,14 +149,14 @@ private slots:
         // Nothing is painted by showing it, and it leaves with the pointer.
         QCOMPARE(f->shown().Room().layout, ModelOf(f->contentBytes, f->path)->Room().layout);
         QEvent leave(QEvent::Leave);
-        QApplication::sendEvent(w().roomView, &leave);
-        QCOMPARE(w().roomView->preview(), QRect());
+        QApplication::sendEvent(f->roomView(), &leave);
+        QCOMPARE(f->roomView()->preview(), QRect());
 
         // A stamp's rectangle, cut at the room's edge.
         room().drag(Qt::RightButton, {PixelOf(2, 2), PixelOf(4, 3)});
         room().move(PixelOf(31, 10));
-        QCOMPARE(w().roomView->preview(), QRect(31 * 16, 10 * 16, 16, 32));
-        QCOMPARE(w().roomView->previewBrush().size(), QSize(48, 32));
+        QCOMPARE(f->roomView()->preview(), QRect(31 * 16, 10 * 16, 16, 32));
+        QCOMPARE(f->roomView()->previewBrush().size(), QSize(48, 32));
     }
 
     // --- A hidden layer -------------------------------------------------------------------------------
@@ -169,8 +174,10 @@ private slots:
         QFETCH(Qt::KeyboardModifiers, modifiers);
         QFETCH(QString, message);
         selectTile(5);
-        (layer == 1 ? w().editBG1Button : w().editBG2Button)->click();
-        QCheckBox* show = layer == 1 ? w().showBG1Box : w().showBG2Box;
+        (layer == 1 ? f->control<QRadioButton>("editBG1Button") : f->control<QRadioButton>("editBG2Button"))
+            ->click();
+        QCheckBox* show =
+            layer == 1 ? f->control<QCheckBox>("showBG1Box") : f->control<QCheckBox>("showBG2Box");
         show->click();
         const WorkLayout before = f->shown().Room().layout;
         room().press(Qt::LeftButton, {40, 40}, modifiers);
@@ -202,34 +209,34 @@ private slots:
         };
         for (const auto& page : pages) {
             QCOMPARE(f->shown().Picker().page, page.page);
-            QCOMPARE(w().pageNumberLabel->text(), QString::number(page.page + 1));
-            QCOMPARE(w().pageTilesLabel->text(), page.tiles);
-            QCOMPARE(w().tilePicker->hatched(), page.empty);
-            QCOMPARE(w().tilePicker->bitmap(), PickerOf(f->shown())); // the picture stays
-            QTest::mouseClick(w().nextPageButton, Qt::LeftButton);
+            QCOMPARE(f->control<QLabel>("pageNumberLabel")->text(), QString::number(page.page + 1));
+            QCOMPARE(f->control<QLabel>("pageTilesLabel")->text(), page.tiles);
+            QCOMPARE(f->tilePicker()->hatched(), page.empty);
+            QCOMPARE(f->tilePicker()->bitmap(), PickerOf(f->shown())); // the picture stays
+            QTest::mouseClick(f->control<QPushButton>("nextPageButton"), Qt::LeftButton);
         }
         // A pick of a tile past the last page turns to a page with no tiles at all.
         f->shown().ApplyEdits(std::vector<QuadrantEdit>{{RefOf({0, 0}, kLayerBG1), 1600}});
         room().click(Qt::RightButton, PixelOf(0, 0));
-        QCOMPARE(w().pageTilesLabel->text(), QStringLiteral("no tiles"));
-        QCOMPARE(w().tilePicker->hatched(), QRegion(QRect(0, 0, 224, 608)));
+        QCOMPARE(f->control<QLabel>("pageTilesLabel")->text(), QStringLiteral("no tiles"));
+        QCOMPARE(f->tilePicker()->hatched(), QRegion(QRect(0, 0, 224, 608)));
         // The page is plain text, not a box.
-        QVERIFY(qobject_cast<QLabel*>(w().pageNumberLabel) != nullptr);
-        QVERIFY(w().pageNumberLabel->isEnabled());
+        QVERIFY(qobject_cast<QLabel*>(f->control<QLabel>("pageNumberLabel")) != nullptr);
+        QVERIFY(f->control<QLabel>("pageNumberLabel")->isEnabled());
     }
 
     // --- Zoom -----------------------------------------------------------------------------------------
 
     void thePickerZoomsApartFromTheRoomView() {
-        w().zoomInAction->trigger();
-        w().zoomInAction->trigger();
-        QCOMPARE(w().roomView->size(), QSize(512, 512) * 3);
-        QCOMPARE(w().tilePicker->size(), QSize(224, 608)); // still 14 tiles across
-        QVERIFY(w().pickerZoom1xAction->isChecked());
+        f->action("zoomInAction")->trigger();
+        f->action("zoomInAction")->trigger();
+        QCOMPARE(f->roomView()->size(), QSize(512, 512) * 3);
+        QCOMPARE(f->tilePicker()->size(), QSize(224, 608)); // still 14 tiles across
+        QVERIFY(f->action("pickerZoom1xAction")->isChecked());
 
-        w().pickerZoom2xAction->trigger();
+        f->action("pickerZoom2xAction")->trigger();
         QCOMPARE(w().pickerZoom(), 2);
-        QCOMPARE(w().tilePicker->size(), QSize(448, 1216));
+        QCOMPARE(f->tilePicker()->size(), QSize(448, 1216));
         QCOMPARE(w().zoom(), 3);
         QCOMPARE(EditorSettings().pickerZoom(), 2);
         // Picking at 2x takes the tile under the pointer.
@@ -238,22 +245,22 @@ private slots:
         // The next window starts with the zoom kept in the settings.
         MainWindow next(std::make_unique<RecordingPrompter>());
         QCOMPARE(next.pickerZoom(), 2);
-        QCOMPARE(next.tilePicker->zoom(), 2);
-        QVERIFY(next.pickerZoom2xAction->isChecked());
+        QCOMPARE(Control<ImageView>(next, "tilePicker")->zoom(), 2);
+        QVERIFY(Control<QAction>(next, "pickerZoom2xAction")->isChecked());
     }
 
     void magnifiedViewsDrawTheGridAsOnePixelLines() {
-        w().grid16Button->click(); // 16x16
-        w().zoomInAction->trigger();
-        w().zoomInAction->trigger();
-        w().pickerZoom2xAction->trigger();
-        QCOMPARE(w().roomView->bitmap(), RoomViewOf(f->shown())); // the picture is the same
-        QCOMPARE(w().tilePicker->bitmap(), PickerOf(f->shown()));
+        f->control<QRadioButton>("grid16Button")->click(); // 16x16
+        f->action("zoomInAction")->trigger();
+        f->action("zoomInAction")->trigger();
+        f->action("pickerZoom2xAction")->trigger();
+        QCOMPARE(f->roomView()->bitmap(), RoomViewOf(f->shown())); // the picture is the same
+        QCOMPARE(f->tilePicker()->bitmap(), PickerOf(f->shown()));
         const struct {
             ImageView* view;
             QImage withoutGrid;
-        } views[] = {{w().roomView, RoomViewWithoutGridOf(f->shown())},
-                     {w().tilePicker, PickerWithoutGridOf(f->shown())}};
+        } views[] = {{f->roomView(), RoomViewWithoutGridOf(f->shown())},
+                     {f->tilePicker(), PickerWithoutGridOf(f->shown())}};
         for (const auto& v : views) {
             QVERIFY(v.view->showsZoomedPicture());
             const int zoom = v.view->zoom();
@@ -267,12 +274,12 @@ private slots:
                 }
         }
         // Back at 1x the view shows the picture itself again.
-        w().actualSizeAction->trigger();
-        QVERIFY(!w().roomView->showsZoomedPicture());
-        const QImage shown = w().roomView->grab(QRect(0, 0, 40, 40)).toImage();
+        f->action("actualSizeAction")->trigger();
+        QVERIFY(!f->roomView()->showsZoomedPicture());
+        const QImage shown = f->roomView()->grab(QRect(0, 0, 40, 40)).toImage();
         for (int y = 0; y < 40; ++y)
             for (int x = 0; x < 40; ++x)
-                QCOMPARE(shown.pixel(x, y) & 0xFFFFFF, w().roomView->bitmap().pixel(x, y) & 0xFFFFFF);
+                QCOMPARE(shown.pixel(x, y) & 0xFFFFFF, f->roomView()->bitmap().pixel(x, y) & 0xFFFFFF);
     }
 
     // --- Room-number dialogs --------------------------------------------------------------------------
@@ -289,14 +296,14 @@ private slots:
             QTest::keyClick(dialog.numberBox, Qt::Key_Escape);
         };
         WhenRoomDialogShows(look);
-        w().goToRoomAction->trigger();
+        f->action("goToRoomAction")->trigger();
         QCOMPARE(title, QStringLiteral("Go to Room"));
         QCOMPARE(before, QStringLiteral("Go to room"));
         QCOMPARE(shownText, QStringLiteral("97"));
         QCOMPARE(selected, QStringLiteral("97")); // typing replaces it
 
         WhenRoomDialogShows(look);
-        w().copyRoomAction->trigger();
+        f->action("copyRoomAction")->trigger();
         QCOMPARE(title, QStringLiteral("Copy Room"));
         QCOMPARE(before + QStringLiteral(" [__] ") + after,
                  QStringLiteral("Copy the layout of room [__] into room 97"));
@@ -328,7 +335,7 @@ private slots:
             QTest::keyClicks(dialog.numberBox, typed); // replaces the selected room number
             QTest::keyClick(dialog.numberBox, Qt::Key_Return);
         });
-        (copying ? w().copyRoomAction : w().goToRoomAction)->trigger();
+        (copying ? f->action("copyRoomAction") : f->action("goToRoomAction"))->trigger();
         const DocumentView& s = f->shown();
         if (copying) {
             QCOMPARE(f->room(), 97);
@@ -360,16 +367,38 @@ private slots:
         }
         QVERIFY2(missing.isEmpty(), qPrintable(missing.join(QLatin1Char(' '))));
         // The step buttons name where they go: room 97 is the 7th of row 6.
-        QCOMPARE(w().stepUpButton->toolTip(), QStringLiteral("Up: room 81 (Alt+Up)"));
-        QCOMPARE(w().stepDownButton->toolTip(), QStringLiteral("Down: room 113 (Alt+Down)"));
-        QCOMPARE(w().stepLeftButton->toolTip(), QStringLiteral("Left: room 96 (Alt+Left)"));
-        w().stepRightButton->click();
-        QCOMPARE(w().stepRightButton->toolTip(), QStringLiteral("Right: room 99 (Alt+Right)"));
+        QCOMPARE(f->control<QPushButton>("stepUpButton")->toolTip(), QStringLiteral("Up: room 81 (Alt+Up)"));
+        QCOMPARE(f->control<QPushButton>("stepDownButton")->toolTip(),
+                 QStringLiteral("Down: room 113 (Alt+Down)"));
+        QCOMPARE(f->control<QPushButton>("stepLeftButton")->toolTip(),
+                 QStringLiteral("Left: room 96 (Alt+Left)"));
+        f->control<QPushButton>("stepRightButton")->click();
+        QCOMPARE(f->control<QPushButton>("stepRightButton")->toolTip(),
+                 QStringLiteral("Right: room 99 (Alt+Right)"));
     }
 
-    void everyCaptionShowsWholeAtTheFormsSize() {
-        // A caption is cut when its text needs more room than it has, or when the next box starts inside it.
-        for (QLabel* label : w().centralWidget()->findChildren<QLabel*>()) {
+    // Nothing in the panels is cut, in the toolkit's font and in larger ones: a caption has the room its
+    // text needs and no box starts inside it, choices show their circle or box and caption whole, a number
+    // box shows its number and a tag list its longest name.
+    void nothingIsCutAtAnyFontSize_data() {
+        QTest::addColumn<qreal>("scale");
+        QTest::newRow("the toolkit's font") << 1.0;
+        QTest::newRow("half again as large") << 1.5;
+        QTest::newRow("twice as large") << 2.0;
+    }
+    void nothingIsCutAtAnyFontSize() {
+        QFETCH(qreal, scale);
+        const QFont usual = QApplication::font();
+        const auto restore = qScopeGuard([&usual] { QApplication::setFont(usual); });
+        QFont larger = usual;
+        larger.setPointSizeF(usual.pointSizeF() * scale);
+        QApplication::setFont(larger);
+        WindowFixture large; // made in the larger font
+        QVERIFY(large.openAndShow());
+        const QWidget* client = large.window->centralWidget();
+        QCOMPARE(client->font().pointSizeF(), larger.pointSizeF());
+
+        for (QLabel* label : client->findChildren<QLabel*>()) {
             if (label->text().isEmpty() || label->objectName().startsWith(QLatin1String("qt_")))
                 continue;
             QVERIFY2(label->width() >= label->sizeHint().width(), qPrintable(label->objectName()));
@@ -380,14 +409,45 @@ private slots:
                         !caption.intersects(box->geometry()),
                         qPrintable(label->objectName() + QStringLiteral(" runs into ") + box->objectName()));
         }
-        for (QRadioButton* choice : {w().noGridButton, w().grid16Button, w().grid32Button})
+        for (QAbstractButton* choice : client->findChildren<QAbstractButton*>()) {
+            if (!qobject_cast<QCheckBox*>(choice) && !qobject_cast<QRadioButton*>(choice))
+                continue;
             QVERIFY2(choice->width() >= choice->sizeHint().width() &&
                          choice->height() >= choice->sizeHint().height(),
                      qPrintable(choice->objectName()));
+        }
+        for (QLineEdit* box : client->findChildren<QLineEdit*>()) {
+            if (box->objectName().isEmpty() || box->objectName().startsWith(QLatin1String("qt_")))
+                continue;
+            // What the box shows now, and the largest number it takes.
+            int needed = box->fontMetrics().horizontalAdvance(box->text());
+            if (const auto* numbers = qobject_cast<const QIntValidator*>(box->validator()))
+                needed =
+                    std::max(needed, box->fontMetrics().horizontalAdvance(QString::number(numbers->top())));
+            constexpr int kInnerMargin = 2; // QLineEdit's own margin beside the text
+            const int frame = box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, box);
+            QVERIFY2(needed + 2 * (frame + kInnerMargin) <= box->width(),
+                     qPrintable(box->objectName() + QStringLiteral(": ") + box->text()));
+        }
+        for (const char* name : {"tag1Box", "tag2Box"}) {
+            auto* tags = large.control<QComboBox>(name);
+            QStyleOptionComboBox option;
+            option.initFrom(tags);
+            option.editable = tags->isEditable();
+            const QRect field = tags->style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                              QStyle::SC_ComboBoxEditField, tags);
+            int longest = 0;
+            for (int i = 0; i < tags->count(); ++i)
+                longest = std::max(longest, tags->fontMetrics().horizontalAdvance(tags->itemText(i)));
+            QVERIFY2(longest <= field.width(), qPrintable(QStringLiteral("%1: %2 of %3 pixels")
+                                                              .arg(QLatin1String(name))
+                                                              .arg(longest)
+                                                              .arg(field.width())));
+        }
     }
 
     void theRoomBoxGoesToTheRoomTyped() {
-        QSpinBox* box = w().roomNumberBox;
+        QSpinBox* box = f->control<QSpinBox>("roomNumberBox");
         QVERIFY(box->isEnabled());
         QCOMPARE(box->value(), 97);
         box->setFocus();
@@ -396,7 +456,7 @@ private slots:
         QCOMPARE(f->room(), 97); // not while typing
         QTest::keyClick(box, Qt::Key_Return);
         QCOMPARE(f->room(), 12);
-        QCOMPARE(w().roomView->bitmap(), RoomViewOf(f->shown()));
+        QCOMPARE(f->roomView()->bitmap(), RoomViewOf(f->shown()));
         QTest::keyClick(box, Qt::Key_Up);
         QCOMPARE(f->room(), 13);
 
@@ -414,28 +474,28 @@ private slots:
     void saveSaysSoAndWritesOnlyWhatChanged() {
         // Unchanged since Open: the file is not written again (here it is gone, and stays gone).
         QVERIFY(QFile::remove(f->path));
-        w().saveRoomAction->trigger();
+        f->action("saveRoomAction")->trigger();
         QVERIFY(!QFile::exists(f->path));
         QVERIFY(f->prompter->messages.empty());
 
         room().click(Qt::LeftButton, {1, 1});
-        w().saveRoomAction->trigger();
+        f->action("saveRoomAction")->trigger();
         QCOMPARE(w().statusBar()->currentMessage(), QStringLiteral("Saved rom.sfc"));
         QVERIFY(QFile::exists(f->path));
         QVERIFY(!w().isWindowModified());
         QVERIFY(QFile::remove(f->path));
-        w().saveRoomAction->trigger(); // nothing changed since that save
+        f->action("saveRoomAction")->trigger(); // nothing changed since that save
         QVERIFY(!QFile::exists(f->path));
     }
 
     void beforeAnyFileTheViewsSayWhatToDo() {
         MainWindow empty(std::make_unique<RecordingPrompter>());
         const QString hint = QStringLiteral("Open a ROM image (Ctrl+O) or drop one here");
-        QCOMPARE(empty.roomView->placeholderText(), hint);
-        QCOMPARE(empty.tilePicker->placeholderText(), hint);
-        QVERIFY(!empty.roomNumberBox->isEnabled());
-        QCOMPARE(w().roomView->placeholderText(), QString()); // gone once a file is open
-        QCOMPARE(w().tilePicker->placeholderText(), QString());
+        QCOMPARE(Control<ImageView>(empty, "roomView")->placeholderText(), hint);
+        QCOMPARE(Control<ImageView>(empty, "tilePicker")->placeholderText(), hint);
+        QVERIFY(!Control<QSpinBox>(empty, "roomNumberBox")->isEnabled());
+        QCOMPARE(f->roomView()->placeholderText(), QString()); // gone once a file is open
+        QCOMPARE(f->tilePicker()->placeholderText(), QString());
     }
 };
 

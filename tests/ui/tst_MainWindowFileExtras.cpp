@@ -33,7 +33,7 @@ class tst_MainWindowFileExtras : public QObject {
     std::unique_ptr<WindowFixture> f;
 
     MainWindow& w() { return *f->window; }
-    ViewMouse room() { return {&w(), w().roomView}; }
+    ViewMouse room() { return {&w(), f->roomView()}; }
     // Another copy of the fixture's image in the test's folder.
     QString copyOfImage(const QString& name) {
         const QString path = f->dir.filePath(name);
@@ -43,12 +43,12 @@ class tst_MainWindowFileExtras : public QObject {
     }
     QStringList recentMenuTexts() {
         QStringList texts;
-        for (QAction* item : w().openRecentMenu->actions())
+        for (QAction* item : f->control<QMenu>("openRecentMenu")->actions())
             texts << (item->isSeparator() ? QStringLiteral("-") : item->text());
         return texts;
     }
     QAction* recentItem(const QString& path) {
-        for (QAction* item : w().openRecentMenu->actions())
+        for (QAction* item : f->control<QMenu>("openRecentMenu")->actions())
             if (item->data().toString() == QFileInfo(path).absoluteFilePath())
                 return item;
         qFatal("%s is not in Open Recent", qPrintable(path));
@@ -120,10 +120,10 @@ private slots:
         QCOMPARE(EditorSettings().recentFiles().count(opened[5]), 1);
         QCOMPARE(EditorSettings().recentFiles().size(), 8);
 
-        w().clearRecentAction->trigger();
+        f->action("clearRecentAction")->trigger();
         QVERIFY(EditorSettings().recentFiles().isEmpty());
         QCOMPARE(recentMenuTexts(), QStringList({"-", "Clear Recent Files"}));
-        QVERIFY(!w().clearRecentAction->isEnabled());
+        QVERIFY(!f->action("clearRecentAction")->isEnabled());
         QVERIFY(f->prompter->messages.empty());
     }
 
@@ -202,7 +202,7 @@ private slots:
     void firstSaveKeepsTheFileAsOpened() {
         const QString backup = f->path + QStringLiteral(".bak");
         paint();
-        w().saveRoomAction->trigger();
+        f->action("saveRoomAction")->trigger();
         QVERIFY2(f->prompter->messages.empty(), qPrintable(f->prompter->texts().join('\n')));
         QVERIFY(ReadFile(backup) == f->contentBytes);
         const std::vector<uint8_t> firstSave = ReadFile(f->path);
@@ -211,14 +211,14 @@ private slots:
         // Later saves of the same opening leave the backup alone.
         QVERIFY(QFile::remove(backup));
         room().click(Qt::LeftButton, {100, 100});
-        w().saveRoomAction->trigger();
+        f->action("saveRoomAction")->trigger();
         QVERIFY(!QFile::exists(backup));
 
         // A new opening keeps the file as it is then.
         QVERIFY(w().OpenFile(f->path));
         const std::vector<uint8_t> reopened = ReadFile(f->path);
         room().click(Qt::LeftButton, {200, 200});
-        w().saveRoomAction->trigger();
+        f->action("saveRoomAction")->trigger();
         QVERIFY(ReadFile(backup) == reopened);
     }
 
@@ -226,13 +226,13 @@ private slots:
     // NAME.prev.bak is the file as the latest opening found it.
     void backupsKeepTheOriginalAcrossOpenings() {
         paint();
-        w().saveRoomAction->trigger();
+        f->action("saveRoomAction")->trigger();
         const std::vector<uint8_t> firstSave = ReadFile(f->path);
         QVERIFY(ReadFile(f->path + QStringLiteral(".prev.bak")) == f->contentBytes);
 
         QVERIFY(w().OpenFile(f->path));
         room().click(Qt::LeftButton, {200, 200});
-        w().saveRoomAction->trigger();
+        f->action("saveRoomAction")->trigger();
         QVERIFY2(f->prompter->messages.empty(), qPrintable(f->prompter->texts().join('\n')));
         QVERIFY(ReadFile(f->path) != firstSave);
         QVERIFY(ReadFile(f->path + QStringLiteral(".bak")) == f->contentBytes);
@@ -242,7 +242,7 @@ private slots:
     void noBackupWhenTurnedOff() {
         EditorSettings().setKeepBackup(false);
         paint();
-        w().saveRoomAction->trigger();
+        f->action("saveRoomAction")->trigger();
         QVERIFY(f->prompter->messages.empty());
         QVERIFY(!QFile::exists(f->path + QStringLiteral(".bak")));
         QVERIFY(!f->shown().Document().HasUnwrittenChanges());
@@ -252,7 +252,7 @@ private slots:
         const QString backup = f->path + QStringLiteral(".bak");
         QVERIFY(QDir().mkpath(backup)); // a folder where the backup would go
         paint();
-        w().saveRoomAction->trigger();
+        f->action("saveRoomAction")->trigger();
         QCOMPARE(f->prompter->messages.size(), size_t(1));
         const QString text = f->prompter->messages.front().text;
         QVERIFY2(text.startsWith(QStringLiteral("Could not keep a backup")), qPrintable(text));
@@ -263,11 +263,11 @@ private slots:
 
         // Asked at Exit, Save fails the same way and the window stays.
         f->prompter->answers = {Prompter::Answer::Save};
-        w().exitAction->trigger();
+        f->action("exitAction")->trigger();
         QVERIFY(w().isVisible());
 
         QVERIFY(QDir(backup).removeRecursively());
-        w().saveRoomAction->trigger();
+        f->action("saveRoomAction")->trigger();
         QVERIFY(ReadFile(backup) == f->contentBytes);
         QVERIFY(!f->shown().Document().HasUnwrittenChanges());
     }
@@ -288,7 +288,7 @@ private slots:
             QTest::mouseClick(dialog->keepBackupCheck, Qt::LeftButton);
             dialog->buttons->button(ok ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel)->click();
         });
-        w().preferencesAction->trigger();
+        f->action("preferencesAction")->trigger();
         QVERIFY(shownTicked);
         QCOMPARE(EditorSettings().keepBackup(), !ok);
     }
@@ -308,7 +308,7 @@ private slots:
         const std::vector<uint8_t> ours = savedWithOurEdit();
         const std::vector<uint8_t> theirs = changedByAnother(7);
         f->prompter->diskAnswers = {answer};
-        w().saveRoomAction->trigger();
+        f->action("saveRoomAction")->trigger();
         QCOMPARE(f->prompter->questions, QStringList{QStringLiteral("rom.sfc changed on disk.")});
         switch (answer) {
         case Prompter::DiskAnswer::Overwrite:
@@ -323,7 +323,7 @@ private slots:
         case Prompter::DiskAnswer::Cancel:
             QVERIFY(ReadFile(f->path) == theirs);
             QVERIFY(f->shown().Document().HasUnwrittenChanges());
-            w().saveRoomAction->trigger(); // asked again at the next Save
+            f->action("saveRoomAction")->trigger(); // asked again at the next Save
             QCOMPARE(f->prompter->questions.size(), 2);
             QVERIFY(ReadFile(f->path) == theirs);
             break;
@@ -367,7 +367,7 @@ private slots:
         f->shown().SelectTile(1);
         paint();
         f->prompter->saveAnywayAnswers = {save};
-        w().saveRoomAction->trigger();
+        f->action("saveRoomAction")->trigger();
         const QString question =
             QStringLiteral(
                 "zeros.sfc loaded with %1 warnings: parts of it could not be read. Save into it anyway?")
@@ -378,7 +378,7 @@ private slots:
 
         // Once answered with Save, later saves of this opening do not ask; after Cancel the next one asks.
         paint();
-        w().saveRoomAction->trigger();
+        f->action("saveRoomAction")->trigger();
         QCOMPARE(f->prompter->questions.size(), save ? 1 : 2);
     }
 
@@ -387,10 +387,10 @@ private slots:
 
     void exportRoomWritesWhatTheViewShows() {
         paint();
-        QTest::mouseClick(w().grid16Button, Qt::LeftButton);
+        QTest::mouseClick(f->control<QRadioButton>("grid16Button"), Qt::LeftButton);
         const QString png = f->dir.filePath(QStringLiteral("shown.png"));
         f->prompter->savePaths << png;
-        w().exportRoomAction->trigger();
+        f->action("exportRoomAction")->trigger();
         QCOMPARE(f->prompter->suggestedPaths,
                  QStringList({QFileInfo(f->path).absoluteDir().filePath(QStringLiteral("room-097.png"))}));
         QVERIFY(f->prompter->messages.empty());
@@ -400,12 +400,12 @@ private slots:
 
         // Cancelled: nothing written.
         QVERIFY(QFile::remove(png));
-        w().exportRoomAction->trigger();
+        f->action("exportRoomAction")->trigger();
         QVERIFY(!QFile::exists(png));
 
         // Into a folder that does not exist: told, naming the file.
         f->prompter->savePaths << f->dir.filePath(QStringLiteral("missing/room.png"));
-        w().exportRoomAction->trigger();
+        f->action("exportRoomAction")->trigger();
         QCOMPARE(f->prompter->messages.size(), size_t(1));
         QVERIFY2(f->prompter->messages.front().text.contains(QStringLiteral("room.png")),
                  qPrintable(f->prompter->messages.front().text));
@@ -413,10 +413,10 @@ private slots:
 
     void exportAllWritesEveryRoomAsTheViewWouldShowIt() {
         paint(); // room 97 is exported with its unsaved edit
-        QTest::mouseClick(w().showSpritesBox, Qt::LeftButton);
+        QTest::mouseClick(f->control<QCheckBox>("showSpritesBox"), Qt::LeftButton);
         const QString folder = f->dir.filePath(QStringLiteral("all"));
         f->prompter->folders << folder;
-        w().exportAllAction->trigger();
+        f->action("exportAllAction")->trigger();
         QVERIFY2(f->prompter->messages.empty(), qPrintable(f->prompter->texts().join('\n')));
         QCOMPARE(QDir(folder).entryList({QStringLiteral("*.png")}, QDir::Files).size(), 143);
         QCOMPARE(f->prompter->reports.back(), std::make_pair(143, 143));
@@ -426,7 +426,7 @@ private slots:
 
         // Room 98 as the view shows it once stepped to (the edit discarded, sprites still hidden).
         f->prompter->answers = {Prompter::Answer::Discard};
-        QTest::mouseClick(w().stepRightButton, Qt::LeftButton);
+        QTest::mouseClick(f->control<QPushButton>("stepRightButton"), Qt::LeftButton);
         QCOMPARE(readPng(QDir(folder).filePath(QStringLiteral("room-098.png"))), shownAsPng());
     }
 
@@ -434,7 +434,7 @@ private slots:
         const QString folder = f->dir.filePath(QStringLiteral("cancelled"));
         f->prompter->folders << folder;
         f->prompter->cancelAfter = 2;
-        w().exportAllAction->trigger();
+        f->action("exportAllAction")->trigger();
         QVERIFY(f->prompter->messages.empty());
         const int written = int(QDir(folder).entryList({QStringLiteral("*.png")}, QDir::Files).size());
         QVERIFY2(written >= 2 && written < 143, qPrintable(QString::number(written)));

@@ -44,7 +44,7 @@ class tst_MainWindowFiles : public QObject {
     MainWindow& w() { return *f->window; }
     void paint(int tile, QPoint at) {
         f->shown().SelectTile(tile);
-        QTest::mouseClick(w().roomView, Qt::LeftButton, {}, at);
+        QTest::mouseClick(f->roomView(), Qt::LeftButton, {}, at);
     }
     // The image bytes the model writes for the fixture's image after the same paints and a pack.
     std::vector<uint8_t> expectedAfter(const std::vector<std::pair<int, QPoint>>& paints) {
@@ -58,13 +58,13 @@ class tst_MainWindowFiles : public QObject {
     void runAction(Action action) {
         switch (action) {
         case Action::Step:
-            QTest::mouseClick(w().stepRightButton, Qt::LeftButton);
+            QTest::mouseClick(f->control<QPushButton>("stepRightButton"), Qt::LeftButton);
             break;
         case Action::Open:
-            w().openAction->trigger();
+            f->action("openAction")->trigger();
             break;
         case Action::Exit:
-            w().exitAction->trigger();
+            f->action("exitAction")->trigger();
             break;
         case Action::Close:
             w().close();
@@ -82,15 +82,15 @@ private slots:
     void saveWritesThePackedLayout() {
         paint(5, {1, 1});
         paint(700, {100, 100});
-        w().saveRoomAction->trigger();
+        f->action("saveRoomAction")->trigger();
         QVERIFY2(f->prompter->messages.empty(), qPrintable(f->prompter->texts().join('\n')));
         QVERIFY(ReadFile(f->path) == expectedAfter({{5, {1, 1}}, {700, {100, 100}}}));
         QVERIFY(!f->shown().Document().HasUnwrittenChanges());
         QCOMPARE(f->shown().TileAt({1, 51, 0}), 700); // the work layout stays as it was
 
         // The room shows its saved layout when shown again, without a question.
-        QTest::mouseClick(w().stepRightButton, Qt::LeftButton);
-        QTest::mouseClick(w().stepLeftButton, Qt::LeftButton);
+        QTest::mouseClick(f->control<QPushButton>("stepRightButton"), Qt::LeftButton);
+        QTest::mouseClick(f->control<QPushButton>("stepLeftButton"), Qt::LeftButton);
         QVERIFY(f->prompter->questions.isEmpty());
         QCOMPARE(f->shown().TileAt({1, 0, 0}), 5);
         QCOMPARE(f->shown().TileAt({1, 51, 0}), 700);
@@ -99,7 +99,7 @@ private slots:
     // Nothing changed since Open: the file already holds what the window shows and is not written again.
     void saveOfAnUnchangedRoomWritesNothing() {
         QVERIFY(QFile::remove(f->path));
-        w().saveRoomAction->trigger();
+        f->action("saveRoomAction")->trigger();
         QVERIFY(!QFile::exists(f->path));
         QCOMPARE(w().statusBar()->currentMessage(), QStringLiteral("No changes to save in rom.sfc"));
         QVERIFY(f->prompter->messages.empty());
@@ -112,7 +112,7 @@ private slots:
         QVERIFY(w().OpenFile(full));
         paint(1000, {20, 20});  // cell 0, quadrant 3: a new combination
         paint(1000, {84, 116}); // cell 50, quadrant 3: another
-        w().saveRoomAction->trigger();
+        f->action("saveRoomAction")->trigger();
 
         QCOMPARE(f->prompter->messages.size(), size_t(1));
         const RecordingPrompter::Message& shown = f->prompter->messages.front();
@@ -141,7 +141,7 @@ private slots:
         paint(1000, {20, 20}); // a combination no definition holds
         QVERIFY(QDir(folder).removeRecursively());
 
-        w().saveRoomAction->trigger();
+        f->action("saveRoomAction")->trigger();
         QCOMPARE(f->prompter->messages.size(), size_t(1));
         const QString message = f->prompter->messages.front().text;
         QVERIFY2(message.startsWith(QStringLiteral("Could not save")), qPrintable(message));
@@ -158,7 +158,7 @@ private slots:
         paint(5, {1, 1});
         QVERIFY(QDir(folder).removeRecursively());
 
-        w().saveRoomAction->trigger();
+        f->action("saveRoomAction")->trigger();
         QCOMPARE(f->prompter->messages.size(), size_t(1));
         const QString message = f->prompter->messages.front().text;
         QVERIFY2(message.startsWith(QStringLiteral("Could not save")), qPrintable(message));
@@ -168,12 +168,12 @@ private slots:
 
         // Exit asks; Save fails again, so the window stays open with the edits.
         f->prompter->answers = {Prompter::Answer::Save};
-        w().exitAction->trigger();
+        f->action("exitAction")->trigger();
         QVERIFY(w().isVisible());
         QCOMPARE(f->prompter->messages.size(), size_t(2));
 
         QVERIFY(QDir().mkpath(folder));
-        w().saveRoomAction->trigger();
+        f->action("saveRoomAction")->trigger();
         QCOMPARE(f->prompter->messages.size(), size_t(2));
         f->path = inFolder;
         QVERIFY(ReadFile(inFolder) == expectedAfter({{5, {1, 1}}}));
@@ -195,24 +195,24 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(int, copied);
         paint(5, {1, 1});
-        QTest::mouseClick(w().nextPageButton, Qt::LeftButton);
+        QTest::mouseClick(f->control<QPushButton>("nextPageButton"), Qt::LeftButton);
         const WorkLayout before = f->shown().Room().layout;
         const PickerChoice pickerChoiceBefore = f->shown().Picker();
         const ViewOptions viewBefore = f->shown().Options();
-        const QImage pickerBefore = w().tilePicker->bitmap();
+        const QImage pickerBefore = f->tilePicker()->bitmap();
 
         AnswerRoomDialog(typed);
-        w().copyRoomAction->trigger();
+        f->action("copyRoomAction")->trigger();
 
         const DocumentView& s = f->shown();
         QCOMPARE(s.Room().layout, copied < 0 ? before : s.Data().ExpandLayout(copied));
         QCOMPARE(f->room(), 97);
-        QCOMPARE(w().roomNumberBox->text(), QStringLiteral("97"));
+        QCOMPARE(f->control<QSpinBox>("roomNumberBox")->text(), QStringLiteral("97"));
         QCOMPARE(s.Picker().selectedTile, pickerChoiceBefore.selectedTile);
         QCOMPARE(s.Picker().page, pickerChoiceBefore.page);
         QCOMPARE(s.Options().editLayer, viewBefore.editLayer);
-        QCOMPARE(w().tilePicker->bitmap(), pickerBefore);
-        QCOMPARE(w().roomView->bitmap(), RoomViewOf(s));
+        QCOMPARE(f->tilePicker()->bitmap(), pickerBefore);
+        QCOMPARE(f->roomView()->bitmap(), RoomViewOf(s));
         QVERIFY(f->prompter->messages.empty());
     }
 
@@ -222,7 +222,7 @@ private slots:
             QTest::keyClicks(dialog.numberBox, QStringLiteral("12"));
             QTest::mouseClick(dialog.cancelButton, Qt::LeftButton);
         });
-        w().copyRoomAction->trigger();
+        f->action("copyRoomAction")->trigger();
         QCOMPARE(f->shown().Room().layout, before);
 
         QString shownText = QStringLiteral("not seen");
@@ -230,15 +230,15 @@ private slots:
             shownText = dialog.numberBox->text();
             QTest::keyClick(dialog.numberBox, Qt::Key_Escape);
         });
-        w().copyRoomAction->trigger();
+        f->action("copyRoomAction")->trigger();
         QCOMPARE(shownText, QString());
         QCOMPARE(f->shown().Room().layout, before);
     }
 
     void copyRoomThenSaveStoresTheCopyInTheRoomOnShow() {
         AnswerRoomDialog(QStringLiteral("12"));
-        w().copyRoomAction->trigger();
-        w().saveRoomAction->trigger();
+        f->action("copyRoomAction")->trigger();
+        f->action("saveRoomAction")->trigger();
         QVERIFY(f->prompter->messages.empty());
 
         const auto original = ModelOf(f->contentBytes, f->path);
@@ -287,17 +287,17 @@ private slots:
 
     void withoutEditsNothingIsAsked() {
         f->prompter->openPaths << f->path;
-        QTest::mouseClick(w().stepRightButton, Qt::LeftButton);
+        QTest::mouseClick(f->control<QPushButton>("stepRightButton"), Qt::LeftButton);
         QCOMPARE(f->room(), 98);
-        w().openAction->trigger();
+        f->action("openAction")->trigger();
         QCOMPARE(f->prompter->fileDialogs, 1);
-        w().exitAction->trigger();
+        f->action("exitAction")->trigger();
         QVERIFY(!w().isVisible());
         QVERIFY(f->prompter->questions.isEmpty());
     }
 
     void aboutNamesTheProgramAndVersion() {
-        w().aboutAction->trigger();
+        f->action("aboutAction")->trigger();
         QCOMPARE(f->prompter->messages.size(), size_t(1));
         const QString text = f->prompter->messages.front().text;
         QVERIFY2(text.contains(QStringLiteral("KORVU")), qPrintable(text));
@@ -314,7 +314,7 @@ private slots:
             QCOMPARE(qAlpha(image.pixel(0, 0)), 0);
             QCOMPARE(qAlpha(image.pixel(size / 2, size / 2)), 255);
         }
-        w().aboutAction->trigger();
+        f->action("aboutAction")->trigger();
         QCOMPARE(f->prompter->messages.size(), size_t(1));
         QCOMPARE(f->prompter->messages.front().kind, QStringLiteral("about"));
         QCOMPARE(f->prompter->messages.front().icon.pixmap(64).toImage(), icon.pixmap(64).toImage());

@@ -39,7 +39,7 @@ class tst_MainWindowPatch : public QObject {
     std::unique_ptr<WindowFixture> f;
 
     MainWindow& w() { return *f->window; }
-    void paint() { ViewMouse{&w(), w().roomView}.click(Qt::LeftButton, {1, 1}); }
+    void paint() { ViewMouse{&w(), f->roomView()}.click(Qt::LeftButton, {1, 1}); }
     QString writePatch(const QString& name, const std::vector<uint8_t>& bytes) {
         const QString path = f->dir.filePath(name);
         if (!WriteFile(path, bytes))
@@ -76,12 +76,12 @@ private slots:
         QFETCH(QString, written);
         QFETCH(QByteArray, magic);
         paint();
-        w().saveRoomAction->trigger();
-        ViewMouse{&w(), w().roomView}.click(Qt::LeftButton, {100, 100}); // not saved yet
+        f->action("saveRoomAction")->trigger();
+        ViewMouse{&w(), f->roomView()}.click(Qt::LeftButton, {100, 100}); // not saved yet
         f->prompter->answers = {Prompter::Answer::Save};
         f->prompter->savePaths = {f->dir.filePath(typed)};
         f->prompter->chosenFilters = {filter};
-        w().createPatchAction->trigger();
+        f->action("createPatchAction")->trigger();
 
         QCOMPARE(f->prompter->questions.size(), 1);
         QCOMPARE(f->prompter->suggestedPaths, QStringList{f->dir.filePath(QStringLiteral("rom.ips"))});
@@ -111,7 +111,7 @@ private slots:
         f->prompter->answers = {answer};
         const QString patchPath = f->dir.filePath(QStringLiteral("fix.ips"));
         f->prompter->savePaths = {patchPath};
-        w().createPatchAction->trigger();
+        f->action("createPatchAction")->trigger();
         QCOMPARE(f->prompter->questions.size(), 1);
         QCOMPARE(f->prompter->suggestedPaths.size(), dialogShown ? 1 : 0);
         QVERIFY(ReadFile(f->path) == f->contentBytes);    // not saved
@@ -130,36 +130,36 @@ private slots:
     void applyPatchIsOneStepThatKeepsTheDraftsAndIsUnsavedUntilSave() {
         const QString patch =
             writePatch(QStringLiteral("fix.bps"), CreateBps(f->contentBytes, ChangedImage()));
-        ViewMouse{&w(), w().roomView}.click(Qt::LeftButton, {1, 300}); // a draft of room 97, kept
+        ViewMouse{&w(), f->roomView()}.click(Qt::LeftButton, {1, 300}); // a draft of room 97, kept
         const int32_t painted = f->shown().TileAt(QuadrantRef{kLayerBG1, 9 * 16, 0});
         QCOMPARE(f->shown().Document().RoomsWithEdits(), std::vector<int32_t>{97});
-        const int tag1 = w().tag1Box->currentIndex();
+        const int tag1 = f->control<QComboBox>("tag1Box")->currentIndex();
         f->prompter->openPaths = {patch};
-        w().applyPatchAction->trigger();
+        f->action("applyPatchAction")->trigger();
 
         QVERIFY(f->prompter->questions.isEmpty()); // nothing is lost: nothing to ask
         QCOMPARE(f->prompter->openFilters.size(), 1);
         QVERIFY2(f->prompter->messages.empty(), qPrintable(f->prompter->texts().join('\n')));
         QVERIFY(image() == ChangedImage());
         QVERIFY(ReadFile(f->path) == f->contentBytes); // nothing written yet
-        QCOMPARE(w().roomNumberBox->text(), QStringLiteral("97"));
-        QCOMPARE(w().tag1Box->currentIndex(), 3);
+        QCOMPARE(f->control<QSpinBox>("roomNumberBox")->text(), QStringLiteral("97"));
+        QCOMPARE(f->control<QComboBox>("tag1Box")->currentIndex(), 3);
         QCOMPARE(w().undoStack()->count(), 2);
-        QCOMPARE(w().undoAction->text(), QStringLiteral("Undo Apply Patch fix.bps"));
+        QCOMPARE(f->action("undoAction")->text(), QStringLiteral("Undo Apply Patch fix.bps"));
         QCOMPARE(f->shown().TileAt(QuadrantRef{kLayerBG1, 9 * 16, 0}), painted);
         QVERIFY(w().isWindowModified());
-        QCOMPARE(w().roomView->bitmap(), RoomViewOf(f->shown()));
+        QCOMPARE(f->roomView()->bitmap(), RoomViewOf(f->shown()));
 
         // Undone, the image's bytes are those of the file again; the paint stays.
-        w().undoAction->trigger();
+        f->action("undoAction")->trigger();
         QVERIFY(image() == f->contentBytes);
-        QCOMPARE(w().tag1Box->currentIndex(), tag1);
+        QCOMPARE(f->control<QComboBox>("tag1Box")->currentIndex(), tag1);
         QCOMPARE(f->shown().TileAt(QuadrantRef{kLayerBG1, 9 * 16, 0}), painted);
-        QCOMPARE(w().roomView->bitmap(), RoomViewOf(f->shown()));
-        w().redoAction->trigger();
+        QCOMPARE(f->roomView()->bitmap(), RoomViewOf(f->shown()));
+        f->action("redoAction")->trigger();
         QVERIFY(image() == ChangedImage());
 
-        w().saveRoomAction->trigger();
+        f->action("saveRoomAction")->trigger();
         QVERIFY(!w().isWindowModified());
         const auto saved = ModelOf(ReadFile(f->path), f->path);
         QCOMPARE(saved->Room().record.GetTag1(), 3);
@@ -189,9 +189,9 @@ private slots:
         QFETCH(QString, why);
         const QString path = writePatch(name, {patch.begin(), patch.end()});
         paint();
-        const QImage before = w().roomView->bitmap();
+        const QImage before = f->roomView()->bitmap();
         f->prompter->openPaths = {path};
-        w().applyPatchAction->trigger();
+        f->action("applyPatchAction")->trigger();
         QCOMPARE(f->prompter->messages.size(), size_t(1));
         const QString text = f->prompter->messages.front().text;
         QVERIFY2(text.startsWith(QStringLiteral("Could not apply the patch")), qPrintable(text));
@@ -199,7 +199,7 @@ private slots:
         QVERIFY(image() == f->contentBytes);
         QCOMPARE(f->shown().Document().RoomsWithEdits(), std::vector<int32_t>{97}); // the paint stays
         QCOMPARE(w().undoStack()->count(), 1);
-        QCOMPARE(w().roomView->bitmap(), before);
+        QCOMPARE(f->roomView()->bitmap(), before);
     }
 };
 

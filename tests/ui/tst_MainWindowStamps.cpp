@@ -19,7 +19,7 @@ class tst_MainWindowStamps : public QObject {
     std::unique_ptr<WindowFixture> f;
 
     MainWindow& w() { return *f->window; }
-    ViewMouse room() { return {&w(), w().roomView}; }
+    ViewMouse room() { return {&w(), f->roomView()}; }
     const WorkLayout& layout() { return f->shown().Room().layout; }
     static QPoint pixelOf(QuadrantPos pos) { return {pos.column * 16 + 5, pos.row * 16 + 9}; }
     // Gives quadrant (column, row) of BG1 a distinct tile: 1000 + row * 32 + column, so every stamp differs.
@@ -62,12 +62,12 @@ private slots:
         QFETCH(int, layer);
         QFETCH(QRect, quadrants);
         if (layer == 2)
-            QTest::mouseClick(w().editBG2Button, Qt::LeftButton);
+            QTest::mouseClick(f->control<QRadioButton>("editBG2Button"), Qt::LeftButton);
         const WorkLayout before = layout();
-        const QImage roomBefore = w().roomView->bitmap();
+        const QImage roomBefore = f->roomView()->bitmap();
         room().press(Qt::RightButton, from);
         room().move(to);
-        QCOMPARE(w().roomView->selection(), QRect(quadrants.topLeft() * 16, quadrants.size() * 16));
+        QCOMPARE(f->roomView()->selection(), QRect(quadrants.topLeft() * 16, quadrants.size() * 16));
         room().release(Qt::RightButton, to);
 
         QVERIFY(w().stamp().has_value());
@@ -76,11 +76,11 @@ private slots:
                          {quadrants.right(), quadrants.bottom()});
         QCOMPARE(*w().stamp(), expected);
         QCOMPARE(expected.columns, quadrants.width());
-        QCOMPARE(w().brushStatus->text(),
+        QCOMPARE(f->control<QLabel>("brushStatus")->text(),
                  QStringLiteral("Brush: stamp %1 x %2").arg(quadrants.width()).arg(quadrants.height()));
-        QVERIFY(w().roomView->selection().isEmpty());
+        QVERIFY(f->roomView()->selection().isEmpty());
         QCOMPARE(layout(), before);
-        QCOMPARE(w().roomView->bitmap(), roomBefore);
+        QCOMPARE(f->roomView()->bitmap(), roomBefore);
         QCOMPARE(w().undoStack()->count(), 0);
     }
 
@@ -101,7 +101,7 @@ private slots:
         w().undoStack()->redo();
         QCOMPARE(layout(), LayoutWith(before, StampEdits(stamp, kLayerBG1, {at.x(), at.y()})));
         QCOMPARE(f->shown().TileAt(RefOf({at.x(), at.y()}, kLayerBG1)), stamp.tiles.front());
-        QCOMPARE(w().roomView->bitmap(), RoomViewOf(f->shown()));
+        QCOMPARE(f->roomView()->bitmap(), RoomViewOf(f->shown()));
     }
 
     void dragWithAStampPaintsAtEveryQuadrantPassedAsOneStep() {
@@ -133,18 +133,19 @@ private slots:
         room().click(Qt::RightButton, pixelOf({7, 4}));
         QVERIFY(!w().stamp().has_value());
         QCOMPARE(f->shown().Picker().selectedTile, 1000 + 4 * 32 + 7);
-        QCOMPARE(w().brushStatus->text(), QStringLiteral("Brush: tile %1").arg(1000 + 4 * 32 + 7));
+        QCOMPARE(f->control<QLabel>("brushStatus")->text(),
+                 QStringLiteral("Brush: tile %1").arg(1000 + 4 * 32 + 7));
         room().click(Qt::LeftButton, pixelOf({0, 0}));
         QCOMPARE(f->shown().TileAt(RefOf({0, 0}, kLayerBG1)), 1000 + 4 * 32 + 7);
         QCOMPARE(f->shown().TileAt(RefOf({1, 0}, kLayerBG1)), 1000 + 1); // one quadrant only
 
         captureByDrag({1, 1}, {3, 2});
         QVERIFY(w().stamp().has_value());
-        QTest::mouseClick(w().tilePicker, Qt::LeftButton, {}, QPoint(16 * 4 + 2, 2));
+        QTest::mouseClick(f->tilePicker(), Qt::LeftButton, {}, QPoint(16 * 4 + 2, 2));
         QVERIFY(!w().stamp().has_value());
         const int chosen = f->shown().Picker().page * kPickerPageTiles + 4; // the picks turned the page
         QCOMPARE(f->shown().Picker().selectedTile, chosen);
-        QCOMPARE(w().brushStatus->text(), QStringLiteral("Brush: tile %1").arg(chosen));
+        QCOMPARE(f->control<QLabel>("brushStatus")->text(), QStringLiteral("Brush: tile %1").arg(chosen));
     }
 
     void shiftPressFillsTheConnectedRegion_data() {
@@ -180,7 +181,7 @@ private slots:
         QCOMPARE(tile(8, 4), 5);
         QCOMPARE(tile(20, 20), before[0][RefOf({20, 20}, 1).cell][RefOf({20, 20}, 1).quadrant]);
         QCOMPARE(w().undoStack()->count(), 1);
-        QCOMPARE(w().roomView->bitmap(), RoomViewOf(f->shown()));
+        QCOMPARE(f->roomView()->bitmap(), RoomViewOf(f->shown()));
         w().undoStack()->undo();
         QCOMPARE(layout(), before);
     }

@@ -27,9 +27,9 @@ class tst_MainWindowUndo : public QObject {
     std::unique_ptr<WindowFixture> f;
 
     MainWindow& w() { return *f->window; }
-    ViewMouse room() { return {&w(), w().roomView}; }
+    ViewMouse room() { return {&w(), f->roomView()}; }
     const WorkLayout& layout() { return f->shown().Room().layout; }
-    void verifyRoomViewShowsSession() { QCOMPARE(w().roomView->bitmap(), RoomViewOf(f->shown())); }
+    void verifyRoomViewShowsSession() { QCOMPARE(f->roomView()->bitmap(), RoomViewOf(f->shown())); }
     // What a gesture needs first: for the fill a region of equal tiles (room 97's quadrants all differ
     // from their neighbours), made outside the history.
     void prepare(Gesture gesture) {
@@ -58,7 +58,7 @@ class tst_MainWindowUndo : public QObject {
             break;
         case Gesture::CopyRoom:
             AnswerRoomDialog(QStringLiteral("12"));
-            w().copyRoomAction->trigger();
+            f->action("copyRoomAction")->trigger();
             break;
         }
     }
@@ -88,19 +88,19 @@ private slots:
         const WorkLayout after = layout();
         QVERIFY(after != before);
         QCOMPARE(w().undoStack()->count(), 1);
-        QCOMPARE(w().undoAction->text(), undoText);
-        QVERIFY(w().undoAction->isEnabled());
-        QVERIFY(!w().redoAction->isEnabled());
+        QCOMPARE(f->action("undoAction")->text(), undoText);
+        QVERIFY(f->action("undoAction")->isEnabled());
+        QVERIFY(!f->action("redoAction")->isEnabled());
         QVERIFY(w().isWindowModified());
 
-        w().undoAction->trigger();
+        f->action("undoAction")->trigger();
         QCOMPARE(layout(), before);
         verifyRoomViewShowsSession();
         QCOMPARE(w().isWindowModified(), editedBefore);
-        QVERIFY(!w().undoAction->isEnabled());
-        QVERIFY(w().redoAction->isEnabled());
+        QVERIFY(!f->action("undoAction")->isEnabled());
+        QVERIFY(f->action("redoAction")->isEnabled());
 
-        w().redoAction->trigger();
+        f->action("redoAction")->trigger();
         QCOMPARE(layout(), after);
         verifyRoomViewShowsSession();
         QVERIFY(w().isWindowModified());
@@ -137,36 +137,36 @@ private slots:
         perform(Gesture::Stroke);
         const WorkLayout painted = layout();
         if (way == QStringLiteral("step")) {
-            QTest::mouseClick(w().stepRightButton, Qt::LeftButton);
+            QTest::mouseClick(f->control<QPushButton>("stepRightButton"), Qt::LeftButton);
         } else {
             AnswerRoomDialog(QStringLiteral("3"));
-            w().goToRoomAction->trigger();
+            f->action("goToRoomAction")->trigger();
         }
         QVERIFY(f->prompter->questions.isEmpty());
         QCOMPARE(w().undoStack()->count(), 1);
-        QCOMPARE(w().undoAction->text(), QStringLiteral("Undo Paint"));
+        QCOMPARE(f->action("undoAction")->text(), QStringLiteral("Undo Paint"));
         // Undone from there, the step shows its room first.
-        w().undoAction->trigger();
+        f->action("undoAction")->trigger();
         QCOMPARE(f->room(), 97);
         QCOMPARE(layout(), stored);
         verifyRoomViewShowsSession();
-        w().redoAction->trigger();
+        f->action("redoAction")->trigger();
         QCOMPARE(layout(), painted);
     }
 
     void anotherFileStartsAFreshHistory() {
         prepare(Gesture::Stroke);
         perform(Gesture::Stroke);
-        w().undoAction->trigger(); // something to redo as well
+        f->action("undoAction")->trigger(); // something to redo as well
         perform(Gesture::Stroke);
         f->prompter->answers = {Prompter::Answer::Discard};
         f->prompter->openPaths << f->path;
-        w().openAction->trigger();
+        f->action("openAction")->trigger();
         QCOMPARE(f->prompter->questions.size(), 1);
         QCOMPARE(w().undoStack()->count(), 0);
-        QVERIFY(!w().undoAction->isEnabled());
-        QVERIFY(!w().redoAction->isEnabled());
-        QCOMPARE(w().undoAction->text(), QStringLiteral("Undo"));
+        QVERIFY(!f->action("undoAction")->isEnabled());
+        QVERIFY(!f->action("redoAction")->isEnabled());
+        QCOMPARE(f->action("undoAction")->text(), QStringLiteral("Undo"));
     }
 
     void saveMarksTheHistoryCleanAndTheMarkFollowsTheEdits() {
@@ -175,13 +175,13 @@ private slots:
         perform(Gesture::Stroke);
         QVERIFY(w().isWindowModified());
         QVERIFY(!w().undoStack()->isClean());
-        w().saveRoomAction->trigger();
+        f->action("saveRoomAction")->trigger();
         QVERIFY2(f->prompter->messages.empty(), qPrintable(f->prompter->texts().join('\n')));
         QVERIFY(w().undoStack()->isClean());
         QVERIFY(!w().isWindowModified());
-        w().undoAction->trigger(); // the room now differs from what was saved
+        f->action("undoAction")->trigger(); // the room now differs from what was saved
         QVERIFY(w().isWindowModified());
-        w().redoAction->trigger();
+        f->action("redoAction")->trigger();
         QVERIFY(!w().isWindowModified());
     }
 
@@ -192,18 +192,19 @@ private slots:
         const WorkLayout firstStep = layout();
         room().press(Qt::LeftButton, {1, 1});
         room().move({40, 1});
-        w().undoAction->trigger(); // e.g. Ctrl+Z with the button still held: undoes the stroke so far
+        f->action("undoAction")
+            ->trigger(); // e.g. Ctrl+Z with the button still held: undoes the stroke so far
         QCOMPARE(layout(), firstStep);
         room().move({80, 1}); // the stroke is over: nothing more is painted
         room().release(Qt::LeftButton, {80, 1});
         QCOMPARE(layout(), firstStep);
         QCOMPARE(w().undoStack()->count(), 2);
-        w().redoAction->trigger();
+        f->action("redoAction")->trigger();
         QCOMPARE(f->shown().TileAt({1, 0, 0}), 9);
         QCOMPARE(f->shown().TileAt({1, 1, 0}), 9);
         QVERIFY(f->shown().TileAt({1, 2, 1}) != 9);
-        w().undoAction->trigger();
-        w().undoAction->trigger();
+        f->action("undoAction")->trigger();
+        f->action("undoAction")->trigger();
         QCOMPARE(layout(), stored);
     }
 };

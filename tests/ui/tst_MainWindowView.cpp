@@ -1,5 +1,5 @@
 // The main window's view and keyboard: zoom 1x-4x with painting and picking at the same bitmap pixels,
-// Ctrl + wheel, the form's places at 1x and views that grow with the window, the status bar over both
+// Ctrl + wheel, the panels around the room view that grows with the window, the status bar over both
 // views, the title with file, room and unsaved mark, and the keyboard shortcuts.
 #include "render/RoomView.h"
 #include "render/TilePicker.h"
@@ -26,9 +26,12 @@ class tst_MainWindowView : public QObject {
     std::unique_ptr<WindowFixture> f;
 
     MainWindow& w() { return *f->window; }
-    ViewMouse room() { return {&w(), w().roomView}; }
-    ViewMouse picker() { return {&w(), w().tilePicker}; }
-    QPoint placeInClient(QWidget* widget) { return widget->mapTo(w().centralWidget(), QPoint(0, 0)); }
+    ViewMouse room() { return {&w(), f->roomView()}; }
+    ViewMouse picker() { return {&w(), f->tilePicker()}; }
+    // Where `widget` stands in the window's central widget.
+    QRect placeInClient(QWidget* widget) {
+        return {widget->mapTo(w().centralWidget(), QPoint(0, 0)), widget->size()};
+    }
     void wheel(ImageView* view, QPoint pixel, int notches, Qt::KeyboardModifiers modifiers) {
         const QPointF at = QPointF(pixel) * view->zoom();
         QWheelEvent event(at, view->mapToGlobal(at), QPoint(), QPoint(0, notches * 120), Qt::NoButton,
@@ -51,13 +54,13 @@ private slots:
     void zoomKeepsPaintingAndPickingOnTheSamePixels() {
         QFETCH(int, zoom);
         for (int i = 1; i < zoom; ++i)
-            w().zoomInAction->trigger();
+            f->action("zoomInAction")->trigger();
         QCOMPARE(w().zoom(), zoom);
-        QCOMPARE(w().roomView->size(), QSize(512, 512) * zoom);
-        QCOMPARE(w().tilePicker->size(), QSize(224, 608)); // the picker has a zoom of its own
-        QCOMPARE(w().zoomInAction->isEnabled(), zoom < 4);
-        QCOMPARE(w().zoomOutAction->isEnabled(), zoom > 1);
-        QCOMPARE(w().zoomStatus->text(), QString::number(zoom * 100) + '%');
+        QCOMPARE(f->roomView()->size(), QSize(512, 512) * zoom);
+        QCOMPARE(f->tilePicker()->size(), QSize(224, 608)); // the picker has a zoom of its own
+        QCOMPARE(f->action("zoomInAction")->isEnabled(), zoom < 4);
+        QCOMPARE(f->action("zoomOutAction")->isEnabled(), zoom > 1);
+        QCOMPARE(f->control<QLabel>("zoomStatus")->text(), QString::number(zoom * 100) + '%');
 
         // Picker place (3, 2) of page 1, then the quadrant at room pixel (48, 20): cell 1, quadrant 3.
         picker().click(Qt::LeftButton, {3 * 16 + 15, 2 * 16});
@@ -71,102 +74,118 @@ private slots:
         room().click(Qt::RightButton, {48, 31});
         QCOMPARE(f->shown().Picker().selectedTile, 31);
 
-        w().actualSizeAction->trigger();
-        QCOMPARE(w().roomView->size(), QSize(512, 512));
+        f->action("actualSizeAction")->trigger();
+        QCOMPARE(f->roomView()->size(), QSize(512, 512));
     }
 
     void zoomedViewShowsSharpPixels() {
-        w().zoomInAction->trigger();
-        w().zoomInAction->trigger();
-        w().zoomInAction->trigger();
-        const QImage shown = w().roomView->grab(QRect(0, 0, 64, 64)).toImage();
-        const QImage bitmap = w().roomView->bitmap();
+        f->action("zoomInAction")->trigger();
+        f->action("zoomInAction")->trigger();
+        f->action("zoomInAction")->trigger();
+        const QImage shown = f->roomView()->grab(QRect(0, 0, 64, 64)).toImage();
+        const QImage bitmap = f->roomView()->bitmap();
         for (int y = 0; y < 64; ++y)
             for (int x = 0; x < 64; ++x)
                 QCOMPARE(shown.pixel(x, y) & 0xFFFFFF, bitmap.pixel(x / 4, y / 4) & 0xFFFFFF);
     }
 
     void ctrlWheelZoomsAroundThePointer() {
-        wheel(w().roomView, {300, 200}, 1, Qt::NoModifier);
+        wheel(f->roomView(), {300, 200}, 1, Qt::NoModifier);
         QCOMPARE(w().zoom(), 1);
-        wheel(w().roomView, {300, 200}, 2, Qt::ControlModifier);
+        wheel(f->roomView(), {300, 200}, 2, Qt::ControlModifier);
         QCOMPARE(w().zoom(), 3);
         // The bitmap pixel under the pointer stays where it was in the visible part of the view.
-        const QPoint scrolled(w().roomViewScroll->horizontalScrollBar()->value(),
-                              w().roomViewScroll->verticalScrollBar()->value());
+        const QPoint scrolled(f->control<QScrollArea>("roomViewScroll")->horizontalScrollBar()->value(),
+                              f->control<QScrollArea>("roomViewScroll")->verticalScrollBar()->value());
         QCOMPARE(QPoint(300, 200) * 3 - scrolled, QPoint(300, 200));
         // Over the picker the wheel zooms the picker only, 1x or 2x.
-        wheel(w().tilePicker, {10, 10}, 3, Qt::ControlModifier);
+        wheel(f->tilePicker(), {10, 10}, 3, Qt::ControlModifier);
         QCOMPARE(w().pickerZoom(), 2);
         QCOMPARE(w().zoom(), 3);
-        wheel(w().tilePicker, {10, 10}, -5, Qt::ControlModifier);
+        wheel(f->tilePicker(), {10, 10}, -5, Qt::ControlModifier);
         QCOMPARE(w().pickerZoom(), 1);
-        wheel(w().roomView, {10, 10}, -5, Qt::ControlModifier);
+        wheel(f->roomView(), {10, 10}, -5, Qt::ControlModifier);
         QCOMPARE(w().zoom(), 1);
     }
 
-    void formPlacesAtOneTimesAndViewsGrowWithTheWindow() {
-        QCOMPARE(w().centralWidget()->size(), QSize(908, 667));
-        QCOMPARE(placeInClient(w().roomView), QPoint(120, 144));
-        QCOMPARE(w().roomViewScroll->size(), QSize(512, 512));
-        QCOMPARE(placeInClient(w().tilePicker), QPoint(663, 48));
-        QCOMPARE(w().tilePickerScroll->size(), QSize(224, 608));
-        QCOMPARE(placeInClient(w().nextPageButton), QPoint(856, 8));
-        for (QScrollArea* scroll : {w().roomViewScroll, w().tilePickerScroll}) {
+    // The room panel stands left of the room view, the header panel over it and the picker panel right
+    // of it, its paging row over the picker. At the window's first size both views show whole at 1x; what
+    // the window grows by goes to the room view, and the picker grows down with it.
+    void panelsStandAroundTheRoomViewThatTakesTheWindowsGrowth() {
+        auto* roomScroll = f->control<QScrollArea>("roomViewScroll");
+        auto* pickerScroll = f->control<QScrollArea>("tilePickerScroll");
+        const QRect roomArea = placeInClient(roomScroll);
+        QVERIFY(placeInClient(f->control<QWidget>("roomPanel")).right() < roomArea.left());
+        QVERIFY(placeInClient(f->control<QWidget>("headerPanel")).bottom() < roomArea.top());
+        QVERIFY(roomArea.right() < placeInClient(pickerScroll).left());
+        for (const char* paging :
+             {"previousPageButton", "pageNumberLabel", "pageTilesLabel", "nextPageButton"})
+            QVERIFY2(placeInClient(f->control<QWidget>(paging)).bottom() < placeInClient(pickerScroll).top(),
+                     paging);
+        QVERIFY(roomScroll->width() >= 512 && roomScroll->height() >= 512);
+        QVERIFY(pickerScroll->width() >= 224 && pickerScroll->height() >= 608);
+        for (QScrollArea* scroll : {roomScroll, pickerScroll}) {
             QVERIFY(!scroll->horizontalScrollBar()->isVisible());
             QVERIFY(!scroll->verticalScrollBar()->isVisible());
         }
 
+        const QSize roomBefore = roomScroll->size();
+        const QSize pickerBefore = pickerScroll->size();
+        const QSize clientBefore = w().centralWidget()->size();
         w().resize(w().size() + QSize(300, 100));
-        QTRY_COMPARE(w().centralWidget()->size(), QSize(1208, 767));
-        QCOMPARE(w().roomViewScroll->size(), QSize(512 + 200, 512 + 100));
-        QCOMPARE(w().tilePickerScroll->size(), QSize(224 + 100, 608 + 100));
-        QCOMPARE(placeInClient(w().tilePicker), QPoint(663 + 200, 48));
-        QCOMPARE(placeInClient(w().nextPageButton), QPoint(856 + 200, 8));
+        QTRY_COMPARE(w().centralWidget()->size(), clientBefore + QSize(300, 100));
+        QCOMPARE(roomScroll->size(), roomBefore + QSize(300, 100));
+        QCOMPARE(pickerScroll->size(), pickerBefore + QSize(0, 100));
+        QVERIFY(placeInClient(roomScroll).right() < placeInClient(pickerScroll).left());
 
         // Zoomed, the views scroll.
-        w().zoomInAction->trigger();
-        w().pickerZoom2xAction->trigger();
-        QTRY_VERIFY(w().roomViewScroll->verticalScrollBar()->isVisible());
-        QTRY_VERIFY(w().tilePickerScroll->verticalScrollBar()->isVisible());
+        f->action("zoomInAction")->trigger();
+        f->action("pickerZoom2xAction")->trigger();
+        QTRY_VERIFY(f->control<QScrollArea>("roomViewScroll")->verticalScrollBar()->isVisible());
+        QTRY_VERIFY(f->control<QScrollArea>("tilePickerScroll")->verticalScrollBar()->isVisible());
     }
 
     void statusBarTellsWhatIsUnderThePointer() {
         room().move({48, 20});
         // The stored layout names definition 98 for every cell of room 97 (tiles 392-395) on BG1, and
         // 297 (tiles 1188-1191) on BG2.
-        QCOMPARE(w().pointStatus->text(),
+        QCOMPARE(f->control<QLabel>("pointStatus")->text(),
                  QStringLiteral(
                      "Pixel 48, 20   Cell 1, quadrant 3   16x16 BG1 395, BG2 1191   32x32 BG1 98, BG2 297"));
         f->shown().SelectTile(7);
         room().click(Qt::LeftButton, {48, 20});
         room().move({49, 21});
-        QCOMPARE(w().pointStatus->text(), QStringLiteral("Pixel 49, 21   Cell 1, quadrant 3   16x16 BG1 7, "
-                                                         "BG2 1191   32x32 BG1 98 (edited), BG2 297"));
+        QCOMPARE(f->control<QLabel>("pointStatus")->text(),
+                 QStringLiteral("Pixel 49, 21   Cell 1, quadrant 3   16x16 BG1 7, "
+                                "BG2 1191   32x32 BG1 98 (edited), BG2 297"));
 
         picker().move({16 * 2 + 1, 16 * 3});
-        QCOMPARE(w().pointStatus->text(), QStringLiteral("16x16 tile 44"));
-        QTest::mouseClick(w().previousPageButton, Qt::LeftButton); // page 3: tiles 1064-1310
+        QCOMPARE(f->control<QLabel>("pointStatus")->text(), QStringLiteral("16x16 tile 44"));
+        QTest::mouseClick(f->control<QPushButton>("previousPageButton"),
+                          Qt::LeftButton); // page 3: tiles 1064-1310
         picker().move({223, 607});
-        QCOMPARE(w().pointStatus->text(), QStringLiteral("No 16x16 tile 1595 in the table"));
+        QCOMPARE(f->control<QLabel>("pointStatus")->text(),
+                 QStringLiteral("No 16x16 tile 1595 in the table"));
         QEvent leave(QEvent::Leave);
-        QApplication::sendEvent(w().tilePicker, &leave);
-        QVERIFY(w().pointStatus->text().isEmpty());
+        QApplication::sendEvent(f->tilePicker(), &leave);
+        QVERIFY(f->control<QLabel>("pointStatus")->text().isEmpty());
     }
 
     void statusBarForecastsFreeDefinitionsAndShowsTheBrush() {
         const int32_t freeNow = ForecastFreeBlocks(f->shown().Data(), f->shown().Room().layout).now;
-        QCOMPARE(w().freeBlocksStatus->text(), QStringLiteral("Free 32x32: %1").arg(freeNow));
-        QCOMPARE(w().brushStatus->text(), QStringLiteral("Brush: tile 0"));
+        QCOMPARE(f->control<QLabel>("freeBlocksStatus")->text(),
+                 QStringLiteral("Free 32x32: %1").arg(freeNow));
+        QCOMPARE(f->control<QLabel>("brushStatus")->text(), QStringLiteral("Brush: tile 0"));
         picker().click(Qt::LeftButton, {16 * 5, 0});
-        QCOMPARE(w().brushStatus->text(), QStringLiteral("Brush: tile 5"));
+        QCOMPARE(f->control<QLabel>("brushStatus")->text(), QStringLiteral("Brush: tile 5"));
         room().click(Qt::LeftButton, {1, 1});   // cell 0: a new combination
         room().click(Qt::LeftButton, {33, 1});  // cell 1: the same one
         room().click(Qt::LeftButton, {65, 17}); // cell 2: another
-        QCOMPARE(w().freeBlocksStatus->text(),
+        QCOMPARE(f->control<QLabel>("freeBlocksStatus")->text(),
                  QStringLiteral("Free 32x32: %1 (%2 after Save)").arg(freeNow).arg(freeNow - 2));
-        w().saveRoomAction->trigger();
-        QCOMPARE(w().freeBlocksStatus->text(), QStringLiteral("Free 32x32: %1").arg(freeNow - 2));
+        f->action("saveRoomAction")->trigger();
+        QCOMPARE(f->control<QLabel>("freeBlocksStatus")->text(),
+                 QStringLiteral("Free 32x32: %1").arg(freeNow - 2));
     }
 
     void titleShowsFileRoomAndUnsavedMark() {
@@ -175,15 +194,17 @@ private slots:
         room().click(Qt::LeftButton, {1, 1});
         QVERIFY(w().isWindowModified());
         QCOMPARE(w().windowTitle(), QStringLiteral("rom.sfc[*] - room 97 - 1 room edited - KORVU"));
-        QTest::mouseClick(w().stepRightButton, Qt::LeftButton);
+        QTest::mouseClick(f->control<QPushButton>("stepRightButton"), Qt::LeftButton);
         QCOMPARE(w().windowTitle(), QStringLiteral("rom.sfc[*] - room 98 - 1 room edited - KORVU"));
         QVERIFY(w().isWindowModified());
         QCOMPARE(w().findChild<QLabel*>(QStringLiteral("pendingRoomsLabel"))->text(),
                  QStringLiteral("Edited: 97"));
         room().click(Qt::LeftButton, {1, 1});
         QCOMPARE(w().windowTitle(), QStringLiteral("rom.sfc[*] - room 98 - 2 rooms edited - KORVU"));
-        QVERIFY(w().roomNumberBox->toolTip().contains(QStringLiteral("Rooms with unsaved edits: 97, 98")));
-        w().saveRoomAction->trigger();
+        QVERIFY(f->control<QSpinBox>("roomNumberBox")
+                    ->toolTip()
+                    .contains(QStringLiteral("Rooms with unsaved edits: 97, 98")));
+        f->action("saveRoomAction")->trigger();
         QCOMPARE(w().windowTitle(), QStringLiteral("rom.sfc[*] - room 98 - KORVU"));
         QVERIFY(!w().isWindowModified());
     }
@@ -225,12 +246,12 @@ private slots:
         for (int i = 0; i < keys.count(); ++i)
             QTest::keySequence(&w(), QKeySequence(keys[i]));
         QCOMPARE(f->room(), shown);
-        QCOMPARE(w().roomNumberBox->text(), QString::number(shown));
+        QCOMPARE(f->control<QSpinBox>("roomNumberBox")->text(), QString::number(shown));
         QCOMPARE(f->shown().Options().editLayer, editLayer);
-        QCOMPARE(w().editBG2Button->isChecked(), editLayer == 2);
+        QCOMPARE(f->control<QRadioButton>("editBG2Button")->isChecked(), editLayer == 2);
         QCOMPARE(NumberOf(f->shown().Options().grid), gridMode);
-        QCOMPARE(w().noGridButton->isChecked(), gridMode == NumberOf(GridMode::None));
-        QCOMPARE(w().roomView->bitmap(), RoomViewOf(f->shown()));
+        QCOMPARE(f->control<QRadioButton>("noGridButton")->isChecked(), gridMode == NumberOf(GridMode::None));
+        QCOMPARE(f->roomView()->bitmap(), RoomViewOf(f->shown()));
         QCOMPARE(w().zoom(), zoom);
     }
 
@@ -260,24 +281,25 @@ private slots:
         AnswerRoomDialog(typed);
         QTest::keySequence(&w(), QKeySequence(Qt::CTRL | Qt::Key_G));
         QCOMPARE(f->room(), shown);
-        QCOMPARE(w().roomNumberBox->text(), QString::number(shown));
+        QCOMPARE(f->control<QSpinBox>("roomNumberBox")->text(), QString::number(shown));
         QVERIFY(f->prompter->questions.isEmpty());
         QCOMPARE(f->shown().Document().RoomsWithEdits(), std::vector<int32_t>{97});
     }
 
     void digitsTypedIntoTheBlocksetBoxAreText() {
-        w().entranceBlocksetBox->setFocus();
-        w().entranceBlocksetBox->selectAll();
-        QTest::keyClicks(w().entranceBlocksetBox, QStringLiteral("2"));
-        QCOMPARE(w().entranceBlocksetBox->text(), QStringLiteral("2"));
-        QTest::keyClicks(w().entranceBlocksetBox, QStringLiteral("1"));
-        QCOMPARE(w().entranceBlocksetBox->text(), QStringLiteral("21"));
+        f->control<QLineEdit>("entranceBlocksetBox")->setFocus();
+        f->control<QLineEdit>("entranceBlocksetBox")->selectAll();
+        QTest::keyClicks(f->control<QLineEdit>("entranceBlocksetBox"), QStringLiteral("2"));
+        QCOMPARE(f->control<QLineEdit>("entranceBlocksetBox")->text(), QStringLiteral("2"));
+        QTest::keyClicks(f->control<QLineEdit>("entranceBlocksetBox"), QStringLiteral("1"));
+        QCOMPARE(f->control<QLineEdit>("entranceBlocksetBox")->text(), QStringLiteral("21"));
         QCOMPARE(f->shown().Options().editLayer, 1);
         QCOMPARE(f->shown().EntranceBlockset(), 21);
-        w().stepUpButton->setFocus(); // anywhere but a line edit the digits choose the edit layer
-        QTest::keyClick(w().stepUpButton, Qt::Key_2);
+        f->control<QPushButton>("stepUpButton")
+            ->setFocus(); // anywhere but a line edit the digits choose the edit layer
+        QTest::keyClick(f->control<QPushButton>("stepUpButton"), Qt::Key_2);
         QCOMPARE(f->shown().Options().editLayer, 2);
-        QCOMPARE(w().entranceBlocksetBox->text(), QStringLiteral("21"));
+        QCOMPARE(f->control<QLineEdit>("entranceBlocksetBox")->text(), QStringLiteral("21"));
     }
 };
 
