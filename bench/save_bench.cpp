@@ -1,4 +1,4 @@
-// Save: DocumentView::Save (PackWorkLayout, then the crash-safe write: a temporary file written, flushed to
+// Save: ImageDocument::Save (PackWorkLayout, then the crash-safe write: a temporary file written, flushed to
 // disk, renamed over the image, its folder flushed) against writing the same bytes to a new file and
 // flushing it. Wall time: waiting for the disk is what the user feels as a pause.
 //
@@ -74,6 +74,40 @@ void BM_SaveDemo(benchmark::State& state) {
         view.ApplyEdits(std::span(&edit, 1));
         const SaveResult result = view.Document().Save();
         if (!result.written || !result.outOfSpace.empty()) {
+            state.SkipWithError(("save failed: " + result.error).c_str());
+            break;
+        }
+    }
+}
+
+// File > Save of pending edits in 20 rooms at once: one painted quadrant in each (a new combination, so
+// each room takes over a definition) and the sprite of every fifth room moved: every record written, every
+// layout packed in room order, then the one write.
+void BM_SaveDrafts20(benchmark::State& state) {
+    constexpr int32_t kRooms = 20;
+    constexpr int32_t kRoomStep = 7;   // rooms 0, 7, ... 133: spread over the image
+    constexpr int32_t kMovedEvery = 5; // of those, every fifth also moves its first sprite
+    ImageDocument document;
+    if (!document.Open(CopyOfDemoImage("drafts.sfc")).ok) {
+        state.SkipWithError("cannot open the demo image");
+        return;
+    }
+    const QuadrantRef first{kLayerBG1, 0, 0};
+    int32_t round = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        ++round;
+        for (int32_t i = 0; i < kRooms; ++i) {
+            const int32_t room = i * kRoomStep;
+            const int32_t tile = (document.TileAt(room, first) + 1) % document.Data().Tile16Count();
+            document.Apply(LayoutEdit{room, {QuadrantEdit{first, tile}}});
+            if (i % kMovedEvery == 0 && !document.RecordOf(room).sprites.empty()) {
+                document.Apply(RoomContentEdit{room, SpriteMove{0, 16 * (round % 2), 16}});
+            }
+        }
+        state.ResumeTiming();
+        const SaveResult result = document.Save();
+        if (!result.written) {
             state.SkipWithError(("save failed: " + result.error).c_str());
             break;
         }
@@ -188,6 +222,7 @@ void RegisterSaveBenchmarks() {
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime();
     RegisterBenchmark("BM_SaveDemo", BM_SaveDemo)->Unit(benchmark::kMillisecond)->UseRealTime();
+    RegisterBenchmark("BM_SaveDrafts20", BM_SaveDrafts20)->Unit(benchmark::kMillisecond)->UseRealTime();
     RegisterBenchmark("BM_PackWorkLayout/AllNew90", PackCrowded<false>)
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime();
@@ -196,6 +231,8 @@ void RegisterSaveBenchmarks() {
         ->UseRealTime();
     AddRatio({"save / write and flush a new file", "BM_SaveDemo", "BM_WriteAndFlushNewFile", 1.0, 2.0, 0.0,
               Clock::Wall});
+    AddRatio({"save of drafts in 20 rooms / write and flush", "BM_SaveDrafts20", "BM_WriteAndFlushNewFile",
+              1.0, 3.0, 0.0, Clock::Wall});
     AddRatio({"pack 512 new cells (90% used) / write", "BM_PackWorkLayout/AllNew90",
               "BM_WriteAndFlushNewFile", 1.0, 1.0, 0.0, Clock::Wall});
     AddRatio({"  linear search instead / write", "BM_PackLinearSearch/AllNew90", "BM_WriteAndFlushNewFile",
