@@ -23,6 +23,7 @@
 #include <QPainter>
 #include <QScrollArea>
 #include <QStatusBar>
+#include <QStyle>
 #include <QUndoStack>
 #include <QUndoView>
 
@@ -239,6 +240,10 @@ void MainWindow::createDocks() {
     auto* list = new QUndoView(undo, historyDock);
     list->setObjectName(QStringLiteral("historyView"));
     list->setEmptyLabel(QStringLiteral("<opened>"));
+    // Wide enough for a step's name and room, whatever the font.
+    list->setMinimumWidth(
+        list->fontMetrics().horizontalAdvance(QStringLiteral("Set Telepathic Message (room 142)")) +
+        2 * list->frameWidth() + list->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
     list->setToolTip(QStringLiteral("Every step since the file was opened, with the room it changed: click "
                                     "one to go back or forward to it"));
     historyDock->setWidget(list);
