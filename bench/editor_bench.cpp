@@ -93,13 +93,18 @@ private:
     int step = 0;
 };
 
+// The file opened again, its pending edits dropped: the next figure starts from the stored layouts.
+void ReopenFile(MainWindow& window) {
+    window.OpenFile(QString::fromStdString(window.Document().FileName()));
+}
+
 // The room redraw alone, in the same stroke: the quadrant is stored as the window would, then drawn.
 void BM_RedrawRoomViewInEditor(benchmark::State& state) {
     MainWindow* window = WindowFor(state);
     if (window == nullptr) {
         return;
     }
-    DocumentView& view = window->Session();
+    DocumentView& view = window->Shown();
     Stroke stroke(view);
     for (auto _ : state) {
         const QPoint at = stroke.Next();
@@ -107,13 +112,13 @@ void BM_RedrawRoomViewInEditor(benchmark::State& state) {
         QImage picture = RenderRoomView(view.Data(), view.Room(), view.Options());
         benchmark::DoNotOptimize(picture.constBits());
     }
-    window->ShowRoom(view.RoomNumber()); // the stored layout again
+    ReopenFile(*window); // the stored layout again
 }
 
 // The demo room drawn anew.
 void BM_RedrawRoomViewAnewInEditor(benchmark::State& state) {
     if (MainWindow* window = WindowFor(state)) {
-        const DocumentView& view = window->Session();
+        const DocumentView& view = window->Shown();
         RedrawAnew(state, view.Data(), view.Room(), view.Options());
     }
 }
@@ -126,7 +131,7 @@ void BM_ForecastFreeBlocks(benchmark::State& state) {
     }
     for (auto _ : state) {
         benchmark::DoNotOptimize(
-            ForecastFreeBlocks(window->Session().Data(), window->Session().Room().layout));
+            ForecastFreeBlocks(window->Shown().Data(), window->Shown().Room().layout));
     }
 }
 
@@ -137,8 +142,8 @@ void PaintStroke(benchmark::State& state, bool shown) {
     if (window == nullptr) {
         return;
     }
-    ImageView* view = window->roomView;
-    Stroke stroke(window->Session());
+    auto* view = window->findChild<ImageView*>(QStringLiteral("roomView"));
+    Stroke stroke(window->Shown());
     if (!stroke.Valid()) {
         state.SkipWithError("the room uses every tile");
         return;
@@ -155,7 +160,7 @@ void PaintStroke(benchmark::State& state, bool shown) {
         state.SkipWithError("the stroke did not reach the view");
     }
     QTest::mouseRelease(view, Qt::LeftButton, {}, stroke.Next());
-    window->ShowRoom(window->Session().RoomNumber());
+    ReopenFile(*window);
 }
 
 void BM_PaintEvent(benchmark::State& state) {

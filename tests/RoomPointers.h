@@ -33,4 +33,13 @@ inline void ShareObjectData(TsnesROM& image, int32_t from, int32_t to) {
     CopyPointer(image, offsets::kObjectPointerTable, kObjectPointerBytes, from, to);
 }
 
+// Room `to`'s header starts one byte into room `from`'s: its byte n is `from`'s byte n + 1, without a
+// shared pointer (so room `to`'s palette is room `from`'s blockset byte).
+inline void OverlapHeader(TsnesROM& image, int32_t from, int32_t to) {
+    const int32_t headers = HeaderPointerTable(image);
+    const int32_t pointer = image.ReadWord(headers + kHeaderPointerBytes * from) + 1;
+    image.WriteByte(headers + kHeaderPointerBytes * to, uint8_t(pointer & 0xFF));
+    image.WriteByte(headers + kHeaderPointerBytes * to + 1, uint8_t(pointer >> 8));
+}
+
 } // namespace korvu::testing

@@ -55,7 +55,6 @@ void DocumentView::ResetChoices() {
     // What File > Open resets; the picker page and the entrance blockset stay as they were.
     view = ViewOptions{kShowAll, kLayerBG1, GridMode::None};
     picker.selectedTile = 0;
-    ReadRoom();
 }
 
 void DocumentView::ReadRoom() {

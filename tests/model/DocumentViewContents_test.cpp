@@ -195,10 +195,7 @@ TEST_F(RoomSessionContents, RoomsSharingAChangedTableFollowItAtSave) {
 TEST_F(RoomSessionContents, ARoomWhoseTableOverlapsAnEditedOneReadsWhatWasWritten) {
     constexpr int32_t kOverlapping = 9;
     std::unique_ptr<TsnesROM> image = ImageFrom(SmallContent());
-    const int32_t headers = testing::HeaderPointerTable(*image);
-    const int32_t pointer = image->ReadWord(headers + 2 * kSmallRoom) + 1;
-    image->WriteByte(headers + 2 * kOverlapping, uint8_t(pointer & 0xFF));
-    image->WriteByte(headers + 2 * kOverlapping + 1, uint8_t(pointer >> 8));
+    testing::OverlapHeader(*image, kSmallRoom, kOverlapping);
     testing::WriteWholeFile(path, image->data);
     ASSERT_TRUE(view.Open(path).ok);
     view.ShowRoom(kSmallRoom);

@@ -195,10 +195,7 @@ TEST_F(ImageDocumentTest, ASharedTableChangesInEveryRoomThatPointsAtIt) {
 TEST_F(ImageDocumentTest, RoomsWhoseTablesOverlapKeepBothEditsInOneSave) {
     constexpr int32_t kOverlapping = 9;
     std::unique_ptr<TsnesROM> image = ImageFrom(SmallContent());
-    const int32_t headers = testing::HeaderPointerTable(*image);
-    const int32_t pointer = image->ReadWord(headers + 2 * kSmallRoom) + 1;
-    image->WriteByte(headers + 2 * kOverlapping, uint8_t(pointer & 0xFF));
-    image->WriteByte(headers + 2 * kOverlapping + 1, uint8_t(pointer >> 8));
+    testing::OverlapHeader(*image, kSmallRoom, kOverlapping);
     testing::WriteWholeFile(path, image->data);
     ImageDocument overlapping;
     Open(overlapping, path);
