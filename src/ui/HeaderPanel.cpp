@@ -10,6 +10,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QIntValidator>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -67,8 +68,27 @@ HeaderPanel::HeaderPanel(QWidget* parent) : QWidget(parent) {
         connect(box, &QComboBox::activated, this,
                 [this, field = field](int index) { emit tagChosen(field, index); });
     for (QLineEdit* box : {paletteBox, blocksetBox, tailBoxes[0], tailBoxes[1], tailBoxes[2], tailBoxes[3],
-                           telepathicMessageBox})
+                           telepathicMessageBox}) {
         connect(box, &QLineEdit::editingFinished, this, [this, box] { boxCommitted(box); });
+        // Enter ends the typing: the keyboard goes back to the room view, so that a bare key pressed
+        // later (2 for BG2) is never typed into the box. Esc puts the value the room holds back first.
+        connect(box, &QLineEdit::returnPressed, this, &HeaderPanel::typingDone);
+        box->installEventFilter(this);
+        // Only a click gives a box the keyboard.
+        box->setFocusPolicy(Qt::ClickFocus);
+    }
+    for (QComboBox* box : {tag1Box, tag2Box})
+        box->setFocusPolicy(Qt::ClickFocus);
+}
+
+bool HeaderPanel::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape &&
+        qobject_cast<QLineEdit*>(watched) != nullptr) {
+        showHeader(shownHeader, tag1Box->currentIndex(), tag2Box->currentIndex());
+        emit typingDone();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 HeaderPanel::~HeaderPanel() {

@@ -35,6 +35,11 @@ signals:
     void numberTyped(korvu::HeaderField field, int value);
     // The telepathic message typed and committed.
     void messageTyped(int message);
+    // Enter or Esc in a box: the keyboard may go back to the room view.
+    void typingDone();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QWidget* createRoomNumbers();

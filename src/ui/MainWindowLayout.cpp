@@ -376,6 +376,12 @@ void MainWindow::connectPanels() {
     connect(headerPanel, &HeaderPanel::messageTyped, this, &MainWindow::messageTyped);
     connect(pickerPanel, &PickerPanel::previousPageClicked, this, &MainWindow::previousPage);
     connect(pickerPanel, &PickerPanel::nextPageClicked, this, &MainWindow::nextPage);
+    connect(roomPanel, &RoomPanel::notARoom, this,
+            [this](const QString& typed) { showStatusMessage(NotARoomText(typed)); });
+    // Typing ends with Enter or Esc: the room view takes the keyboard back, with its keys (1, 2, B, S).
+    const auto giveKeysToRoomView = [this] { roomView->setFocus(Qt::OtherFocusReason); };
+    connect(roomPanel, &RoomPanel::typingDone, this, giveKeysToRoomView);
+    connect(headerPanel, &HeaderPanel::typingDone, this, giveKeysToRoomView);
 }
 
 void MainWindow::connectViews() {

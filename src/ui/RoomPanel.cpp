@@ -3,6 +3,7 @@
 #include "gamedata/RoomGeometry.h"
 #include "rom/RomOffsets.h"
 #include "ui/FormControls.h"
+#include "ui/RoomNumberBox.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -98,7 +99,7 @@ QWidget* RoomPanel::createRoomBox() {
     line->setContentsMargins(0, 0, 0, 0);
     line->addWidget(MakeLabel(row, "roomCaption", QStringLiteral("Room:")));
     // Typing a room or stepping with the arrows shows it.
-    roomNumberBox = new QSpinBox(row);
+    roomNumberBox = new RoomNumberBox(row);
     roomNumberBox->setObjectName(QStringLiteral("roomNumberBox"));
     roomNumberBox->setRange(0, offsets::kRoomCount - 1);
     roomNumberBox->setWrapping(true);
@@ -110,6 +111,10 @@ QWidget* RoomPanel::createRoomBox() {
     roomNumberBox->setValue(0);
     line->addWidget(roomNumberBox, 1);
     connect(roomNumberBox, &QSpinBox::valueChanged, this, [this](int room) { emit roomTyped(room); });
+    connect(roomNumberBox, &RoomNumberBox::notARoom, this, &RoomPanel::notARoom);
+    connect(roomNumberBox, &RoomNumberBox::typingDone, this, &RoomPanel::typingDone);
+    // Only a click gives it the keyboard: the bare keys the room view takes (1, 2, B, S) never land in it.
+    roomNumberBox->setFocusPolicy(Qt::ClickFocus);
     return row;
 }
 
@@ -132,6 +137,8 @@ QWidget* RoomPanel::createEntrancePanel() {
     grid->addWidget(entranceBlocksetBox, 1, 1);
     // Runs on every change of the text, typed or written by the panel.
     connect(entranceBlocksetBox, &QLineEdit::textChanged, this, &RoomPanel::entranceBlocksetTyped);
+    connect(entranceBlocksetBox, &QLineEdit::returnPressed, this, &RoomPanel::typingDone);
+    entranceBlocksetBox->setFocusPolicy(Qt::ClickFocus);
     return panel;
 }
 

@@ -18,6 +18,10 @@ class QRadioButton;
 class QSpinBox;
 
 namespace korvu {
+class RoomNumberBox;
+}
+
+namespace korvu {
 
 class RoomPanel : public QWidget {
     Q_OBJECT
@@ -45,6 +49,10 @@ signals:
     void stepClicked(int32_t delta);
     // A room typed into the number box or stepped to with its arrows.
     void roomTyped(int32_t room);
+    // Text typed into the number box that is no room; the box shows the room on show again.
+    void notARoom(const QString& typed);
+    // Enter or Esc in a box: the keyboard may go back to the room view.
+    void typingDone();
     // The entrance blockset box holds a blockset (0-31); text that is none is put right first.
     void entranceBlocksetChanged(int32_t blockset);
     // A Show check box changed: `bit` is the kShow flag.
@@ -66,7 +74,7 @@ private:
     QPushButton* stepLeftButton = nullptr;
     QPushButton* stepRightButton = nullptr;
     QPushButton* stepDownButton = nullptr;
-    QSpinBox* roomNumberBox = nullptr;
+    RoomNumberBox* roomNumberBox = nullptr;
     QLineEdit* entranceBlocksetBox = nullptr;
     QWidget* entranceBox = nullptr;
     QCheckBox* showBG1Box = nullptr;
