@@ -42,7 +42,7 @@ public:
 
     void Work() {
         GameData data;
-        const LoadResult loaded = data.LoadImage(std::make_unique<TsnesROM>(image.data, image.fileName));
+        const LoadResult loaded = data.LoadImage(std::make_unique<TsnesROM>(image.data, image.FileName()));
         if (!loaded.ok) {
             Fail(loaded.error);
             return;

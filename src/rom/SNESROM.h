@@ -93,11 +93,21 @@ public:
     bool SaveToFile(const std::string& fileName, std::string* error, const FileOps& ops);
     bool Save(std::string* error = nullptr) { return SaveToFile(fileName, error); }
 
+    // Where the image was read from and where Save writes; Save As names another file.
+    const std::string& FileName() const { return fileName; }
+    void SetFileName(std::string name) { fileName = std::move(name); }
+    // A byte was written since the file was read or last saved (WriteByte sets it, a save clears it).
+    bool IsModified() const { return modified; }
+    // The bytes were changed without WriteByte (`true`), or are what the file holds (`false`).
+    void SetModified(bool changed) { modified = changed; }
+
     std::vector<uint8_t> data; // every byte of the file, copier header included; its size never changes
     int32_t headerOffset = 0;  // 512 with a copier header, else 0; added to every ROM offset
-    bool modified = false;     // a byte was written since the file was read or last saved
-    std::string fileName;      // where the image was read from and where Save writes
     mutable uint64_t outOfRangeReads = 0; // reads that fell outside the image
+
+private:
+    bool modified = false;
+    std::string fileName;
 };
 
 } // namespace korvu

@@ -62,7 +62,7 @@ void WriteRecord(const Troom& loaded, const Troom& draft, bool editedDirectly,
         const bool untouchedSoFar = editedDirectly && image.data[i] == original[i];
         if (value != image.data[i] && (changedHere || untouchedSoFar)) {
             image.data[i] = value;
-            image.modified = true;
+            image.SetModified(true);
         }
     }
 }
@@ -73,7 +73,7 @@ void WriteRecord(const Troom& loaded, const Troom& draft, bool editedDirectly,
 
 const std::string& ImageDocument::FileName() const {
     static const std::string none;
-    return IsOpen() ? data.Rom()->fileName : none;
+    return IsOpen() ? data.Rom()->FileName() : none;
 }
 
 LoadResult ImageDocument::Open(const std::string& path) {
@@ -196,7 +196,7 @@ bool ImageDocument::RoomHasEdits(int32_t room) const {
 }
 
 bool ImageDocument::HasUnwrittenChanges() const {
-    return IsOpen() && (data.Rom()->modified || HasUnsavedEdits());
+    return IsOpen() && (data.Rom()->IsModified() || HasUnsavedEdits());
 }
 
 void ImageDocument::DropDraftIfSaved(int32_t room) {
@@ -316,7 +316,7 @@ Applied ImageDocument::ApplyImageBytes(const ImageBytesEdit& edit) {
     if (!edit.bytes) {
         return Applied{"no image bytes", std::nullopt, {}};
     }
-    const std::string path = data.Rom()->fileName;
+    const std::string path = data.Rom()->FileName();
     std::string error;
     std::unique_ptr<TsnesROM> image = TsnesROM::FromBytes(*edit.bytes, path, error);
     if (!image) {
@@ -337,14 +337,14 @@ Applied ImageDocument::ApplyImageBytes(const ImageBytesEdit& edit) {
             std::string ignored;
             (void)LoadTables(TsnesROM::FromBytes(*before, path, ignored));
             loadWarnings = warningsBefore;
-            data.Rom()->modified = ContentStamp::Of(data.Rom()->data) != OnDisk();
+            data.Rom()->SetModified(ContentStamp::Of(data.Rom()->data) != OnDisk());
             return Applied{"it moves the tables of room " + std::to_string(room) +
                                ", which has unsaved changes of its contents: save or undo them first",
                            std::nullopt,
                            {}};
         }
     }
-    data.Rom()->modified = ContentStamp::Of(data.Rom()->data) != OnDisk();
+    data.Rom()->SetModified(ContentStamp::Of(data.Rom()->data) != OnDisk());
     for (const int32_t room : RoomsWithEdits()) {
         DropDraftIfSaved(room);
     }
@@ -361,7 +361,7 @@ PatchResult ImageDocument::ApplyPatch(std::span<const uint8_t> patch, const std:
         result.load = LoadResult{false, "no ROM image is open", {}};
         return result;
     }
-    const std::string path = data.Rom()->fileName;
+    const std::string path = data.Rom()->FileName();
     korvu::PatchApplied patched = korvu::ApplyPatch(data.Rom()->data, patch, path, patchName);
     if (!patched.ok) {
         result.load = LoadResult{false, patched.error, {}};
@@ -456,7 +456,7 @@ std::optional<ContentStamp> ImageDocument::ChangeOnDisk() const {
         return std::nullopt;
     }
     // A file that is gone loses nothing when Save writes it anew.
-    const ContentStamp now = ContentStamp::OfFile(data.Rom()->fileName);
+    const ContentStamp now = ContentStamp::OfFile(data.Rom()->FileName());
     return !now.exists || now == OnDisk() ? std::nullopt : std::optional<ContentStamp>(now);
 }
 
@@ -526,7 +526,7 @@ SaveResult ImageDocument::Save(const SaveOptions& options, const FileOps& ops) {
         return result;
     }
     TsnesROM& image = *data.Rom();
-    const InPlaceWrite write(image.fileName, OnDisk(), lockedForRun ? &runLock : nullptr);
+    const InPlaceWrite write(image.FileName(), OnDisk(), lockedForRun ? &runLock : nullptr);
     if (!write.Ready()) {
         result.error = write.error();
         return result;
@@ -541,7 +541,7 @@ SaveResult ImageDocument::Save(const SaveOptions& options, const FileOps& ops) {
     // The cells that found no definition are reported only for a save that happened.
     if (result.written) {
         result.outOfSpace = std::move(outOfSpace);
-        image.modified = false;
+        image.SetModified(false);
         onDisk = ContentStamp::Of(image.data);
         writtenInPlace = true;
     }
@@ -563,7 +563,7 @@ SaveResult ImageDocument::SaveCopy(const std::string& path, const SaveOptions& o
     if (result.written) {
         result.outOfSpace = std::move(outOfSpace);
     }
-    if (result.written && WriteTargetOf(path) == WriteTargetOf(data.Rom()->fileName)) {
+    if (result.written && WriteTargetOf(path) == WriteTargetOf(data.Rom()->FileName())) {
         onDisk = ContentStamp::Of(data.Rom()->data); // written over its own file: what is there now
     }
     TellSaved(hadDrafts);
@@ -576,7 +576,7 @@ SaveResult ImageDocument::SaveAs(const std::string& path, const SaveOptions& opt
         result.error = "no ROM image is open";
         return result;
     }
-    if (WriteTargetOf(path) == WriteTargetOf(data.Rom()->fileName)) {
+    if (WriteTargetOf(path) == WriteTargetOf(data.Rom()->FileName())) {
         return Save(options, ops);
     }
     // The new file is written as the document's own from now on: under its lock, replacing what is
@@ -607,8 +607,8 @@ SaveResult ImageDocument::SaveAs(const std::string& path, const SaveOptions& opt
         result.outOfSpace = std::move(outOfSpace);
         runLock.Release();
         lockedForRun = false;
-        image.fileName = path;
-        image.modified = false;
+        image.SetFileName(path);
+        image.SetModified(false);
         KeepOpenedBytes();
         onDisk = ContentStamp::Of(image.data);
         writtenInPlace = true;

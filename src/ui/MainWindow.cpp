@@ -253,7 +253,7 @@ MainWindow::DiskChoice MainWindow::askAboutChangeOnDisk(bool atSave) {
         return DiskChoice::Unchanged;
     if (!atSave && declinedDiskChange == change)
         return DiskChoice::Cancelled;
-    const QString path = QFile::decodeName(shown.Image()->fileName.c_str());
+    const QString path = QFile::decodeName(shown.Image()->FileName().c_str());
     askingAboutDisk = true;
     const Prompter::DiskAnswer answer = prompter->askChangedOnDisk(
         this, QStringLiteral("%1 changed on disk.").arg(QFileInfo(path).fileName()));
@@ -278,7 +278,7 @@ bool MainWindow::maySaveDespiteWarnings() {
     const size_t count = document.LoadWarningCount();
     if (count == 0 || warningsAccepted)
         return true;
-    const QString name = QFileInfo(QFile::decodeName(shown.Image()->fileName.c_str())).fileName();
+    const QString name = QFileInfo(QFile::decodeName(shown.Image()->FileName().c_str())).fileName();
     warningsAccepted = prompter->askSaveAnyway(
         this,
         QStringLiteral("%1 loaded with %2 warning%3: parts of it could not be read. Save into it anyway?")
@@ -291,7 +291,7 @@ bool MainWindow::maySaveDespiteWarnings() {
 bool MainWindow::saveToFile() {
     if (!shown.IsOpen())
         return false;
-    const QString fileName = QFileInfo(QFile::decodeName(shown.Image()->fileName.c_str())).fileName();
+    const QString fileName = QFileInfo(QFile::decodeName(shown.Image()->FileName().c_str())).fileName();
     // Nothing changed since the file was opened or saved: it already holds what the window shows.
     if (!document.HasUnwrittenChanges()) {
         showStatusMessage(QStringLiteral("No changes to save in %1").arg(fileName));

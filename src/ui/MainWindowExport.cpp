@@ -18,7 +18,7 @@ constexpr int kStatusMessageMs = 8000; // how long an export's outcome stays in 
 
 // Where the open image lies: exports are offered beside it.
 QString FolderOfImage(const DocumentView& shown) {
-    return QFileInfo(QFile::decodeName(shown.Image()->fileName.c_str())).absolutePath();
+    return QFileInfo(QFile::decodeName(shown.Image()->FileName().c_str())).absolutePath();
 }
 
 } // namespace

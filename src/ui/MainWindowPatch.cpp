@@ -57,7 +57,7 @@ void MainWindow::createPatch() {
             return;
         }
     }
-    const QString romPath = QFile::decodeName(shown.Image()->fileName.c_str());
+    const QString romPath = QFile::decodeName(shown.Image()->FileName().c_str());
     const QFileInfo rom(romPath);
     QString chosenFilter;
     QString path = prompter->getSaveFileNameWithFilter(this, QStringLiteral("Create Patch"),
@@ -125,7 +125,7 @@ void MainWindow::applyPatch() {
     if (patched.step)
         documentSignals->record(std::move(*patched.step));
     // What the load found wrong in the patched image, as Open shows it for a file.
-    showLoadWarnings(QFile::decodeName(shown.Image()->fileName.c_str()), result.warnings);
+    showLoadWarnings(QFile::decodeName(shown.Image()->FileName().c_str()), result.warnings);
     statusBar()->showMessage(
         QStringLiteral("%1 applied; save to write it to the file").arg(QFileInfo(path).fileName()),
         kStatusMillis);

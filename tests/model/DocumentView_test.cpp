@@ -112,7 +112,7 @@ TEST_F(RoomSessionTest, FailedOpenKeepsTheOpenImage) {
     EXPECT_FALSE(missing.ok);
     EXPECT_NE(missing.error.find("missing.sfc"), std::string::npos) << missing.error;
     EXPECT_TRUE(view.IsOpen());
-    EXPECT_EQ(view.Image()->fileName, path);
+    EXPECT_EQ(view.Image()->FileName(), path);
     EXPECT_EQ(view.RoomNumber(), 98);
     EXPECT_EQ(view.Room().layout[0][0][0], 4 * 99);
 }

@@ -260,11 +260,11 @@ TEST_F(ImageDocumentTest, ApplyPatchIsAnEditThatUndoesToTheImagesBytes) {
     document.Record(std::move(*patched.step));
     EXPECT_EQ(document.Image()->data, other);
     EXPECT_EQ(document.RoomsWithEdits(), std::vector<int32_t>{3}) << "the drafts stay";
-    EXPECT_TRUE(document.Image()->modified);
+    EXPECT_TRUE(document.Image()->IsModified());
 
     document.Undo();
     EXPECT_EQ(document.Image()->data, original);
-    EXPECT_FALSE(document.Image()->modified) << "the image is the file's again";
+    EXPECT_FALSE(document.Image()->IsModified()) << "the image is the file's again";
     EXPECT_EQ(document.RoomsWithEdits(), std::vector<int32_t>{3});
     document.Redo();
     EXPECT_EQ(document.Image()->data, other);

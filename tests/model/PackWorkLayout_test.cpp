@@ -61,7 +61,7 @@ TEST_F(Packing, UneditedRoomWithoutDuplicatesComesBackByteIdentical) {
     const std::vector<uint8_t> before = Bytes();
     EXPECT_TRUE(Pack().empty());
     EXPECT_EQ(Bytes(), before);
-    EXPECT_TRUE(container.Image().modified); // written, if unchanged
+    EXPECT_TRUE(container.Image().IsModified()); // written, if unchanged
 }
 
 TEST_F(Packing, EqualDefinitionsCollapseToTheLowestNumber) {

@@ -276,7 +276,7 @@ TEST(RoomData, LayoutStoresBG2FirstAndWritesBackExactly) {
     const std::vector<uint8_t> before = rom.data;
     room.WriteLayout(rom, 1);
     EXPECT_EQ(rom.data, before);
-    EXPECT_TRUE(rom.modified); // written, if unchanged
+    EXPECT_TRUE(rom.IsModified()); // written, if unchanged
 
     room.SetLayout(1, 17, 0xABCD);
     room.SetLayout(2, 17, 0x0102);

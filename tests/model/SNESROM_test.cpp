@@ -104,7 +104,7 @@ TEST(TsnesROM, CopierHeaderIsDecidedByTheFirstByteAlone) {
         EXPECT_EQ(rom.Size(), 4096 - c.headerOffset);
         EXPECT_EQ(rom.ReadByte(0), bytes[size_t(c.headerOffset)]);
         EXPECT_EQ(rom.ReadByte(rom.Size() - 1), bytes.back());
-        EXPECT_FALSE(rom.modified);
+        EXPECT_FALSE(rom.IsModified());
     }
 }
 
@@ -130,7 +130,7 @@ TEST(TsnesROM, OffsetsOutsideTheImageNeverTouchMemory) {
             EXPECT_EQ(rom.outOfRangeReads, readsBefore + 1);
             rom.WriteByte(offset, 0x5A);
             EXPECT_EQ(rom.data, before);
-            EXPECT_FALSE(rom.modified);
+            EXPECT_FALSE(rom.IsModified());
         }
         EXPECT_EQ(rom.ReadWord(INT32_MAX), 0xFFFF);
         // A word whose second byte lies past the end keeps its first byte.
@@ -174,13 +174,13 @@ TEST(TsnesROM, WriteLandsBehindTheCopierHeaderAndSurvivesSave) {
     std::string error;
     auto rom = TsnesROM::Open(path, error);
     ASSERT_TRUE(rom) << error;
-    EXPECT_FALSE(rom->modified);
+    EXPECT_FALSE(rom->IsModified());
 
     rom->WriteByte(0x1000, 0xAB);
     EXPECT_EQ(rom->ReadByte(0x1000), 0xAB);
-    EXPECT_TRUE(rom->modified);
+    EXPECT_TRUE(rom->IsModified());
     ASSERT_TRUE(rom->Save(&error)) << error;
-    EXPECT_FALSE(rom->modified);
+    EXPECT_FALSE(rom->IsModified());
 
     std::vector<uint8_t> expected = original;
     expected[0x1200] = 0xAB;
@@ -234,7 +234,7 @@ TEST(TsnesROM, FromBytesChecksBothEndsOfTheSizeRange) {
         EXPECT_EQ(rom != nullptr, c.error.empty());
         EXPECT_EQ(error, c.error);
         if (rom) {
-            EXPECT_EQ(rom->fileName, "mem.sfc");
+            EXPECT_EQ(rom->FileName(), "mem.sfc");
         }
     }
 }
@@ -277,7 +277,7 @@ TEST(TsnesROM, OpenAcceptsTheLargestImageWithHeader) {
     auto rom = TsnesROM::Open(path, error);
     ASSERT_TRUE(rom) << error;
     EXPECT_EQ(rom->Size(), kMaxImageSize);
-    EXPECT_EQ(rom->fileName, path);
+    EXPECT_EQ(rom->FileName(), path);
 }
 
 // --- Saving safely --------------------------------------------------------------------------------
@@ -347,13 +347,13 @@ TEST(TsnesROM, AFailedSaveLeavesTheFileAndTheEditsAlone) {
 
         EXPECT_FALSE(rom->SaveToFile(path, &error, FailingAt(c.step, c.error)));
         EXPECT_EQ(error, "could not save " + path + ": " + c.reason);
-        EXPECT_TRUE(rom->modified);
+        EXPECT_TRUE(rom->IsModified());
         EXPECT_EQ(ReadFile(path), original);
         EXPECT_EQ(dir.Entries(), std::vector<std::string>{"rom.sfc"}); // no temporary file left
 
         // The edit is still there for the next try.
         ASSERT_TRUE(rom->Save(&error)) << error;
-        EXPECT_FALSE(rom->modified);
+        EXPECT_FALSE(rom->IsModified());
         EXPECT_EQ(ReadFile(path)[0x20], 0x99);
     }
 }
@@ -399,7 +399,7 @@ TEST(TsnesROM, SaveToAnUncreatablePathAnswersFalseAndKeepsTheImage) {
         if (!c.reason.empty()) {
             EXPECT_EQ(error, "could not save " + c.path + ": " + c.reason);
         }
-        EXPECT_TRUE(rom.modified);
+        EXPECT_TRUE(rom.IsModified());
         EXPECT_EQ(rom.data, edited);
     }
     EXPECT_TRUE(dir.Entries().empty());

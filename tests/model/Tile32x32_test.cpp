@@ -26,7 +26,7 @@ TEST(Tile32x32, WriteThenReadRoundTrips) {
         Ttile32x32 block;
         block.SetSubTiles(values[0], values[1], values[2], values[3]);
         block.WriteToRom(rom, 4);
-        EXPECT_TRUE(rom.modified);
+        EXPECT_TRUE(rom.IsModified());
         Ttile32x32 back;
         back.ReadFromRom(rom, 4);
         EXPECT_EQ(back.subTiles, values);

@@ -138,7 +138,7 @@ inline std::vector<uint8_t> PackedBytes(const std::vector<uint8_t>& bytes, const
     return data.Rom()->data;
 }
 inline std::vector<uint8_t> PackedBytes(const DocumentView& s) {
-    return PackedBytes(s.Image()->data, QString::fromStdString(s.Image()->fileName), s.RoomNumber(),
+    return PackedBytes(s.Image()->data, QString::fromStdString(s.Image()->FileName()), s.RoomNumber(),
                        s.Room().layout);
 }
 

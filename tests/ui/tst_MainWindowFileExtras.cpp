@@ -65,7 +65,7 @@ class tst_MainWindowFileExtras : public QObject {
         QApplication::sendEvent(&w(), &dropped);
         return true;
     }
-    QString openPath() { return QString::fromStdString(f->shown().Image()->fileName); }
+    QString openPath() { return QString::fromStdString(f->shown().Image()->FileName()); }
     // The fixture's image with room 97's BG1 naming definition `definition`, written over the open file in
     // place, as another program would; returns its bytes.
     std::vector<uint8_t> changedByAnother(uint16_t definition) {
