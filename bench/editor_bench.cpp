@@ -99,7 +99,7 @@ void BM_RedrawRoomViewInEditor(benchmark::State& state) {
     if (window == nullptr) {
         return;
     }
-    DocumentView& view = window->Session();
+    DocumentView& view = window->Shown();
     Stroke stroke(view);
     for (auto _ : state) {
         const QPoint at = stroke.Next();
@@ -113,7 +113,7 @@ void BM_RedrawRoomViewInEditor(benchmark::State& state) {
 // The demo room drawn anew.
 void BM_RedrawRoomViewAnewInEditor(benchmark::State& state) {
     if (MainWindow* window = WindowFor(state)) {
-        const DocumentView& view = window->Session();
+        const DocumentView& view = window->Shown();
         RedrawAnew(state, view.Data(), view.Room(), view.Options());
     }
 }
@@ -125,8 +125,7 @@ void BM_ForecastFreeBlocks(benchmark::State& state) {
         return;
     }
     for (auto _ : state) {
-        benchmark::DoNotOptimize(
-            ForecastFreeBlocks(window->Session().Data(), window->Session().Room().layout));
+        benchmark::DoNotOptimize(ForecastFreeBlocks(window->Shown().Data(), window->Shown().Room().layout));
     }
 }
 
@@ -138,7 +137,7 @@ void PaintStroke(benchmark::State& state, bool shown) {
         return;
     }
     ImageView* view = window->roomView;
-    Stroke stroke(window->Session());
+    Stroke stroke(window->Shown());
     if (!stroke.Valid()) {
         state.SkipWithError("the room uses every tile");
         return;
@@ -155,7 +154,7 @@ void PaintStroke(benchmark::State& state, bool shown) {
         state.SkipWithError("the stroke did not reach the view");
     }
     QTest::mouseRelease(view, Qt::LeftButton, {}, stroke.Next());
-    window->ShowRoom(window->Session().RoomNumber());
+    window->ShowRoom(window->Shown().RoomNumber());
 }
 
 void BM_PaintEvent(benchmark::State& state) {

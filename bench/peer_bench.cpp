@@ -13,6 +13,7 @@
 #include "gamedata/Brush.h"
 #include "render/RoomView.h"
 #include "render/TilePicker.h"
+#include "view/DocumentView.h"
 
 #include <QFile>
 #include <QImage>
