@@ -3,6 +3,7 @@
 #include "gamedata/GameData.h"
 #include "gamedata/ImageTables.h"
 #include "gamedata/LoadWarnings.h"
+#include "gamedata/RoomGeometry.h"
 #include "gamedata/door.h"
 #include "rom/RomOffsets.h"
 
@@ -17,10 +18,6 @@ using namespace offsets;
 constexpr int32_t kByteMax = 0xFF;
 constexpr int32_t kWordMax = 0xFFFF;
 constexpr int32_t kPaletteSetBytes = 4; // one palette set, selected by header byte 1
-constexpr int32_t kObjectGrid = 8;      // objects sit on the 8x8 tile grid
-constexpr int32_t kSpriteGrid = 16;     // sprites sit on a 16-pixel grid
-constexpr int32_t kRoomPixels = 512;    // a room is 512 x 512 pixels
-constexpr int32_t kMapRowBytes = 128;   // P: one row of the 64-wide map of 2-byte entries
 constexpr int32_t kDirectionMax = int32_t(DoorWord::kDirectionMask);
 constexpr int32_t kSlotMax = int32_t(DoorWord::kSlotMask);
 constexpr int32_t kDoorTypeMax = int32_t(DoorWord::kTypeMask);
@@ -210,13 +207,13 @@ EditResult SetTelepathicMessage(Troom& room, int32_t value) {
 // P' = (Y / 8) x 128 + X / 4, stored from the entry's previous bytes (ObjectEntryBytes::AtPosition): the
 // rows b0 carried stay carried when P' still has them to carry, else none are.
 EditResult MoveObject(Troom& room, int32_t list, int32_t index, int32_t x, int32_t y) {
-    EditResult result = FirstOf(
-        {ObjectEntryRefusal(room, list, index), OffGrid("X", x, kObjectGrid), OffGrid("Y", y, kObjectGrid)});
+    EditResult result = FirstOf({ObjectEntryRefusal(room, list, index), OffGrid("X", x, kObjectGridPixels),
+                                 OffGrid("Y", y, kObjectGridPixels)});
     if (!result.Ok()) {
         return result;
     }
-    const int32_t position = (y / kObjectGrid) * kMapRowBytes + x / 4;
-    StoreObject(room, list, index, room.objectBytes[size_t(list - 1)][size_t(index)].AtPosition(position));
+    StoreObject(room, list, index,
+                room.objectBytes[size_t(list - 1)][size_t(index)].AtPosition(ObjectPositionAt(x, y)));
     return result;
 }
 
@@ -261,11 +258,12 @@ EditResult MoveSprite(Troom& room, int32_t index, int32_t x, int32_t y) {
     EditResult result =
         FirstOf({room.places.spriteDataComplete ? "" : Incomplete("sprite data", room.places.spriteData),
                  PastList("the sprite list", index, int32_t(room.sprites.size())),
-                 OffGrid("X", x, kSpriteGrid), OffGrid("Y", y, kSpriteGrid)});
+                 OffGrid("X", x, kSpriteStepPixels), OffGrid("Y", y, kSpriteStepPixels)});
     if (!result.Ok()) {
         return result;
     }
-    const SpriteEntry moved = room.sprites[size_t(index)].AtStep(x / kSpriteGrid, y / kSpriteGrid);
+    const SpriteEntry moved =
+        room.sprites[size_t(index)].AtStep(x / kSpriteStepPixels, y / kSpriteStepPixels);
     if (moved.row == kSpriteListEnd) {
         return {"the row byte would be 0xFF, which ends the sprite list"};
     }

@@ -1,5 +1,6 @@
 #pragma once
-// Door graphics (twelve tile words laid out column by column) and the door word of a room's door list.
+// Door graphics (twelve tile words laid out column by column) and the door word of a room's door list;
+// where a door lies in the room picture is RoomGeometry.h's DoorPosition.
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -33,10 +34,6 @@ struct DoorWord {
     }
     bool operator==(const DoorWord&) const = default;
 };
-
-// Top-left pixel of a door of `direction` (0 top, 1 bottom, 2 left, 3 right wall) in `slot` (0-15) in the
-// 512x512 room picture.
-std::pair<int32_t, int32_t> DoorPosition(int32_t direction, int32_t slot);
 
 class Tdoor {
 public:

@@ -2,6 +2,7 @@
 // The base of the room view: BG2, the objects of the second list, BG1. The room view draws it (through
 // the cache, RoomViewCache, or straight) and then the overlay (RoomOverlay) over it.
 #include "gamedata/GameData.h"
+#include "gamedata/RoomGeometry.h"
 #include "render/Canvas.h"
 #include "render/RoomOnShow.h"
 #include "render/TileBlit.h"
@@ -10,15 +11,8 @@
 
 namespace korvu {
 
-// A rectangle of the 512x512 room picture, in room pixels.
-struct RoomArea {
-    int left = 0;
-    int top = 0;
-    int width = 0;
-    int height = 0;
-};
-
-inline constexpr RoomArea kWholeRoom{0, 0, 512, 512};
+// A rectangle of the room picture, in room pixels (kWholeRoom: all of it).
+using RoomArea = PixelRect;
 
 // The base within `area`, into a canvas whose pixel (0, 0) is the area's top-left room pixel: the layers'
 // 16x16 tiles that lie in the area, and every object of the second list, cut at the canvas's edges.
