@@ -7,6 +7,7 @@
 #include "BenchFiles.h"
 #include "RatioTable.h"
 #include "Suites.h"
+#include "render/RoomBaseCache.h"
 #include "render/RoomView.h"
 #include "session/FreeBlocks.h"
 #include "ui/ImageView.h"
@@ -106,10 +107,11 @@ void BM_RedrawRoomViewInEditor(benchmark::State& state) {
     }
     DocumentView& view = window->Shown();
     Stroke stroke(view);
+    RoomBaseCache cache; // as the room view keeps one
     for (auto _ : state) {
         const QPoint at = stroke.Next();
         view.PaintAt(at.x(), at.y());
-        QImage picture = RenderRoomView(view.Data(), view.Room(), view.Options());
+        QImage picture = RenderRoomView(view.Data(), view.Room(), view.Options(), cache);
         benchmark::DoNotOptimize(picture.constBits());
     }
     ReopenFile(*window); // the stored layout again
@@ -130,8 +132,7 @@ void BM_ForecastFreeBlocks(benchmark::State& state) {
         return;
     }
     for (auto _ : state) {
-        benchmark::DoNotOptimize(
-            ForecastFreeBlocks(window->Shown().Data(), window->Shown().Room().layout));
+        benchmark::DoNotOptimize(ForecastFreeBlocks(window->Shown().Data(), window->Shown().Room().layout));
     }
 }
 

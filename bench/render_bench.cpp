@@ -9,6 +9,7 @@
 // use, both layers full, about 30 objects, 8 doors and 10 sprites.
 #include "RatioTable.h"
 #include "Suites.h"
+#include "render/RoomBaseCache.h"
 #include "render/RoomView.h"
 #include "render/TileBlit.h"
 #include "render/TilePicker.h"
@@ -148,11 +149,12 @@ void BM_RedrawRoomView(benchmark::State& state) {
     auto& quadrants = drawn.room.layout[0];
     const int32_t tiles = drawn.data.Tile16Count();
     size_t next = 0;
+    RoomBaseCache cache; // as the room view keeps one
     for (auto _ : state) {
         int32_t& tile = quadrants[(next / 4) % quadrants.size()][next % 4];
         tile = (tile + 1) % tiles;
         ++next;
-        QImage picture = RenderRoomView(drawn.data, drawn.room, drawn.view);
+        QImage picture = RenderRoomView(drawn.data, drawn.room, drawn.view, cache);
         benchmark::DoNotOptimize(picture.constBits());
     }
 }

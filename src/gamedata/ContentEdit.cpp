@@ -1,12 +1,11 @@
 #include "gamedata/ContentEdit.h"
 
+#include "gamedata/RoomGeometry.h"
 #include "gamedata/door.h"
 
 namespace korvu {
 
 namespace {
-
-constexpr int32_t kSpriteGrid = 16; // a sprite's column and row bytes count 16-pixel steps
 
 template <class... Fs> struct Overloaded : Fs... { using Fs::operator()...; };
 template <class... Fs> Overloaded(Fs...) -> Overloaded<Fs...>;
@@ -76,9 +75,8 @@ ContentEdit UndoOf(const Troom& record, const ContentEdit& edit) {
                 return DoorEdit{e.index, word.Direction(), word.Slot(), word.Type()};
             },
             [&](const SpriteMove& e) -> ContentEdit {
-                const SpriteEntry old = sprite(e.index);
-                return SpriteMove{e.index, (old.column & SpriteEntry::kPositionMask) * kSpriteGrid,
-                                  (old.row & SpriteEntry::kPositionMask) * kSpriteGrid};
+                const SpritePixel old = SpritePixelOf(sprite(e.index));
+                return SpriteMove{e.index, old.x, old.y};
             },
             [&](const SpriteNumberEdit& e) -> ContentEdit {
                 return SpriteNumberEdit{e.index, sprite(e.index).number};

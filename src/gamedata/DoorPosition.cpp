@@ -1,4 +1,4 @@
-#include "gamedata/door.h"
+#include "gamedata/RoomGeometry.h"
 
 namespace korvu {
 

@@ -22,10 +22,6 @@ constexpr int32_t kTiles16MarkerBytes = 4; // the marker that ends the 16x16 tab
 constexpr int32_t kPaletteSetBytes = 4;    // one palette set, selected by header byte 1
 constexpr int32_t kDoorTileBytes = 2 * kDoorTileWords;
 constexpr int32_t kDoorDirections = 4;
-constexpr int32_t kObjectEntryBytes = 4; // two values P and T per object
-constexpr int32_t kListEndBytes = 2;     // FF FF or F0 FF
-constexpr int32_t kDoorEntryBytes = 2;
-constexpr int32_t kSpriteEntryBytes = 3;
 
 // LoROM address stored low, high, bank at `at`, as a ROM offset.
 int32_t ReadLongPointer(const TsnesROM& rom, int32_t at) {
@@ -33,16 +29,15 @@ int32_t ReadLongPointer(const TsnesROM& rom, int32_t at) {
 }
 
 // Object data: the layout byte, three object lists and the door list, each with its end marker.
-int32_t ObjectDataBytes(const Troom& room) {
-    const auto objects = [](const std::vector<int32_t>& list) { return int32_t(list.size() / 2); };
-    return 1 +
-           kObjectEntryBytes * (objects(room.objects1) + objects(room.objects2) + objects(room.objects3)) +
-           3 * kListEndBytes + kDoorEntryBytes * int32_t(room.doors.size()) + kListEndBytes;
+int32_t RoomObjectDataBytes(const Troom& room) {
+    const auto objects = [](const std::vector<int32_t>& list) { return list.size() / 2; };
+    return ObjectDataBytes({objects(room.objects1), objects(room.objects2), objects(room.objects3)},
+                           room.doors.size());
 }
 
-// Sprite data: the skipped byte, the entries and the end byte.
-int32_t SpriteDataBytes(const Troom& room) {
-    return 1 + kSpriteEntryBytes * int32_t(room.sprites.size()) + 1;
+// Sprite data: the kept byte, the entries and the end byte.
+int32_t RoomSpriteDataBytes(const Troom& room) {
+    return SpriteDataBytes(room.sprites.size());
 }
 
 } // namespace
@@ -128,9 +123,9 @@ std::vector<TableSpan> ImageTables(const GameData& romData) {
     add(PitsHurtListOffset(rom), kShortPointerBytes * (pitsLength / 2 + 1), "pits-hurt list", true);
     for (int32_t r = 0; r < kRoomCount; ++r) {
         const Troom& room = romData.rooms[size_t(r)];
-        add(RoomHeaderOffset(rom, r), kHeaderBytesRead, numbered("room header", r), true);
-        add(RoomObjectDataOffset(rom, r), ObjectDataBytes(room), numbered("room object data", r), true);
-        add(RoomSpriteDataOffset(rom, r), SpriteDataBytes(room), numbered("room sprite data", r), true);
+        add(RoomHeaderOffset(rom, r), kHeaderStoredBytes, numbered("room header", r), true);
+        add(RoomObjectDataOffset(rom, r), RoomObjectDataBytes(room), numbered("room object data", r), true);
+        add(RoomSpriteDataOffset(rom, r), RoomSpriteDataBytes(room), numbered("room sprite data", r), true);
     }
 
     // Graphics, tiles and palettes, shared by the rooms.

@@ -284,7 +284,7 @@ void GameData::LoadRoomHeaders() {
         Troom& room = rooms[size_t(r)];
         OutOfRangeWatch headerWatch(rom);
         const int32_t header = RoomHeaderOffset(rom, r);
-        room.ReadHeader(rom, header, kHeaderBytesRead);
+        room.ReadHeader(rom, header, kHeaderStoredBytes);
         room.places.header = header;
         room.places.headerComplete = !headerWatch.RanPastEnd();
         // Where a warning points, worded only when there is a warning: most rooms have none.

@@ -10,7 +10,6 @@
 #include <algorithm>
 #include <map>
 #include <optional>
-#include <tuple>
 #include <utility>
 
 namespace korvu {
@@ -65,17 +64,12 @@ constexpr int32_t kPaletteBytes = kPaletteRows * kPaletteRowColours * 2; // 180
 constexpr int32_t kMaxPaletteSets = 256;                                 // header byte 1 indexes the table
 constexpr int32_t kHeaderPointerSize = 2;                                // low, high; the bank is always 0x9F
 constexpr int32_t kSpritePointerSize = 2;                                // low, high; the bank is always 0x89
-constexpr uint8_t kSpriteSkippedByte = 0;  // the byte before the first sprite entry
-constexpr int32_t kObjectRowUnit = 128;    // P of one row: 64 two-byte entries
-constexpr int32_t kMaxObjectRowByte = 255; // the row byte; a larger row carries into the column
+constexpr uint8_t kSpriteSkippedByte = 0;  // what the writer stores in the byte before the sprite entries
 constexpr int32_t kPitsHurtEntryBytes = 2; // 16-bit room numbers
 // The pits-hurt length C = 2 * (n - 1) is a 16-bit value, so the list holds at most 32768 rooms.
 constexpr int32_t kMaxPitsHurtRooms = 0x10000 / kPitsHurtEntryBytes;
 constexpr int32_t kDoorDirections = 4;      // top, bottom, left and right wall, one table each
 constexpr int32_t kDoorTableEntryBytes = 2; // 16-bit offset of a graphic from 0x1CE5
-constexpr uint16_t kDoorListEnd = 0xFFFF;   // FF FF ends the door list
-constexpr uint16_t kObjectListEnd = 0xFFFF; // FF FF (b0, b1) ends object lists 1 and 2
-constexpr uint16_t kThirdListEndWord = uint16_t(kThirdListEnd0 | (kListEnd << 8)); // F0 FF ends list 3
 
 // Inverse of the Ttile8x8 decode: pixel (x, y) puts its bits 0, 1, 2 at bit 7 - x of bytes 2y, 2y + 1
 // and 16 + y.
@@ -106,35 +100,23 @@ std::vector<uint8_t> EncodeSheet(const RomContent::Sheet& sheet) {
     return raw;
 }
 
-// The two bytes b0, b1 whose 2 * b0 + 128 * b1 is P: column (P / 2) mod 64 and row P / 128, the row
-// capped at 255 with the rest of P carried into b0. Only for even P within 0..kMaxObjectPosition.
-uint16_t ObjectPositionBytes(int32_t position) {
-    const int32_t row = std::min(position / kObjectRowUnit, kMaxObjectRowByte);
-    const int32_t column = (position - row * kObjectRowUnit) / 2;
-    return uint16_t(column | (row << 8));
-}
-
 void AppendWord(std::vector<uint8_t>& out, uint16_t value) {
     out.push_back(uint8_t(value & 0xFF));
     out.push_back(uint8_t(value >> 8));
 }
 
-// Layout byte, object lists 1 and 2 each ended by FF FF, list 3 ended by F0 FF, doors ended by FF FF.
+// The room's object data: every object a new entry.
 std::vector<uint8_t> EncodeObjects(const RoomContent& room) {
-    std::vector<uint8_t> out{room.objectByte0};
-    for (const auto& [list, end] :
-         {std::pair{&room.objects1, kObjectListEnd}, std::pair{&room.objects2, kObjectListEnd},
-          std::pair{&room.objects3, kThirdListEndWord}}) {
-        for (size_t i = 0; i + 1 < list->size(); i += 2) {
-            AppendWord(out, ObjectPositionBytes((*list)[i]));
-            AppendWord(out, uint16_t((*list)[i + 1] << 1));
-        }
-        AppendWord(out, end);
+    ObjectData data{room.objectByte0, {}, {}};
+    for (const auto& [list, entries] :
+         {std::pair{&room.objects1, &data.lists[0]}, std::pair{&room.objects2, &data.lists[1]},
+          std::pair{&room.objects3, &data.lists[2]}}) {
+        for (size_t i = 0; i + 1 < list->size(); i += 2)
+            entries->push_back(ObjectEntryBytes::Of((*list)[i], (*list)[i + 1]));
     }
     for (const uint16_t door : room.doors)
-        AppendWord(out, door);
-    AppendWord(out, kDoorListEnd);
-    return out;
+        data.doors.push_back(DoorWord{door});
+    return EncodeObjectData(data);
 }
 
 // --- Checks: every value must survive the round trip through its loader -------------------------------
@@ -148,7 +130,7 @@ std::string CheckSheet(const RomContent::Sheet& sheet, const std::string& name) 
     return {};
 }
 
-std::string CheckObjectList(const std::vector<int32_t>& list, int32_t number, uint16_t endWord) {
+std::string CheckObjectList(const std::vector<int32_t>& list, int32_t number) {
     const std::string name = "object list " + std::to_string(number);
     if (list.size() % 2 != 0)
         return name + " holds " + std::to_string(list.size()) + " values, not P, T pairs";
@@ -161,7 +143,7 @@ std::string CheckObjectList(const std::vector<int32_t>& list, int32_t number, ui
                    std::to_string(kMaxObjectPosition);
         if (position % 2 != 0)
             return entry + "position " + std::to_string(position) + " is odd (the format stores P / 2)";
-        if (ObjectPositionBytes(position) == endWord)
+        if (ObjectEntryBytes::Of(position, 0).EndsList(number))
             return entry + "position " + std::to_string(position) + " would be read as the end of the list";
         if (type < 0 || type >= kObjectTypeLimit)
             return entry + "type " + std::to_string(type) + " is outside 0-" +
@@ -174,10 +156,9 @@ std::string CheckRoom(const RoomContent& room, size_t paletteSets) {
     if (room.header[1] >= paletteSets)
         return "header byte 1 (" + std::to_string(room.header[1]) + ") names no palette set (the table has " +
                std::to_string(paletteSets) + ")";
-    for (const auto& [list, number, end] :
-         {std::tuple{&room.objects1, 1, kObjectListEnd}, std::tuple{&room.objects2, 2, kObjectListEnd},
-          std::tuple{&room.objects3, 3, kThirdListEndWord}})
-        if (auto problem = CheckObjectList(*list, number, end); !problem.empty())
+    for (const auto& [list, number] :
+         {std::pair{&room.objects1, 1}, std::pair{&room.objects2, 2}, std::pair{&room.objects3, 3}})
+        if (auto problem = CheckObjectList(*list, number); !problem.empty())
             return problem;
     if (const size_t bytes = EncodeObjects(room).size(); bytes > size_t(kRoomDataBank))
         return "object and door data of " + std::to_string(bytes) + " bytes do not fit in one bank (" +
@@ -408,13 +389,10 @@ private:
         }
     }
 
-    // One skipped byte, then row, column, number per sprite, then the 0xFF that ends the list.
     void WriteRoomSprites() {
         for (int32_t r = 0; r < kRoomCount; ++r) {
-            std::vector<uint8_t> bytes{kSpriteSkippedByte};
-            for (const SpriteEntry& sprite : content.rooms[size_t(r)].sprites)
-                bytes.insert(bytes.end(), {sprite.row, sprite.column, sprite.number});
-            bytes.push_back(kSpriteListEnd);
+            const std::vector<uint8_t> bytes =
+                EncodeSpriteData(SpriteData{kSpriteSkippedByte, content.rooms[size_t(r)].sprites});
             const auto at = Place(sprites, bytes);
             if (!at)
                 return;

@@ -15,19 +15,19 @@ namespace korvu {
 inline constexpr int32_t kDemoImageSize = 2 * 1024 * 1024; // size of written images, header not counted
 
 // Largest object position P the four-byte object entry can hold: b0 = b1 = 0xFF gives 2 * 255 + 128 * 255.
-inline constexpr int32_t kMaxObjectPosition = 33150;
+inline constexpr int32_t kMaxObjectPosition = ObjectEntryBytes::kMaxPosition;
 // Object types are stored doubled in 16 bits, so they stay below this.
-inline constexpr int32_t kObjectTypeLimit = 32768;
+inline constexpr int32_t kObjectTypeLimit = ObjectEntryBytes::kTypeLimit;
 
-// One room as written. Objects are (P, T) pairs as the record holds them. P must be even and at most
-// kMaxObjectPosition; it is stored as column (P / 2) mod 64 and row P / 128, the row capped at 255 with
-// the rest carried into the column byte. The one encoding that would end its list cannot be written:
-// P = 33150 (FF FF) in lists 1 and 2, P = 33120 (F0 FF) in list 3. T must be below kObjectTypeLimit.
+// One room as written. Objects are (P, T) pairs as the record holds them, each stored as a new entry
+// (ObjectEntryBytes::Of: no row carried unless the row byte cannot hold it). P must be even and at most
+// kMaxObjectPosition. The one encoding that would end its list cannot be written: P = 33150 (FF FF) in
+// lists 1 and 2, P = 33120 (F0 FF) in list 3. T must be below kObjectTypeLimit.
 struct RoomContent {
     std::array<uint16_t, kRoomCells> bg1Layout{};
     std::array<uint16_t, kRoomCells> bg2Layout{};
-    std::array<uint8_t, 13> header{}; // header bytes 0-12 as stored in the ROM (byte 13 is not stored)
-    uint8_t objectByte0 = 0;          // first byte of the object data; layoutNumber = objectByte0 >> 2
+    StoredHeader header{};   // header bytes 0-12 as stored in the ROM (byte 13 is not stored)
+    uint8_t objectByte0 = 0; // first byte of the object data; layoutNumber = objectByte0 >> 2
     std::vector<int32_t> objects1, objects2, objects3; // P, T pairs
     std::vector<uint16_t> doors;                       // door words (0xFFFF would end the list)
     std::vector<SpriteEntry> sprites;                  // number, column, row (row 0xFF would end the list)

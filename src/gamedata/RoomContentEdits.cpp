@@ -3,6 +3,7 @@
 #include "gamedata/GameData.h"
 #include "gamedata/ImageTables.h"
 #include "gamedata/LoadWarnings.h"
+#include "gamedata/RoomGeometry.h"
 #include "gamedata/door.h"
 #include "rom/RomOffsets.h"
 
@@ -16,39 +17,26 @@ using namespace offsets;
 
 constexpr int32_t kByteMax = 0xFF;
 constexpr int32_t kWordMax = 0xFFFF;
-constexpr int32_t kObjectLists = 3;
-constexpr int32_t kObjectEntryBytes = 4; // b0 b1 b2 b3
-constexpr int32_t kListEndBytes = 2;     // FF FF or F0 FF after each object list
-constexpr int32_t kDoorEntryBytes = 2;
-constexpr int32_t kSpriteEntryBytes = 3; // row byte, column byte, sprite number
-constexpr int32_t kSpriteListSkip = 1;   // the byte before the sprite entries, which the read skips
-constexpr int32_t kPaletteSetBytes = 4;  // one palette set, selected by header byte 1
-constexpr int32_t kObjectGrid = 8;       // objects sit on the 8x8 tile grid
-constexpr int32_t kSpriteGrid = 16;      // sprites sit on a 16-pixel grid
-constexpr int32_t kRoomPixels = 512;     // a room is 512 x 512 pixels
-constexpr int32_t kMapRowBytes = 128;    // P: one row of the 64-wide map of 2-byte entries
-constexpr int32_t kCarriedRows = 64;     // b0's top bits count rows of 64 tiles (128 bytes of P)
-constexpr int32_t kDirectionMax = 3;
-constexpr int32_t kSlotMax = 15;
-constexpr int32_t kDoorTypeMax = 127;
-constexpr int32_t kObjectTypeMax = 32767;
-constexpr uint32_t kDoorKeptBits = 0x010C; // door word bits 2-3 and 8, which nothing reads
-constexpr uint32_t kDoorListEnd = 0xFFFF;  // a door word FF FF ends the door list
+constexpr int32_t kPaletteSetBytes = 4; // one palette set, selected by header byte 1
+constexpr int32_t kDirectionMax = int32_t(DoorWord::kDirectionMask);
+constexpr int32_t kSlotMax = int32_t(DoorWord::kSlotMask);
+constexpr int32_t kDoorTypeMax = int32_t(DoorWord::kTypeMask);
+constexpr int32_t kObjectTypeMax = ObjectEntryBytes::kTypeLimit - 1;
 
 struct HeaderFieldInfo {
     HeaderField field;
     std::string_view name;
-    int32_t byte;
+    size_t byte;
 };
 constexpr std::array<HeaderFieldInfo, 8> kHeaderFields{{
-    {HeaderField::Palette, "palette", 1},
-    {HeaderField::Blockset, "blockset", 2},
-    {HeaderField::Tag1, "tag1", 5},
-    {HeaderField::Tag2, "tag2", 6},
-    {HeaderField::HW, "hw", 9},
-    {HeaderField::Stair1, "stair1", 10},
-    {HeaderField::Stair2, "stair2", 11},
-    {HeaderField::ST3DL, "st3dl", 12},
+    {HeaderField::Palette, "palette", kHeaderPaletteByte},
+    {HeaderField::Blockset, "blockset", kHeaderBlocksetByte},
+    {HeaderField::Tag1, "tag1", kHeaderTag1Byte},
+    {HeaderField::Tag2, "tag2", kHeaderTag2Byte},
+    {HeaderField::HW, "hw", kHeaderHWByte},
+    {HeaderField::Stair1, "stair1", kHeaderStair1Byte},
+    {HeaderField::Stair2, "stair2", kHeaderStair2Byte},
+    {HeaderField::ST3DL, "st3dl", kHeaderST3DLByte},
 }};
 
 const HeaderFieldInfo& Info(HeaderField field) {
@@ -124,14 +112,16 @@ void StoreObject(Troom& room, int32_t list, int32_t index, const ObjectEntryByte
     values[size_t(2 * index + 1)] = bytes.Type();
 }
 
-// Image offset of the first entry of object list 1-3, or of the door list as list 4: each list follows
-// the one before and its two-byte end marker.
+// Image offset of the first entry of object list 1-3, or of the door list as list 4.
 int32_t ListStart(const Troom& room, int32_t list) {
-    int32_t at = room.places.objectData + 1; // after the layout byte
-    for (int32_t l = 1; l < list; ++l) {
-        at += kObjectEntryBytes * int32_t(room.objectBytes[size_t(l - 1)].size()) + kListEndBytes;
+    return room.places.objectData + ObjectListStart(room.ObjectEntryCounts(), list);
+}
+
+// Writes `bytes` from image offset `at` on.
+template <size_t N> void WriteBytes(TsnesROM& rom, int32_t at, const std::array<uint8_t, N>& bytes) {
+    for (const uint8_t byte : bytes) {
+        rom.WriteByte(at++, byte);
     }
-    return at;
 }
 
 int32_t TablePointer(const Troom& room, SharedTable table) {
@@ -184,7 +174,7 @@ std::optional<HeaderField> HeaderFieldNamed(std::string_view name) {
 }
 
 int32_t HeaderFieldByte(HeaderField field) {
-    return Info(field).byte;
+    return int32_t(Info(field).byte);
 }
 
 EditResult SetHeaderField(Troom& room, HeaderField field, int32_t value, const TsnesROM& rom) {
@@ -214,37 +204,27 @@ EditResult SetTelepathicMessage(Troom& room, int32_t value) {
     return result;
 }
 
-// P' = (Y / 8) x 128 + X / 4. b0's top bits h carry rows out of b1; they are kept when P' still has h rows
-// to carry (P'/2 div 64 >= h), else cleared.
+// P' = (Y / 8) x 128 + X / 4, stored from the entry's previous bytes (ObjectEntryBytes::AtPosition): the
+// rows b0 carried stay carried when P' still has them to carry, else none are.
 EditResult MoveObject(Troom& room, int32_t list, int32_t index, int32_t x, int32_t y) {
-    EditResult result = FirstOf(
-        {ObjectEntryRefusal(room, list, index), OffGrid("X", x, kObjectGrid), OffGrid("Y", y, kObjectGrid)});
+    EditResult result = FirstOf({ObjectEntryRefusal(room, list, index), OffGrid("X", x, kObjectGridPixels),
+                                 OffGrid("Y", y, kObjectGridPixels)});
     if (!result.Ok()) {
         return result;
     }
-    ObjectEntryBytes bytes = room.objectBytes[size_t(list - 1)][size_t(index)];
-    const int32_t tile = ((y / kObjectGrid) * kMapRowBytes + x / 4) / 2; // P' / 2
-    const int32_t rows = tile / kCarriedRows;
-    const int32_t carry = rows >= bytes.Carry() ? bytes.Carry() : 0;
-    bytes.b0 = uint8_t((tile & ObjectEntryBytes::kColumnMask) + (carry << ObjectEntryBytes::kCarryShift));
-    bytes.b1 = uint8_t(rows - carry);
-    StoreObject(room, list, index, bytes);
+    StoreObject(room, list, index,
+                room.objectBytes[size_t(list - 1)][size_t(index)].AtPosition(ObjectPositionAt(x, y)));
     return result;
 }
 
-// b2 + 256 x b3 = 2T' + (b2 & 1): the bit the read drops is kept.
+// b2 + 256 x b3 = 2T' + (b2 & 1): the bit the read drops is kept (ObjectEntryBytes::WithType).
 EditResult SetObjectType(Troom& room, int32_t list, int32_t index, int32_t type) {
     EditResult result =
         FirstOf({ObjectEntryRefusal(room, list, index), OutOfRange("type", type, kObjectTypeMax)});
     if (!result.Ok()) {
         return result;
     }
-    ObjectEntryBytes bytes = room.objectBytes[size_t(list - 1)][size_t(index)];
-    const uint32_t stored =
-        (uint32_t(type) << ObjectEntryBytes::kTypeShift) | (bytes.b2 & ObjectEntryBytes::kTypeLowBit);
-    bytes.b2 = uint8_t(stored & 0xFF);
-    bytes.b3 = uint8_t(stored >> 8);
-    StoreObject(room, list, index, bytes);
+    StoreObject(room, list, index, room.objectBytes[size_t(list - 1)][size_t(index)].WithType(type));
     return result;
 }
 
@@ -265,12 +245,11 @@ EditResult SetDoor(Troom& room, int32_t index, int32_t direction, int32_t slot, 
     if (!result.Ok()) {
         return result;
     }
-    const uint32_t word = (uint32_t(room.doors[size_t(index)]) & kDoorKeptBits) | uint32_t(direction) |
-                          uint32_t(slot) << DoorWord::kSlotShift | uint32_t(type) << DoorWord::kTypeShift;
-    if (word == kDoorListEnd) {
+    const DoorWord word = DoorWord{uint32_t(room.doors[size_t(index)])}.With(direction, slot, type);
+    if (word.value == kDoorListEnd) {
         return {"the door word would be FF FF, which ends the door list"};
     }
-    room.doors[size_t(index)] = int32_t(word);
+    room.doors[size_t(index)] = int32_t(word.value);
     return result;
 }
 
@@ -279,17 +258,16 @@ EditResult MoveSprite(Troom& room, int32_t index, int32_t x, int32_t y) {
     EditResult result =
         FirstOf({room.places.spriteDataComplete ? "" : Incomplete("sprite data", room.places.spriteData),
                  PastList("the sprite list", index, int32_t(room.sprites.size())),
-                 OffGrid("X", x, kSpriteGrid), OffGrid("Y", y, kSpriteGrid)});
+                 OffGrid("X", x, kSpriteStepPixels), OffGrid("Y", y, kSpriteStepPixels)});
     if (!result.Ok()) {
         return result;
     }
-    SpriteEntry& sprite = room.sprites[size_t(index)];
-    const uint8_t row = uint8_t((sprite.row & SpriteEntry::kKeptMask) | y / kSpriteGrid);
-    if (row == kSpriteListEnd) {
+    const SpriteEntry moved =
+        room.sprites[size_t(index)].AtStep(x / kSpriteStepPixels, y / kSpriteStepPixels);
+    if (moved.row == kSpriteListEnd) {
         return {"the row byte would be 0xFF, which ends the sprite list"};
     }
-    sprite.row = row;
-    sprite.column = uint8_t((sprite.column & SpriteEntry::kKeptMask) | x / kSpriteGrid);
+    room.sprites[size_t(index)] = moved;
     return result;
 }
 
@@ -307,9 +285,7 @@ EditResult SetSpriteNumber(Troom& room, int32_t index, int32_t number) {
 void WriteRoomTables(const Troom& room, TsnesROM& rom) {
     const RoomTablePlaces& places = room.places;
     if (places.headerComplete) {
-        for (int32_t i = 0; i < kHeaderBytesRead; ++i) {
-            rom.WriteByte(places.header + i, room.header[size_t(i)]);
-        }
+        WriteBytes(rom, places.header, EncodeHeader(room.header));
     }
     if (places.telepathicMessageComplete) {
         rom.WriteByte(places.telepathicMessage, uint8_t(room.GetTelepathicMessage() & 0xFF));
@@ -319,25 +295,19 @@ void WriteRoomTables(const Troom& room, TsnesROM& rom) {
         for (int32_t list = 1; list <= kObjectLists; ++list) {
             int32_t at = ListStart(room, list);
             for (const ObjectEntryBytes& entry : room.objectBytes[size_t(list - 1)]) {
-                for (const uint8_t byte : {entry.b0, entry.b1, entry.b2, entry.b3}) {
-                    rom.WriteByte(at++, byte);
-                }
+                WriteBytes(rom, at, entry.Encode());
+                at += ObjectEntryBytes::kBytes;
             }
         }
         int32_t at = ListStart(room, kObjectLists + 1);
         for (const int32_t word : room.doors) {
-            rom.WriteByte(at, uint8_t(word & 0xFF));
-            rom.WriteByte(at + 1, uint8_t(word >> 8));
-            at += kDoorEntryBytes;
+            WriteBytes(rom, at, EncodeDoorWord(DoorWord{uint32_t(word)}));
+            at += kDoorWordBytes;
         }
     }
     if (places.spriteDataComplete) {
-        int32_t at = places.spriteData + kSpriteListSkip;
-        for (const SpriteEntry& sprite : room.sprites) {
-            rom.WriteByte(at, sprite.row); // stored row, column, number: reversed in the record
-            rom.WriteByte(at + 1, sprite.column);
-            rom.WriteByte(at + 2, sprite.number);
-            at += kSpriteEntryBytes;
+        for (size_t i = 0; i < room.sprites.size(); ++i) {
+            WriteBytes(rom, places.spriteData + SpriteEntryStart(int32_t(i)), room.sprites[i].Encode());
         }
     }
 }

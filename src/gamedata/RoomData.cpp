@@ -2,7 +2,6 @@
 
 #include "gamedata/LoadWarnings.h"
 #include "rom/FuzzInstrumentation.h"
-#include "rom/RomOffsets.h"
 #include "rom/SNESROM.h"
 
 #include <algorithm>
@@ -20,10 +19,8 @@ constexpr int32_t kLayoutLayerBytes = 2 * kRoomCells; // one layer of a stored l
 // The game reads a room's object and sprite data through a 16-bit index inside one LoROM bank, whose ROM
 // half is 32 KiB, so no real list is longer; a parse that gets this far has lost its terminator.
 constexpr int64_t kRoomDataLimit = 0x8000;
-constexpr int32_t kObjectEntryBytes = 4; // b0 b1 (position), b2 b3 (type)
-constexpr int32_t kDoorEntryBytes = 2;
-constexpr int32_t kSpriteEntryBytes = 3;  // row byte, column byte, sprite number
-constexpr int32_t kLayoutNumberShift = 2; // object data byte 0 holds the layout number above two low bits
+constexpr int32_t kObjectEntryBytes = ObjectEntryBytes::kBytes;
+constexpr int32_t kSpriteEntryBytes = SpriteEntry::kBytes;
 
 // Walks one room's object or sprite data, keeping the read position inside the image and inside the
 // room's own bound. Reads past the image's end are counted by the image itself. The bytes from the start
@@ -130,15 +127,12 @@ constexpr size_t kStoreChunk = 256; // entries stored at a time; a real room has
 
 // Entry `entry` of a list of whole 4-byte object entries.
 KORVU_NO_COVERAGE inline ObjectEntryBytes ObjectEntryAt(std::span<const uint8_t> entries, size_t entry) {
-    const uint8_t* from = entries.data() + entry * kObjectEntryBytes;
-    return ObjectEntryBytes{from[0], from[1], from[2], from[3]};
+    return ObjectEntryBytes::Decode(entries.data() + entry * kObjectEntryBytes);
 }
 
-// Entry `entry` of a list of whole 3-byte sprite entries s0 s1 s2, reversed: sprite number s2, column byte
-// s1, row byte s0.
+// Entry `entry` of a list of whole 3-byte sprite entries.
 KORVU_NO_COVERAGE inline SpriteEntry SpriteEntryAt(std::span<const uint8_t> entries, size_t entry) {
-    const uint8_t* from = entries.data() + entry * kSpriteEntryBytes;
-    return SpriteEntry{from[2], from[1], from[0]};
+    return SpriteEntry::Decode(entries.data() + entry * kSpriteEntryBytes);
 }
 
 // Appends P then T of each 4-byte entry to `list`, and its bytes to `bytes`.
@@ -191,19 +185,20 @@ KORVU_NO_COVERAGE void AppendSpriteEntries(std::span<const uint8_t> entries,
     }
 }
 
-// One object list: 4-byte entries until the two bytes `end0`, 0xFF at an entry's start. Appends P then T
-// of each entry, and its bytes to `bytes`. False when the parse has to stop (no terminator before the
-// image end or the bound).
-bool ReadObjectList(RoomDataCursor& cursor, uint8_t end0, std::vector<int32_t>& list,
+// Object list 1-3: 4-byte entries until the list's end marker at an entry's start. Appends P then T of
+// each entry, and its bytes to `bytes`. False when the parse has to stop (no terminator before the image
+// end or the bound).
+bool ReadObjectList(RoomDataCursor& cursor, int32_t number, std::vector<int32_t>& list,
                     std::vector<ObjectEntryBytes>& bytes, ParseProblems& problems) {
+    const uint8_t end0 = ObjectListEndLow(number);
     // The entries wholly inside the image and the bound, which are all of a real room's: counted up to
     // the end marker first, then stored together (a pointer into filler gives thousands of them).
     const std::span<const uint8_t> whole = cursor.WholeEntries(kObjectEntryBytes);
-    const size_t count = EntriesBeforeMarker(whole, kObjectEntryBytes, {end0, offsets::kListEnd});
+    const size_t count = EntriesBeforeMarker(whole, kObjectEntryBytes, {end0, kListEndHigh});
     AppendObjectEntries(whole.first(count * kObjectEntryBytes), list, bytes);
     cursor.Advance(int32_t(count * kObjectEntryBytes));
     if (count * kObjectEntryBytes < whole.size()) { // stopped at the end marker
-        cursor.Advance(2);
+        cursor.Advance(kListEndBytes);
         return true;
     }
     // The rest, entry by entry: entries that reach past the image's end, and the bound.
@@ -211,13 +206,14 @@ bool ReadObjectList(RoomDataCursor& cursor, uint8_t end0, std::vector<int32_t>& 
         const uint8_t* entry = cursor.Next(kObjectEntryBytes); // the whole entry at once when it can be
         const uint8_t b0 = entry ? entry[0] : cursor.Byte(0);
         const uint8_t b1 = entry ? entry[1] : cursor.Byte(1);
-        if (b0 == end0 && b1 == offsets::kListEnd) {
-            cursor.Advance(2);
+        if (b0 == end0 && b1 == kListEndHigh) {
+            cursor.Advance(kListEndBytes);
             return true;
         }
         const uint8_t b2 = entry ? entry[2] : cursor.Byte(2);
         const uint8_t b3 = entry ? entry[3] : cursor.Byte(3);
-        const ObjectEntryBytes stored{b0, b1, b2, b3};
+        const std::array<uint8_t, kObjectEntryBytes> read{b0, b1, b2, b3};
+        const ObjectEntryBytes stored = ObjectEntryBytes::Decode(read.data());
         list.push_back(stored.Position()); // byte offset of the top-left 8x8 tile in a 64-wide map
         list.push_back(stored.Type());
         bytes.push_back(stored);
@@ -281,11 +277,13 @@ void Troom::WriteLayout(TsnesROM& rom, int32_t offset) const {
 }
 
 void Troom::ReadHeader(const TsnesROM& rom, int32_t offset, int32_t count) {
-    const int32_t read = std::clamp(count, 0, kHeaderBytes);
+    const int32_t read = std::clamp(count, 0, kHeaderStoredBytes);
+    std::array<uint8_t, kHeaderStoredBytes> stored{};
     const std::span<const uint8_t> bytes = rom.Bytes(offset, read); // empty unless all lie inside the image
-    for (int32_t i = 0; i < kHeaderBytes; ++i) {
-        header[size_t(i)] = i >= read ? 0xFF : bytes.empty() ? rom.ReadByte(offset + i) : bytes[size_t(i)];
+    for (int32_t i = 0; i < read; ++i) {
+        stored[size_t(i)] = bytes.empty() ? rom.ReadByte(offset + i) : bytes[size_t(i)];
     }
+    header = DecodeHeader(std::span<const uint8_t>(stored).first(size_t(read)));
 }
 
 void Troom::ReadPaletteSet(const TsnesROM& rom, int32_t offset) {
@@ -294,8 +292,7 @@ void Troom::ReadPaletteSet(const TsnesROM& rom, int32_t offset) {
     }
 }
 
-// Byte 0 holds the layout number; then object lists 1 and 2 (ended by FF FF), list 3 (ended by F0 FF
-// only, so an entry starting FF FF belongs to it) and the door list of 2-byte words (ended by FF FF).
+// The object data as RoomTableCodecs.h lays it out: the layout byte, object lists 1-3 and the door list.
 ParseProblems Troom::ReadObjects(const TsnesROM& rom, int32_t offset) {
     ParseProblems problems;
     const OutOfRangeWatch watch(rom);
@@ -313,27 +310,27 @@ ParseProblems Troom::ReadObjects(const TsnesROM& rom, int32_t offset) {
 
     RoomDataCursor cursor(rom, offset);
     layoutNumber = rom.ReadByte(offset) >> kLayoutNumberShift;
-    cursor.Advance(1);
-    const bool complete = ReadObjectList(cursor, offsets::kListEnd, objects1, objectBytes[0], problems) &&
-                          ReadObjectList(cursor, offsets::kListEnd, objects2, objectBytes[1], problems) &&
-                          ReadObjectList(cursor, offsets::kThirdListEnd0, objects3, objectBytes[2], problems);
+    cursor.Advance(kLayoutByteCount);
+    const bool complete = ReadObjectList(cursor, 1, objects1, objectBytes[0], problems) &&
+                          ReadObjectList(cursor, 2, objects2, objectBytes[1], problems) &&
+                          ReadObjectList(cursor, 3, objects3, objectBytes[2], problems);
     if (complete) {
         while (cursor.CanRead(problems)) {
-            const uint8_t b0 = cursor.Byte(0);
-            const uint8_t b1 = cursor.Byte(1);
-            if (b0 == offsets::kListEnd && b1 == offsets::kListEnd) {
+            const std::array<uint8_t, kDoorWordBytes> read{cursor.Byte(0), cursor.Byte(1)};
+            const DoorWord door = DecodeDoorWord(read.data());
+            if (door.value == kDoorListEnd) {
                 break;
             }
-            doors.push_back(b0 + 256 * b1);
-            cursor.Advance(kDoorEntryBytes);
+            doors.push_back(int32_t(door.value));
+            cursor.Advance(kDoorWordBytes);
         }
     }
     problems.ranPastEnd = problems.ranPastEnd || watch.RanPastEnd();
     return problems;
 }
 
-// One byte is skipped; then entries s0 s1 s2 until one whose s0 is 0xFF. The record keeps them reversed:
-// sprite number s2, column byte s1, row byte s0.
+// The sprite data as RoomTableCodecs.h lays it out: one byte the read skips, then entries until one whose
+// row byte is the end byte.
 ParseProblems Troom::ReadSprites(const TsnesROM& rom, int32_t offset) {
     ParseProblems problems;
     const OutOfRangeWatch watch(rom);
@@ -342,10 +339,10 @@ ParseProblems Troom::ReadSprites(const TsnesROM& rom, int32_t offset) {
     sprites.reserve(kTypicalSprites);
 
     RoomDataCursor cursor(rom, offset);
-    cursor.Advance(1);
+    cursor.Advance(kSpriteKeptBytes);
     // As for object lists: the entries wholly inside the image and the bound counted, then stored at once.
     const std::span<const uint8_t> whole = cursor.WholeEntries(kSpriteEntryBytes);
-    const size_t count = EntriesBeforeMarker(whole, kSpriteEntryBytes, {offsets::kSpriteListEnd});
+    const size_t count = EntriesBeforeMarker(whole, kSpriteEntryBytes, {kSpriteListEnd});
     AppendSpriteEntries(whole.first(count * kSpriteEntryBytes), sprites);
     cursor.Advance(int32_t(count * kSpriteEntryBytes));
     const bool ended = count * kSpriteEntryBytes < whole.size(); // stopped at the end marker
@@ -353,11 +350,12 @@ ParseProblems Troom::ReadSprites(const TsnesROM& rom, int32_t offset) {
     while (!ended && cursor.CanRead(problems)) {
         const uint8_t* entry = cursor.Next(kSpriteEntryBytes);
         const uint8_t s0 = entry ? entry[0] : cursor.Byte(0);
-        if (s0 == offsets::kSpriteListEnd) {
+        if (s0 == kSpriteListEnd) {
             break;
         }
-        sprites.push_back(entry ? SpriteEntry{entry[2], entry[1], s0}
-                                : SpriteEntry{cursor.Byte(2), cursor.Byte(1), s0});
+        const std::array<uint8_t, kSpriteEntryBytes> read{s0, entry ? entry[1] : cursor.Byte(1),
+                                                          entry ? entry[2] : cursor.Byte(2)};
+        sprites.push_back(SpriteEntry::Decode(read.data()));
         cursor.Advance(kSpriteEntryBytes);
     }
     problems.ranPastEnd = problems.ranPastEnd || watch.RanPastEnd();

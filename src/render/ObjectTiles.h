@@ -4,6 +4,7 @@
 // top-left corner, so words 0-3 fill the top-left 16x16 quarter in 16x16-tile order, 4-7 the top-right,
 // 8-11 the bottom-left and 12-15 the bottom-right. A word of -1 ends the entry, 0 leaves its place empty,
 // anything else is a tile word (bit 13, set in some of them, is ignored by drawing).
+#include "gamedata/RoomGeometry.h"
 #include "render/TileBlit.h"
 
 #include <array>
@@ -42,22 +43,6 @@ constexpr int ObjectWordDx(int j) {
 }
 constexpr int ObjectWordDy(int j) {
     return 8 * ((j >> 1) & 1) + 16 * ((j >> 3) & 1);
-}
-
-// Object positions: the position counts 4-pixel columns in a 128-column row and 8-pixel rows, that is
-// position / 2 is an 8x8 cell of a 64-cell-wide grid.
-inline constexpr int32_t kObjectPositionColumns = 128;
-inline constexpr int32_t kObjectColumnPixels = 4;
-inline constexpr int32_t kObjectRowPixels = 8;
-
-// The top-left room pixel of an object.
-struct ObjectPlace {
-    int64_t x;
-    int64_t y;
-};
-constexpr ObjectPlace ObjectPlaceOf(int32_t position) {
-    return {int64_t(position % kObjectPositionColumns) * kObjectColumnPixels,
-            int64_t(position / kObjectPositionColumns) * kObjectRowPixels};
 }
 
 // Every object of an object list (position, type pairs; an odd last value is ignored), and the outline

@@ -51,7 +51,7 @@ QuadrantSet QuadrantsUnder(const std::vector<int32_t>& objects) {
     return set;
 }
 
-// Which quadrants of a row DrawLayerRow draws.
+// Which quadrants of a layer DrawLayer draws.
 enum class Quadrants { All, NotInSet, InSet };
 
 bool Wanted(const QuadrantSet& set, Quadrants which, int row, int column) {
@@ -64,20 +64,23 @@ int32_t TileAt(const WorkLayout& layout, size_t layer, int row, int column) {
     return layout[layer][size_t(where.cell)][size_t(where.quadrant)];
 }
 
-// The quadrant columns of `area` (room quadrants).
-struct ColumnRange {
+// The quadrant rows and columns `area` touches.
+struct QuadrantRange {
     int first;
     int end;
 };
-ColumnRange ColumnsOf(const RoomArea& area) {
+QuadrantRange ColumnsOf(const RoomArea& area) {
     return {area.left / kQuadrantPixels, (area.left + area.width + kQuadrantPixels - 1) / kQuadrantPixels};
+}
+QuadrantRange RowsOf(const RoomArea& area) {
+    return {area.top / kQuadrantPixels, (area.top + area.height + kQuadrantPixels - 1) / kQuadrantPixels};
 }
 
 // The layer's 16x16 tiles in quadrant row `row` (of the room) that lie in `area`; the painter's pixel
 // (0, 0) is room pixel (area.left, area.top). With Tile16Fill::Background every pixel of them is stored.
 void DrawLayerRow(TilePainter& painter, const WorkLayout& layout, size_t layer, const RoomArea& area, int row,
                   Tile16Fill fill, const QuadrantSet& set, Quadrants which) {
-    const ColumnRange columns = ColumnsOf(area);
+    const QuadrantRange columns = ColumnsOf(area);
     for (int column = columns.first; column < columns.end; ++column) {
         if (!Wanted(set, which, row, column)) {
             continue;
@@ -96,11 +99,20 @@ void DrawLayerRow(TilePainter& painter, const WorkLayout& layout, size_t layer, 
     }
 }
 
+// The layer's 16x16 tiles in `area`, those of the quadrants `which` picks out of `set`.
+void DrawLayer(TilePainter& painter, const WorkLayout& layout, size_t layer, const RoomArea& area,
+               Tile16Fill fill, const QuadrantSet& set = {}, Quadrants which = Quadrants::All) {
+    const QuadrantRange rows = RowsOf(area);
+    for (int row = rows.first; row < rows.end; ++row) {
+        DrawLayerRow(painter, layout, layer, area, row, fill, set, which);
+    }
+}
+
 // As DrawLayerRow for BG2 with the background and then for BG1 over it, but both in one pass, and BG1
 // left out in the quadrants of `set`.
 void DrawBothLayersRow(TilePainter& painter, const WorkLayout& layout, const RoomArea& area, int row,
                        const QuadrantSet& set) {
-    const ColumnRange columns = ColumnsOf(area);
+    const QuadrantRange columns = ColumnsOf(area);
     for (int column = columns.first; column < columns.end; ++column) {
         const int32_t bg2 = TileAt(layout, kWorkLayerBG2, row, column);
         const int32_t bg1 = TileAt(layout, kWorkLayerBG1, row, column);
@@ -121,43 +133,67 @@ void DrawBothLayersRow(TilePainter& painter, const WorkLayout& layout, const Roo
     }
 }
 
+// What of the base a drawing shows.
+struct BaseParts {
+    bool bg2;
+    bool bg1;
+    const std::vector<int32_t>* objects2; // null when the second list is not drawn
+};
+
+BaseParts PartsOf(uint32_t showFlags, const Troom* record) {
+    const bool bg2 = (showFlags & kShowBG2) != 0;
+    const bool objects2 = bg2 && (showFlags & kShowObjects) != 0 && record != nullptr;
+    return {bg2, (showFlags & kShowBG1) != 0, objects2 ? &record->objects2 : nullptr};
+}
+
+// The plain drawing, a layer at a time in the order they lie: BG2 (or the background), the objects of
+// the second list, BG1.
+void DrawLayerByLayer(TilePainter& painter, const RoomArea& area, const WorkLayout& layout,
+                      const BaseParts& parts, Tile16Fill fill) {
+    if (parts.bg2) {
+        // BG2 stores every pixel of the area when it has to, so the background is not stored twice.
+        DrawLayer(painter, layout, kWorkLayerBG2, area, fill);
+    } else if (fill == Tile16Fill::Background) {
+        painter.Pixels().Fill(0, 0, area.width, area.height, kBackgroundColour);
+    }
+    if (parts.objects2 != nullptr) {
+        DrawObjectList(painter, *parts.objects2, area.left, area.top);
+    }
+    if (parts.bg1) {
+        DrawLayer(painter, layout, kWorkLayerBG1, area, Tile16Fill::KeepPixels);
+    }
+}
+
+// The speed trick, for both layers over the background: row by row, BG1 straight after BG2 while the
+// row's pixels are still in the processor's cache, except in the quadrants the second list's objects may
+// draw on; there BG1 waits for the objects. What it stores is what DrawLayerByLayer stores: the objects
+// touch none of the quadrants where BG1 went early.
+void DrawBothLayersInOnePass(TilePainter& painter, const RoomArea& area, const WorkLayout& layout,
+                             const BaseParts& parts) {
+    const QuadrantSet underObjects =
+        parts.objects2 != nullptr ? QuadrantsUnder(*parts.objects2) : QuadrantSet();
+    const QuadrantRange rows = RowsOf(area);
+    for (int row = rows.first; row < rows.end; ++row) {
+        DrawBothLayersRow(painter, layout, area, row, underObjects);
+    }
+    if (parts.objects2 != nullptr) {
+        DrawObjectList(painter, *parts.objects2, area.left, area.top);
+        DrawLayer(painter, layout, kWorkLayerBG1, area, Tile16Fill::KeepPixels, underObjects,
+                  Quadrants::InSet);
+    }
+}
+
 } // namespace
 
 void DrawRoomBase(const Canvas& canvas, const RoomArea& area, const GameData& data, const RoomOnShow& room,
-                  const Troom* record, uint32_t showFlags, Tile16Fill fill) {
+                  const Troom* record, uint32_t showFlags, Tile16Fill fill, BaseDrawing drawing) {
     TilePainter painter(canvas, data, room.graphics);
-    const WorkLayout& layout = room.layout;
-    const bool bg2 = (showFlags & kShowBG2) != 0;
-    const bool bg1 = (showFlags & kShowBG1) != 0;
-    const bool objects2 = bg2 && (showFlags & kShowObjects) != 0 && record != nullptr;
-    if (!bg2 && fill == Tile16Fill::Background) {
-        painter.Pixels().Fill(0, 0, area.width, area.height, kBackgroundColour);
-    }
-    // Row by row, BG1 straight after BG2 while the row's pixels are still in the processor's cache. The
-    // objects of the second list lie between the layers: where they draw, BG1 waits for them.
-    const QuadrantSet underObjects = objects2 ? QuadrantsUnder(record->objects2) : QuadrantSet();
-    const int firstRow = area.top / kQuadrantPixels;
-    const int endRow = (area.top + area.height + kQuadrantPixels - 1) / kQuadrantPixels;
-    for (int row = firstRow; row < endRow; ++row) {
-        if (bg2 && bg1 && fill == Tile16Fill::Background) {
-            DrawBothLayersRow(painter, layout, area, row, underObjects);
-            continue;
-        }
-        if (bg2) {
-            // BG2 stores every pixel of the area when it has to, so the background is not stored twice.
-            DrawLayerRow(painter, layout, kWorkLayerBG2, area, row, fill, underObjects, Quadrants::All);
-        }
-        if (bg1) {
-            DrawLayerRow(painter, layout, kWorkLayerBG1, area, row, Tile16Fill::KeepPixels, underObjects,
-                         Quadrants::NotInSet);
-        }
-    }
-    if (objects2) {
-        DrawObjectList(painter, record->objects2, area.left, area.top);
-        for (int row = firstRow; row < endRow && bg1; ++row) {
-            DrawLayerRow(painter, layout, kWorkLayerBG1, area, row, Tile16Fill::KeepPixels, underObjects,
-                         Quadrants::InSet);
-        }
+    const BaseParts parts = PartsOf(showFlags, record);
+    if (drawing == BaseDrawing::BothLayersInOnePass && parts.bg2 && parts.bg1 &&
+        fill == Tile16Fill::Background) {
+        DrawBothLayersInOnePass(painter, area, room.layout, parts);
+    } else {
+        DrawLayerByLayer(painter, area, room.layout, parts, fill);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "render/RoomItems.h"
 
 #include "gamedata/NameTables.h"
+#include "gamedata/RoomGeometry.h"
 #include "gamedata/door.h"
 #include "render/ObjectTiles.h"
 #include "render/RoomOnShow.h"
@@ -18,14 +19,10 @@ namespace korvu {
 
 namespace {
 
-constexpr int kSpriteCellPixels = 16;        // sprite column and row bytes count 16-pixel steps
 constexpr int32_t kDistinctDoorSlots = 12;   // slots 12-15 repeat the places of slots 6-9
 constexpr int32_t kDoorDirections = 4;       // top, bottom, left, right
 constexpr QRgb kOutlineInside = 0xFFFFFFFF;  // the selection's inner ring
 constexpr QRgb kOutlineOutside = 0xFF000000; // and its outer ring, so that it reads on any floor
-constexpr int kObjectGrid = 8;               // objects move in 8-pixel steps
-constexpr int kObjectLastPlace = 504;        // the last 8-pixel place of a 512-pixel room
-constexpr int kSpriteLastPlace = 496;        // the last 16-pixel place
 constexpr int64_t kPerpendicularWeight = 2;  // a door step prefers places straight ahead
 constexpr const char* kWallNames[] = {"top wall", "bottom wall", "left wall", "right wall"};
 
@@ -116,7 +113,7 @@ QRect ItemArea(const Troom& record, const RoomItemRef& ref) {
         return DoorArea(DoorPlaceOf(record.doors[size_t(ref.index)]));
     case RoomItemKind::Sprite: {
         const SpriteEntry& sprite = record.sprites[size_t(ref.index)];
-        return QRect(SpritePlace(sprite.column, sprite.row), QSize(kSpriteCellPixels, kSpriteCellPixels));
+        return QRect(SpritePlace(sprite.column, sprite.row), QSize(kSpriteStepPixels, kSpriteStepPixels));
     }
     }
     return {};
@@ -233,11 +230,11 @@ ContentEdit ItemMovedBy(const Troom& record, const RoomItemRef& ref, QPoint delt
     const QPoint to = ItemPlace(record, ref) + delta;
     switch (ref.kind) {
     case RoomItemKind::Object:
-        return ObjectMove{ref.list, ref.index, Snapped(to.x(), kObjectGrid, kObjectLastPlace),
-                          Snapped(to.y(), kObjectGrid, kObjectLastPlace)};
+        return ObjectMove{ref.list, ref.index, Snapped(to.x(), kObjectGridPixels, kObjectLastPlace),
+                          Snapped(to.y(), kObjectGridPixels, kObjectLastPlace)};
     case RoomItemKind::Sprite:
-        return SpriteMove{ref.index, Snapped(to.x(), kSpriteCellPixels, kSpriteLastPlace),
-                          Snapped(to.y(), kSpriteCellPixels, kSpriteLastPlace)};
+        return SpriteMove{ref.index, Snapped(to.x(), kSpriteStepPixels, kSpriteLastPlace),
+                          Snapped(to.y(), kSpriteStepPixels, kSpriteLastPlace)};
     case RoomItemKind::Door: {
         const int32_t word = HasItem(record, ref) ? record.doors[size_t(ref.index)] : 0;
         const DoorPlace place = NearestDoorPlace(DoorArea(DoorPlaceOf(word)).center() + delta);
@@ -253,9 +250,9 @@ std::optional<ContentEdit> ItemStepped(const Troom& record, const RoomItemRef& r
     }
     switch (ref.kind) {
     case RoomItemKind::Object:
-        return ItemMovedBy(record, ref, QPoint(dx, dy) * kObjectGrid);
+        return ItemMovedBy(record, ref, QPoint(dx, dy) * kObjectGridPixels);
     case RoomItemKind::Sprite:
-        return ItemMovedBy(record, ref, QPoint(dx, dy) * kSpriteCellPixels);
+        return ItemMovedBy(record, ref, QPoint(dx, dy) * kSpriteStepPixels);
     case RoomItemKind::Door: {
         const int32_t word = record.doors[size_t(ref.index)];
         const std::optional<DoorPlace> place = DoorPlaceToward(DoorPlaceOf(word), dx, dy);

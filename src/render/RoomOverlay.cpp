@@ -1,5 +1,6 @@
 #include "render/RoomOverlay.h"
 
+#include "gamedata/RoomGeometry.h"
 #include "gamedata/door.h"
 #include "render/ObjectTiles.h"
 #include "render/SpriteNameText.h"
@@ -18,10 +19,7 @@ constexpr int32_t kTopWall = 0;
 constexpr int32_t kLeftWall = 2;
 constexpr int32_t kSlotsPerHalf = 6;
 
-// Sprites: the low five bits of the column and row bytes count 16-pixel steps.
-constexpr int32_t kSpriteCoordinateMask = 0x1F;
-constexpr int32_t kSpriteStepPixels = 16;
-constexpr int kSpriteNameOffset = 16; // the name starts at the frame's right side
+constexpr int kSpriteNameOffset = kSpriteStepPixels; // the name starts at the frame's right side
 
 // Door graphic g of `direction` at the door position of `slot`; graphics exist for types 0-95 only.
 void DrawDoorGraphic(TilePainter& painter, int32_t graphic, int32_t direction, int32_t slot) {
@@ -52,8 +50,8 @@ void DrawDoorList(TilePainter& painter, const std::vector<int32_t>& doors) {
 }
 
 QPoint SpritePlace(int32_t columnByte, int32_t rowByte) {
-    return {(columnByte & kSpriteCoordinateMask) * kSpriteStepPixels,
-            (rowByte & kSpriteCoordinateMask) * kSpriteStepPixels};
+    const SpritePixel pixel = SpritePixelOf(SpriteEntry{0, uint8_t(columnByte), uint8_t(rowByte)});
+    return {pixel.x, pixel.y};
 }
 
 void DrawSpriteMarker(const Canvas& canvas, int32_t spriteNumber, int32_t columnByte, int32_t rowByte) {

@@ -15,7 +15,7 @@ namespace korvu {
 
 // The doors of a room (its door words) with their graphics from the game data.
 void DrawDoorList(TilePainter& painter, const std::vector<int32_t>& doors);
-// The top-left pixel of a sprite: the low five bits of its column and row bytes count 16-pixel steps.
+// The top-left pixel of a sprite of these column and row bytes (RoomGeometry.h's SpritePixelOf).
 QPoint SpritePlace(int32_t columnByte, int32_t rowByte);
 // A 17-pixel cyan frame at (column & 31) * 16, (row & 31) * 16 and the sprite's name in red beside it.
 void DrawSpriteMarker(const Canvas& canvas, int32_t spriteNumber, int32_t columnByte, int32_t rowByte);

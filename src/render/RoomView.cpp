@@ -2,8 +2,8 @@
 
 #include "render/Canvas.h"
 #include "render/RoomBase.h"
+#include "render/RoomBaseCache.h"
 #include "render/RoomOverlay.h"
-#include "render/RoomViewCache.h"
 
 namespace korvu {
 
@@ -38,18 +38,35 @@ QImage RenderRoomView(const GameData& data, const RoomOnShow& room, const ViewOp
     return bitmap;
 }
 
+QImage RenderRoomView(const GameData& data, const RoomOnShow& room, const ViewOptions& view,
+                      RoomBaseCache& cache) {
+    QImage bitmap = RenderRoomViewWithoutGrid(data, room, view, cache);
+    DrawRoomGrid(bitmap, view.grid);
+    return bitmap;
+}
+
 QImage RenderRoomViewWithoutGrid(const GameData& data, const RoomOnShow& room, const ViewOptions& view) {
-    const uint32_t showFlags = view.showFlags;
-    // The base changes little from one redraw to the next while painting: it comes from this thread's
-    // cache, which redraws only what changed since the last redraw. Without the cache's bitmap (memory
-    // short), the whole room is drawn anew into a cleared one.
-    QImage bitmap(kRoomPixels, kRoomPixels, QImage::Format_ARGB32); // the base stores every pixel
-    if (bitmap.isNull() || !RoomViewCache::OfThisThread().DrawBase(bitmap, data, room, showFlags)) {
-        bitmap = NewBitmap(kRoomPixels, kRoomPixels); // null as well when memory is short
-        DrawRoom(bitmap, data, room, showFlags);
+    // The base stores every pixel (the background where nothing else is), so the bitmap need not be
+    // cleared first.
+    QImage bitmap(kRoomPixels, kRoomPixels, QImage::Format_ARGB32);
+    if (bitmap.isNull()) { // memory short
         return bitmap;
     }
-    DrawRoomOverlay(Canvas::Of(bitmap), data, room.graphics, &room.record, showFlags);
+    const Canvas canvas = Canvas::Of(bitmap);
+    DrawRoomBase(canvas, kWholeRoom, data, room, &room.record, view.showFlags, Tile16Fill::Background);
+    DrawRoomOverlay(canvas, data, room.graphics, &room.record, view.showFlags);
+    return bitmap;
+}
+
+QImage RenderRoomViewWithoutGrid(const GameData& data, const RoomOnShow& room, const ViewOptions& view,
+                                 RoomBaseCache& cache) {
+    // The base changes little from one redraw to the next while painting: the cache redraws only what
+    // changed since its last redraw.
+    QImage bitmap(kRoomPixels, kRoomPixels, QImage::Format_ARGB32);
+    if (bitmap.isNull() || !cache.DrawBase(bitmap, data, room, view.showFlags)) {
+        return RenderRoomViewWithoutGrid(data, room, view);
+    }
+    DrawRoomOverlay(Canvas::Of(bitmap), data, room.graphics, &room.record, view.showFlags);
     return bitmap;
 }
 

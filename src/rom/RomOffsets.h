@@ -40,7 +40,6 @@ inline constexpr int32_t kRoomLayoutSize = 0x400;      // bytes per room layout
 inline constexpr int32_t kRoomLayoutsEnd = 0x17BC00;   // first byte after the last room layout
 inline constexpr int32_t kHeaderPointerAddr = 0xB680;  // LoROM address (low, high, bank) of header pointers
 inline constexpr int32_t kHeaderBank = 0x9F;           // bank of every room header
-inline constexpr int32_t kHeaderBytesRead = 13;        // header bytes read from the ROM; byte 13 is 0xFF
 inline constexpr int32_t kPaletteSetAddr = 0xB6C9;     // LoROM address (low, high, bank) of palette sets
 inline constexpr int32_t kObjectPointerTable = 0xF8021;  // 3-byte LoROM pointer per room to object data
 inline constexpr int32_t kSpritePointerTable = 0x4DC18;  // 2-byte pointer per room to sprite data
@@ -51,10 +50,7 @@ inline constexpr int32_t kTelepathicSearchLimit = 65536;    // bytes examined at
 inline constexpr int32_t kPitsHurtLength = 0x394EC;   // 16-bit byte length C of the pits-hurt list
 inline constexpr int32_t kPitsHurtPointer = 0x394F1;  // LoROM address (low, high, bank) of the list
 
-// Object and door data terminators.
-inline constexpr uint8_t kListEnd = 0xFF;         // FF FF ends object lists 1 and 2 and the door list
-inline constexpr uint8_t kThirdListEnd0 = 0xF0;   // F0 FF ends object list 3
-inline constexpr uint8_t kSpriteListEnd = 0xFF;   // a sprite entry starting with FF ends the list
+// The rooms' header, object and sprite data: their entries and end markers are gamedata/RoomTableCodecs.h's.
 
 // --- Doors -------------------------------------------------------------------------------------
 inline constexpr int32_t kDoorTables[4] = {0x4F39, 0x4FA1, 0x5001, 0x5061};  // by wall direction 0-3

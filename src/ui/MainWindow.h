@@ -14,6 +14,7 @@
 #include "gamedata/Brush.h"
 #include "gamedata/ContentEdit.h"
 #include "gamedata/RoomContentEdits.h"
+#include "render/RoomBaseCache.h"
 #include "session/EditRecord.h"
 #include "session/ImageDocument.h"
 #include "ui/Prompter.h"
@@ -241,6 +242,7 @@ private:
     bool mouseHandlersAttached = false;
 
     DocumentSignals* documentSignals = nullptr;
+    RoomBaseCache roomBase;     // the room view's base between redraws: a stroke draws only what it changed
     QUndoStack* undo = nullptr; // the history as DocumentSignals mirrors it
 
     // The panels and the room view.

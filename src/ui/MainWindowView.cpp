@@ -186,14 +186,14 @@ void MainWindow::showRoomPicture(const QRect& changed) {
     const bool whole = changed.isNull();
     const QRect selected = tool == selectTool ? selectTool->selectionArea() : QRect();
     if (roomView->zoom() == kMinZoom || step == 0) {
-        QImage picture = RenderRoomView(shown.Data(), shown.Room(), shown.Options());
+        QImage picture = RenderRoomView(shown.Data(), shown.Room(), shown.Options(), roomBase);
         DrawSelectionOutline(picture, selected);
         whole ? roomView->setBitmap(picture) : roomView->setBitmap(picture, changed);
         roomView->setZoomedPicture({}, 0);
         return;
     }
     // Magnified, the view draws its own one-pixel grid over the picture without one.
-    QImage withoutGrid = RenderRoomViewWithoutGrid(shown.Data(), shown.Room(), shown.Options());
+    QImage withoutGrid = RenderRoomViewWithoutGrid(shown.Data(), shown.Room(), shown.Options(), roomBase);
     DrawSelectionOutline(withoutGrid, selected);
     QImage picture = withoutGrid.copy();
     DrawRoomGrid(picture, shown.Options().grid);
@@ -221,10 +221,11 @@ void MainWindow::RedrawTilePicker() {
     if (tiles < kPickerPageTiles) {
         const int column = tiles % kPickerColumns;
         const int row = tiles / kPickerColumns;
+        constexpr int place = kPickerPlacePixels;
         if (column > 0)
-            empty += QRect(column * 16, row * 16, (kPickerColumns - column) * 16, 16);
+            empty += QRect(column * place, row * place, (kPickerColumns - column) * place, place);
         const int fullRow = row + (column > 0 ? 1 : 0);
-        empty += QRect(0, fullRow * 16, kPickerWidth, kPickerHeight - fullRow * 16);
+        empty += QRect(0, fullRow * place, kPickerWidth, kPickerHeight - fullRow * place);
     }
     tilePicker->setHatched(shown.IsOpen() ? empty : QRegion());
     pickerPanel->showPageTiles(shown.IsOpen() ? PageTilesText(shown.Picker().page, tiles) : QString());

@@ -17,15 +17,18 @@ constexpr int kStrokeReach = 2 * kRoomPixels;
 // The quadrant under a pixel, brought to the room's edge when the pixel lies outside (a capture dragged
 // past the view still frames up to the edge).
 QuadrantPos ClampedQuadrant(int x, int y) {
-    const auto clamp = [](int v) { return std::clamp(v / kQuadrantPixels, 0, kQuadrantColumns - 1); };
-    return QuadrantPos{x < 0 ? 0 : clamp(x), y < 0 ? 0 : clamp(y)};
+    const QuadrantPos at = QuadrantPosOfPixel(x, y);
+    const auto clamp = [](int32_t v) { return std::clamp(v, 0, kQuadrantColumns - 1); };
+    return QuadrantPos{clamp(at.column), clamp(at.row)};
+}
+
+QRect ToQRect(const PixelRect& area) {
+    return QRect(area.left, area.top, area.width, area.height);
 }
 
 // The room-view pixels of the quadrants between two corners.
 QRect QuadrantRect(QuadrantPos a, QuadrantPos b) {
-    const QPoint topLeft(std::min(a.column, b.column), std::min(a.row, b.row));
-    const QPoint bottomRight(std::max(a.column, b.column), std::max(a.row, b.row));
-    return QRect(topLeft * kQuadrantPixels, (bottomRight + QPoint(1, 1)) * kQuadrantPixels - QPoint(1, 1));
+    return ToQRect(PixelsOf(a)) | ToQRect(PixelsOf(b));
 }
 
 } // namespace
@@ -129,7 +132,7 @@ void PaintTool::paintAt(int x, int y) {
     std::vector<QuadrantEdit> edits;
     for (const QuadrantPos& place : places) {
         // Places outside the view (a drag that left it) paint nothing.
-        if (!QuadrantPosAt(place.column * kQuadrantPixels, place.row * kQuadrantPixels))
+        if (!IsInside(place))
             continue;
         const std::vector<QuadrantEdit> placed = StampEdits(painting, shown.Options().editLayer, place);
         edits.insert(edits.end(), placed.begin(), placed.end());
@@ -195,9 +198,9 @@ void PaintTool::showPreview(int x, int y) {
     previewAt = at;
     const int columns = stampBrush ? stampBrush->columns : 1;
     const int rows = stampBrush ? stampBrush->rows : 1;
-    const QRect area(at->column * kQuadrantPixels, at->row * kQuadrantPixels, columns * kQuadrantPixels,
-                     rows * kQuadrantPixels);
-    view.setPreview(area.intersected(QRect(0, 0, kRoomPixels, kRoomPixels)), brushPicture());
+    const QRect corner = ToQRect(PixelsOf(*at));
+    const QRect area(corner.topLeft(), QSize(columns * corner.width(), rows * corner.height()));
+    view.setPreview(area.intersected(ToQRect(kWholeRoom)), brushPicture());
 }
 
 void PaintTool::hidePreview() {
@@ -207,7 +210,7 @@ void PaintTool::hidePreview() {
 
 void PaintTool::refreshPreview() {
     if (previewAt)
-        showPreview(previewAt->column * kQuadrantPixels, previewAt->row * kQuadrantPixels);
+        showPreview(PixelsOf(*previewAt).left, PixelsOf(*previewAt).top);
 }
 
 } // namespace korvu

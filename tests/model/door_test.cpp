@@ -1,4 +1,5 @@
 // Door words of a room's door list, door graphics' tile-word numbering, and where each door slot lies.
+#include "gamedata/RoomGeometry.h"
 #include "gamedata/door.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,12 @@
-// The room view's cache of its base (BG2, second object list, BG1): whatever changes between two redraws,
-// RenderRoomView must give what a fresh drawing gives, and it redraws only the quadrants that changed when
-// nothing but the work layout did. The first redraw of new inputs keeps no base; the second keeps it.
+// The room view's cache of its base (BG2, second object list, BG1), an object its owner passes to
+// RenderRoomView: whatever changes between two redraws, the picture through it must be what a fresh
+// drawing gives, and it redraws only the quadrants that changed when nothing but the work layout did. The
+// first redraw of new inputs keeps no base; the second keeps it. Also the speed tricks against their
+// plain twins.
 #include "RenderFixture.h"
+#include "render/RoomBase.h"
+#include "render/RoomBaseCache.h"
 #include "render/RoomView.h"
-#include "render/RoomViewCache.h"
 #include "render/SpriteNameText.h"
 #include "render/TileBlit.h"
 
@@ -97,8 +100,8 @@ std::unique_ptr<Scene> BusyScene(uint32_t seed) {
 }
 
 // What the room view shows: through the cache.
-QImage Rendered(const Scene& scene) {
-    return RenderRoomView(scene.data, scene.room, scene.view);
+QImage Rendered(const Scene& scene, RoomBaseCache& cache) {
+    return RenderRoomView(scene.data, scene.room, scene.view, cache);
 }
 
 // What a fresh drawing gives, without the cache.
@@ -174,39 +177,88 @@ TEST(RoomViewCache, EveryRedrawEqualsAFreshDrawingAndOnlyChangedQuadrantsAreDraw
     };
     for (const Change& change : changes) {
         const std::unique_ptr<Scene> scene = BusyScene(1);
-        Rendered(*scene);
-        Rendered(*scene); // the second redraw of the same inputs keeps the base
+        RoomBaseCache cache;
+        Rendered(*scene, cache);
+        Rendered(*scene, cache); // the second redraw of the same inputs keeps the base
         change.apply(*scene);
-        const QImage cached = Rendered(*scene);
+        const QImage cached = Rendered(*scene, cache);
         ExpectSamePicture(cached, DrawnAnew(*scene), change.what);
-        EXPECT_EQ(RoomViewCache::OfThisThread().LastDrawnQuadrants(), change.quadrantsDrawn) << change.what;
+        EXPECT_EQ(cache.LastDrawnQuadrants(), change.quadrantsDrawn) << change.what;
     }
 }
 
-TEST(RoomViewCache, ASecondSessionIsToldApartByWhatItHoldsNotWhereItLies) {
+TEST(RoomViewCache, ASecondDocumentIsToldApartByWhatItHoldsNotWhereItLies) {
     const std::unique_ptr<Scene> first = BusyScene(1);
     const std::unique_ptr<Scene> same = BusyScene(1);
     const std::unique_ptr<Scene> other = BusyScene(2);
-    Rendered(*first);
-    Rendered(*first);
-    ExpectSamePicture(Rendered(*same), DrawnAnew(*same), "an equal view");
-    EXPECT_EQ(RoomViewCache::OfThisThread().LastDrawnQuadrants(), 0);
-    ExpectSamePicture(Rendered(*other), DrawnAnew(*other), "another view");
-    EXPECT_EQ(RoomViewCache::OfThisThread().LastDrawnQuadrants(), kAllQuadrants);
+    RoomBaseCache cache;
+    Rendered(*first, cache);
+    Rendered(*first, cache);
+    ExpectSamePicture(Rendered(*same, cache), DrawnAnew(*same), "an equal view");
+    EXPECT_EQ(cache.LastDrawnQuadrants(), 0);
+    ExpectSamePicture(Rendered(*other, cache), DrawnAnew(*other), "another view");
+    EXPECT_EQ(cache.LastDrawnQuadrants(), kAllQuadrants);
 }
 
 TEST(RoomViewCache, NewInputsAreDrawnStraightAwayAndKeptAtTheSecondRedraw) {
     const std::unique_ptr<Scene> scene = BusyScene(4);
+    RoomBaseCache cache;
     for (const int drawn : {kAllQuadrants, kAllQuadrants, 0}) {
-        ExpectSamePicture(Rendered(*scene), DrawnAnew(*scene), "unchanged");
-        EXPECT_EQ(RoomViewCache::OfThisThread().LastDrawnQuadrants(), drawn);
+        ExpectSamePicture(Rendered(*scene, cache), DrawnAnew(*scene), "unchanged");
+        EXPECT_EQ(cache.LastDrawnQuadrants(), drawn);
     }
     scene->room.graphics.palette[3] ^= 0x00202020;
     scene->room.layout[1][9][1] = 3; // changed twice before the base is kept again
-    ExpectSamePicture(Rendered(*scene), DrawnAnew(*scene), "new palette");
+    ExpectSamePicture(Rendered(*scene, cache), DrawnAnew(*scene), "new palette");
     scene->room.layout[1][9][2] = 4;
-    ExpectSamePicture(Rendered(*scene), DrawnAnew(*scene), "kept after a layout change");
-    EXPECT_EQ(RoomViewCache::OfThisThread().LastDrawnQuadrants(), kAllQuadrants);
+    ExpectSamePicture(Rendered(*scene, cache), DrawnAnew(*scene), "kept after a layout change");
+    EXPECT_EQ(cache.LastDrawnQuadrants(), kAllQuadrants);
+}
+
+// Two owners (two windows, two worker threads) each keep their own base: one's redraws never show the
+// other's room, and each still redraws only what changed in its own.
+TEST(RoomViewCache, EachOwnersCacheKeepsItsOwnRoom) {
+    const std::unique_ptr<Scene> first = BusyScene(5);
+    const std::unique_ptr<Scene> second = BusyScene(6);
+    RoomBaseCache firstCache;
+    RoomBaseCache secondCache;
+    for (int redraw = 0; redraw < 2; ++redraw) {
+        Rendered(*first, firstCache);
+        Rendered(*second, secondCache);
+    }
+    first->room.layout[0][33][1] = 2;
+    second->room.layout[1][70][0] = 9;
+    ExpectSamePicture(Rendered(*first, firstCache), DrawnAnew(*first), "the first owner's room");
+    EXPECT_EQ(firstCache.LastDrawnQuadrants(), 1);
+    ExpectSamePicture(Rendered(*second, secondCache), DrawnAnew(*second), "the second owner's room");
+    EXPECT_EQ(secondCache.LastDrawnQuadrants(), 1);
+}
+
+TEST(RoomViewCache, AForgottenBaseIsDrawnAnewAndKeptAgain) {
+    const std::unique_ptr<Scene> scene = BusyScene(7);
+    RoomBaseCache cache;
+    Rendered(*scene, cache);
+    Rendered(*scene, cache);
+    cache.Forget();
+    for (const int drawn : {kAllQuadrants, kAllQuadrants, 0}) {
+        ExpectSamePicture(Rendered(*scene, cache), DrawnAnew(*scene), "after Forget");
+        EXPECT_EQ(cache.LastDrawnQuadrants(), drawn);
+    }
+}
+
+// The picture without a cache, as korvu-cli and the export draw it (the base over the background in one
+// go), is the plain drawing into a cleared bitmap, for every combination of the show flags and grids.
+TEST(RoomViewCache, APictureWithoutACacheIsTheFreshDrawing) {
+    const std::unique_ptr<Scene> scene = BusyScene(8);
+    constexpr uint32_t kEveryReadFlag = kShowSprites | kShowBG2 | kShowBG1 | kShowObjects | kShowDoors;
+    for (uint32_t flags = 0; flags <= kEveryReadFlag; ++flags) {
+        for (const GridMode grid : {GridMode::None, GridMode::Cells32, GridMode::Quadrants16}) {
+            scene->view.showFlags = flags;
+            scene->view.grid = grid;
+            ExpectSamePicture(RenderRoomView(scene->data, scene->room, scene->view), DrawnAnew(*scene),
+                              "flags " + std::to_string(flags) + ", grid " + std::to_string(int(grid)));
+        }
+    }
 }
 
 // With each tile loop: the cache draws BG2 with background where a drawing anew keeps the cleared bitmap.
@@ -217,12 +269,13 @@ TEST(RoomViewCache, AStrokeOfSingleQuadrantsKeepsThePictureRight) {
         }
         const TileKernel previous = SelectTileKernel(kernel);
         const std::unique_ptr<Scene> scene = BusyScene(3);
+        RoomBaseCache cache;
         Lcg random(7);
         for (int step = 0; step < 40; ++step) {
             const int layer = random.Below(2);
             const int cell = random.Below(kRoomCells);
             scene->room.layout[size_t(layer)][size_t(cell)][size_t(random.Below(4))] = random.Below(320);
-            ExpectSamePicture(Rendered(*scene), DrawnAnew(*scene), "step " + std::to_string(step));
+            ExpectSamePicture(Rendered(*scene, cache), DrawnAnew(*scene), "step " + std::to_string(step));
         }
         SelectTileKernel(previous);
     }
@@ -280,6 +333,26 @@ TEST(SpeedTwins, BothLayersInOnePassDrawWhatTwoSingleLayerDrawsDo) {
         }
         ExpectSamePicture(paired, twice, kernel == TileKernel::Plain ? "plain loop" : "AVX2 loop");
         SelectTileKernel(previous);
+    }
+}
+
+// The room's base with both layers in one pass stores what the plain drawing, a layer at a time, stores:
+// the whole room and areas off the 16-pixel grid, the second list's objects on or off, over old pixels.
+TEST(SpeedTwins, TheBaseWithBothLayersInOnePassIsTheBaseDrawnLayerByLayer) {
+    const std::unique_ptr<Scene> scene = BusyScene(14);
+    const uint32_t both = kShowBG1 | kShowBG2;
+    for (const uint32_t flags : {both, both | kShowObjects, kShowAll}) {
+        for (const RoomArea& area : {kWholeRoom, RoomArea{16, 0, 16, 16}, RoomArea{5, 7, 200, 90}}) {
+            QImage paired = Filled(area.width, area.height, 0x12345678);
+            QImage plain = paired;
+            DrawRoomBase(Canvas::Of(paired), area, scene->data, scene->room, &scene->room.record, flags,
+                         Tile16Fill::Background, BaseDrawing::BothLayersInOnePass);
+            DrawRoomBase(Canvas::Of(plain), area, scene->data, scene->room, &scene->room.record, flags,
+                         Tile16Fill::Background, BaseDrawing::LayerByLayer);
+            ExpectSamePicture(paired, plain,
+                              "flags " + std::to_string(flags) + ", area at " + std::to_string(area.left) +
+                                  ", " + std::to_string(area.top));
+        }
     }
 }
 

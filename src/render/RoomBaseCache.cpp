@@ -1,4 +1,4 @@
-#include "render/RoomViewCache.h"
+#include "render/RoomBaseCache.h"
 
 #include "gamedata/RoomGeometry.h"
 #include "render/RoomBase.h"
@@ -31,12 +31,16 @@ bool DrawsObjects2(uint32_t showFlags) {
 
 } // namespace
 
-RoomViewCache& RoomViewCache::OfThisThread() {
-    thread_local RoomViewCache cache;
-    return cache;
+void RoomBaseCache::Forget() {
+    valid = false;
+    kept = false;
+    inputs = Inputs{};
+    layout = {};
+    pixels = std::vector<uint32_t>(); // the memory too, not only the size
+    lastDrawn = 0;
 }
 
-bool RoomViewCache::SameInputs(const Inputs& inputs, const GameData& data, const RoomOnShow& room,
+bool RoomBaseCache::SameInputs(const Inputs& inputs, const GameData& data, const RoomOnShow& room,
                                uint32_t showFlags) {
     // Cheapest first: a room or palette change is seen after a few comparisons.
     const bool objects2 = DrawsObjects2(showFlags);
@@ -60,7 +64,7 @@ bool RoomViewCache::SameInputs(const Inputs& inputs, const GameData& data, const
     return SameBytes(std::span<const Ttile16x16>(data.tiles16), std::span<const Ttile16x16>(inputs.tiles16));
 }
 
-void RoomViewCache::Capture(Inputs& inputs, const GameData& data, const RoomOnShow& room,
+void RoomBaseCache::Capture(Inputs& inputs, const GameData& data, const RoomOnShow& room,
                             uint32_t showFlags) {
     inputs.bg2 = (showFlags & kShowBG2) != 0;
     inputs.bg1 = (showFlags & kShowBG1) != 0;
@@ -80,14 +84,14 @@ void RoomViewCache::Capture(Inputs& inputs, const GameData& data, const RoomOnSh
     }
 }
 
-void RoomViewCache::DrawWhole(const GameData& data, const RoomOnShow& room, uint32_t showFlags) {
+void RoomBaseCache::DrawWhole(const GameData& data, const RoomOnShow& room, uint32_t showFlags) {
     pixels.resize(size_t(kRoomPixels) * kRoomPixels); // every pixel is drawn
     const Canvas canvas{pixels.data(), kRoomPixels, kRoomPixels, kRoomPixels};
     DrawRoomBase(canvas, kWholeRoom, data, room, &room.record, showFlags, Tile16Fill::Background);
     lastDrawn = kQuadrantCount;
 }
 
-void RoomViewCache::DrawQuadrant(int column, int row, const GameData& data, const RoomOnShow& room,
+void RoomBaseCache::DrawQuadrant(int column, int row, const GameData& data, const RoomOnShow& room,
                                  uint32_t showFlags) {
     const PixelRect place = PixelsOf(QuadrantPos{column, row});
     const RoomArea area{place.left, place.top, place.width, place.height};
@@ -96,7 +100,7 @@ void RoomViewCache::DrawQuadrant(int column, int row, const GameData& data, cons
     DrawRoomBase(canvas, area, data, room, &room.record, showFlags, Tile16Fill::Background);
 }
 
-bool RoomViewCache::DrawBase(QImage& bitmap, const GameData& data, const RoomOnShow& room,
+bool RoomBaseCache::DrawBase(QImage& bitmap, const GameData& data, const RoomOnShow& room,
                              uint32_t showFlags) {
     const Canvas canvas = Canvas::Of(bitmap);
     if (canvas.width != kRoomPixels || canvas.height != kRoomPixels) {
@@ -121,7 +125,7 @@ bool RoomViewCache::DrawBase(QImage& bitmap, const GameData& data, const RoomOnS
     return true;
 }
 
-void RoomViewCache::Update(const GameData& data, const RoomOnShow& room, uint32_t showFlags) {
+void RoomBaseCache::Update(const GameData& data, const RoomOnShow& room, uint32_t showFlags) {
     // Quadrants where either layer changed, as (column, row) in 16x16 steps.
     std::array<uint16_t, kMostQuadrantsOneByOne> changed;
     int count = 0;
@@ -151,7 +155,7 @@ void RoomViewCache::Update(const GameData& data, const RoomOnShow& room, uint32_
     lastDrawn = count;
 }
 
-void RoomViewCache::CopyTo(const Canvas& canvas) const {
+void RoomBaseCache::CopyTo(const Canvas& canvas) const {
     if (canvas.stride == kRoomPixels) {
         std::memcpy(canvas.pixels, pixels.data(), pixels.size() * sizeof(uint32_t));
         return;

@@ -1,18 +1,22 @@
 #pragma once
 // The base of the room view (BG2, the objects of the second list, BG1; see RoomBase.h) as the last
-// redraw on this thread drew it, so that a redraw while painting draws only the quadrants that changed.
-// A redraw after any other change draws the base straight into the picture and keeps nothing but what it
-// was drawn from: stepping through rooms would gain nothing from a copy of each. The second redraw of the
-// same inputs, the first stroke of painting, draws the kept base.
+// redraw through this cache drew it, so that a redraw while painting draws only the quadrants that
+// changed. Whoever draws the same room again and again (the editor's room view) owns one and passes it to
+// RenderRoomView; a picture drawn once (a file, the export) needs none. A redraw after any other change
+// draws the base straight into the picture and keeps nothing but what it was drawn from: stepping through
+// rooms would gain nothing from a copy of each. The second redraw of the same inputs, the first stroke of
+// painting, draws the kept base.
 //
 // The cache keeps a copy of everything the base is drawn from: the work layout, the 16x16 tile table and
 // the palette, the decoded tiles of the sheets in the eight slots, the second object list and
 // which of the three show flags are set. Each Update compares them with the session's: when only quadrants
 // of the work layout differ, those quadrants are drawn again; when anything else differs, the whole base
 // is. So the picture is always the one a fresh drawing would give, whatever changed the model and however
-// (a load, a palette composed for another room, a test writing a tile), and whichever session it is.
+// (a load, a palette composed for another room, a test writing a tile), and whichever document it is: an
+// owner never has to tell it what changed. The plain twin of every picture through it is the same picture
+// drawn anew (RenderRoomView without a cache), and the tests hold the two to each other.
 //
-// One cache per thread, so the export's worker threads each keep their own.
+// Not shared between threads: one cache per drawing thread.
 #include "gamedata/GameData.h"
 #include "render/Canvas.h"
 #include "render/RoomOnShow.h"
@@ -25,9 +29,11 @@
 
 namespace korvu {
 
-class RoomViewCache {
+class RoomBaseCache {
 public:
-    static RoomViewCache& OfThisThread();
+    RoomBaseCache() = default;
+    RoomBaseCache(const RoomBaseCache&) = delete; // a copy of half a megabyte is never what is meant
+    RoomBaseCache& operator=(const RoomBaseCache&) = delete;
 
     // Stores the room's base into every pixel of `bitmap`, a 512x512 bitmap of a 32-bit format; false, with
     // nothing stored, for any other. `showFlags` as DrawRoom takes them.
@@ -35,6 +41,9 @@ public:
 
     // How many quadrants the last DrawBase drew (1024 when it drew the whole base). For tests.
     int LastDrawnQuadrants() const { return lastDrawn; }
+    // Lets go of the kept base and its inputs (memory, for an owner that stops drawing for a while); the
+    // next DrawBase draws anew.
+    void Forget();
 
 private:
     // The inputs of the base other than the work layout, as the last full drawing saw them.
