@@ -217,14 +217,11 @@ Applied ImageDocument::Apply(const DocumentEdit& edit) {
     if (!IsOpen()) {
         return Applied{"no ROM image is open", std::nullopt, {}};
     }
-    Applied applied;
-    if (const auto* layout = std::get_if<LayoutEdit>(&edit)) {
-        applied = ApplyLayout(*layout);
-    } else if (const auto* content = std::get_if<RoomContentEdit>(&edit)) {
-        applied = ApplyContent(*content);
-    } else {
-        applied = ApplyImageBytes(std::get<ImageBytesEdit>(edit));
-    }
+    const auto* layout = std::get_if<LayoutEdit>(&edit);
+    const auto* content = std::get_if<RoomContentEdit>(&edit);
+    Applied applied = layout != nullptr    ? ApplyLayout(*layout)
+                      : content != nullptr ? ApplyContent(*content)
+                                           : ApplyImageBytes(std::get<ImageBytesEdit>(edit));
     if (!applied.changed.Empty()) {
         Tell(applied.changed);
     }
@@ -255,18 +252,17 @@ Applied ImageDocument::ApplyLayout(const LayoutEdit& edit) {
             slot = quadrant.tile;
         }
     }
-    Applied applied;
     if (undo.quadrants.empty()) {
         if (newDraft) {
             layoutDrafts.erase(draft);
         }
-        return applied;
+        return {};
     }
     std::reverse(undo.quadrants.begin(), undo.quadrants.end());
     DropDraftIfSaved(edit.room);
-    applied.changed.Add(edit.room, kLayoutPart, stored);
-    applied.undo = std::move(undo);
-    return applied;
+    ChangeSet changed;
+    changed.Add(edit.room, kLayoutPart, stored);
+    return Applied{{}, DocumentEdit{std::move(undo)}, std::move(changed)};
 }
 
 std::vector<int32_t> ImageDocument::RoomsSharingEdit(int32_t room, const ContentEdit& edit) const {
@@ -289,15 +285,15 @@ Applied ImageDocument::ApplyContent(const RoomContentEdit& edit) {
     if (!made.Ok()) {
         return Applied{made.refusal, std::nullopt, {}};
     }
-    Applied applied;
     if (SameContents(edited, record)) {
-        return applied; // already so: nothing to undo
+        return {}; // already so: nothing to undo
     }
     const uint32_t parts = PartsOf(edit.edit);
     recordDrafts[edit.room] = std::move(edited);
     roomsEditedDirectly.insert(edit.room);
     DropDraftIfSaved(edit.room);
-    applied.changed.Add(edit.room, parts);
+    ChangeSet changed;
+    changed.Add(edit.room, parts);
     // A shared table changes for every room that points at it, as the saved image will show it.
     for (const int32_t other : RoomsSharingEdit(edit.room, edit.edit)) {
         Troom shared = RecordOf(other);
@@ -305,11 +301,10 @@ Applied ImageDocument::ApplyContent(const RoomContentEdit& edit) {
             !SameContents(shared, RecordOf(other))) {
             recordDrafts[other] = std::move(shared);
             DropDraftIfSaved(other);
-            applied.changed.Add(other, parts);
+            changed.Add(other, parts);
         }
     }
-    applied.undo = RoomContentEdit{edit.room, undo};
-    return applied;
+    return Applied{{}, DocumentEdit{RoomContentEdit{edit.room, undo}}, std::move(changed)};
 }
 
 Applied ImageDocument::ApplyImageBytes(const ImageBytesEdit& edit) {
@@ -348,11 +343,10 @@ Applied ImageDocument::ApplyImageBytes(const ImageBytesEdit& edit) {
     for (const int32_t room : RoomsWithEdits()) {
         DropDraftIfSaved(room);
     }
-    Applied applied;
-    applied.undo = ImageBytesEdit{std::move(before)};
-    applied.changed.imageReplaced = true;
     replacedWarnings = std::move(loaded.warnings);
-    return applied;
+    ChangeSet changed;
+    changed.imageReplaced = true;
+    return Applied{{}, DocumentEdit{ImageBytesEdit{std::move(before)}}, std::move(changed)};
 }
 
 PatchResult ImageDocument::ApplyPatch(std::span<const uint8_t> patch, const std::string& patchName) {
