@@ -1,7 +1,8 @@
 // Writers of one file at the same time: two processes replacing it together both succeed (neither's
 // temporary file is taken away by the other's clean-up), two processes each changing one byte of it both
 // keep their change, the file's lock survives the rename and makes a writer wait or say the file is busy,
-// and a write back stops when the file is no longer what the writer read.
+// and a write back stops when the file is no longer what the writer read. The backups a write back keeps:
+// never through a link under a backup's name, and NAME.bak only from an image.
 #include "ScratchFiles.h"
 #include "rom/AtomicFile.h"
 #include "rom/FileLock.h"
