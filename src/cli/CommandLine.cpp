@@ -2,16 +2,39 @@
 
 #include "cli/CliExit.h"
 #include "cli/Console.h"
+#include "rom/AtomicFile.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 #include <limits>
+#include <sys/stat.h>
 
 namespace korvu::cli {
 
 namespace {
 
 const QString kHelpOption = QStringLiteral("help");
+const QString kOutputOption = QStringLiteral("output");
+const QString kStandardOutput = QStringLiteral("-");
+
+// Whether writing `output` would replace `input`: the same file (device and inode, also through links
+// and hard links), or, where either is missing, the same path once links are followed.
+bool SameFile(const QString& output, const QString& input) {
+    const QByteArray out = QFile::encodeName(output);
+    const QByteArray in = QFile::encodeName(input);
+    struct stat outInfo {};
+    struct stat inInfo {};
+    if (::stat(out.constData(), &outInfo) == 0 && ::stat(in.constData(), &inInfo) == 0)
+        return outInfo.st_dev == inInfo.st_dev && outInfo.st_ino == inInfo.st_ino;
+    const auto target = [](const QByteArray& path) {
+        return QDir::cleanPath(
+            QFileInfo(QFile::decodeName(WriteTargetOf(path.toStdString()).c_str())).absoluteFilePath());
+    };
+    return target(out) == target(in);
+}
 
 } // namespace
 
@@ -77,6 +100,19 @@ bool CommandLine::Parse(const QStringList& arguments, int& status) {
         return false;
     }
     positionals = given;
+    // An output that is one of the inputs would be replaced before or while the input is read: refused
+    // before anything is read or written. (Standard output is no file of the command's.)
+    if (Has(kOutputOption) && parser.isSet(kOutputOption) && parser.value(kOutputOption) != kStandardOutput) {
+        const QString output = parser.value(kOutputOption);
+        for (qsizetype i = 0; i < positionals.size(); ++i) {
+            if (SameFile(output, positionals[i])) {
+                status = UsageError(QStringLiteral("-o %1 is the same file as %2 (%3): the output would "
+                                                   "destroy it; write to another file")
+                                        .arg(output, positionalNames[i], positionals[i]));
+                return false;
+            }
+        }
+    }
     return true;
 }
 

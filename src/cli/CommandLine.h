@@ -26,7 +26,8 @@ public:
     void AddPositional(const QString& name, const QString& description);
 
     // Parses the arguments after the subcommand's name. False when the line is a usage error (already
-    // reported) or a help request (already answered); `status` is then the exit status.
+    // reported) or a help request (already answered); `status` is then the exit status. The positional
+    // arguments are the command's inputs: -o naming the same file as one of them is a usage error.
     bool Parse(const QStringList& arguments, int& status);
 
     bool IsSet(const QString& name) const { return Has(name) && parser.isSet(name); }

@@ -98,12 +98,14 @@ int RunDiff(const QStringList& arguments) {
     line.AddOption(option::Output(QStringLiteral("DIR"),
                                   QStringLiteral("Also write DIR/room-NNN.png for each differing room: A's "
                                                  "room view and B's side by side, the differing quadrants "
-                                                 "outlined (BG1 magenta, BG2 yellow).")));
+                                                 "outlined (BG1 magenta, BG2 yellow). Not -: a folder "
+                                                 "cannot go to standard output.")));
     int status = kExitOk;
     if (!line.Parse(arguments, status))
         return status;
     RoomOptions options;
-    if (!ReadRoomOptions(line, false, options))
+    if (!ReadRoomOptions(line, false, options) ||
+        !RefuseStdoutOutput(line, QStringLiteral("a folder of PNG files")))
         return kExitUsage;
     ImageDocument documentA, documentB;
     DocumentView a(documentA), b(documentB);

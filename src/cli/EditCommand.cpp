@@ -53,7 +53,8 @@ std::unique_ptr<CommandLine> EditLine(bool wholeRun) {
     AddPaintOptions(line);
     AddContentEditOptions(line);
     line.AddOption(option::Output(QStringLiteral("OUT"),
-                                  QStringLiteral("Write the image here and leave ROM untouched.")));
+                                  QStringLiteral("Write the image here and leave ROM untouched (a file: not "
+                                                 "-, use patch create for a stream of the changes).")));
     line.AddOption(option::Backup());
     line.AddOption(option::Force());
     return made;
@@ -105,7 +106,7 @@ int RunEdit(const QStringList& arguments) {
     const bool toOtherFile = line.IsSet(output);
     InPlaceOptions inPlace;
     if (!ReadInPlaceOptions(line, toOtherFile, inPlace) ||
-        !RefuseStdoutOutput(line, QStringLiteral("an image")))
+        !RefuseStdoutOutput(line, QStringLiteral("an image file")))
         return kExitUsage;
     const std::optional<std::vector<QStringList>> groups = RoomGroups(line);
     if (!groups)
@@ -137,8 +138,8 @@ int RunEdit(const QStringList& arguments) {
     SaveOptions saving{.keepBackups = inPlace.backup};
     for (const RoomOptions& room : rooms)
         saving.packAlso.push_back(room.room);
-    const SaveResult saved = toOtherFile ? document.SaveCopy(line.Value(output).toStdString(), saving)
-                                         : document.Save(saving);
+    const SaveResult saved =
+        toOtherFile ? document.SaveCopy(line.Value(output).toStdString(), saving) : document.Save(saving);
     for (size_t i = 0; i < saved.outOfSpace.size(); ++i)
         WriteErr(kOutOfSpace + u'\n');
     if (!saved.written) {

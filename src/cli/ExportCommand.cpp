@@ -14,8 +14,9 @@ int RunExport(const QStringList& arguments) {
         .description = QStringLiteral("Draws every room 0-142 as the room view shows it and writes "
                                       "DIR/room-000.png ... DIR/room-142.png (DIR is created when missing)."),
         .options = {option::EntranceBlockset(), option::Show(), option::Grid()},
-        .output =
-            option::Output(QStringLiteral("DIR"), QStringLiteral("The folder to write the PNG files to.")),
+        .output = option::Output(QStringLiteral("DIR"),
+                                 QStringLiteral("The folder to write the PNG files to (not -: a "
+                                                "folder cannot go to standard output).")),
         .notForStdout = QStringLiteral("a folder of PNG files"),
     };
     return RunDrawingCommand(

@@ -3,6 +3,10 @@
 #include "cli/CliSession.h"
 #include "cli/Console.h"
 
+#include <QFile>
+
+#include <sys/stat.h>
+
 namespace korvu::cli {
 
 namespace option {
@@ -15,7 +19,9 @@ QCommandLineOption Backup() {
 QCommandLineOption Force() {
     return {
         QStringLiteral("force"),
-        QStringLiteral("Write into ROM even when it loaded with warnings (parts of it could not be read).")};
+        QStringLiteral("Write into ROM even when it loaded with warnings (parts of it could not be read), "
+                       "when the patched image would (patch apply), or when ROM is read-only (its owner may "
+                       "not write it).")};
 }
 } // namespace option
 
@@ -39,7 +45,22 @@ QString LoadedWithWarnings(const QString& path, size_t count) {
         .arg(count == 1 ? QString() : QStringLiteral("s"));
 }
 
+QString ReadOnlyFile(const QString& path, unsigned mode) {
+    return QStringLiteral("%1 is read-only (mode %2: its owner may not write it). Not written into it "
+                          "without --force (-o writes the result to another file).")
+        .arg(path, QStringLiteral("%1").arg(mode, 4, 8, QLatin1Char('0')));
+}
+
 bool OpenInPlace(DocumentView& view, const QString& path, const InPlaceOptions& options) {
+    // As editors do, a file whose owner has taken away their own write bit is kept from writes unless
+    // asked for; root could write it anyway, and would without this. Checked before the lock is taken
+    // or the file read.
+    struct stat info {};
+    if (!options.force && ::stat(QFile::encodeName(path).constData(), &info) == 0 && S_ISREG(info.st_mode) &&
+        (info.st_mode & S_IWUSR) == 0) {
+        Complain(ReadOnlyFile(path, info.st_mode & 07777));
+        return false;
+    }
     if (!OpenImage(view, path, OpenMode::Locked))
         return false;
     if (view.Document().LoadWarningCount() > 0 && !options.force) {

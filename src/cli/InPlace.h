@@ -2,8 +2,9 @@
 // korvu-cli writing back into the ROM it was given (`edit` without -o, and so `patch apply`): the file is
 // locked before it is read and stays locked until the new image is in place, so two runs on one file take
 // turns and the second works on the first one's result (rom/FileLock.h); --backup keeps NAME.bak and
-// NAME.prev.bak as the editor does (rom/InPlaceWrite.h); an image that loaded with warnings is written
-// into only with --force. Writing to another file (-o) needs none of this.
+// NAME.prev.bak as the editor does (rom/InPlaceWrite.h); an image that loaded with warnings, or a file
+// its owner may not write (mode 0444), is written into only with --force. Writing to another file (-o) needs
+// none of this.
 #include "cli/CommandLine.h"
 #include "view/DocumentView.h"
 
@@ -25,10 +26,13 @@ struct InPlaceOptions {
 bool ReadInPlaceOptions(CommandLine& line, bool toOtherFile, InPlaceOptions& options);
 
 // Opens ROM to write back into it: under its lock, the load's warnings on stderr as OpenImage prints
-// them, and an image that loaded with warnings refused without --force. False after printing why.
+// them, and an image that loaded with warnings, or a file without its owner's write bit, refused without
+// --force. False after printing why.
 bool OpenInPlace(DocumentView& view, const QString& path, const InPlaceOptions& options);
 
 // The refusal of an image that loaded with `count` warnings (one line).
 QString LoadedWithWarnings(const QString& path, size_t count);
+// The refusal of a file without its owner's write bit (`mode`, the permission bits) (one line).
+QString ReadOnlyFile(const QString& path, unsigned mode);
 
 } // namespace korvu::cli

@@ -12,7 +12,8 @@ int RunMakeDemo(const QStringList& arguments) {
     CommandLine line(
         QStringLiteral("make-demo OUT [--copier-header]"),
         QStringLiteral("Writes the built-in demo image (2 MiB, the same bytes on every run) to OUT."));
-    line.AddPositional(QStringLiteral("OUT"), QStringLiteral("The image file to write."));
+    line.AddPositional(QStringLiteral("OUT"),
+                       QStringLiteral("The image file to write; - writes the image to standard output."));
     const QString copierHeader = QStringLiteral("copier-header");
     line.AddOption(
         QCommandLineOption(copierHeader, QStringLiteral("Put a 512-byte copier header in front.")));
@@ -23,6 +24,14 @@ int RunMakeDemo(const QStringList& arguments) {
     const std::vector<uint8_t> image = MakeDemoImage(line.IsSet(copierHeader), &error);
     if (image.empty()) {
         Complain(QStringLiteral("the demo image cannot be written: ") + QString::fromStdString(error));
+        return kExitFailure;
+    }
+    if (line.Positional() == QStringLiteral("-")) {
+        QString reason;
+        if (WriteOutBytes(QByteArray(reinterpret_cast<const char*>(image.data()), qsizetype(image.size())),
+                          reason))
+            return kExitOk;
+        Complain(QStringLiteral("standard output: ") + reason);
         return kExitFailure;
     }
     QSaveFile file(line.Positional());

@@ -24,6 +24,19 @@ QString FromStd(const std::string& text) {
     return QString::fromStdString(text);
 }
 
+QByteArray AsBytes(std::span<const uint8_t> bytes) {
+    return QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
+}
+
+// The bytes on standard output (-o -). False after reporting why not.
+bool WriteToStdout(std::span<const uint8_t> bytes) {
+    QString reason;
+    if (WriteOutBytes(AsBytes(bytes), reason))
+        return true;
+    Complain(QStringLiteral("standard output: ") + reason);
+    return false;
+}
+
 // The format --format names, else the one PATCH's extension names. Nullopt after a usage error.
 std::optional<PatchFormat> ChosenFormat(CommandLine& line, const QString& patchPath) {
     if (line.IsSet(kFormat)) {
@@ -35,12 +48,26 @@ std::optional<PatchFormat> ChosenFormat(CommandLine& line, const QString& patchP
         line.UsageError(QStringLiteral("--format takes ips or bps, not '%1'").arg(line.Value(kFormat)));
         return std::nullopt;
     }
+    if (OutputIsStdout(line)) {
+        line.UsageError(QStringLiteral("-o - (standard output) has no extension to tell the format by: give "
+                                       "--format ips|bps"));
+        return std::nullopt;
+    }
     const std::optional<PatchFormat> format = PatchFormatOfName(patchPath.toStdString());
     if (!format)
         line.UsageError(QStringLiteral("cannot tell the format from '%1': name it .ips or .bps, or give "
                                        "--format ips|bps")
                             .arg(patchPath));
     return format;
+}
+
+// The refusal of an in-place apply whose result loads with warnings: the count and the first.
+QString PatchedWithWarnings(const QString& romPath, const QString& patchPath,
+                            const std::vector<std::string>& warnings) {
+    return QStringLiteral("%1 patched with %2 would load with %3 warning%4 (the first: %5). Not written "
+                          "into it without --force (-o writes the result to another file).")
+        .arg(romPath, patchPath, QString::number(warnings.size()),
+             warnings.size() == 1 ? QString() : QStringLiteral("s"), FromStd(warnings.front()));
 }
 
 int RunCreate(const QStringList& arguments) {
@@ -50,7 +77,9 @@ int RunCreate(const QStringList& arguments) {
                          kHeaderRule);
     line.AddPositional(QStringLiteral("ORIGINAL"), QStringLiteral("The image the patch starts from."));
     line.AddPositional(QStringLiteral("MODIFIED"), QStringLiteral("The image the patch makes of it."));
-    line.AddOption(option::Output(QStringLiteral("PATCH"), QStringLiteral("The patch file to write.")));
+    line.AddOption(option::Output(QStringLiteral("PATCH"),
+                                  QStringLiteral("The patch file to write; - writes the patch to standard "
+                                                 "output (--format then says which).")));
     line.AddOption(QCommandLineOption(kFormat, QStringLiteral("ips or bps."), QStringLiteral("FORMAT")));
     int status = kExitOk;
     if (!line.Parse(arguments, status))
@@ -78,9 +107,13 @@ int RunCreate(const QStringList& arguments) {
     const auto behindHeader = [](const TsnesROM& image) {
         return std::span<const uint8_t>(image.data).subspan(size_t(image.headerOffset));
     };
+    const bool toStdout = OutputIsStdout(line);
     if (std::ranges::equal(behindHeader(*images[0]), behindHeader(*images[1])))
         Complain(QStringLiteral("%1 and %2 hold the same image: %3 changes nothing")
-                     .arg(line.Positional(0), line.Positional(1), patchPath));
+                     .arg(line.Positional(0), line.Positional(1),
+                          toStdout ? QStringLiteral("the patch") : patchPath));
+    if (toStdout)
+        return WriteToStdout(built.patch) ? kExitOk : kExitFailure;
     std::string error;
     if (!AtomicWriteFile(patchPath.toStdString(), built.patch, &error)) {
         Complain(FromStd(error));
@@ -100,7 +133,8 @@ int RunApply(const QStringList& arguments) {
     line.AddPositional(QStringLiteral("ROM"), QStringLiteral("The image to patch."));
     line.AddPositional(QStringLiteral("PATCH"), QStringLiteral("The .ips or .bps patch."));
     line.AddOption(option::Output(QStringLiteral("OUT"),
-                                  QStringLiteral("Write the patched image here and leave ROM untouched.")));
+                                  QStringLiteral("Write the patched image here and leave ROM untouched; - "
+                                                 "writes it to standard output.")));
     line.AddOption(option::Backup());
     line.AddOption(option::Force());
     int status = kExitOk;
@@ -123,11 +157,23 @@ int RunApply(const QStringList& arguments) {
         Complain(FromStd(error));
         return kExitFailure;
     }
-    const QString outPath = toOtherFile ? line.Value(kOutput) : romPath;
-    // The patched image is loaded as Open loads a file before a byte of it is written.
-    if (!ReportLoad(document.ApplyPatch(patch, patchPath.toStdString()).load, outPath))
+    const bool toStdout = OutputIsStdout(line);
+    const QString outPath = toStdout      ? QStringLiteral("standard output")
+                            : toOtherFile ? line.Value(kOutput)
+                                          : romPath;
+    // The patched image is loaded as Open loads a file before a byte of it is written. Written back into
+    // ROM, a result that loads with warnings needs --force, as the image itself would for `edit`: the
+    // next in-place run would refuse it.
+    const LoadResult loaded = document.ApplyPatch(patch, patchPath.toStdString()).load;
+    if (loaded.ok && !toOtherFile && !loaded.warnings.empty() && !inPlace.force) {
+        Complain(PatchedWithWarnings(romPath, patchPath, loaded.warnings));
+        return kExitFailure;
+    }
+    if (!ReportLoad(loaded, outPath))
         return kExitFailure;
     // The image's bytes as patched: no packing of the work layout, which could renumber definitions.
+    if (toStdout)
+        return WriteToStdout(document.Image()->data) ? kExitOk : kExitFailure;
     bool written = false;
     if (toOtherFile) {
         const SaveResult saved = document.SaveCopy(outPath.toStdString(), {.packWorkLayout = false});
@@ -154,7 +200,8 @@ QString PatchHelp() {
                                         "--help' show each action's options."));
     both.AddOption(option::Output(QStringLiteral("PATCH|OUT"),
                                   QStringLiteral("create: the patch file to write; apply: write the patched "
-                                                 "image here and leave ROM untouched.")));
+                                                 "image here and leave ROM untouched. - writes either to "
+                                                 "standard output (create: with --format).")));
     both.AddOption(
         QCommandLineOption(kFormat, QStringLiteral("create: ips or bps."), QStringLiteral("FORMAT")));
     both.AddOption(option::Backup());

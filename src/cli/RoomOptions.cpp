@@ -123,9 +123,17 @@ QString SetFieldNames() {
 
 // Reads every content-edit option in the order given. False after a usage error (reported).
 bool ReadContentEdits(CommandLine& line, std::vector<ContentEditOption>& edits) {
-    // The n-th time an option appears takes its n-th value.
-    QHash<QString, qsizetype> taken;
-    const auto valueOf = [&](const QString& name) { return line.Values(name)[taken[name]++]; };
+    // The n-th time an option appears takes its n-th value. Each option's values are fetched once and
+    // read through a const list: indexing a fresh copy of them each time copied them all, and 10,000
+    // options took seconds.
+    QHash<QString, std::pair<QStringList, qsizetype>> given; // each option's values and how many are taken
+    const auto valueOf = [&](const QString& name) -> QString {
+        auto found = given.find(name);
+        if (found == given.end())
+            found = given.insert(name, {line.Values(name), 0});
+        const QStringList& values = found->first;
+        return values.at(found->second++);
+    };
     for (const QString& name : line.NamesInOrder()) {
         if (name == kSet) {
             const QString text = valueOf(name);
@@ -317,7 +325,8 @@ bool OutputIsStdout(const CommandLine& line) {
 bool RefuseStdoutOutput(const CommandLine& line, const QString& what) {
     if (!OutputIsStdout(line))
         return true;
-    line.UsageError(QStringLiteral("-o - (standard output) is for one PNG; %1 writes %2: give a path")
+    line.UsageError(QStringLiteral("-o - (standard output) takes what is written as one stream (a PNG, a "
+                                   "patch, an image); %1 writes %2: give a path")
                         .arg(line.Usage().section(u' ', 0, 0), what));
     return false;
 }

@@ -80,9 +80,10 @@ std::optional<PaintOption> ParsePaintCell(const QString& text);
 // usage error (reported, naming the option); false then.
 bool CheckPaintTiles(const CommandLine& line, const RoomOptions& options, int32_t tileCount);
 
-// `-o -`: the one PNG goes to standard output.
+// `-o -`: what the command writes as one stream (a PNG, a patch, an image) goes to standard output.
 bool OutputIsStdout(const CommandLine& line);
-// For the commands that write an image or a folder: `-o -` is a usage error (reported); false then.
+// For the commands whose output is a folder or a file written in place (export, diff -o, edit): `-o -` is
+// a usage error (reported); false then.
 bool RefuseStdoutOutput(const CommandLine& line, const QString& what);
 
 } // namespace korvu::cli

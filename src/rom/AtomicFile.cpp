@@ -24,7 +24,8 @@ constexpr const char* kTempUnique = "XXXXXX";  // mkstemp replaces the X's with 
 constexpr size_t kTempUniqueLength = 6;
 constexpr int kMaxLinkHops = 40; // symbolic links followed at most, as the system does (ELOOP)
 constexpr size_t kMaxWriteChunk = size_t(1) << 20; // bytes handed to one write call at most
-constexpr int kMaxTempAttempts = 8; // temporary files made at most when clean-ups keep removing them
+constexpr int kMaxTempAttempts = 8;     // temporary files made at most when clean-ups keep removing them
+constexpr size_t kDefaultNameMax = 255; // the longest file name of the usual file systems
 
 int SyncDirectory(const std::string& directory) {
     const int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -95,9 +96,17 @@ bool FollowDanglingLink(const std::string& path, std::string& resolved) {
 }
 
 // Fills `target`, or returns false with errno set (or `reason` filled for a non-file target).
-bool ResolveTarget(const std::string& path, const FileOps& ops, Target& target, std::string& reason) {
+bool ResolveTarget(const std::string& path, const FileOps& ops, FinalLink finalLink, Target& target,
+                   std::string& reason) {
+    // Refusing a link, the name itself is looked at (never what a link there names) and is what the
+    // rename replaces.
+    const bool refuseLink = finalLink == FinalLink::Refuse;
     struct stat info {};
-    if (::stat(path.c_str(), &info) == 0) {
+    if ((refuseLink ? ::lstat(path.c_str(), &info) : ::stat(path.c_str(), &info)) == 0) {
+        if (S_ISLNK(info.st_mode)) {
+            reason = "a symbolic link, not a regular file";
+            return false;
+        }
         if (S_ISDIR(info.st_mode)) {
             errno = EISDIR;
             return false;
@@ -107,18 +116,23 @@ bool ResolveTarget(const std::string& path, const FileOps& ops, Target& target, 
             return false;
         }
         char resolved[PATH_MAX];
-        if (::realpath(path.c_str(), resolved) == nullptr)
+        if (refuseLink)
+            target.path = path;
+        else if (::realpath(path.c_str(), resolved) != nullptr)
+            target.path = resolved;
+        else
             return false;
-        if (ops.checkWritable(resolved) != 0)
+        if (ops.checkWritable(target.path.c_str()) != 0)
             return false;
-        target.path = resolved;
         target.mode = info.st_mode & kPermissionBits;
         target.exists = true;
         target.owner = info.st_uid;
         target.group = info.st_gid;
     } else if (errno == ENOENT) {
         // A new file, possibly named through a symbolic link whose file does not exist (yet).
-        if (!FollowDanglingLink(path, target.path))
+        if (refuseLink)
+            target.path = path;
+        else if (!FollowDanglingLink(path, target.path))
             return false;
         target.mode = kNewFileMode & ~CurrentUmask();
     } else {
@@ -140,6 +154,18 @@ bool SameFile(const struct stat& a, const struct stat& b) {
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
+// The start of the names of a save's temporary files (FILE.korvu-), without the folder. A file whose
+// name leaves no room for the 13 bytes after it still has to be saved: its temporary files are then
+// named .korvu-XXXXXX, shared by every such file of the folder (the clean-up below tells a running
+// save's file from a killed one's by its lock, not by its name).
+std::string TempPrefix(const Target& target) {
+    const size_t slash = target.path.rfind('/');
+    const std::string base = slash == std::string::npos ? target.path : target.path.substr(slash + 1);
+    if (base.size() + std::strlen(kTempMarker) + kTempUniqueLength > LongestNameIn(target.directory))
+        return kTempMarker;
+    return base + kTempMarker;
+}
+
 // A save that was killed (power cut, SIGKILL) between creating its temporary file and renaming it leaves
 // that file behind, partly written or never renamed; the target itself is whole. Each save removes such
 // leftovers before it makes its own, so a folder never holds more than the one temporary file of the save
@@ -149,9 +175,7 @@ bool SameFile(const struct stat& a, const struct stat& b) {
 // save died with it: a file that is locked belongs to a save running at this moment, in this process or
 // another, and stays. One that cannot be opened to try its lock stays as well.
 void RemoveStaleTempFiles(const Target& target, const FileOps& ops) {
-    const size_t slash = target.path.rfind('/');
-    const std::string base = slash == std::string::npos ? target.path : target.path.substr(slash + 1);
-    const std::string prefix = base + kTempMarker;
+    const std::string prefix = TempPrefix(target);
     DIR* folder = ::opendir(target.directory.c_str());
     if (folder == nullptr)
         return;
@@ -247,6 +271,12 @@ const FileOps& RealFileOps() {
     return ops;
 }
 
+size_t LongestNameIn(const std::string& directory) {
+    errno = 0;
+    const long longest = ::pathconf(directory.empty() ? "." : directory.c_str(), _PC_NAME_MAX);
+    return longest > 0 ? size_t(longest) : kDefaultNameMax;
+}
+
 std::string WriteTargetOf(const std::string& path) {
     char resolved[PATH_MAX];
     if (::realpath(path.c_str(), resolved) != nullptr)
@@ -256,7 +286,7 @@ std::string WriteTargetOf(const std::string& path) {
 }
 
 bool AtomicWriteFile(const std::string& path, std::span<const uint8_t> bytes, std::string* error,
-                     const FileOps& ops) {
+                     const FileOps& ops, FinalLink finalLink) {
     auto fail = [&](const std::string& reason) {
         if (error)
             *error = Failure(path, reason);
@@ -267,12 +297,13 @@ bool AtomicWriteFile(const std::string& path, std::span<const uint8_t> bytes, st
 
     Target target;
     std::string reason;
-    if (!ResolveTarget(path, ops, target, reason))
+    if (!ResolveTarget(path, ops, finalLink, target, reason))
         return fail(reason.empty() ? std::strerror(errno) : reason);
 
     RemoveStaleTempFiles(target, ops);
     // mkstemp rewrites its argument in place, so it gets a writable, NUL-terminated buffer.
-    const std::string templateText = target.path + kTempMarker + kTempUnique;
+    const std::string templateText =
+        target.path.substr(0, target.path.rfind('/') + 1) + TempPrefix(target) + kTempUnique;
     std::vector<char> tempName;
     int fd = -1;
     int holder = -1; // the temporary file's lock, held until the rename

@@ -33,6 +33,18 @@ const FileOps& RealFileOps();
 // as an absolute path where it exists; `path` itself when the link chain cannot be followed.
 std::string WriteTargetOf(const std::string& path);
 
+// Whether a write of a path follows a symbolic link at that path's own name. Links in the folders on the
+// way are followed either way.
+enum class FinalLink {
+    Follow, // the file the link names is written, the link stays (a user's link to their ROM)
+    Refuse, // the write is refused, naming the link (backups: a link planted under a backup's name must
+            // not make a save replace or create another file)
+};
+
+// The longest name, in bytes, a file in `directory` may have (NAME_MAX of its file system; 255 when the
+// system does not say).
+size_t LongestNameIn(const std::string& directory);
+
 // Writes `bytes` as the whole new content of `path`. A symbolic link is followed to the file it names
 // (the link stays, also when that file does not exist yet); an existing file keeps its permission bits
 // (and, where allowed, its owner); a new file gets 0666 less the umask. A file this process may not write
@@ -41,7 +53,10 @@ std::string WriteTargetOf(const std::string& path);
 // "could not save PATH: <reason>". The temporary file is FILE.korvu-XXXXXX beside the target, locked (flock)
 // by the save until it is renamed; one left by a save that was killed (whose lock died with it) is removed
 // by the next save of the same file before it writes its own, and one a running save holds is left alone.
+// With FinalLink::Refuse a link at `path` is refused ("could not save PATH: a symbolic link, not a regular
+// file"), and a new file is made at `path` itself: the rename that puts the new content in place replaces
+// whatever is then under that name, never the file a link there names.
 bool AtomicWriteFile(const std::string& path, std::span<const uint8_t> bytes, std::string* error,
-                     const FileOps& ops = RealFileOps());
+                     const FileOps& ops = RealFileOps(), FinalLink finalLink = FinalLink::Follow);
 
 } // namespace korvu

@@ -26,7 +26,10 @@ public:
         Busy,     // another process held it all the time the writer waited
         NoFolder, // the lock file could not be made (a folder this process may not write, a read-only file
                   // system, a missing folder): no write of the file can succeed there either
-        Failed,   // the lock could not be taken for another reason (see error())
+        Failed,   // the lock could not be taken for another reason (see error()), among them a lock file
+                  // that exists but cannot be opened, or a link under the lock file's name
+        NotAFile, // the path names something other than a regular file (a device, a folder): no lock file
+                  // is made beside it, and reading or writing it says what is wrong
     };
 
     FileLock() = default;
@@ -37,18 +40,25 @@ public:
     ~FileLock();
 
     // Locks `path` (the file a symbolic link names), waiting up to `patience` while another process holds
-    // the lock.
+    // the lock. A lock file that no process holds (left by a killed run, or read-only) is taken over when
+    // it can be opened for reading, which is all a lock needs; one that cannot be opened is a refusal
+    // naming it ("could not lock PATH: LOCKFILE: Permission denied"), never a write without the lock.
     static FileLock Acquire(const std::string& path, std::chrono::milliseconds patience = kLockPatience);
 
     Status status() const { return state; }
     bool Held() const { return state == Status::Locked; }
-    // Why the lock could not be taken, with status Failed ("could not lock PATH: <reason>").
+    // Why the lock could not be taken, with status Failed ("could not lock PATH: LOCKFILE: <reason>").
     const std::string& error() const { return reason; }
     // The file the lock is for (where a write of the path lands).
     const std::string& target() const { return file; }
 
     // Removes the lock file and lets the next writer in.
     void Release();
+
+    // The name of the lock file of the file named `fileName` (no folder): FILE.korvu-lock, or, when that
+    // would be longer than `nameMax` bytes, FILE cut short with a hash of the whole name, so that any
+    // name a folder holds has a lock of its own that every writer finds.
+    static std::string LockFileName(const std::string& fileName, size_t nameMax);
 
 private:
     int fd = -1;

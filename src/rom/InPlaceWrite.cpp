@@ -13,11 +13,28 @@ namespace {
 
 constexpr int64_t kUnreadable = -1; // the size of a file that exists but cannot be read
 
-// NAME.bak is made once: a regular file there (or a link to one) is the original and stays as it is.
-// Anything else of that name (a folder) is left to the write, which then fails and says why.
-bool BackupExists(const std::string& backup) {
+// What is under a backup's name: nothing yet, a regular file, or anything else (a link, a folder, a
+// device), which a backup never replaces nor writes through.
+enum class BackupName { Free, File, Other };
+
+BackupName LookAtBackupName(const std::string& backup, std::string* why) {
     struct stat info {};
-    return ::stat(backup.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+    if (::lstat(backup.c_str(), &info) != 0)
+        return BackupName::Free; // a name that cannot be looked at: the write says why
+    if (S_ISREG(info.st_mode))
+        return BackupName::File;
+    if (why) {
+        const std::string reason = S_ISLNK(info.st_mode)   ? "a symbolic link, not a regular file"
+                                   : S_ISDIR(info.st_mode) ? std::strerror(EISDIR)
+                                                           : "not a regular file";
+        *why = "could not save " + backup + ": " + reason;
+    }
+    return BackupName::Other;
+}
+
+// Whether bytes can be an image by their size: a file another program cut short is no original to keep.
+bool CanBeImage(std::span<const uint8_t> bytes) {
+    return ImageSizeShortcoming(bytes).empty();
 }
 
 // The stamp of what ReadImageFile gave for `path`.
@@ -85,6 +102,7 @@ InPlaceWrite::InPlaceWrite(std::string path, const ContentStamp& expected, const
     switch (held->status()) {
     case FileLock::Status::Locked:
     case FileLock::Status::NoFolder: // no write can succeed there: the write says why
+    case FileLock::Status::NotAFile:
         break;
     case FileLock::Status::Busy:
     case FileLock::Status::Failed:
@@ -101,12 +119,24 @@ InPlaceWrite::InPlaceWrite(std::string path, const ContentStamp& expected, const
 }
 
 bool InPlaceWrite::KeepBackups(std::span<const uint8_t> opened, std::string* error) const {
-    // The file as it is now is the one KORVU has not written yet; when it is gone (or could not be read
-    // whole), the file as this session opened it is the last known.
     const std::string original = path + kBackupSuffix;
-    if (!BackupExists(original) && !AtomicWriteFile(original, currentRead ? current : opened, error))
+    const std::string previous = path + kPreviousBackupSuffix;
+    // Both names are looked at before either is written: a refusal writes nothing.
+    const BackupName originalName = LookAtBackupName(original, error);
+    if (originalName == BackupName::Other || LookAtBackupName(previous, error) == BackupName::Other)
         return false;
-    return AtomicWriteFile(path + kPreviousBackupSuffix, opened, error);
+    // NAME.bak is made once, from the file KORVU has not written yet: the file as it is now, or the file
+    // as this session opened it when it is gone, could not be read whole or is no image (another program
+    // cut it short); with neither an image, it waits for a later save.
+    if (originalName == BackupName::Free) {
+        const bool nowIsImage = currentRead && CanBeImage(current);
+        if (nowIsImage || CanBeImage(opened)) {
+            const std::span<const uint8_t> kept = nowIsImage ? std::span<const uint8_t>(current) : opened;
+            if (!AtomicWriteFile(original, kept, error, RealFileOps(), FinalLink::Refuse))
+                return false;
+        }
+    }
+    return AtomicWriteFile(previous, opened, error, RealFileOps(), FinalLink::Refuse);
 }
 
 bool InPlaceWrite::Write(std::span<const uint8_t> bytes, std::string* error, const FileOps& ops) const {

@@ -4,7 +4,8 @@
 // (rom/FileLock.h), compares the file as it is now with what the writer read (or last wrote), and writes
 // only when they are equal: two writers never both succeed with one's edit gone. Before a session's
 // first write it can keep the backups:
-//   NAME.bak       the file as it was before KORVU first wrote it; made once, never overwritten;
+//   NAME.bak       the file as it was before KORVU first wrote it (an image, not a file another program cut
+//                  short); made once, never overwritten;
 //   NAME.prev.bak  the file as this session opened it; replaced at each session's first write.
 // The new content itself goes through AtomicWriteFile (crash-safe).
 #include "rom/AtomicFile.h"
@@ -47,9 +48,12 @@ public:
     bool Ready() const { return error_.empty(); }
     const std::string& error() const { return error_; }
 
-    // NAME.bak (when there is none yet) gets the file as it is now (`opened` when it is gone),
-    // NAME.prev.bak gets `opened`. False, with `error` naming the backup and the reason, when either
-    // cannot be written.
+    // NAME.bak (when there is none yet) gets the file as it is now, or `opened` when the file is gone or
+    // is no image (cut short by another program); neither an image, it is left for a later save.
+    // NAME.prev.bak gets `opened`. Each is written as the lock file is opened: never through a link under
+    // its name, whose file stays untouched. False, with `error` naming the backup and the reason, when
+    // either cannot be written or its name holds something other than a regular file (a link, a folder);
+    // then neither is written.
     bool KeepBackups(std::span<const uint8_t> opened, std::string* error) const;
     // Replaces the file's content with `bytes` (crash-safe). Only when Ready().
     bool Write(std::span<const uint8_t> bytes, std::string* error, const FileOps& ops = RealFileOps()) const;

@@ -579,12 +579,22 @@ PatchApplied ApplyPatch(std::span<const uint8_t> romFile, std::span<const uint8_
     }
     if (!applied.ok)
         return applied;
+    // An IPS may cut the image short, to nothing at all: that, not a first byte, is what is wrong then.
+    if (applied.image.empty())
+        return Failure(patchName + " truncates the image of " + romName +
+                       " to 0 bytes: nothing of it would be "
+                       "left");
     // The file decides by its first byte whether it has a copier header: a headerless image must keep
     // starting with 0x78, or it would be read back as 512 bytes of header and a shifted image.
-    if (header == 0 && (applied.image.empty() || applied.image.front() != kHeaderlessFirstByte))
+    if (header == 0 && applied.image.front() != kHeaderlessFirstByte)
         return Failure(patchName + " changes the first byte of " + romName +
                        ", which has no copier header, from 0x78: the result would be read as having one");
     applied.image.insert(applied.image.begin(), romFile.begin(), romFile.begin() + ptrdiff_t(header));
+    // A patch that makes an image of the right size one that no longer is: the patch is at fault, and the
+    // message says what the result would be.
+    const std::string resultShortcoming = ImageSizeShortcoming(applied.image);
+    if (!resultShortcoming.empty() && ImageSizeShortcoming(romFile).empty())
+        return Failure(patchName + " would make " + romName + " " + resultShortcoming);
     return applied;
 }
 

@@ -58,7 +58,9 @@ std::optional<PatchFormat> PatchFormatOfName(const std::string& fileName);
 PatchBuild CreatePatch(PatchFormat format, std::span<const uint8_t> originalFile,
                        std::span<const uint8_t> modifiedFile);
 // The format is the one the patch announces. The result keeps the ROM's copier header (or its absence)
-// and is refused when a headerless image would come out looking like one with a header.
+// and is refused when the patch truncates the image to nothing, when a headerless image would come out
+// looking like one with a header, and when an image of a size an image can have would come out of a
+// size it cannot ("p.ips would make rom.sfc too short for a ROM image (...)").
 PatchApplied ApplyPatch(std::span<const uint8_t> romFile, std::span<const uint8_t> patch,
                         const std::string& romName, const std::string& patchName);
 

@@ -24,21 +24,28 @@ bool StartsWithCopierHeader(std::span<const uint8_t> bytes) {
     return !bytes.empty() && bytes.front() != kHeaderlessFirstByte;
 }
 
-// Why a file of `size` bytes (with or without a copier header) cannot be an image, or "".
-std::string SizeProblem(int64_t size, bool copierHeader) {
+// What keeps a file of `size` bytes (with or without a copier header) from being an image ("empty",
+// "too short for a ROM image (...)"), or "".
+std::string SizeShortcoming(int64_t size, bool copierHeader) {
     const int64_t header = copierHeader ? kCopierHeaderSize : 0;
     // The loaders read fixed tables up to the end of the room layouts; a shorter file cannot hold them.
     const int64_t smallest = offsets::kRoomLayoutsEnd + header;
     const int64_t largest = kMaxImageSize + header;
     if (size == 0)
-        return "file is empty";
+        return "empty";
     if (size < smallest)
-        return "file is too short for a ROM image (" + std::to_string(size) + " bytes; at least " +
+        return "too short for a ROM image (" + std::to_string(size) + " bytes; at least " +
                std::to_string(smallest) + " needed)";
     if (size > largest)
-        return "file is too large for a ROM image (" + std::to_string(size) + " bytes; at most " +
+        return "too large for a ROM image (" + std::to_string(size) + " bytes; at most " +
                std::to_string(largest) + " allowed)";
     return "";
+}
+
+// Why a file of `size` bytes cannot be an image ("file is empty"), or "".
+std::string SizeProblem(int64_t size, bool copierHeader) {
+    const std::string shortcoming = SizeShortcoming(size, copierHeader);
+    return shortcoming.empty() ? shortcoming : "file is " + shortcoming;
 }
 
 } // namespace
@@ -105,6 +112,10 @@ bool ReadImageFile(const std::string& fileName, std::vector<uint8_t>& bytes, int
 
 int32_t CopierHeaderSize(std::span<const uint8_t> file) {
     return StartsWithCopierHeader(file) ? int32_t(std::min<size_t>(file.size(), kCopierHeaderSize)) : 0;
+}
+
+std::string ImageSizeShortcoming(std::span<const uint8_t> file) {
+    return SizeShortcoming(int64_t(file.size()), StartsWithCopierHeader(file));
 }
 
 std::string TsnesROM::CheckImageSize(const std::vector<uint8_t>& bytes) {

@@ -34,6 +34,11 @@ int32_t CopierHeaderSize(std::span<const uint8_t> file);
 bool ReadImageFile(const std::string& fileName, std::vector<uint8_t>& bytes, int64_t& fileSize,
                    std::string& reason);
 
+// What keeps the bytes of a whole file from being an image by their size alone, in words that fit after
+// any subject: "empty", "too short for a ROM image (N bytes; at least M needed)", "too large for a ROM
+// image (...)"; "" when they can be one. (TsnesROM's messages put "file is" in front.)
+std::string ImageSizeShortcoming(std::span<const uint8_t> file);
+
 class TsnesROM {
 public:
     // Reads a whole file and checks that it can be a complete image. On failure returns null and sets

@@ -6,6 +6,7 @@
 
 #include "rom/RomOffsets.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 
 #include <gtest/gtest.h>
@@ -177,6 +178,40 @@ TEST(CliEditContents, SharedTablesAreNotedOnceEachAndChangedForEveryRoom) {
         EXPECT_EQ(other.doors, known.doors) << room;
         EXPECT_NE(other.GetTag1(), 12) << room;
         EXPECT_NE(other.GetTelepathicMessage(), 9) << room;
+    }
+}
+
+// The command line is read in time linear in its length: four times the options take about four times as
+// long, not sixteen (each option's values used to be copied whole for every option read: 40,000 --set
+// took seconds), for one room's options and for as many --room groups.
+TEST(CliEditContents, ManyOptionsAreReadInLinearTime) {
+    Scratch scratch;
+    const QString rom = scratch.Write("demo.sfc", DemoImage());
+    const QString out = scratch.Path("out.sfc");
+    struct Case {
+        const char* name;
+        QStringList repeated; // the arguments given again and again
+        int fewer;            // times, then four times as many
+    };
+    const Case cases[] = {
+        {"one room's --set", {"--set", "palette=3"}, 10000},
+        {"--room groups", {"--room", "97", "--set", "palette=3"}, 2500},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<double> seconds;
+        for (const int times : {c.fewer, 4 * c.fewer}) {
+            QStringList arguments = {"edit", rom, "--room", "97", "-o", out};
+            for (int i = 0; i < times; ++i)
+                arguments << c.repeated;
+            QElapsedTimer timer;
+            timer.start();
+            const CliRun run = RunCli(arguments);
+            seconds.push_back(double(timer.nsecsElapsed()) / 1e9);
+            ASSERT_EQ(run.status, 0) << run.err.toStdString();
+        }
+        // Linear gives 4 (less, as start-up counts once); quadratic 16. The margin takes a busy machine.
+        EXPECT_LT(seconds[1], 8 * seconds[0]) << seconds[0] << " s, then " << seconds[1] << " s";
     }
 }
 

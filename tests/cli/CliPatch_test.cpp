@@ -5,6 +5,8 @@
 
 #include "rom/Patch.h"
 
+#include <QRegularExpression>
+
 #include <gtest/gtest.h>
 
 namespace korvu::clitest {
@@ -138,10 +140,14 @@ TEST(CliPatch, RefusalsExit1AndWriteNothing) {
          "open.ips",
          {'P', 'A', 'T', 'C', 'H', 0, 0, 1, 0, 1, 1},
          {"open.ips: the patch ends without \"EOF\""}},
-        {"result does not open",
+        {"result too short",
          "short.ips",
          tooShortResult,
-         {"the image patched with", "short.ips would not open:", "file is too short for a ROM image"}},
+         {"short.ips would make " + rom + " too short for a ROM image (1000 bytes; at least"}},
+        {"result empty",
+         "empty.ips",
+         {'P', 'A', 'T', 'C', 'H', 'E', 'O', 'F', 0, 0, 0},
+         {"empty.ips truncates the image of " + rom + " to 0 bytes: nothing of it would be left"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
@@ -168,6 +174,63 @@ TEST(CliPatch, RefusalsExit1AndWriteNothing) {
     EXPECT_EQ(notAnImage.status, 1);
     EXPECT_TRUE(notAnImage.err.contains("none.sfc: cannot read the file")) << notAnImage.err.toStdString();
     EXPECT_FALSE(Scratch::Exists(scratch.Path("p.ips")));
+}
+
+// Written back into ROM, a patched image that would load with warnings needs --force, as `edit` needs it
+// for such an image: otherwise exit 1 naming the count and the first warning, ROM untouched. To another
+// file it is written, the warnings shown. (It used to replace ROM, which edit then refused.)
+TEST(CliPatch, AnInPlaceResultThatLoadsWithWarningsNeedsForce) {
+    // 64 KiB of 0xFF from offset 0x0100, as two run-length records.
+    std::vector<uint8_t> wreck = {'P', 'A', 'T', 'C', 'H'};
+    for (const uint32_t at : {0x000100u, 0x008100u}) {
+        const std::vector<uint8_t> record = {
+            uint8_t(at >> 16), uint8_t(at >> 8), uint8_t(at), 0, 0, 0x80, 0, 0xFF};
+        wreck.insert(wreck.end(), record.begin(), record.end());
+    }
+    wreck.insert(wreck.end(), {'E', 'O', 'F'});
+    struct Case {
+        const char* why;
+        QStringList options;
+        int status;
+        bool romWritten;
+    };
+    const Case cases[] = {
+        {"in place", {}, 1, false},
+        {"in place with --force", {"--force"}, 0, true},
+        {"to another file", {"-o", "OUT"}, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        Scratch scratch;
+        const QString rom = scratch.Write("r.sfc", DemoImage());
+        const QString patch = scratch.Write("wreck.ips", wreck);
+        const QString out = scratch.Path("out.sfc");
+        QStringList arguments = {"patch", "apply", rom, patch};
+        for (const QString& option : c.options)
+            arguments << (option == "OUT" ? out : option);
+        const CliRun run = RunCli(arguments);
+        EXPECT_EQ(run.status, c.status) << run.err.toStdString();
+        const QString refusal = "korvu-cli: " + rom + " patched with " + patch + " would load with ";
+        if (c.status == 1) {
+            EXPECT_TRUE(run.err.startsWith(refusal)) << run.err.toStdString();
+            EXPECT_EQ(LineCount(run.err), 1) << run.err.toStdString();
+            EXPECT_TRUE(
+                run.err.contains(QRegularExpression(" would load with [0-9]+ warnings \\(the first: .+\\)\\. "
+                                                    "Not written into it without --force \\(-o writes the "
+                                                    "result to another file\\)\\.\n$")))
+                << run.err.toStdString();
+        } else {
+            EXPECT_FALSE(run.err.contains(refusal)) << run.err.toStdString();
+            EXPECT_TRUE(run.err.contains(": warning: ")) << "the warnings are shown";
+        }
+        EXPECT_EQ(Scratch::Read(rom) != Bytes(DemoImage()), c.romWritten);
+        EXPECT_EQ(Scratch::Exists(out), c.options.contains("-o"));
+        // An in-place edit of the result needs --force too: what patch apply wrote, edit takes on the same
+        // terms.
+        if (c.romWritten) {
+            EXPECT_EQ(RunCli({"edit", rom, "--room", "97", "--set", "palette=4"}).status, 1);
+        }
+    }
 }
 
 TEST(CliPatch, HelpNamesBothActionsAndTheHeaderRule) {

@@ -3,11 +3,14 @@
 #include "CliImages.h"
 #include "CliRunner.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 namespace korvu::clitest {
 namespace {
@@ -57,22 +60,151 @@ TEST(CliScript, PngOnStandardOutputFailsAloud) {
     }
 }
 
-TEST(CliScript, StandardOutputIsOnlyForOnePng) {
+// `-o -` is standard output wherever the output is one stream (a PNG, a patch, an image), and a usage error
+// where it is a folder or an image written into a file (export, diff -o, edit): no file or folder named
+// "-" is ever made. (patch create, patch apply and make-demo used to write a file named "-", and diff -o -
+// a folder.)
+TEST(CliScript, StandardOutputIsForOneStreamAndRefusedForFoldersAndEdits) {
     Scratch scratch;
     const QString rom = scratch.Write("demo.sfc", DemoImage());
+    const QString edited = scratch.Path("edited.sfc");
+    ASSERT_EQ(RunCli({"edit", rom, "--room", "97", "--set", "palette=4", "-o", edited}).status, 0);
+    const QString patch = scratch.Path("p.ips");
+    ASSERT_EQ(RunCli({"patch", "create", rom, edited, "-o", patch}).status, 0);
     const QByteArray before = Scratch::Read(rom);
-    for (const QStringList& arguments :
-         {QStringList{"export", rom, "-o", "-"},
-          QStringList{"edit", rom, "--room", "1", "--paint", "1:0:0:3", "-o", "-"}}) {
-        SCOPED_TRACE(arguments.front().toStdString());
-        const CliRun run = RunCli(arguments);
+    // Each run to a file and to standard output: the same bytes.
+    struct Streamed {
+        QStringList before; // the arguments before the output
+        bool positional;    // make-demo: OUT is the positional argument, not -o
+        QStringList after;
+    };
+    const Streamed streamed[] = {
+        {{"patch", "create", rom, edited}, false, {"--format", "ips"}},
+        {{"patch", "apply", rom, patch}, false, {}},
+        {{"make-demo"}, true, {}},
+        {{"make-demo"}, true, {"--copier-header"}},
+        {{"map", rom}, false, {"--scale", "8"}},
+    };
+    for (const Streamed& c : streamed) {
+        SCOPED_TRACE((c.before + c.after).join(' ').toStdString());
+        const QString file = scratch.Path("file.out");
+        const QStringList toFile = c.positional ? QStringList{file} : QStringList{"-o", file};
+        const QStringList toStdout = c.positional ? QStringList{"-"} : QStringList{"-o", "-"};
+        ASSERT_EQ(RunCli(c.before + toFile + c.after).status, 0);
+        const CliRun run = RunCli(c.before + toStdout + c.after);
+        ASSERT_EQ(run.status, 0) << run.err.toStdString();
+        EXPECT_TRUE(run.err.isEmpty()) << run.err.toStdString();
+        EXPECT_EQ(run.outBytes, Scratch::Read(file)) << "the same bytes, and nothing else on stdout";
+        EXPECT_FALSE(QFileInfo::exists("-")) << "no file named '-'";
+        EXPECT_EQ(Scratch::Read(rom), before) << "ROM untouched";
+    }
+    // A patch to standard output has no name to tell its format by.
+    const CliRun unnamed = RunCli({"patch", "create", rom, edited, "-o", "-"});
+    EXPECT_EQ(unnamed.status, 2);
+    EXPECT_TRUE(unnamed.out.isEmpty());
+    EXPECT_TRUE(unnamed.err.startsWith("korvu-cli: -o - (standard output) has no extension to tell the "
+                                       "format by: give --format ips|bps\n"))
+        << unnamed.err.toStdString();
+
+    struct Refused {
+        QStringList arguments;
+        QString what;
+    };
+    const Refused refused[] = {
+        {{"export", rom, "-o", "-"}, "export writes a folder of PNG files"},
+        {{"diff", rom, edited, "-o", "-"}, "diff writes a folder of PNG files"},
+        {{"edit", rom, "--room", "1", "--paint", "1:0:0:3", "-o", "-"}, "edit writes an image file"},
+    };
+    for (const Refused& c : refused) {
+        SCOPED_TRACE(c.arguments.front().toStdString());
+        const CliRun run = RunCli(c.arguments);
         EXPECT_EQ(run.status, 2);
         EXPECT_TRUE(run.out.isEmpty());
-        EXPECT_TRUE(run.err.startsWith("korvu-cli: -o - (standard output) is for one PNG"))
+        EXPECT_TRUE(
+            run.err.startsWith("korvu-cli: -o - (standard output) takes what is written as one stream "
+                               "(a PNG, a patch, an image); " +
+                               c.what + ": give a path\n"))
             << run.err.toStdString();
         EXPECT_FALSE(QFileInfo::exists("-"));
     }
     EXPECT_EQ(Scratch::Read(rom), before);
+}
+
+// Every command's help says what -o - does for it, so the manual page made from the help does too.
+TEST(CliScript, EachHelpSaysWhatStandardOutputDoes) {
+    const struct {
+        QStringList command;
+        const char* says;
+    } cases[] = {
+        {{"render"}, "- writes it to standard output"},
+        {{"picker"}, "- writes it to standard output"},
+        {{"map"}, "- writes it to standard output"},
+        {{"make-demo"}, "- writes the image to standard output"},
+        {{"patch", "create"}, "- writes the patch to standard output"},
+        {{"patch", "apply"}, "- writes it to standard output"},
+        {{"patch"}, "- writes either to standard output"},
+        {{"export"}, "not -: a folder cannot go to standard output"},
+        {{"diff"}, "Not -: a folder cannot go to standard output"},
+        {{"edit"}, "a file: not -"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command.join(' ').toStdString());
+        const CliRun run = RunCli(c.command + QStringList{"--help"});
+        EXPECT_EQ(run.status, 0);
+        EXPECT_TRUE(run.out.simplified().contains(QString::fromUtf8(c.says))) << run.out.toStdString();
+    }
+}
+
+// An output that is one of the command's inputs (the same path, a link to it, a hard link) is a usage
+// error before anything is read or written: the input stays whole. (`patch create a.sfc b.sfc -o a.sfc`
+// used to replace a.sfc with the patch.)
+TEST(CliScript, AnOutputThatIsAnInputIsAUsageErrorForEveryCommand) {
+    Scratch scratch;
+    const QString rom = scratch.Write("demo.sfc", DemoImage());
+    const QString other = scratch.Path("other.sfc");
+    ASSERT_EQ(RunCli({"edit", rom, "--room", "97", "--set", "palette=4", "-o", other}).status, 0);
+    const QString patch = scratch.Path("p.ips");
+    ASSERT_EQ(RunCli({"patch", "create", rom, other, "-o", patch}).status, 0);
+    ASSERT_TRUE(QFile::link("demo.sfc", scratch.Path("link.sfc")));
+    ASSERT_TRUE(QFile::link(patch, scratch.Path("link.ips")));
+    ASSERT_EQ(
+        ::link(QFile::encodeName(rom).constData(), QFile::encodeName(scratch.Path("hard.sfc")).constData()),
+        0);
+    const QByteArray romBytes = Scratch::Read(rom), otherBytes = Scratch::Read(other),
+                     patchBytes = Scratch::Read(patch);
+    struct Case {
+        QStringList arguments; // the output last
+        QString input;         // "NAME (path)" of the input it names
+    };
+    const QString link = scratch.Path("link.sfc"), hard = scratch.Path("hard.sfc");
+    const Case cases[] = {
+        {{"patch", "create", rom, other, "-o", rom}, "ORIGINAL (" + rom + ")"},
+        {{"patch", "create", rom, other, "-o", other}, "MODIFIED (" + other + ")"},
+        {{"patch", "apply", rom, patch, "-o", patch}, "PATCH (" + patch + ")"},
+        {{"patch", "apply", rom, patch, "-o", scratch.Path("link.ips")}, "PATCH (" + patch + ")"},
+        {{"patch", "apply", rom, patch, "-o", link}, "ROM (" + rom + ")"},
+        {{"edit", rom, "--room", "97", "--set", "palette=5", "-o", rom}, "ROM (" + rom + ")"},
+        {{"edit", rom, "--room", "97", "--set", "palette=5", "-o", hard}, "ROM (" + rom + ")"},
+        {{"edit", link, "--room", "97", "--set", "palette=5", "-o", rom}, "ROM (" + link + ")"},
+        {{"render", rom, "--room", "97", "-o", rom}, "ROM (" + rom + ")"},
+        {{"picker", rom, "--room", "97", "-o", link}, "ROM (" + rom + ")"},
+        {{"map", rom, "-o", rom}, "ROM (" + rom + ")"},
+        {{"export", rom, "-o", rom}, "ROM (" + rom + ")"},
+        {{"diff", rom, other, "-o", other}, "B (" + other + ")"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.join(' ').toStdString());
+        const CliRun run = RunCli(c.arguments);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_TRUE(run.out.isEmpty());
+        EXPECT_TRUE(run.err.startsWith("korvu-cli: -o " + c.arguments.back() + " is the same file as " +
+                                       c.input + ": the output would destroy it; write to another file\n"))
+            << run.err.toStdString();
+        EXPECT_EQ(Scratch::Read(rom), romBytes);
+        EXPECT_EQ(Scratch::Read(other), otherBytes);
+        EXPECT_EQ(Scratch::Read(patch), patchBytes);
+        EXPECT_FALSE(Scratch::Exists(rom + ".korvu-lock"));
+    }
 }
 
 TEST(CliScript, PrettyInfoIsTheSameJsonIndented) {

@@ -1,7 +1,8 @@
 // Writers of one file at the same time: two processes replacing it together both succeed (neither's
 // temporary file is taken away by the other's clean-up), two processes each changing one byte of it both
 // keep their change, the file's lock survives the rename and makes a writer wait or say the file is busy,
-// and a write back stops when the file is no longer what the writer read.
+// and a write back stops when the file is no longer what the writer read. The backups a write back keeps:
+// never through a link under a backup's name, and NAME.bak only from an image.
 #include "ScratchFiles.h"
 #include "rom/AtomicFile.h"
 #include "rom/FileLock.h"
@@ -12,14 +13,18 @@
 
 #include <algorithm>
 #include <fcntl.h>
+#include <filesystem>
 #include <functional>
+#include <optional>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 namespace korvu {
 namespace {
 
+namespace fs = std::filesystem;
 using testing::ReadWholeFile;
 using testing::ScratchFolder;
 using testing::WriteWholeFile;
@@ -205,6 +210,109 @@ TEST(InPlaceWrite, TheLockOfALinkIsTheLockOfTheFileItNames) {
     const FileLock other = FileLock::Acquire(path, std::chrono::milliseconds(0));
     EXPECT_EQ(other.status(), FileLock::Status::Busy);
     EXPECT_EQ(other.error(), path + " is being changed by another program");
+}
+
+// An image as large as a real one (a .bak is only made from bytes that can be an image), filled with
+// `fill` after the first byte.
+std::vector<uint8_t> Image(uint8_t fill) {
+    std::vector<uint8_t> bytes(size_t(2) << 20, fill);
+    bytes[0] = kHeaderlessFirstByte;
+    return bytes;
+}
+
+// A backup is written as the lock file is opened: what lies under a backup's name that is not a regular
+// file (a link to a file of the user's, a dangling link, a link to a regular file that would pass for the
+// original, a folder, a FIFO) is a refusal naming it, with no backup and no image written and the file a
+// link names untouched. (Backups used to follow such links.)
+TEST(InPlaceWrite, ABackupNameThatIsNoRegularFileIsARefusalAndNothingIsWritten) {
+    struct Case {
+        std::string name;
+        std::string backup;                               // the name taken
+        std::function<void(const std::string& at)> plant; // what is put under that name
+        std::string reason;                               // after "could not save NAME: "
+    };
+    const Case cases[] = {
+        {"a link to a file of the user's", ".prev.bak",
+         [](const std::string& at) { fs::create_symlink("precious.txt", at); },
+         "a symbolic link, not a regular file"},
+        {"a dangling link", ".bak", [](const std::string& at) { fs::create_symlink("elsewhere/new", at); },
+         "a symbolic link, not a regular file"},
+        {"a link to a regular file, which is no original", ".bak",
+         [](const std::string& at) { fs::create_symlink("precious.txt", at); },
+         "a symbolic link, not a regular file"},
+        {"a folder", ".prev.bak", [](const std::string& at) { fs::create_directory(at); }, "Is a directory"},
+        {"a FIFO", ".prev.bak", [](const std::string& at) { ASSERT_EQ(::mkfifo(at.c_str(), 0644), 0); },
+         "not a regular file"},
+    };
+    const std::vector<uint8_t> precious = {'k', 'e', 'e', 'p'};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchFolder folder;
+        const std::string path = folder.File("rom.sfc");
+        WriteWholeFile(path, Image(1));
+        WriteWholeFile(folder.File("precious.txt"), precious);
+        fs::create_directory(folder.File("elsewhere"));
+        c.plant(path + c.backup);
+        const std::vector<std::string> before = folder.Entries();
+        std::string error;
+        EXPECT_FALSE(WriteInPlace(path, Image(1), Image(2), true, nullptr, &error));
+        EXPECT_EQ(error, "could not save " + path + c.backup + ": " + c.reason);
+        EXPECT_EQ(ReadWholeFile(path), Image(1));
+        EXPECT_EQ(ReadWholeFile(folder.File("precious.txt")), precious);
+        EXPECT_FALSE(fs::exists(folder.File("elsewhere/new")));
+        EXPECT_EQ(folder.Entries(), before) << "no backup made, no lock or temporary file left";
+    }
+}
+
+// A hard link under a backup's name is a regular file: the backup replaces the name, and the other
+// name's file keeps its content.
+TEST(InPlaceWrite, ABackupReplacesAHardLinkedNameNotItsFile) {
+    ScratchFolder folder;
+    const std::string path = folder.File("rom.sfc");
+    WriteWholeFile(path, Image(1));
+    const std::vector<uint8_t> precious = {'k', 'e', 'e', 'p'};
+    WriteWholeFile(folder.File("precious.txt"), precious);
+    fs::create_hard_link(folder.File("precious.txt"), path + ".prev.bak");
+    std::string error;
+    ASSERT_TRUE(WriteInPlace(path, Image(1), Image(2), true, nullptr, &error)) << error;
+    EXPECT_EQ(ReadWholeFile(path), Image(2));
+    EXPECT_EQ(ReadWholeFile(path + ".prev.bak"), Image(1));
+    EXPECT_EQ(ReadWholeFile(folder.File("precious.txt")), precious);
+}
+
+// NAME.bak is made once and never replaced, so it is made only from bytes that can be an image: after
+// the user chose to write over a file another program cut short, the image as the session opened it is
+// the original; when neither is one, no NAME.bak is made until a later save. (The cut-short file used to
+// become NAME.bak for good.)
+TEST(InPlaceWrite, TheOriginalBackupIsMadeOnlyFromAnImage) {
+    const std::vector<uint8_t> cutShort(100, kHeaderlessFirstByte);
+    struct Case {
+        std::string name;
+        std::vector<uint8_t> opened; // the file as the session opened it
+        std::vector<uint8_t> now;    // what another program left, which the user chose to write over
+        std::optional<std::vector<uint8_t>> original; // NAME.bak afterwards (nullopt: none)
+    };
+    const Case cases[] = {
+        {"the file as it is now is an image", Image(1), Image(3), Image(3)},
+        {"the file was cut short", Image(1), cutShort, Image(1)},
+        {"neither is an image", cutShort, std::vector<uint8_t>(50, kHeaderlessFirstByte), std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchFolder folder;
+        const std::string path = folder.File("rom.sfc");
+        WriteWholeFile(path, c.now);
+        std::string error;
+        const InPlaceWrite write(path, ContentStamp::Of(c.now));
+        ASSERT_TRUE(write.Ready()) << write.error();
+        ASSERT_TRUE(write.KeepBackups(c.opened, &error)) << error;
+        ASSERT_TRUE(write.Write(Image(2), &error)) << error;
+        EXPECT_EQ(ReadWholeFile(path + ".prev.bak"), c.opened);
+        EXPECT_EQ(fs::exists(path + ".bak"), c.original.has_value());
+        if (c.original) {
+            EXPECT_EQ(ReadWholeFile(path + ".bak"), *c.original);
+        }
+    }
 }
 
 } // namespace

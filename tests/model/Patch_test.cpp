@@ -500,6 +500,50 @@ TEST(Patch, ApplyTellsTheFormatByItsFirstBytesAndKeepsAHeaderlessImageHeaderless
     }
 }
 
+// A patch that cuts an image short is named with what the result would be: nothing at all, or too short
+// for an image (its size and the least an image needs), with or without a copier header. (Truncation to 0
+// bytes used to read as a change of the first byte, and a short result as a fault of ROM.)
+TEST(Patch, ApplyNamesWhatIsWrongWithACutShortResult) {
+    const auto truncation = [](uint32_t size) {
+        Bytes patch = Text("PATCHEOF");
+        for (const int shift : {16, 8, 0})
+            patch.push_back(uint8_t(size >> shift));
+        return patch;
+    };
+    Bytes headerless(size_t(2) << 20, 0x11);
+    headerless[0] = 0x78;
+    Bytes withHeader(size_t(kCopierHeaderSize), 0);
+    withHeader.insert(withHeader.end(), headerless.begin(), headerless.end());
+    struct Case {
+        std::string name;
+        const Bytes& rom;
+        uint32_t size; // what the IPS truncates the image to
+        std::string error;
+    };
+    const Case cases[] = {
+        {"to nothing", headerless, 0,
+         "p.ips truncates the image of rom.sfc to 0 bytes: nothing of it would be left"},
+        {"to nothing behind a header", withHeader, 0,
+         "p.ips truncates the image of rom.sfc to 0 bytes: nothing of it would be left"},
+        {"too short", headerless, 1000,
+         "p.ips would make rom.sfc too short for a ROM image (1000 bytes; at least 1555456 needed)"},
+        {"too short behind a header", withHeader, 1000,
+         "p.ips would make rom.sfc too short for a ROM image (1512 bytes; at least 1555968 needed)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const PatchApplied applied = ApplyPatch(c.rom, truncation(c.size), "rom.sfc", "p.ips");
+        EXPECT_FALSE(applied.ok);
+        EXPECT_EQ(applied.error, c.error);
+        EXPECT_TRUE(applied.image.empty());
+    }
+    // Cut short to a size an image can have, the result is one.
+    const PatchApplied shorter =
+        ApplyPatch(headerless, truncation(uint32_t(headerless.size() - 1)), "rom.sfc", "p.ips");
+    EXPECT_TRUE(shorter.ok) << shorter.error;
+    EXPECT_EQ(shorter.image.size(), headerless.size() - 1);
+}
+
 TEST(Patch, FormatOfAName) {
     EXPECT_EQ(PatchFormatOfName("a/b.ips"), PatchFormat::Ips);
     EXPECT_EQ(PatchFormatOfName("B.BPS"), PatchFormat::Bps);
