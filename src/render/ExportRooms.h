@@ -2,7 +2,7 @@
 // Export of room pictures to PNG files: every room 0-142 drawn as the room view draws it, written as
 // room-000.png ... room-142.png. Used by korvu-cli's export and by the editor's File > Export All Rooms.
 //
-// Each room is drawn from its own editing session loaded from the same image bytes, so rooms render in
+// Each room is drawn from its own game data loaded from the same image bytes, so rooms render in
 // parallel on a few worker threads; the caller's thread only waits and reports progress.
 #include "render/RoomOnShow.h"
 #include "rom/AtomicFile.h"

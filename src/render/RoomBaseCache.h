@@ -9,11 +9,11 @@
 //
 // The cache keeps a copy of everything the base is drawn from: the work layout, the 16x16 tile table and
 // the palette, the decoded tiles of the sheets in the eight slots, the second object list and
-// which of the three show flags are set. Each Update compares them with the session's: when only quadrants
-// of the work layout differ, those quadrants are drawn again; when anything else differs, the whole base
-// is. So the picture is always the one a fresh drawing would give, whatever changed the model and however
-// (a load, a palette composed for another room, a test writing a tile), and whichever document it is: an
-// owner never has to tell it what changed. The plain twin of every picture through it is the same picture
+// which of the three show flags are set. Each Update compares them with the ones it is given: when only
+// quadrants of the work layout differ, those quadrants are drawn again; when anything else differs, the whole
+// base is. So the picture is always the one a fresh drawing would give, whatever changed the model and
+// however (a load, a palette composed for another room, a test writing a tile), and whichever document it is:
+// an owner never has to tell it what changed. The plain twin of every picture through it is the same picture
 // drawn anew (RenderRoomView without a cache), and the tests hold the two to each other.
 //
 // Not shared between threads: one cache per drawing thread.

@@ -1,5 +1,5 @@
 #pragma once
-// The room on show and how it is viewed, as plain values: what the session owns and hands to drawing.
+// The room on show and how it is viewed, as plain values: what a view of the document hands to drawing.
 // Drawing is a function of (game data, room on show, view options); nothing else decides a picture.
 #include "gamedata/GameData.h"
 #include "gamedata/RoomGraphics.h"

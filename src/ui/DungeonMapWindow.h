@@ -51,7 +51,7 @@ class DungeonMapWindow : public QWidget {
     Q_OBJECT
 
 public:
-    // Reads the image, the room on show and its unsaved edits from `shown` at each refresh.
+    // Reads the image, the room on show and every room's pending edits from `shown` at each refresh.
     explicit DungeonMapWindow(const DocumentView& shown, QWidget* parent = nullptr);
     ~DungeonMapWindow() override;
 
@@ -65,7 +65,7 @@ public:
     QLabel* statusLabel = nullptr;
 
 public slots:
-    // Draws the map anew from the shown's image as it is now: after Open, Save, Copy Room, a patch.
+    // Draws the map anew from the document as it is now, every room as it shows (pending edits included).
     void refresh();
     // Frames the room on show and scrolls it into sight.
     void setCurrentRoom(int room);

@@ -91,7 +91,7 @@ MainWindow::~MainWindow() {
     // A box with the focus reports its edit as it loses the focus to its destruction: not to this window.
     for (QObject* part : std::initializer_list<QObject*>{roomPanel, headerPanel, selectionPanel, selectTool})
         part->disconnect(this);
-    delete mapWindow; // stops its drawing before the shown goes
+    delete mapWindow; // stops its drawing before the document goes
 }
 
 // --- File and Help -------------------------------------------------------------------------------------

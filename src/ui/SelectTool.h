@@ -1,7 +1,7 @@
 #pragma once
 // The room view's Select tool: it picks the topmost shown item under a click (render/RoomItems), keeps it
 // as the selection, moves it by dragging (on its kind's grid) or with the arrow keys, and steps through the
-// room's items with Tab. A drag shows its move at once, made through the shown; its end comes out as one
+// room's items with Tab. A drag shows its move at once, made through the document; its end comes out as one
 // finished move (moveFinished) that the window asks about when the table is shared and makes one undo
 // step of. An arrow key's step comes out as an edit to make (editRequested), as a header box's does.
 #include "render/RoomItems.h"

@@ -113,7 +113,7 @@ inline std::shared_ptr<DocumentView> ModelOf(const std::vector<uint8_t>& bytes, 
     return std::shared_ptr<DocumentView>(opened, &opened->view);
 }
 
-// What the window's views should show for a shown, drawn as the window draws them.
+// What the window's views should show for a view of the document, drawn as the window draws them.
 inline QImage RoomViewOf(const DocumentView& s) {
     return RenderRoomView(s.Data(), s.Room(), s.Options());
 }

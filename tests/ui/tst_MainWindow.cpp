@@ -29,7 +29,7 @@ class tst_MainWindow : public QObject {
         return control<QWidget>(name)->property("text").toString();
     }
     void click(const char* name) { QTest::mouseClick(control<QPushButton>(name), Qt::LeftButton); }
-    // Both views show exactly what the drawing library makes of the shown now.
+    // Both views show exactly what the drawing library makes of the room on show now.
     void verifyViewsShowSession() {
         QCOMPARE(f->roomView()->bitmap(), RoomViewOf(f->shown()));
         QCOMPARE(f->tilePicker()->bitmap(), PickerOf(f->shown()));
