@@ -51,8 +51,14 @@ DocumentSignals::DocumentSignals(ImageDocument& document, QObject* parent)
 }
 
 DocumentSignals::~DocumentSignals() {
-    doc.RemoveListener(listener);
+    detach();
     stack->disconnect();
+}
+
+void DocumentSignals::detach() {
+    if (listener != 0)
+        doc.RemoveListener(listener);
+    listener = 0;
 }
 
 void DocumentSignals::record(HistoryStep step) {

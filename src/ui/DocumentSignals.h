@@ -24,6 +24,9 @@ public:
 
     // Keeps a step already applied to the document as its newest step of the history.
     void record(HistoryStep step);
+    // Stops listening to the document: its owner calls this before the document goes, as a QObject child
+    // outlives its parent's members.
+    void detach();
 
 signals:
     // Every change of the document, after the views below the window followed it.

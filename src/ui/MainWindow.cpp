@@ -87,6 +87,7 @@ MainWindow::~MainWindow() {
     // the event filter, and the undo stack, clearing itself, must not reach the window.
     roomView->removeEventFilter(this);
     documentSignals->disconnect(this);
+    documentSignals->detach(); // the document goes with this object's members, before its children
     undo->disconnect();
     // A box with the focus reports its edit as it loses the focus to its destruction: not to this window.
     for (QObject* part : std::initializer_list<QObject*>{roomPanel, headerPanel, selectionPanel, selectTool})
