@@ -64,8 +64,6 @@ struct ChangeSet {
     bool Empty() const { return rooms.empty() && !imageReplaced && !saved; }
     // The change of `room`, or null when the edit did not change it.
     const RoomChange* Room(int32_t room) const;
-    // Whether `room` looks different: it changed, or the whole image did.
-    bool Touches(int32_t room) const { return imageReplaced || Room(room) != nullptr; }
     // `parts` (and `quadrants`) added to the change of `room`.
     void Add(int32_t room, uint32_t parts, const std::vector<QuadrantRef>& quadrants = {});
     // Everything `later` changed added to this.

@@ -34,9 +34,8 @@ public:
 
     bool CanUndo() const { return index > 0; }
     bool CanRedo() const { return index < steps.size(); }
-    // The step Undo would undo / Redo would redo; only when CanUndo / CanRedo.
+    // The step Undo would undo; only when CanUndo.
     const HistoryStep& NextUndo() const { return steps[index - 1]; }
-    const HistoryStep& NextRedo() const { return steps[index]; }
     // Moves past the step just undone or redone (the document applies its edits).
     void StepBack() { --index; }
     void StepForward() { ++index; }

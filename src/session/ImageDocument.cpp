@@ -191,10 +191,6 @@ std::vector<int32_t> ImageDocument::RoomsWithEdits() const {
     return rooms;
 }
 
-bool ImageDocument::RoomHasEdits(int32_t room) const {
-    return layoutDrafts.count(room) != 0 || recordDrafts.count(room) != 0;
-}
-
 bool ImageDocument::HasUnwrittenChanges() const {
     return IsOpen() && (data.Rom()->IsModified() || HasUnsavedEdits());
 }

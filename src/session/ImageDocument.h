@@ -94,7 +94,6 @@ public:
     int32_t TileAt(int32_t room, const QuadrantRef& where) const;
     // Rooms whose draft differs from the image: what Save would write. In room order.
     std::vector<int32_t> RoomsWithEdits() const;
-    bool RoomHasEdits(int32_t room) const;
     bool HasUnsavedEdits() const { return !RoomsWithEdits().empty(); }
     // Unsaved edits, or bytes of the image not yet written to its file (a patch applied, a Save that
     // failed): opening another file or quitting would lose them.
