@@ -14,6 +14,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -92,6 +93,11 @@ public:
     // Packs `layout` into 32x32 definitions for `room` (see PackPlan.h) and writes the definition table
     // and that room's layout into the image. Returns the cells that found no room in the table.
     std::vector<OutOfSpaceCell> PackWorkLayout(int32_t room, const WorkLayout& layout);
+    // Packs the layouts of `rooms`, one room after another in that order, each as PackWorkLayout packs it
+    // (`layoutOf` is asked for a room's layout just before it is packed), and writes the definition table
+    // once, after the last. Returns the cells that found no room, room by room.
+    std::vector<std::vector<OutOfSpaceCell>>
+    PackWorkLayouts(const std::vector<int32_t>& rooms, const std::function<WorkLayout(int32_t)>& layoutOf);
 
     // The 16x16 tile at `index`, or null when the table has no tile there.
     const Ttile16x16* Tile16(int32_t index) const {

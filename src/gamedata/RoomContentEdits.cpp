@@ -8,6 +8,7 @@
 #include "rom/RomOffsets.h"
 
 #include <array>
+#include <span>
 
 namespace korvu {
 
@@ -115,13 +116,6 @@ void StoreObject(Troom& room, int32_t list, int32_t index, const ObjectEntryByte
 // Image offset of the first entry of object list 1-3, or of the door list as list 4.
 int32_t ListStart(const Troom& room, int32_t list) {
     return room.places.objectData + ObjectListStart(room.ObjectEntryCounts(), list);
-}
-
-// Writes `bytes` from image offset `at` on.
-template <size_t N> void WriteBytes(TsnesROM& rom, int32_t at, const std::array<uint8_t, N>& bytes) {
-    for (const uint8_t byte : bytes) {
-        rom.WriteByte(at++, byte);
-    }
 }
 
 int32_t TablePointer(const Troom& room, SharedTable table) {
@@ -282,33 +276,46 @@ EditResult SetSpriteNumber(Troom& room, int32_t index, int32_t number) {
     return result;
 }
 
-void WriteRoomTables(const Troom& room, TsnesROM& rom) {
+std::vector<TableByte> RoomTableBytes(const Troom& room) {
+    std::vector<TableByte> bytes;
+    const auto add = [&bytes](int32_t at, std::span<const uint8_t> values) {
+        for (const uint8_t value : values) {
+            bytes.push_back(TableByte{at++, value});
+        }
+    };
     const RoomTablePlaces& places = room.places;
     if (places.headerComplete) {
-        WriteBytes(rom, places.header, EncodeHeader(room.header));
+        add(places.header, EncodeHeader(room.header));
     }
     if (places.telepathicMessageComplete) {
-        rom.WriteByte(places.telepathicMessage, uint8_t(room.GetTelepathicMessage() & 0xFF));
-        rom.WriteByte(places.telepathicMessage + 1, uint8_t(room.GetTelepathicMessage() >> 8));
+        const int32_t message = room.GetTelepathicMessage();
+        add(places.telepathicMessage, std::array{uint8_t(message & 0xFF), uint8_t(message >> 8)});
     }
     if (places.objectDataComplete) {
         for (int32_t list = 1; list <= kObjectLists; ++list) {
             int32_t at = ListStart(room, list);
             for (const ObjectEntryBytes& entry : room.objectBytes[size_t(list - 1)]) {
-                WriteBytes(rom, at, entry.Encode());
+                add(at, entry.Encode());
                 at += ObjectEntryBytes::kBytes;
             }
         }
         int32_t at = ListStart(room, kObjectLists + 1);
         for (const int32_t word : room.doors) {
-            WriteBytes(rom, at, EncodeDoorWord(DoorWord{uint32_t(word)}));
+            add(at, EncodeDoorWord(DoorWord{uint32_t(word)}));
             at += kDoorWordBytes;
         }
     }
     if (places.spriteDataComplete) {
         for (size_t i = 0; i < room.sprites.size(); ++i) {
-            WriteBytes(rom, places.spriteData + SpriteEntryStart(int32_t(i)), room.sprites[i].Encode());
+            add(places.spriteData + SpriteEntryStart(int32_t(i)), room.sprites[i].Encode());
         }
+    }
+    return bytes;
+}
+
+void WriteRoomTables(const Troom& room, TsnesROM& rom) {
+    for (const TableByte& byte : RoomTableBytes(room)) {
+        rom.WriteByte(byte.offset, byte.value);
     }
 }
 

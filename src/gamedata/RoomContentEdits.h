@@ -59,6 +59,15 @@ EditResult SetSpriteNumber(Troom& room, int32_t index, int32_t number);
 // its own older bytes back over the edit.
 void WriteRoomTables(const Troom& room, TsnesROM& rom);
 
+// One byte of a room's tables at its ROM offset.
+struct TableByte {
+    int32_t offset = 0;
+    uint8_t value = 0;
+};
+// The bytes WriteRoomTables writes, in the order it writes them (where two fall on one offset, the later
+// one is what the image ends up holding).
+std::vector<TableByte> RoomTableBytes(const Troom& room);
+
 // The tables several rooms can point at.
 enum class SharedTable { Header, Objects, Sprites };
 

@@ -6,6 +6,8 @@
 #include "rom/RomOffsets.h"
 
 #include <algorithm>
+#include <map>
+#include <set>
 
 namespace korvu {
 
@@ -52,13 +54,33 @@ bool SameTableShapes(const Troom& draft, const Troom& loaded) {
 // shared table gets the bytes that changed.
 void WriteRecord(const Troom& loaded, const Troom& draft, bool editedDirectly,
                  const std::vector<uint8_t>& original, TsnesROM& image) {
-    TsnesROM asLoaded(original, {});
-    TsnesROM edited(original, {});
-    WriteRoomTables(loaded, asLoaded);
-    WriteRoomTables(draft, edited);
-    for (size_t i = 0; i < image.data.size(); ++i) {
-        const uint8_t value = edited.data[i];
-        const bool changedHere = value != asLoaded.data[i];
+    // Only the bytes the two records' tables cover can differ between writing either into `original`:
+    // what each writes there, by index into the image's bytes (the later of two writes to one byte wins).
+    const auto written = [&image](const Troom& record) {
+        std::map<size_t, uint8_t> bytes;
+        for (const TableByte& byte : RoomTableBytes(record)) {
+            const int64_t at = int64_t(byte.offset) + image.headerOffset;
+            if (byte.offset >= 0 && at < int64_t(image.data.size())) {
+                bytes[size_t(at)] = byte.value;
+            }
+        }
+        return bytes;
+    };
+    const std::map<size_t, uint8_t> asLoaded = written(loaded);
+    const std::map<size_t, uint8_t> edited = written(draft);
+    std::set<size_t> covered;
+    for (const auto* bytes : {&asLoaded, &edited}) {
+        for (const auto& [at, value] : *bytes) {
+            covered.insert(at);
+        }
+    }
+    const auto valueIn = [&original](const std::map<size_t, uint8_t>& bytes, size_t at) {
+        const auto it = bytes.find(at);
+        return it != bytes.end() ? it->second : original[at];
+    };
+    for (const size_t i : covered) {
+        const uint8_t value = valueIn(edited, i);
+        const bool changedHere = value != valueIn(asLoaded, i);
         const bool untouchedSoFar = editedDirectly && image.data[i] == original[i];
         if (value != image.data[i] && (changedHere || untouchedSoFar)) {
             image.data[i] = value;
@@ -484,9 +506,12 @@ std::vector<RoomOutOfSpaceCell> ImageDocument::StoreDrafts(const SaveOptions& op
     if (!packed.empty()) {
         KeepOpenedBytes();
     }
-    for (const int32_t room : packed) {
-        for (const OutOfSpaceCell& cell : data.PackWorkLayout(room, LayoutOf(room))) {
-            outOfSpace.push_back(RoomOutOfSpaceCell{room, cell});
+    const std::vector<int32_t> rooms(packed.begin(), packed.end());
+    const std::vector<std::vector<OutOfSpaceCell>> cells =
+        data.PackWorkLayouts(rooms, [this](int32_t room) { return LayoutOf(room); });
+    for (size_t n = 0; n < rooms.size(); ++n) {
+        for (const OutOfSpaceCell& cell : cells[n]) {
+            outOfSpace.push_back(RoomOutOfSpaceCell{rooms[n], cell});
         }
     }
     // A room whose cells found no definition keeps its draft: those cells are still to be saved.
