@@ -19,7 +19,7 @@ template <class Container> QJsonArray Numbers(const Container& values) {
     return array;
 }
 
-// "0x0FC2D4": a ROM offset as ROM hackers read it, six hex digits (every offset of a 4 MiB image).
+// "0x0FC2D4": a ROM offset as ROM hackers read it, at least six hex digits (all of a 16 MiB image).
 QString HexOffsetText(int32_t offset) {
     constexpr int kDigits = 6;
     return QStringLiteral("0x") +
