@@ -3,6 +3,7 @@
 #include "cli/CliExit.h"
 #include "cli/Console.h"
 #include "rom/AtomicFile.h"
+#include "rom/NumberText.h"
 
 #include <QDir>
 #include <QFile>
@@ -144,6 +145,22 @@ std::optional<int32_t> CommandLine::RequiredInteger(const QString& name, int32_t
     if (!Require(name))
         return std::nullopt;
     return Integer(name, low, high, std::nullopt);
+}
+
+std::optional<int32_t> CommandLine::Room(const QString& name, std::optional<int32_t> fallback) {
+    if (!IsSet(name))
+        return fallback;
+    const std::string text = parser.value(name).toStdString();
+    const std::optional<int32_t> room = ParseRoomNumberText(text);
+    if (!room)
+        UsageError(QStringLiteral("--%1: %2").arg(name, QString::fromStdString(NotARoomNumberText(text))));
+    return room;
+}
+
+std::optional<int32_t> CommandLine::RequiredRoom(const QString& name) {
+    if (!Require(name))
+        return std::nullopt;
+    return Room(name, std::nullopt);
 }
 
 int CommandLine::UsageError(const QString& message) const {

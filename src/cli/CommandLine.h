@@ -44,6 +44,12 @@ public:
                                    std::optional<int32_t> fallback);
     // A required option is missing.
     std::optional<int32_t> RequiredInteger(const QString& name, int32_t low, int32_t high);
+    // A room option (--room, --copy-from): a room number 0-142 as the editor's Room box takes it ("97",
+    // "$61", "0x61"), or `fallback` when the option is absent. Reports "--room: '200' is not a room number
+    // (0-142)" as a usage error and returns nullopt for any other value; RequiredRoom also when it is
+    // missing.
+    std::optional<int32_t> Room(const QString& name, std::optional<int32_t> fallback);
+    std::optional<int32_t> RequiredRoom(const QString& name);
     bool Require(const QString& name);
 
     // Prints "korvu-cli: <message>" and the usage on stderr; returns kExitUsage.

@@ -75,7 +75,8 @@ bool WriteDiffPictures(const ImageDiff& diff, DocumentView& a, DocumentView& b, 
         PrepareRoom(b, options);
         const QString path = QDir(folder).filePath(QString::fromStdString(RoomPngName(room.room)));
         if (!WritePngFile(DiffPicture(RenderRoomView(a.Data(), a.Room(), a.Options()),
-                                      RenderRoomView(b.Data(), b.Room(), b.Options()), room),
+                                      RenderRoomView(b.Data(), b.Room(), b.Options()), room, a.Room().record,
+                                      b.Room().record),
                           path))
             return false;
     }
@@ -98,8 +99,10 @@ int RunDiff(const QStringList& arguments) {
     line.AddOption(option::Output(QStringLiteral("DIR"),
                                   QStringLiteral("Also write DIR/room-NNN.png for each differing room: A's "
                                                  "room view and B's side by side, the differing quadrants "
-                                                 "outlined (BG1 magenta, BG2 yellow). Not -: a folder "
-                                                 "cannot go to standard output.")));
+                                                 "outlined (BG1 magenta, BG2 yellow) and the objects, doors "
+                                                 "and sprites that differ outlined where they stand on each "
+                                                 "side (green). Not -: a folder cannot go to standard "
+                                                 "output.")));
     int status = kExitOk;
     if (!line.Parse(arguments, status))
         return status;

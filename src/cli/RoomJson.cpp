@@ -2,6 +2,7 @@
 
 #include "gamedata/NameTables.h"
 #include "gamedata/RoomContentEdits.h"
+#include "gamedata/RoomGeometry.h"
 #include "rom/RomOffsets.h"
 
 #include <QJsonArray>
@@ -16,6 +17,69 @@ template <class Container> QJsonArray Numbers(const Container& values) {
     for (const auto& value : values)
         array.append(qint64(value));
     return array;
+}
+
+// "0x0FC2D4": a ROM offset as ROM hackers read it, at least six hex digits (all of a 16 MiB image).
+QString HexOffsetText(int32_t offset) {
+    constexpr int kDigits = 6;
+    return QStringLiteral("0x") +
+           QString::number(uint32_t(offset), 16).toUpper().rightJustified(kDigits, u'0');
+}
+
+// What an item's number is: an object type, a door type or a sprite number, under `key`. The one place
+// where info says what a number means; a name for it would be added here.
+enum class ItemNumber { ObjectType, DoorType, SpriteNumber };
+void InsertNumber(QJsonObject& item, ItemNumber, const QString& key, int32_t number) {
+    item.insert(key, number);
+}
+
+// Each list's entries decoded as the editor shows them: where the item's top-left pixel lies in the
+// 512x512 room picture and what it is.
+QJsonArray DecodedObjects(const Troom& record) {
+    QJsonArray objects;
+    for (int32_t list = 1; list <= 3; ++list) {
+        const std::vector<int32_t>& entries = record.ObjectList(list);
+        for (size_t index = 0; 2 * index + 1 < entries.size(); ++index) {
+            const ObjectPlace place = ObjectPlaceOf(entries[2 * index]);
+            QJsonObject object{{QStringLiteral("list"), list},
+                               {QStringLiteral("index"), qint64(index)},
+                               {QStringLiteral("x"), qint64(place.x)},
+                               {QStringLiteral("y"), qint64(place.y)}};
+            InsertNumber(object, ItemNumber::ObjectType, QStringLiteral("type"), entries[2 * index + 1]);
+            objects.append(object);
+        }
+    }
+    return objects;
+}
+
+QJsonArray DecodedDoors(const Troom& record) {
+    QJsonArray doors;
+    for (size_t index = 0; index < record.doors.size(); ++index) {
+        const DoorWord word{uint32_t(record.doors[index])};
+        const auto [x, y] = DoorPosition(word.Direction(), word.Slot());
+        QJsonObject door{{QStringLiteral("index"), qint64(index)},
+                         {QStringLiteral("x"), x},
+                         {QStringLiteral("y"), y},
+                         {QStringLiteral("direction"), word.Direction()},
+                         {QStringLiteral("slot"), word.Slot()}};
+        InsertNumber(door, ItemNumber::DoorType, QStringLiteral("type"), word.Type());
+        doors.append(door);
+    }
+    return doors;
+}
+
+QJsonArray DecodedSprites(const Troom& record) {
+    QJsonArray sprites;
+    for (size_t index = 0; index < record.sprites.size(); ++index) {
+        const SpritePixel pixel = SpritePixelOf(record.sprites[index]);
+        QJsonObject sprite{{QStringLiteral("index"), qint64(index)},
+                           {QStringLiteral("x"), pixel.x},
+                           {QStringLiteral("y"), pixel.y}};
+        InsertNumber(sprite, ItemNumber::SpriteNumber, QStringLiteral("number"),
+                     record.sprites[index].number);
+        sprites.append(sprite);
+    }
+    return sprites;
 }
 
 } // namespace
@@ -41,10 +105,16 @@ QJsonObject RoomJson(const GameData& data, int32_t room) {
     json.insert(QStringLiteral("objects3"), Numbers(record.objects3));
     json.insert(QStringLiteral("doors"), Numbers(record.doors));
     json.insert(QStringLiteral("sprites"), sprites);
+    json.insert(QStringLiteral("decodedObjects"), DecodedObjects(record));
+    json.insert(QStringLiteral("decodedDoors"), DecodedDoors(record));
+    json.insert(QStringLiteral("decodedSprites"), DecodedSprites(record));
     // Where the room's tables lie in the image, and the other rooms that point at the same ones.
     json.insert(QStringLiteral("headerOffset"), record.places.header);
     json.insert(QStringLiteral("objectDataOffset"), record.places.objectData);
     json.insert(QStringLiteral("spriteDataOffset"), record.places.spriteData);
+    json.insert(QStringLiteral("headerOffsetHex"), HexOffsetText(record.places.header));
+    json.insert(QStringLiteral("objectDataOffsetHex"), HexOffsetText(record.places.objectData));
+    json.insert(QStringLiteral("spriteDataOffsetHex"), HexOffsetText(record.places.spriteData));
     json.insert(QStringLiteral("headerSharedWith"), Numbers(RoomsSharing(data, room, SharedTable::Header)));
     json.insert(QStringLiteral("objectsSharedWith"), Numbers(RoomsSharing(data, room, SharedTable::Objects)));
     json.insert(QStringLiteral("spritesSharedWith"), Numbers(RoomsSharing(data, room, SharedTable::Sprites)));

@@ -13,8 +13,12 @@ namespace korvu::cli {
 
 // {"room", "header", "layoutNumber", "telepathicMessage", "paletteSet", "pitsHurt", "tag1", "tag2",
 //  "bg1Layout", "bg2Layout", "objects1", "objects2", "objects3", "doors", "sprites", "headerOffset",
-//  "objectDataOffset", "spriteDataOffset", "headerSharedWith", "objectsSharedWith", "spritesSharedWith"}
-// (QJsonDocument writes the keys sorted).
+//  "objectDataOffset", "spriteDataOffset", "headerSharedWith", "objectsSharedWith", "spritesSharedWith"}:
+// the raw values as the tables store them. Beside them each item decoded, as the editor shows it:
+// "decodedObjects" [{"list", "index", "x", "y", "type"}], "decodedDoors" [{"index", "x", "y", "direction",
+// "slot", "type"}], "decodedSprites" [{"index", "x", "y", "number"}] (x and y: the top-left pixel in the
+// room picture), and each offset in hex: "headerOffsetHex" "0x0FC2D4", "objectDataOffsetHex",
+// "spriteDataOffsetHex". (QJsonDocument writes the keys sorted.)
 QJsonObject RoomJson(const GameData& data, int32_t room);
 
 enum class JsonLayout { Compact, Indented };

@@ -1,7 +1,6 @@
 #include "cli/RoomOptions.h"
 
 #include "gamedata/Brush.h"
-#include "rom/RomOffsets.h"
 #include "view/DocumentView.h"
 
 #include <QHash>
@@ -13,7 +12,6 @@ namespace korvu::cli {
 
 namespace {
 
-constexpr int32_t kLastRoom = offsets::kRoomCount - 1;
 constexpr int32_t kLargestTile = 0xFFFF; // a work-layout value is stored as 16 bits
 // The highest picker page the editor reaches: a right-button pick of tile 0xFFFF.
 constexpr int32_t kLastPage = kLargestTile / kPickerPageTiles;
@@ -179,7 +177,9 @@ const std::array<std::pair<const char*, uint32_t>, 5> kShowNames = {{{"bg1", kSh
 
 namespace option {
 QCommandLineOption Room() {
-    return {QStringLiteral("room"), QStringLiteral("The room on show, 0-142."), QStringLiteral("N")};
+    return {QStringLiteral("room"),
+            QStringLiteral("The room on show, 0-142: decimal (97) or hexadecimal ($61, 0x61)."),
+            QStringLiteral("N")};
 }
 QCommandLineOption EntranceBlockset() {
     return {QStringLiteral("entrance-blockset"), QStringLiteral("The entrance blockset, 0-31 (default 15)."),
@@ -198,7 +198,8 @@ QCommandLineOption Grid() {
 }
 QCommandLineOption CopyFrom() {
     return {QStringLiteral("copy-from"),
-            QStringLiteral("After the room is shown, Copy Room from room R (0-142)."), QStringLiteral("R")};
+            QStringLiteral("After the room is shown, Copy Room from room R (0-142, written as --room's N)."),
+            QStringLiteral("R")};
 }
 QCommandLineOption Paint() {
     return {
@@ -338,8 +339,7 @@ std::optional<int32_t> GivenRoom(const CommandLine& line, const RoomOptions& opt
 bool ReadRoomOptions(CommandLine& line, bool roomRequired, RoomOptions& options) {
     const QString room = QStringLiteral("room");
     if (line.Has(room)) {
-        const std::optional<int32_t> value =
-            roomRequired ? line.RequiredInteger(room, 0, kLastRoom) : line.Integer(room, 0, kLastRoom, 0);
+        const std::optional<int32_t> value = roomRequired ? line.RequiredRoom(room) : line.Room(room, 0);
         if (!value)
             return false;
         options.room = *value;
@@ -374,7 +374,7 @@ bool ReadRoomOptions(CommandLine& line, bool roomRequired, RoomOptions& options)
     }
     const QString copyFrom = QStringLiteral("copy-from");
     if (line.IsSet(copyFrom)) {
-        options.copyFrom = line.Integer(copyFrom, 0, kLastRoom, std::nullopt);
+        options.copyFrom = line.Room(copyFrom, std::nullopt);
         if (!options.copyFrom)
             return false;
     }

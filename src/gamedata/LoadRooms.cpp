@@ -3,6 +3,7 @@
 #include "gamedata/GameData.h"
 #include "gamedata/ImageTables.h"
 #include "gamedata/LoadWarnings.h"
+#include "gamedata/RoomContentEdits.h"
 #include "rom/FuzzInstrumentation.h"
 
 #include <algorithm>
@@ -16,7 +17,6 @@ namespace {
 using namespace offsets;
 
 constexpr int32_t kPaletteSetBytes = 4; // bytes per palette-set entry, selected by header byte 1
-constexpr int32_t kPaletteSetShift = 1; // palette-set byte 0 >> 1 is the room's dungeon palette
 
 // All the little-endian 16-bit words of `bytes` or-ed together: at least as large as the largest of them.
 // A plain loop of 16-bit loads, which the compiler runs on vectors.
@@ -287,25 +287,20 @@ void GameData::LoadRoomHeaders() {
         room.ReadHeader(rom, header, kHeaderStoredBytes);
         room.places.header = header;
         room.places.headerComplete = !headerWatch.RanPastEnd();
-        // Where a warning points, worded only when there is a warning: most rooms have none.
-        const auto headerAt = [&] { return RoomPrefix(r) + "header at " + HexOffset(header); };
         if (headerWatch.RanPastEnd()) {
-            warnings.push_back(headerAt() + " runs past the end of the image");
-        } else if (room.GetBlockset() >= kBlocksetCount) {
-            warnings.push_back(headerAt() + " names room blockset " + std::to_string(room.GetBlockset()) +
-                               " (blocksets 0-31)");
+            warnings.push_back(RoomPrefix(r) + "header at " + HexOffset(header) +
+                               " runs past the end of the image");
+        } else if (std::string blockset =
+                       HeaderValueWarning(rom, r, header, HeaderField::Blockset, room.GetBlockset());
+                   !blockset.empty()) {
+            warnings.push_back(std::move(blockset));
         }
-
-        const OutOfRangeWatch setWatch(rom);
-        const int32_t set = paletteSets + kPaletteSetBytes * room.GetPalette();
-        room.ReadPaletteSet(rom, set);
-        const int32_t palette = room.GetPaletteSetByte(0) >> kPaletteSetShift;
-        const auto setAt = [&] { return RoomPrefix(r) + "palette set at " + HexOffset(set); };
-        if (setWatch.RanPastEnd()) {
-            warnings.push_back(setAt() + " runs past the end of the image");
-        } else if (palette >= kDungeonPaletteCount) {
-            warnings.push_back(setAt() + " selects dungeon palette " + std::to_string(palette) +
-                               " (palettes 0-20)");
+        // A set outside the table, past the image's end or naming no dungeon palette, is read as it stands
+        // (0xFF where it runs past the end) and named, in the words a header edit refuses such a byte with.
+        room.ReadPaletteSet(rom, paletteSets + kPaletteSetBytes * room.GetPalette());
+        if (std::string set = HeaderValueWarning(rom, r, header, HeaderField::Palette, room.GetPalette());
+            !set.empty()) {
+            warnings.push_back(std::move(set));
         }
     }
 }

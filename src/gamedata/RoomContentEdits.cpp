@@ -19,6 +19,7 @@ using namespace offsets;
 constexpr int32_t kByteMax = 0xFF;
 constexpr int32_t kWordMax = 0xFFFF;
 constexpr int32_t kPaletteSetBytes = 4; // one palette set, selected by header byte 1
+constexpr int32_t kPaletteSetShift = 1; // palette-set byte 0 >> 1 is the room's dungeon palette
 constexpr int32_t kDirectionMax = int32_t(DoorWord::kDirectionMask);
 constexpr int32_t kSlotMax = int32_t(DoorWord::kSlotMask);
 constexpr int32_t kDoorTypeMax = int32_t(DoorWord::kTypeMask);
@@ -169,6 +170,33 @@ std::optional<HeaderField> HeaderFieldNamed(std::string_view name) {
 
 int32_t HeaderFieldByte(HeaderField field) {
     return int32_t(Info(field).byte);
+}
+
+std::string HeaderValueWarning(const TsnesROM& rom, int32_t room, int32_t headerOffset, HeaderField field,
+                               int32_t value) {
+    if (value < 0 || value > kByteMax) {
+        return {};
+    }
+    if (field == HeaderField::Blockset && value >= kBlocksetCount) {
+        return RoomPrefix(room) + "header at " + HexOffset(headerOffset) + " names room blockset " +
+               std::to_string(value) + " (blocksets 0-" + std::to_string(kBlocksetCount - 1) + ")";
+    }
+    if (field != HeaderField::Palette) {
+        return {};
+    }
+    const int32_t set = PaletteSetTableOffset(rom) + kPaletteSetBytes * value;
+    // Worded only when there is something to say: the load asks this of every room, and most have nothing.
+    const auto setAt = [&] { return RoomPrefix(room) + "palette set at " + HexOffset(set); };
+    const std::span<const uint8_t> bytes = rom.Bytes(set, kPaletteSetBytes);
+    if (bytes.empty()) {
+        return setAt() + " runs past the end of the image";
+    }
+    const int32_t palette = bytes[0] >> kPaletteSetShift;
+    if (palette >= kDungeonPaletteCount) {
+        return setAt() + " selects dungeon palette " + std::to_string(palette) + " (palettes 0-" +
+               std::to_string(kDungeonPaletteCount - 1) + ")";
+    }
+    return {};
 }
 
 EditResult SetHeaderField(Troom& room, HeaderField field, int32_t value, const TsnesROM& rom) {

@@ -33,6 +33,16 @@ std::optional<HeaderField> HeaderFieldNamed(std::string_view name);
 // The header byte the field is stored in.
 int32_t HeaderFieldByte(HeaderField field);
 
+// What the load says of header byte `field` holding `value` (0-255) in room `room`, whose header lies at
+// `headerOffset`: a blockset outside 0-31 ("room 12: header at 0xFC2D4 names room blockset 219 (blocksets
+// 0-31)"), or a palette byte whose palette set lies outside the table: past the image's end ("room 12:
+// palette set at 0x1C0 runs past the end of the image") or selecting a dungeon palette the palette table
+// lacks ("room 12: palette set at 0x1C0 selects dungeon palette 30 (palettes 0-20)"). "" for a value the
+// load takes without a word, and for a value no header byte holds (the edit's range check names that).
+// The load warns with it; korvu-cli's --set and the editor's header boxes refuse such a value with it.
+std::string HeaderValueWarning(const TsnesROM& rom, int32_t room, int32_t headerOffset, HeaderField field,
+                               int32_t value);
+
 // Header byte of `field` := value (0-255). A new palette reads the room's palette set from `rom` again,
 // as the load does.
 EditResult SetHeaderField(Troom& room, HeaderField field, int32_t value, const TsnesROM& rom);

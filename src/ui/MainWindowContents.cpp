@@ -79,7 +79,14 @@ bool MainWindow::confirmSharedTable(const ContentEdit& edit) {
 
 bool MainWindow::makeContentEdit(const ContentEdit& edit) {
     tool->finish();
-    if (!shown.IsOpen() || !confirmSharedTable(edit))
+    if (!shown.IsOpen())
+        return false;
+    // A value the load would warn about is refused before the shared-table question: nothing to ask.
+    if (const std::string warning = shown.LoadWarningOf(edit); !warning.empty()) {
+        showStatusMessage(QString::fromStdString(warning));
+        return false;
+    }
+    if (!confirmSharedTable(edit))
         return false;
     const ContentEditResult result = shown.ApplyContentEdit(edit);
     if (!result.Ok()) {

@@ -2,6 +2,7 @@
 
 #include "gamedata/NameTables.h"
 #include "render/RoomItems.h"
+#include "rom/NumberText.h"
 
 namespace korvu {
 
@@ -95,7 +96,7 @@ QString PageTilesText(int32_t page, int32_t tilesOnPage) {
 }
 
 QString NotARoomText(const QString& typed) {
-    return QStringLiteral("'%1' is not a room number (0-142)").arg(typed.trimmed());
+    return QString::fromStdString(NotARoomNumberText(typed.trimmed().toStdString()));
 }
 
 QString SavedText(const QString& fileName) {

@@ -223,7 +223,21 @@ std::optional<std::vector<QuadrantEdit>> DocumentView::CopyRoom(int32_t from) {
     return ApplyEdits(edits);
 }
 
+std::string DocumentView::LoadWarningOf(const ContentEdit& edit) const {
+    const auto* header = std::get_if<HeaderEdit>(&edit);
+    if (!header || !Image()) {
+        return {};
+    }
+    return HeaderValueWarning(*Image(), room.number, room.record.places.header, header->field, header->value);
+}
+
 ContentEditResult DocumentView::ApplyContentEdit(const ContentEdit& edit) {
+    // A header value the load would warn about is refused in the load's own words: saved, it would open
+    // with that warning (and korvu-cli would refuse to edit the image without --force). The document
+    // itself takes such values, so that undoing an edit gives back a value the image came with.
+    if (std::string warning = LoadWarningOf(edit); !warning.empty()) {
+        return {std::move(warning), std::nullopt};
+    }
     Applied applied = document.Apply(RoomContentEdit{room.number, edit});
     if (!applied.Ok()) {
         return {applied.refusal, std::nullopt};

@@ -106,8 +106,12 @@ public:
     // Copy Room: the layout of room `from` as it shows now (its draft when it has one) into the room on
     // show. Returns the undo edits, or nullopt when the number is out of range.
     std::optional<std::vector<QuadrantEdit>> CopyRoom(int32_t from);
-    // A change of what the room on show holds (header, message, an object, a door, a sprite).
+    // A change of what the room on show holds (header, message, an object, a door, a sprite), as a user
+    // makes it: a header value the load would warn about is refused with its words (LoadWarningOf).
     ContentEditResult ApplyContentEdit(const ContentEdit& edit);
+    // What the load would say of the room on show after `edit` (HeaderValueWarning for a header value),
+    // or "" when it would say nothing of it.
+    std::string LoadWarningOf(const ContentEdit& edit) const;
     // The other rooms that share the table `edit` changes with the room on show.
     std::vector<int32_t> RoomsSharingEdit(const ContentEdit& edit) const;
 

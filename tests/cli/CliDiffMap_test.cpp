@@ -92,8 +92,9 @@ TEST(CliDiff, RoomsAndRangesAsJsonAndEachRoomsPicture) {
     ASSERT_TRUE(diff.has_value());
     const QImage png = ReadPng(QDir(dir).filePath("room-007.png"));
     ASSERT_EQ(png.size(), QSize(2 * 512 + kDiffPictureGap, 512));
+    const QImage viewA = ViewOf(*sessionA, kKnownRoom), viewB = ViewOf(*sessionB, kKnownRoom);
     EXPECT_EQ(DifferingPixels(
-                  png, DiffPicture(ViewOf(*sessionA, kKnownRoom), ViewOf(*sessionB, kKnownRoom), *diff)),
+                  png, DiffPicture(viewA, viewB, *diff, sessionA->Room().record, sessionB->Room().record)),
               0);
     // The outlines on both sides: BG1 cell 3 quadrant 0 at (96, 0), BG2 cell 20 quadrant 3 at (144, 48).
     const QImage shown = png.convertToFormat(QImage::Format_RGB32);
@@ -102,6 +103,12 @@ TEST(CliDiff, RoomsAndRangesAsJsonAndEachRoomsPicture) {
         EXPECT_EQ(shown.pixel(left + 96 + 31, 31), kDiffOutlineBG1);
         EXPECT_EQ(shown.pixel(left + 144 + 15, 48 + 15), kDiffOutlineBG2);
     }
+    // Sprite 1 moved from column 31 to 16 of row 0: outlined where it was on A's side and where it went on
+    // B's; sprite 0, unchanged, is not.
+    EXPECT_EQ(shown.pixel(496, 0), kDiffOutlineItem);
+    EXPECT_EQ(shown.pixel(512 + kDiffPictureGap + 256 + 15, 15), kDiffOutlineItem);
+    EXPECT_NE(shown.pixel(512 + kDiffPictureGap + 496, 0), kDiffOutlineItem);
+    EXPECT_NE(shown.pixel(48, 80), kDiffOutlineItem);
 }
 
 TEST(CliDiff, IdenticalImagesAndOneRoom) {

@@ -4,6 +4,9 @@
 #include "CliImages.h"
 #include "CliRunner.h"
 
+#include "gamedata/ImageTables.h"
+#include "gamedata/LoadWarnings.h"
+#include "rom/LoRom.h"
 #include "rom/RomOffsets.h"
 
 #include <QElapsedTimer>
@@ -149,6 +152,64 @@ TEST(CliEditContents, EditsThatCannotBeMadeAreUsageErrorsAndWriteNothing) {
                       QByteArray(reinterpret_cast<const char*>(image.data()), qsizetype(image.size())));
         }
     }
+}
+
+// A header value the load would warn about is refused with the load's own words, as any edit that cannot
+// be made is: a blockset past 0-31, a palette byte whose set names a dungeon palette past 0-20, and one
+// whose set lies past the image's end (the set table moved to the last 12 bytes: sets 0-2 inside it).
+TEST(CliEditContents, HeaderValuesTheLoadWouldWarnAboutAreRefusedInItsWords) {
+    Scratch scratch;
+    RomContent content = MarkerContent();
+    content.paletteSets[5] = {42, 0, 0, 0}; // dungeon palette 21
+    std::vector<uint8_t> image = Write(content);
+    constexpr int32_t kLastSets = kDemoImageSize - 12;
+    const LoRomAddress end = PcToLoRom(kLastSets);
+    std::vector<uint8_t> endTable = image;
+    std::copy_n(std::array<uint8_t, 3>{end.low, end.high, end.bank}.begin(), 3,
+                endTable.begin() + offsets::kPaletteSetAddr);
+    std::fill(endTable.end() - 12, endTable.end(), uint8_t(0));
+    const auto view = OpenSession(image, "known.sfc");
+    ASSERT_TRUE(OpenSession(endTable, "end.sfc")->Data().warnings.empty());
+    const std::string header = "room 7: header at " + HexOffset(view->Data().rooms[kKnownRoom].places.header);
+    const int32_t sets = PaletteSetTableOffset(*view->Image());
+    const struct {
+        const std::vector<uint8_t>& image;
+        QString set;
+        std::string message; // after "korvu-cli: --set VALUE: "
+    } cases[] = {
+        {image, "blockset=32", header + " names room blockset 32 (blocksets 0-31)"},
+        {image, "blockset=255", header + " names room blockset 255 (blocksets 0-31)"},
+        {image, "palette=5",
+         "room 7: palette set at " + HexOffset(sets + 20) + " selects dungeon palette 21 (palettes 0-20)"},
+        {endTable, "palette=3",
+         "room 7: palette set at " + HexOffset(kLastSets + 12) + " runs past the end of the image"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.set.toStdString());
+        const QString rom = scratch.Write("rom.sfc", c.image);
+        for (const bool inPlace : {false, true}) {
+            const QString out = scratch.Path("out.sfc");
+            const QStringList target = inPlace ? QStringList{} : QStringList{"-o", out};
+            const CliRun run = RunCli(QStringList{"edit", rom, "--room", "7", "--set", "tag1=9"} + target +
+                                      QStringList{"--set", c.set});
+            EXPECT_EQ(run.status, 2) << run.err.toStdString();
+            EXPECT_TRUE(run.err.startsWith("korvu-cli: --set " + c.set + ": " +
+                                           QString::fromStdString(c.message) + "\nUsage: korvu-cli edit"))
+                << run.err.toStdString();
+            EXPECT_FALSE(Scratch::Exists(out));
+            EXPECT_EQ(Scratch::Read(rom),
+                      QByteArray(reinterpret_cast<const char*>(c.image.data()), qsizetype(c.image.size())));
+        }
+    }
+    // The values beside them are taken: blockset 31, and the last set inside the moved table.
+    const QString rom = scratch.Write("end.sfc", endTable);
+    EXPECT_EQ(RunCli({"edit", rom, "--room", "7", "--set", "blockset=31", "--set", "palette=2"}).status, 0);
+    const QByteArray written = Scratch::Read(rom);
+    EXPECT_NE(written,
+              QByteArray(reinterpret_cast<const char*>(endTable.data()), qsizetype(endTable.size())));
+    EXPECT_TRUE(OpenSession(std::vector<uint8_t>(written.begin(), written.end()), "end.sfc")
+                    ->Data()
+                    .warnings.empty());
 }
 
 // Rooms 2 and 140 take the known room's object and sprite pointers: an edit of its doors or sprites changes

@@ -9,6 +9,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -114,6 +115,55 @@ TEST(CliInfo, OneRoomWithEveryField) {
     EXPECT_EQ(room["spriteDataOffset"].toInteger(), RoomSpriteDataOffset(image, kKnownRoom));
     for (const char* key : {"headerSharedWith", "objectsSharedWith", "spritesSharedWith"})
         EXPECT_EQ(Numbers(room[key]), std::vector<int64_t>{}) << key;
+    // The same offsets in hex, six digits.
+    for (const char* key : {"headerOffset", "objectDataOffset", "spriteDataOffset"}) {
+        const QString hex = room[QString::fromLatin1(key) + "Hex"].toString();
+        EXPECT_TRUE(QRegularExpression("^0x[0-9A-F]{6}$").match(hex).hasMatch()) << hex.toStdString();
+        EXPECT_EQ(hex.mid(2).toInt(nullptr, 16), room[key].toInteger()) << key;
+    }
+
+    // Beside the raw words, every item decoded: its top-left pixel in the room picture and what it is.
+    const auto array = [](const char* text) { return QJsonDocument::fromJson(text).array(); };
+    // Objects (P, T): P 288 is row 2, step 32 (x = 4 x 32); list 1 before list 3.
+    EXPECT_EQ(room["decodedObjects"].toArray(), array(R"([
+        {"list": 1, "index": 0, "x": 128, "y": 16, "type": 16},
+        {"list": 1, "index": 1, "x": 8, "y": 0, "type": 23},
+        {"list": 3, "index": 0, "x": 8, "y": 8, "type": 1}])"));
+    // Door words 0x0421 (bottom wall, slot 2, type 2) and 0x2E12 (left wall, slot 1, type 23).
+    EXPECT_EQ(room["decodedDoors"].toArray(), array(R"([
+        {"index": 0, "x": 368, "y": 216, "direction": 1, "slot": 2, "type": 2},
+        {"index": 1, "x": 16, "y": 248, "direction": 2, "slot": 1, "type": 23}])"));
+    // Sprites (number, column, row): the kept top bits of 0x3F and 0x20 are not part of the place.
+    EXPECT_EQ(room["decodedSprites"].toArray(), array(R"([
+        {"index": 0, "x": 48, "y": 80, "number": 65},
+        {"index": 1, "x": 496, "y": 0, "number": 228}])"));
+
+    // Only these keys: the raw fields as they always were, and the decoded and hex ones beside them.
+    QStringList keys = room.keys();
+    keys.sort();
+    EXPECT_EQ(keys.join(' ').toStdString(),
+              "bg1Layout bg2Layout decodedDoors decodedObjects decodedSprites doors header headerOffset "
+              "headerOffsetHex headerSharedWith layoutNumber objectDataOffset objectDataOffsetHex objects1 "
+              "objects2 objects3 objectsSharedWith paletteSet pitsHurt room spriteDataOffset "
+              "spriteDataOffsetHex sprites spritesSharedWith tag1 tag2 telepathicMessage");
+}
+
+// An object moved and retyped with edit's options shows in info where the editor shows it.
+TEST(CliInfo, AnEditedObjectShowsWhereItWasMoved) {
+    Scratch scratch;
+    const QString rom = scratch.Write("known.sfc", Write(KnownContent()));
+    const QString out = scratch.Path("out.sfc");
+    ASSERT_EQ(RunCli({"edit", rom, "--room", "7", "--move-object", "1:1:64:120", "--object-type", "1:1:3",
+                      "--move-sprite", "0:32:48", "--sprite-number", "0:9", "-o", out})
+                  .status,
+              0);
+    const CliRun run = RunCli({"info", out, "--room", "7"});
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    const QJsonObject room = ParseObject(run)["rooms"].toArray()[0].toObject();
+    EXPECT_EQ(room["decodedObjects"].toArray()[1].toObject(),
+              QJsonDocument::fromJson(R"({"list": 1, "index": 1, "x": 64, "y": 120, "type": 3})").object());
+    EXPECT_EQ(room["decodedSprites"].toArray()[0].toObject(),
+              QJsonDocument::fromJson(R"({"index": 0, "x": 32, "y": 48, "number": 9})").object());
 }
 
 // Rooms whose pointers to a table are equal name each other.

@@ -87,6 +87,42 @@ private slots:
         QCOMPARE(w().undoStack()->count(), 0);
         QVERIFY(f->shown().Document().RoomsWithEdits().empty());
     }
+
+    // A header value the load would warn about is refused with the load's own words in the status bar; the
+    // box shows the room's value again and nothing is edited. Palette set 9 names dungeon palette 21.
+    void aValueTheLoadWouldWarnAboutIsRefusedInItsWords_data() {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("said"); // after "room N: "
+        QTest::newRow("blockset 219") << "blocksetBox"
+                                      << "219"
+                                      << "names room blockset 219 (blocksets 0-31)";
+        QTest::newRow("blockset 32") << "blocksetBox"
+                                     << "32"
+                                     << "names room blockset 32 (blocksets 0-31)";
+        QTest::newRow("palette set past the palettes") << "paletteBox"
+                                                       << "9"
+                                                       << "selects dungeon palette 21 (palettes 0-20)";
+    }
+    void aValueTheLoadWouldWarnAboutIsRefusedInItsWords() {
+        QFETCH(QString, box);
+        QFETCH(QString, typed);
+        QFETCH(QString, said);
+        RomContent content = DistinctRooms();
+        content.paletteSets[9] = {42, 0, 0, 0};
+        QVERIFY(WriteFile(f->path, ImageBytes(content)));
+        QVERIFY(f->open());
+        QVERIFY(f->shown().Data().warnings.empty());
+        auto* field = f->control<QLineEdit>(box.toLatin1().constData());
+        const QString before = field->text();
+        type(field, typed, Qt::Key_Return);
+        const QString message = w().statusBar()->currentMessage();
+        QVERIFY2(message.startsWith(QStringLiteral("room %1: ").arg(f->room())) && message.endsWith(said),
+                 qPrintable(message));
+        QCOMPARE(field->text(), before);
+        QCOMPARE(w().undoStack()->count(), 0);
+        QVERIFY(f->shown().Document().RoomsWithEdits().empty());
+    }
 };
 
 QTEST_MAIN(tst_MainWindowBoxes)
