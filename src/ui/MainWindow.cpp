@@ -77,9 +77,13 @@ MainWindow::MainWindow(std::unique_ptr<Prompter> answers, QWidget* parent)
     createConnections();
     rebuildRecentMenu();
     setPickerZoom(EditorSettings().pickerZoom());
+    setZoom(EditorSettings().roomZoom());
 
-    resize(sizeHint());
-    move(0, 0);
+    // Where and how large the user left it; the first time, as large as the panels ask for.
+    if (!restoreGeometry(EditorSettings().windowGeometry(objectName()))) {
+        resize(sizeHint());
+        move(0, 0);
+    }
 }
 
 MainWindow::~MainWindow() {
@@ -127,7 +131,10 @@ bool MainWindow::OpenFile(const QString& path) {
 
 void MainWindow::imageReplaced() {
     selectTool->forget();
-    roomPanel->resetChoices(); // Open resets the edit layer, the show flags and the grid
+    roomPanel->resetChoices(); // Open resets the edit layer and the show flags; the grid is remembered
+    const GridMode grid = EditorSettings().grid();
+    shown.SetGridMode(grid);
+    roomPanel->showGrid(grid);
     fillHeaderPanel();
     RedrawTilePicker();
     RedrawRoomView();
@@ -227,10 +234,14 @@ void MainWindow::showPreferences() {
 
 void MainWindow::closeEvent(QCloseEvent* event) {
     tool->finish();
-    if (mayLeaveFile())
-        event->accept();
-    else
+    if (!mayLeaveFile()) {
         event->ignore();
+        return;
+    }
+    EditorSettings().setWindowGeometry(objectName(), saveGeometry());
+    if (mapWindow != nullptr && mapWindow->isVisible())
+        mapWindow->keepPlace();
+    event->accept();
 }
 
 void MainWindow::changeEvent(QEvent* event) {

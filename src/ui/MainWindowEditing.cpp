@@ -3,6 +3,7 @@
 #include "render/RoomView.h"
 #include "render/TilePicker.h"
 #include "ui/DocumentSignals.h"
+#include "ui/EditorSettings.h"
 #include "ui/ImageView.h"
 #include "ui/MainWindow.h"
 #include "ui/PaintTool.h"
@@ -116,6 +117,7 @@ void MainWindow::setEditLayer(int32_t layer) {
 
 void MainWindow::setGridMode(GridMode mode) {
     shown.SetGridMode(mode);
+    EditorSettings().setGrid(mode);
     RedrawTilePicker();
     RedrawRoomView();
 }

@@ -240,6 +240,7 @@ void MainWindow::setZoom(int zoom) {
     zoomInAction->setEnabled(zoomLevel < kMaxZoom);
     zoomOutAction->setEnabled(zoomLevel > kMinZoom);
     zoomStatus->setText(ZoomText(zoomLevel));
+    EditorSettings().setRoomZoom(zoomLevel);
     if (shown.IsOpen())
         RedrawRoomView(); // with or without the view's own grid lines
 }

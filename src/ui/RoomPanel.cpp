@@ -274,6 +274,14 @@ void RoomPanel::showEditLayer(int32_t layer) {
     editBG2Button->setChecked(layer == kLayerBG2);
 }
 
+void RoomPanel::showGrid(GridMode mode) {
+    QRadioButton* button = mode == GridMode::Quadrants16 ? grid16Button
+                           : mode == GridMode::Cells32   ? grid32Button
+                                                         : noGridButton;
+    const QSignalBlocker blocker(button);
+    button->setChecked(true);
+}
+
 void RoomPanel::cycleGrid() {
     // In the order the buttons stand. Selecting one sends gridChosen.
     if (noGridButton->isChecked())

@@ -237,6 +237,8 @@ private slots:
         QCOMPARE(f->shown().EntranceBlockset(), 15);
     }
 
+    // The edit layer, the shown parts and the selected tile start afresh; the grid is the one last chosen
+    // (the editor remembers it, as it does between runs).
     void secondOpenResetsStateAndChoiceControls() {
         QVERIFY(f->open());
         click("stepRightButton");
@@ -256,12 +258,12 @@ private slots:
         QCOMPARE(picker.page, 1); // kept, with its page box
         QCOMPARE(text("pageNumberLabel"), QStringLiteral("2"));
         QCOMPARE(view.editLayer, 1);
-        QCOMPARE(view.grid, GridMode::None);
+        QCOMPARE(view.grid, GridMode::Quadrants16);
         QCOMPARE(view.showFlags, kShowAll);
         QVERIFY(f->control<QRadioButton>("editBG1Button")->isChecked() &&
                 !f->control<QRadioButton>("editBG2Button")->isChecked());
-        QVERIFY(f->control<QRadioButton>("noGridButton")->isChecked() &&
-                !f->control<QRadioButton>("grid16Button")->isChecked());
+        QVERIFY(!f->control<QRadioButton>("noGridButton")->isChecked() &&
+                f->control<QRadioButton>("grid16Button")->isChecked());
         QVERIFY(f->control<QCheckBox>("showSpritesBox")->isChecked());
         verifyViewsShowSession();
     }

@@ -46,6 +46,24 @@ private slots:
     }
     void cleanup() { f.reset(); }
 
+    // Size, place, zoom and grid outlast the window: a window made afterwards (the next run) starts with
+    // them, and opening a file keeps the grid. The fixture's settings live in a folder of the tests' own.
+    void windowRemembersItsSizePlaceZoomAndGrid() {
+        w().setGeometry(QRect(QPoint(30, 40), QSize(700, 500)));
+        const QRect placed = w().geometry();
+        w().setZoom(3);
+        QTest::mouseClick(f->control<QRadioButton>("grid32Button"), Qt::LeftButton);
+        QVERIFY(w().close());
+
+        MainWindow next(std::make_unique<RecordingPrompter>());
+        QCOMPARE(next.geometry(), placed);
+        QCOMPARE(next.zoom(), 3);
+        QVERIFY(next.OpenFile(f->path));
+        QCOMPARE(next.Shown().Options().grid, GridMode::Cells32);
+        QVERIFY(Control<QRadioButton>(next, "grid32Button")->isChecked());
+        QCOMPARE(Control<ImageView>(next, "roomView")->zoom(), 3);
+    }
+
     void zoomKeepsPaintingAndPickingOnTheSamePixels_data() {
         QTest::addColumn<int>("zoom");
         for (int zoom = 1; zoom <= 4; ++zoom)
