@@ -36,6 +36,7 @@ QComboBox* MakeTagBox(QWidget* parent, const char* name) {
     box->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     box->view()->setMinimumWidth(box->view()->sizeHintForColumn(0) +
                                  box->view()->verticalScrollBar()->sizeHint().width());
+    MakeSearchable(box);
     box->setEnabled(false);
     return box;
 }

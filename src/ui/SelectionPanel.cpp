@@ -3,6 +3,7 @@
 #include "gamedata/NameTables.h"
 #include "gamedata/door.h"
 #include "render/ObjectTiles.h"
+#include "ui/FormControls.h"
 
 #include <QComboBox>
 #include <QFontDatabase>
@@ -91,10 +92,10 @@ SelectionPanel::SelectionPanel(QWidget* parent) : QDockWidget(QStringLiteral("Se
     for (int32_t number = 0; number < kSpriteNumbers; ++number) {
         const std::string_view name = spriteNames[size_t(number)];
         spriteNumberBox->addItem(
-            QStringLiteral("0x%1 %2").arg(Hex2(uint32_t(number)),
-                                          QString::fromLatin1(name.data(), qsizetype(name.size()))),
-            number);
+            NumberedName(number, QString::fromLatin1(name.data(), qsizetype(name.size()))), number);
     }
+    spriteNumberBox->setMaxVisibleItems(20);
+    MakeSearchable(spriteNumberBox);
 
     doorDirectionBox = new QComboBox;
     doorDirectionBox->setObjectName(QStringLiteral("doorDirectionBox"));

@@ -36,7 +36,8 @@ public:
     QLabel* bytesLabel = nullptr;    // the entry's bytes in the order the image stores them, "1A 02 30 00"
     QSpinBox* objectTypeBox = nullptr;
     QLabel* objectTypeNote = nullptr;      // only for a type the room view draws as a placeholder
-    QComboBox* spriteNumberBox = nullptr;  // "0x1A Frog" for each sprite number, the number as item data
+    QComboBox* spriteNumberBox = nullptr;  // "26 ($1A): Frog" for each sprite number, the number as item
+                                           // data; searchable by any part of the text
     QComboBox* doorDirectionBox = nullptr; // the four walls, in door-word direction order
     QSpinBox* doorSlotBox = nullptr;
     QSpinBox* doorTypeBox = nullptr;

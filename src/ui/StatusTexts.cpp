@@ -2,6 +2,7 @@
 
 #include "gamedata/NameTables.h"
 #include "render/RoomItems.h"
+#include "ui/FormControls.h"
 
 namespace korvu {
 
@@ -53,10 +54,9 @@ QString SelectPointText(const DocumentView& shown, int x, int y) {
 
 QString TagItemText(int tag) {
     const bool named = tag >= 0 && size_t(tag) < roomTagNames.size();
-    return QStringLiteral("%1: %2").arg(tag).arg(
-        named
-            ? QString::fromUtf8(roomTagNames[size_t(tag)].data(), qsizetype(roomTagNames[size_t(tag)].size()))
-            : QStringLiteral("unknown"));
+    return NumberedName(tag, named ? QString::fromUtf8(roomTagNames[size_t(tag)].data(),
+                                                       qsizetype(roomTagNames[size_t(tag)].size()))
+                                   : QStringLiteral("unknown"));
 }
 
 QString PickerPointText(const DocumentView& shown, int x, int y) {

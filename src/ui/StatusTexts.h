@@ -19,7 +19,7 @@ QString RoomPointText(const DocumentView& shown, int x, int y);
 // In the Select tool, over room-view pixel (x, y): the pixel and the topmost shown item there
 // ("Pixel 70, 64   object 0 of list 1: type 6 at (64, 64)"), else as RoomPointText.
 QString SelectPointText(const DocumentView& shown, int x, int y);
-// A tag box's entry: "3: NAME", or "64: unknown" past the 64 named tags.
+// A tag box's entry: "3 ($03): NAME", or "64 ($40): unknown" past the 64 named tags.
 QString TagItemText(int tag);
 // Over picker pixel (x, y): the number of the 16x16 tile there, or that the place holds none.
 QString PickerPointText(const DocumentView& shown, int x, int y);

@@ -8,8 +8,10 @@
 #include "ui/ViewMouse.h"
 #include "ui/WindowFixture.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QComboBox>
+#include <QCompleter>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSpinBox>
@@ -209,6 +211,38 @@ private slots:
             QStringLiteral("Removing objects, doors and sprites is not possible yet")));
         QCOMPARE(record().sprites.size(), size_t(1));
         QCOMPARE(w().undoStack()->count(), 0);
+    }
+
+    // The tag lists are searched by any part of a name: typing "rash" offers the tags holding it (30 and
+    // 31, "Crash"), and choosing one is an edit as a choice from the list is. Text that names no tag
+    // goes back to the tag chosen.
+    void tagListsAreSearchedByAnyPartOfAName() {
+        f->prompter->changeSharedAnswers = {true};
+        auto* tags = f->control<QComboBox>("tag1Box");
+        QCOMPARE(tags->currentText(), QStringLiteral("30 ($1E): Crash"));
+        QTest::mouseClick(tags->lineEdit(), Qt::LeftButton);
+        tags->lineEdit()->selectAll();
+        QTest::keyClicks(tags->lineEdit(), QStringLiteral("rash"));
+        QCompleter* search = tags->completer();
+        QCOMPARE(search->completionCount(), 2);
+        QCOMPARE(search->completionModel()->index(1, 0).data().toString(), QStringLiteral("31 ($1F): Crash"));
+        QVERIFY(search->popup()->isVisible());
+        QTest::keyClick(search->popup(), Qt::Key_Down);
+        QTest::keyClick(search->popup(), Qt::Key_Down);
+        QTest::keyClick(search->popup(), Qt::Key_Return);
+        QCOMPARE(int(record().GetTag1()), 31);
+        QCOMPARE(tags->currentText(), QStringLiteral("31 ($1F): Crash"));
+        QCOMPARE(w().undoStack()->count(), 1);
+        // Hexadecimal digits find a tag by its number too.
+        tags->lineEdit()->selectAll();
+        QTest::keyClicks(tags->lineEdit(), QStringLiteral("($0C)"));
+        QCOMPARE(search->completionCount(), 1);
+        // Junk typed and left: the box shows the tag chosen; nothing changed.
+        tags->lineEdit()->selectAll();
+        QTest::keyClicks(tags->lineEdit(), QStringLiteral("zzz"));
+        f->roomView()->setFocus();
+        QCOMPARE(tags->currentText(), QStringLiteral("31 ($1F): Crash"));
+        QCOMPARE(w().undoStack()->count(), 1);
     }
 
     // A header box's number or a tag chosen: the room shows it (a palette composes the graphics anew),

@@ -3,8 +3,11 @@
 // item never asks for one.
 #include "ui/SelectionPanel.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
+#include <QCompleter>
 #include <QLabel>
+#include <QLineEdit>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QTest>
@@ -62,8 +65,8 @@ private slots:
         QCOMPARE(panel.kindLabel->text(), QStringLiteral("Nothing selected"));
         QVERIFY(VisibleFields(panel).isEmpty());
         QCOMPARE(panel.spriteNumberBox->count(), 256);
-        QCOMPARE(panel.spriteNumberBox->itemText(0x1A), QStringLiteral("0x1A Frog"));
-        QCOMPARE(panel.spriteNumberBox->itemText(0xFF), QStringLiteral("0xFF FF"));
+        QCOMPARE(panel.spriteNumberBox->itemText(0x1A), QStringLiteral("26 ($1A): Frog"));
+        QCOMPARE(panel.spriteNumberBox->itemText(0xFF), QStringLiteral("255 ($FF): FF"));
         QCOMPARE(panel.spriteNumberBox->itemData(0xC0).toInt(), 0xC0);
         QCOMPARE(panel.doorDirectionBox->itemText(0), QStringLiteral("top wall"));
         QCOMPARE(panel.doorDirectionBox->itemText(3), QStringLiteral("right wall"));
@@ -130,7 +133,7 @@ private slots:
         QCOMPARE(panel.doorSlotBox->value(), 7);
         QCOMPARE(panel.doorTypeBox->value(), 23);
         panel.ShowItem(&room, RoomItemRef{RoomItemKind::Sprite, 0, 0});
-        QCOMPARE(panel.spriteNumberBox->currentText(), QStringLiteral("0x41 BlueSoldier"));
+        QCOMPARE(panel.spriteNumberBox->currentText(), QStringLiteral("65 ($41): BlueSoldier"));
         panel.ShowItem(&room, RoomItemRef{RoomItemKind::Object, 3, 1});
         QCOMPARE(panel.objectTypeBox->value(), 24);
     }
@@ -195,6 +198,20 @@ private slots:
         panel.ShowItem(&room, RoomItemRef{RoomItemKind::Sprite, 0, 0});
         panel.spriteNumberBox->setCurrentIndex(0x1A);
         QCOMPARE(edits.count(), 1);
+        QCOMPARE(TakeEdit(edits), ContentEdit(korvu::SpriteNumberEdit{0, 0x1A}));
+
+        // The list is searched by any part of a name: "frog" (any case) finds sprite 0x1A alone.
+        panel.ShowItem(&room, RoomItemRef{RoomItemKind::Sprite, 0, 0});
+        panel.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&panel));
+        panel.spriteNumberBox->lineEdit()->setFocus();
+        panel.spriteNumberBox->lineEdit()->selectAll();
+        QTest::keyClicks(panel.spriteNumberBox->lineEdit(), QStringLiteral("FROG"));
+        QCompleter* search = panel.spriteNumberBox->completer();
+        QCOMPARE(search->completionCount(), 1);
+        QTest::keyClick(search->popup(), Qt::Key_Down);
+        QTest::keyClick(search->popup(), Qt::Key_Return);
+        QVERIFY(edits.count() >= 1);
         QCOMPARE(TakeEdit(edits), ContentEdit(korvu::SpriteNumberEdit{0, 0x1A}));
     }
 
