@@ -345,6 +345,11 @@ void DungeonMapWindow::hideEvent(QHideEvent* event) {
     QWidget::hideEvent(event);
 }
 
+void DungeonMapWindow::setHexadecimal(bool on) {
+    const QSignalBlocker quiet(roomBox); // the same room in another form
+    roomBox->setHexadecimal(on);
+}
+
 void DungeonMapWindow::keepPlace() {
     EditorSettings().setWindowGeometry(objectName(), saveGeometry());
 }

@@ -96,6 +96,8 @@ public:
     // Keeps the window's place and size for the next run (done when it is hidden, and by the main window
     // as it closes).
     void keepPlace();
+    // The Room box in hexadecimal ("$61") or decimal; it reads both.
+    void setHexadecimal(bool on);
 
     DungeonMapView* mapView = nullptr;
     QProgressBar* progressBar = nullptr;

@@ -27,6 +27,8 @@ public:
     void enableEditing();
     // The room's header as the texts give it, with `tag1` and `tag2` chosen in the tag lists (no signal).
     void showHeader(const HeaderTexts& header, int tag1, int tag2);
+    // The numbers in hexadecimal ("$61") or decimal; the boxes read both.
+    void setHexadecimal(bool on);
 
 signals:
     // A tag chosen from its list by the user (also the one already chosen).
@@ -57,6 +59,7 @@ private:
     QLineEdit* telepathicMessageBox = nullptr;
     QCheckBox* pitsHurtBox = nullptr;
     HeaderTexts shownHeader; // what the boxes show when nobody types
+    bool hex = false;
 };
 
 } // namespace korvu

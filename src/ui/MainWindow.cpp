@@ -78,6 +78,7 @@ MainWindow::MainWindow(std::unique_ptr<Prompter> answers, QWidget* parent)
     rebuildRecentMenu();
     setPickerZoom(EditorSettings().pickerZoom());
     setZoom(EditorSettings().roomZoom());
+    hexadecimalAction->setChecked(EditorSettings().hexadecimal());
 
     // Where and how large the user left it; the first time, as large as the panels ask for.
     if (!restoreGeometry(EditorSettings().windowGeometry(objectName()))) {

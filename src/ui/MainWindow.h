@@ -83,6 +83,10 @@ public:
     // settings).
     void setPickerZoom(int zoom);
     int pickerZoom() const { return pickerZoomLevel; }
+    // View > Hexadecimal: the number boxes, the panels and the status bar show numbers as "$61" (and read
+    // them in any form either way); kept in the settings.
+    void setHexadecimal(bool on);
+    bool hexadecimal() const { return hexNumbers; }
     // The stamp the left button paints, or nothing when it paints the selected tile.
     const std::optional<Stamp>& stamp() const;
     QUndoStack* undoStack() const { return undo; }
@@ -284,6 +288,7 @@ private:
     QAction* actualSizeAction = nullptr;
     QAction* cycleGridAction = nullptr;
     QAction* dungeonMapAction = nullptr;
+    QAction* hexadecimalAction = nullptr;
     QAction* pickerZoom1xAction = nullptr;
     QAction* pickerZoom2xAction = nullptr;
     QAction* goToRoomAction = nullptr;
@@ -308,6 +313,7 @@ private:
     std::set<std::pair<int32_t, SharedTable>> sharedTablesConfirmed;
     int zoomLevel = 1;
     int pickerZoomLevel = 1;
+    bool hexNumbers = false; // View > Hexadecimal
 
     bool warningsAccepted = false; // the user chose to save an image that loaded with warnings
     std::optional<ContentStamp> declinedDiskChange; // the change on disk last answered with Cancel

@@ -39,7 +39,8 @@ const std::optional<Stamp>& MainWindow::stamp() const {
 }
 
 void MainWindow::roomViewPointerMoved(Qt::MouseButtons, Qt::KeyboardModifiers, int x, int y) {
-    pointStatus->setText(tool == selectTool ? SelectPointText(shown, x, y) : RoomPointText(shown, x, y));
+    pointStatus->setText(tool == selectTool ? SelectPointText(shown, x, y, hexNumbers)
+                                            : RoomPointText(shown, x, y, hexNumbers));
 }
 
 void MainWindow::tilePicked() {
@@ -82,7 +83,7 @@ void MainWindow::redoEdit() {
 // --- Picker and its pages -------------------------------------------------------------------------------
 
 void MainWindow::tilePickerPointerMoved(Qt::MouseButtons, Qt::KeyboardModifiers, int x, int y) {
-    pointStatus->setText(shown.IsOpen() ? PickerPointText(shown, x, y) : QString());
+    pointStatus->setText(shown.IsOpen() ? PickerPointText(shown, x, y, hexNumbers) : QString());
 }
 
 void MainWindow::SelectPickerTile(int x, int y) {

@@ -1,17 +1,89 @@
 #include "ui/NumberFormat.h"
 
+#include <QLineEdit>
+
+#include <algorithm>
+
 namespace korvu {
+
+namespace {
+
+constexpr int kHexBase = 16;
+constexpr int kDecimalBase = 10;
+
+// The start of a number typed so far, with no digit yet: nothing, a sign or a hexadecimal prefix.
+bool IsNumberStart(const QString& trimmed) {
+    return trimmed.isEmpty() || trimmed == QLatin1String("$") || trimmed == QLatin1String("-") ||
+           trimmed == QLatin1String("+") || trimmed.compare(QLatin1String("0x"), Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
 
 QString HexNumberText(int64_t value) {
     constexpr int kMinDigits = 2;
-    const QString digits = QStringLiteral("%1")
-                               .arg(qulonglong(value < 0 ? -value : value), kMinDigits, 16, QLatin1Char('0'))
-                               .toUpper();
+    const QString digits =
+        QStringLiteral("%1")
+            .arg(qulonglong(value < 0 ? -value : value), kMinDigits, kHexBase, QLatin1Char('0'))
+            .toUpper();
     return (value < 0 ? QStringLiteral("-$") : QStringLiteral("$")) + digits;
 }
 
 QString NumberText(int64_t value, bool hexadecimal) {
     return hexadecimal ? HexNumberText(value) : QString::number(value);
+}
+
+std::optional<int32_t> ParseNumber(const QString& text) {
+    const QString trimmed = text.trimmed();
+    const bool dollar = trimmed.startsWith(QLatin1Char('$'));
+    const bool hexadecimal = dollar || trimmed.startsWith(QLatin1String("0x"), Qt::CaseInsensitive);
+    bool isNumber = false;
+    int value = 0;
+    if (hexadecimal) {
+        // Digits only after the prefix: no sign and no second prefix.
+        const QString digits = trimmed.mid(dollar ? 1 : 2);
+        const bool onlyDigits = !digits.isEmpty() && std::all_of(digits.begin(), digits.end(), [](QChar c) {
+            return c.isDigit() || (c.toLower() >= QLatin1Char('a') && c.toLower() <= QLatin1Char('f'));
+        });
+        if (onlyDigits)
+            value = digits.toInt(&isNumber, kHexBase); // false also past 32 bits
+    } else {
+        value = trimmed.toInt(&isNumber, kDecimalBase); // false also outside the 32-bit range
+    }
+    return isNumber ? std::optional<int32_t>(value) : std::nullopt;
+}
+
+NumberValidator::NumberValidator(int bottom, int top, QObject* parent)
+    : QValidator(parent), bottom(bottom), top(top) {}
+
+QValidator::State NumberValidator::validate(QString& text, int&) const {
+    const QString trimmed = text.trimmed();
+    if (IsNumberStart(trimmed))
+        return Intermediate;
+    const std::optional<int32_t> value = ParseNumber(trimmed);
+    if (!value)
+        return Invalid;
+    if (*value >= bottom && *value <= top)
+        return Acceptable;
+    return Intermediate; // the box refuses it when the typing ends
+}
+
+NumberSpinBox::NumberSpinBox(QWidget* parent) : QSpinBox(parent) {}
+
+void NumberSpinBox::setHexadecimal(bool on) {
+    hex = on;
+    lineEdit()->setText(textFromValue(value()));
+}
+
+QValidator::State NumberSpinBox::validate(QString& text, int& position) const {
+    return NumberValidator(minimum(), maximum(), nullptr).validate(text, position);
+}
+
+int NumberSpinBox::valueFromText(const QString& text) const {
+    return ParseNumber(text).value_or(value());
+}
+
+QString NumberSpinBox::textFromValue(int number) const {
+    return NumberText(number, hex);
 }
 
 } // namespace korvu

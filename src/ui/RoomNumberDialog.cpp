@@ -1,5 +1,7 @@
 #include "ui/RoomNumberDialog.h"
 
+#include "ui/NumberFormat.h"
+
 #include <QBoxLayout>
 #include <QGuiApplication>
 #include <QLabel>
@@ -21,23 +23,7 @@ constexpr QRect kEditGeometry{40, 16, 113, 21};
 } // namespace
 
 std::optional<int32_t> ParseRoomNumber(const QString& text) {
-    const QString trimmed = text.trimmed();
-    const bool dollar = trimmed.startsWith(QLatin1Char('$'));
-    const bool hexadecimal = dollar || trimmed.startsWith(QLatin1String("0x"), Qt::CaseInsensitive);
-    bool isNumber = false;
-    int value = 0;
-    if (hexadecimal) {
-        // Digits only after the prefix: no sign and no second prefix.
-        const QString digits = trimmed.mid(dollar ? 1 : 2);
-        const bool onlyDigits = !digits.isEmpty() && std::all_of(digits.begin(), digits.end(), [](QChar c) {
-            return c.isDigit() || (c.toLower() >= QLatin1Char('a') && c.toLower() <= QLatin1Char('f'));
-        });
-        if (onlyDigits)
-            value = digits.toInt(&isNumber, 16); // false also past 32 bits
-    } else {
-        value = trimmed.toInt(&isNumber, 10); // false also outside the 32-bit range
-    }
-    return isNumber ? std::optional<int32_t>(value) : std::nullopt;
+    return ParseNumber(text);
 }
 
 RoomNumberDialog::RoomNumberDialog(QWidget* parent)

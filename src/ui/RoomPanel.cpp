@@ -274,6 +274,11 @@ void RoomPanel::showEditLayer(int32_t layer) {
     editBG2Button->setChecked(layer == kLayerBG2);
 }
 
+void RoomPanel::setHexadecimal(bool on) {
+    const QSignalBlocker quiet(roomNumberBox); // the same room in another form
+    roomNumberBox->setHexadecimal(on);
+}
+
 void RoomPanel::showGrid(GridMode mode) {
     QRadioButton* button = mode == GridMode::Quadrants16 ? grid16Button
                            : mode == GridMode::Cells32   ? grid32Button

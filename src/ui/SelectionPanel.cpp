@@ -4,6 +4,7 @@
 #include "gamedata/door.h"
 #include "render/ObjectTiles.h"
 #include "ui/FormControls.h"
+#include "ui/NumberFormat.h"
 
 #include <QComboBox>
 #include <QFontDatabase>
@@ -39,12 +40,12 @@ QString BytesText(std::initializer_list<uint32_t> bytes) {
     return parts.join(QLatin1Char(' '));
 }
 
-QString PointText(int64_t x, int64_t y) {
-    return QStringLiteral("(%1, %2)").arg(x).arg(y);
+QString PointText(int64_t x, int64_t y, bool hexadecimal) {
+    return QStringLiteral("(%1, %2)").arg(NumberText(x, hexadecimal), NumberText(y, hexadecimal));
 }
 
-QSpinBox* MakeSpinBox(const char* name, int maximum, const QString& tip) {
-    auto* box = new QSpinBox;
+NumberSpinBox* MakeSpinBox(const char* name, int maximum, const QString& tip) {
+    auto* box = new NumberSpinBox;
     box->setObjectName(QLatin1String(name));
     box->setRange(0, maximum);
     // An edit is asked for only when the value is committed (arrows, Enter, focus leaving), not at every
@@ -176,7 +177,7 @@ bool SelectionPanel::ShowObject(const Troom& record, const RoomItemRef& ref) {
     const QPoint place = ItemPlace(record, ref);
     kindLabel->setText(QStringLiteral("Object"));
     placeLabel->setText(QStringLiteral("list %1, entry %2").arg(ref.list).arg(ref.index));
-    positionLabel->setText(PointText(place.x(), place.y()));
+    positionLabel->setText(PointText(place.x(), place.y(), hex));
     // The loader keeps each entry's four bytes beside its P and T; a record put together without them
     // has no stored bytes to show.
     const std::vector<ObjectEntryBytes>& stored = record.objectBytes[size_t(ref.list - 1)];
@@ -208,7 +209,7 @@ bool SelectionPanel::ShowDoor(const Troom& record, const RoomItemRef& ref) {
     placeLabel->setText(QStringLiteral("entry %1").arg(ref.index));
     positionLabel->setText(
         QStringLiteral("%1, %2, slot %3")
-            .arg(PointText(place.x(), place.y()), QString::fromStdString(WallName(door.Direction())))
+            .arg(PointText(place.x(), place.y(), hex), QString::fromStdString(WallName(door.Direction())))
             .arg(door.Slot()));
     // A door word is stored little-endian: low byte first.
     bytesLabel->setText(BytesText({door.value & kByteMask, (door.value >> kBitsPerByte) & kByteMask}));
@@ -224,12 +225,21 @@ bool SelectionPanel::ShowSprite(const Troom& record, const RoomItemRef& ref) {
     const QPoint place = ItemPlace(record, ref);
     kindLabel->setText(QStringLiteral("Sprite"));
     placeLabel->setText(QStringLiteral("entry %1").arg(ref.index));
-    positionLabel->setText(PointText(place.x(), place.y()));
+    positionLabel->setText(PointText(place.x(), place.y(), hex));
     // The image stores a sprite entry as row byte, column byte, number: the reverse of the record.
     bytesLabel->setText(BytesText({sprite.row, sprite.column, sprite.number}));
     spriteNumberBox->setCurrentIndex(sprite.number);
     ShowRows({placeLabel, positionLabel, bytesLabel, spriteNumberBox});
     return true;
+}
+
+void SelectionPanel::setHexadecimal(bool on) {
+    hex = on;
+    const QSignalBlocker blockType(objectTypeBox);
+    const QSignalBlocker blockSlot(doorSlotBox);
+    const QSignalBlocker blockDoorType(doorTypeBox);
+    for (NumberSpinBox* box : {objectTypeBox, doorSlotBox, doorTypeBox})
+        box->setHexadecimal(on);
 }
 
 void SelectionPanel::ShowRows(std::initializer_list<QWidget*> shown) {

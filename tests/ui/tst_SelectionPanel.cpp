@@ -1,6 +1,7 @@
 // The Selection dock on its own: what it shows of each kind of item, the note for object types the room
 // view draws as a placeholder, the one edit each committed change of a field asks for, and that showing an
 // item never asks for one.
+#include "ui/NumberFormat.h"
 #include "ui/SelectionPanel.h"
 
 #include <QAbstractItemView>
@@ -178,6 +179,22 @@ private slots:
         QTest::keyClick(panel.objectTypeBox, Qt::Key_Up);
         QCOMPARE(edits.count(), 1);
         QCOMPARE(TakeEdit(edits), ContentEdit(korvu::ObjectTypeEdit{3, 1, 306}));
+
+        // In hexadecimal: the fields and the position show "$..", and a type typed in any form is read.
+        panel.setHexadecimal(true);
+        panel.ShowItem(&room, RoomItemRef{RoomItemKind::Object, 3, 1});
+        QCOMPARE(panel.objectTypeBox->text(), korvu::NumberText(panel.objectTypeBox->value(), true));
+        QVERIFY(panel.objectTypeBox->text().startsWith(QLatin1Char('$')));
+        QVERIFY2(panel.positionLabel->text().startsWith(QStringLiteral("($")),
+                 qPrintable(panel.positionLabel->text()));
+        for (const auto& [typed, type] : {std::pair{"$132", 0x132}, {"0x20", 0x20}, {"40", 40}}) {
+            panel.objectTypeBox->selectAll();
+            QTest::keyClicks(panel.objectTypeBox, typed);
+            QTest::keyClick(panel.objectTypeBox, Qt::Key_Return);
+            QCOMPARE(edits.count(), 1);
+            QCOMPARE(TakeEdit(edits), ContentEdit(korvu::ObjectTypeEdit{3, 1, type}));
+        }
+        panel.setHexadecimal(false);
 
         // Each door field asks for the whole door: the changed field and the other two as shown.
         panel.ShowItem(&room, RoomItemRef{RoomItemKind::Door, 0, 1});
