@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 namespace korvu {
@@ -224,6 +225,16 @@ void HeaderPanel::showHeader(const HeaderTexts& header, int tag1, int tag2) {
     ShowText(telepathicMessageBox, header.telepathicMessage, hex);
     for (size_t i = 0; i < header.tail.size(); ++i)
         ShowText(tailBoxes[i], header.tail[i], hex);
+}
+
+void HeaderPanel::setTagNames(const std::map<int32_t, QString>& names) {
+    for (QComboBox* box : {tag1Box, tag2Box}) {
+        const QSignalBlocker quiet(box);
+        for (int tag = 0; tag < box->count(); ++tag) {
+            const auto found = names.find(tag);
+            box->setItemText(tag, TagItemText(tag, found == names.end() ? QString() : found->second));
+        }
+    }
 }
 
 void HeaderPanel::setHexadecimal(bool on) {

@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include <array>
+#include <map>
 
 class QCheckBox;
 class QComboBox;
@@ -29,6 +30,8 @@ public:
     void showHeader(const HeaderTexts& header, int tag1, int tag2);
     // The numbers in hexadecimal ("$61") or decimal; the boxes read both.
     void setHexadecimal(bool on);
+    // The user's names of tags over the built-in ones, in both tag lists.
+    void setTagNames(const std::map<int32_t, QString>& names);
 
 signals:
     // A tag chosen from its list by the user (also the one already chosen).

@@ -8,6 +8,7 @@
 #include "ui/HeaderPanel.h"
 #include "ui/ImageView.h"
 #include "ui/MessageBoxPrompter.h"
+#include "ui/NamesDialog.h"
 #include "ui/PaintTool.h"
 #include "ui/PickerPanel.h"
 #include "ui/PreferencesDialog.h"
@@ -79,6 +80,13 @@ MainWindow::MainWindow(std::unique_ptr<Prompter> answers, QWidget* parent)
     setPickerZoom(EditorSettings().pickerZoom());
     setZoom(EditorSettings().roomZoom());
     hexadecimalAction->setChecked(EditorSettings().hexadecimal());
+    // The user's names: a file that cannot be used is one warning, once the window is up; the editor
+    // starts all the same, with the names it could read.
+    const NamesRead read = ReadNamesFile(DefaultNamesPath());
+    useNames(read.names);
+    if (!read.warning.isEmpty())
+        QTimer::singleShot(0, this,
+                           [this, warning = read.warning] { prompter->warning(this, kTitle, warning); });
 
     // Where and how large the user left it; the first time, as large as the panels ask for.
     if (!restoreGeometry(EditorSettings().windowGeometry(objectName()))) {
@@ -226,6 +234,20 @@ void MainWindow::showAbout() {
                                    "with 16x16 tiles and save them back into the image.")
                         .arg(QStringLiteral(KORVU_VERSION)),
                     windowIcon());
+}
+
+void MainWindow::editNames() {
+    tool->finish();
+    NamesDialog dialog(DefaultNamesPath(), this);
+    if (dialog.exec() == QDialog::Accepted)
+        useNames(dialog.names());
+}
+
+void MainWindow::useNames(const Names& names) {
+    userNames = names;
+    headerPanel->setTagNames(names.tags);
+    selectionPanel->setNames(names);
+    showSelection();
 }
 
 void MainWindow::showPreferences() {

@@ -14,6 +14,7 @@
 #include "gamedata/Brush.h"
 #include "gamedata/ContentEdit.h"
 #include "gamedata/RoomContentEdits.h"
+#include "render/Names.h"
 #include "render/RoomBaseCache.h"
 #include "session/EditRecord.h"
 #include "session/ImageDocument.h"
@@ -87,6 +88,8 @@ public:
     // them in any form either way); kept in the settings.
     void setHexadecimal(bool on);
     bool hexadecimal() const { return hexNumbers; }
+    // The user's names (render/Names), read from DefaultNamesPath() when the window is made.
+    const Names& names() const { return userNames; }
     // The stamp the left button paints, or nothing when it paints the selected tile.
     const std::optional<Stamp>& stamp() const;
     QUndoStack* undoStack() const { return undo; }
@@ -133,6 +136,10 @@ private:
     void quitEditor();
     void showAbout();
     void showPreferences();
+    // Edit > Names...: the names file edited; its names used at once.
+    void editNames();
+    // The names on show wherever a type, tag or sprite is named.
+    void useNames(const Names& names);
     void clearRecentFiles();
     // File > Export (MainWindowExport.cpp), patches (MainWindowPatch.cpp).
     void exportRoom();
@@ -282,6 +289,7 @@ private:
     QAction* paintToolAction = nullptr;  // B: paint the layouts
     QAction* selectToolAction = nullptr; // S: select and move objects, doors and sprites
     QAction* preferencesAction = nullptr;
+    QAction* namesAction = nullptr;
     QMenu* viewMenu = nullptr;
     QAction* zoomInAction = nullptr;
     QAction* zoomOutAction = nullptr;
@@ -314,6 +322,7 @@ private:
     int zoomLevel = 1;
     int pickerZoomLevel = 1;
     bool hexNumbers = false; // View > Hexadecimal
+    Names userNames;
 
     bool warningsAccepted = false; // the user chose to save an image that loaded with warnings
     std::optional<ContentStamp> declinedDiskChange; // the change on disk last answered with Cancel

@@ -39,7 +39,7 @@ const std::optional<Stamp>& MainWindow::stamp() const {
 }
 
 void MainWindow::roomViewPointerMoved(Qt::MouseButtons, Qt::KeyboardModifiers, int x, int y) {
-    pointStatus->setText(tool == selectTool ? SelectPointText(shown, x, y, hexNumbers)
+    pointStatus->setText(tool == selectTool ? SelectPointText(shown, x, y, hexNumbers, userNames)
                                             : RoomPointText(shown, x, y, hexNumbers));
 }
 

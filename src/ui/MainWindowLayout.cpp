@@ -159,6 +159,8 @@ void MainWindow::createEditMenu() {
     }
     paintToolAction->setChecked(true);
     editMenu->addSeparator();
+    namesAction = AddAction(editMenu, "namesAction", QStringLiteral("Names..."), {}, false);
+    namesAction->setToolTip(QStringLiteral("Your names for object types, door types, tags and sprites"));
     preferencesAction = AddAction(editMenu, "preferencesAction", QStringLiteral("Preferences..."),
                                   QKeySequence::keyBindings(QKeySequence::Preferences), false);
 }
@@ -344,6 +346,7 @@ void MainWindow::connectMenus() {
     connect(cycleGridAction, &QAction::triggered, roomPanel, &RoomPanel::cycleGrid);
     connect(dungeonMapAction, &QAction::triggered, this, &MainWindow::showDungeonMap);
     connect(hexadecimalAction, &QAction::toggled, this, &MainWindow::setHexadecimal);
+    connect(namesAction, &QAction::triggered, this, &MainWindow::editNames);
     connect(pickerZoom1xAction, &QAction::triggered, this, [this] { setPickerZoom(1); });
     connect(pickerZoom2xAction, &QAction::triggered, this, [this] { setPickerZoom(2); });
     connect(goToRoomAction, &QAction::triggered, this, &MainWindow::goToRoom);

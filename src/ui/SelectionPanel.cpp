@@ -40,6 +40,14 @@ QString BytesText(std::initializer_list<uint32_t> bytes) {
     return parts.join(QLatin1Char(' '));
 }
 
+// A sprite list's entry: "26 ($1A): Frog", the user's name over the built-in one.
+QString SpriteItemText(int32_t number, const Names& names) {
+    const QString named = Names::Of(names.sprites, number);
+    const std::string_view name = spriteNames[size_t(number)];
+    return NumberedName(number,
+                        named.isEmpty() ? QString::fromLatin1(name.data(), qsizetype(name.size())) : named);
+}
+
 QString PointText(int64_t x, int64_t y, bool hexadecimal) {
     return QStringLiteral("(%1, %2)").arg(NumberText(x, hexadecimal), NumberText(y, hexadecimal));
 }
@@ -83,6 +91,8 @@ SelectionPanel::SelectionPanel(QWidget* parent) : QDockWidget(QStringLiteral("Se
 
     objectTypeBox = MakeSpinBox("objectTypeBox", kObjectTypeMax,
                                 QStringLiteral("The object's type (0-%1)").arg(kObjectTypeMax));
+    typeNameLabel = MakeValueLabel("typeNameLabel");
+    typeNameLabel->setToolTip(QStringLiteral("The type's name in your names file (Edit > Names...)"));
     objectTypeNote = new QLabel;
     objectTypeNote->setObjectName(QStringLiteral("objectTypeNote"));
     objectTypeNote->setWordWrap(true);
@@ -115,6 +125,7 @@ SelectionPanel::SelectionPanel(QWidget* parent) : QDockWidget(QStringLiteral("Se
     form->addRow(QStringLiteral("Bytes:"), bytesLabel);
     form->addRow(QStringLiteral("Type:"), objectTypeBox);
     form->addRow(objectTypeNote);
+    form->addRow(QStringLiteral("Name:"), typeNameLabel);
     form->addRow(QStringLiteral("Sprite:"), spriteNumberBox);
     form->addRow(QStringLiteral("Wall:"), doorDirectionBox);
     form->addRow(QStringLiteral("Slot:"), doorSlotBox);
@@ -166,7 +177,7 @@ void SelectionPanel::ShowItem(const Troom* record, const std::optional<RoomItemR
     }
     itemOnShow.reset();
     kindLabel->setText(QStringLiteral("Nothing selected"));
-    for (QLabel* label : {placeLabel, positionLabel, bytesLabel, objectTypeNote}) {
+    for (QLabel* label : {placeLabel, positionLabel, bytesLabel, objectTypeNote, typeNameLabel}) {
         label->clear();
     }
     ShowRows({});
@@ -194,11 +205,10 @@ bool SelectionPanel::ShowObject(const Troom& record, const RoomItemRef& ref) {
                                               .arg(type)
                                               .arg(kUnknownObjectMarkerSide)
                                         : QString());
-    if (placeholder) {
-        ShowRows({placeLabel, positionLabel, bytesLabel, objectTypeBox, objectTypeNote});
-    } else {
-        ShowRows({placeLabel, positionLabel, bytesLabel, objectTypeBox});
-    }
+    typeNameLabel->setText(Names::Of(userNames.objectTypes, type));
+    const bool named = !typeNameLabel->text().isEmpty();
+    ShowRows({placeLabel, positionLabel, bytesLabel, objectTypeBox, placeholder ? objectTypeNote : nullptr,
+              named ? typeNameLabel : nullptr});
     return true;
 }
 
@@ -216,7 +226,10 @@ bool SelectionPanel::ShowDoor(const Troom& record, const RoomItemRef& ref) {
     doorDirectionBox->setCurrentIndex(door.Direction());
     doorSlotBox->setValue(door.Slot());
     doorTypeBox->setValue(door.Type());
-    ShowRows({placeLabel, positionLabel, bytesLabel, doorDirectionBox, doorSlotBox, doorTypeBox});
+    typeNameLabel->setText(Names::Of(userNames.doorTypes, int32_t(door.Type())));
+    const bool named = !typeNameLabel->text().isEmpty();
+    ShowRows({placeLabel, positionLabel, bytesLabel, doorDirectionBox, doorSlotBox, doorTypeBox,
+              named ? typeNameLabel : nullptr});
     return true;
 }
 
@@ -242,10 +255,17 @@ void SelectionPanel::setHexadecimal(bool on) {
         box->setHexadecimal(on);
 }
 
+void SelectionPanel::setNames(const Names& names) {
+    userNames = names;
+    const QSignalBlocker quiet(spriteNumberBox);
+    for (int32_t number = 0; number < kSpriteNumbers; ++number)
+        spriteNumberBox->setItemText(number, SpriteItemText(number, userNames));
+}
+
 void SelectionPanel::ShowRows(std::initializer_list<QWidget*> shown) {
-    for (QWidget* field :
-         std::initializer_list<QWidget*>{placeLabel, positionLabel, bytesLabel, objectTypeBox, objectTypeNote,
-                                         spriteNumberBox, doorDirectionBox, doorSlotBox, doorTypeBox}) {
+    for (QWidget* field : std::initializer_list<QWidget*>{
+             placeLabel, positionLabel, bytesLabel, objectTypeBox, objectTypeNote, typeNameLabel,
+             spriteNumberBox, doorDirectionBox, doorSlotBox, doorTypeBox}) {
         form->setRowVisible(field, std::find(shown.begin(), shown.end(), field) != shown.end());
     }
 }

@@ -5,7 +5,9 @@
 // committed change of a field asks the window for the edit (editRequested) instead of changing the record;
 // the window makes the edit and shows the item again, so the panel shows what the record holds.
 #include "gamedata/ContentEdit.h"
+#include "render/Names.h"
 #include "render/RoomItems.h"
+#include "ui/NumberFormat.h"
 
 #include <QDockWidget>
 
@@ -17,8 +19,6 @@ class QLabel;
 class QSpinBox;
 
 namespace korvu {
-
-class NumberSpinBox;
 
 class SelectionPanel : public QDockWidget {
     Q_OBJECT
@@ -33,6 +33,9 @@ public:
     // Positions, types and slots in hexadecimal ("$40") or decimal, from the next ShowItem on; the boxes
     // read both.
     void setHexadecimal(bool on);
+    // The user's names (object and door types, sprites over the built-in names), from the next ShowItem
+    // on; the sprite list shows them at once.
+    void setNames(const Names& names);
 
     // What is shown, each control's object name being its member name.
     QLabel* kindLabel = nullptr;     // "Object", "Door", "Sprite" or "Nothing selected"
@@ -41,6 +44,7 @@ public:
     QLabel* bytesLabel = nullptr;    // the entry's bytes in the order the image stores them, "1A 02 30 00"
     NumberSpinBox* objectTypeBox = nullptr;
     QLabel* objectTypeNote = nullptr;      // only for a type the room view draws as a placeholder
+    QLabel* typeNameLabel = nullptr;       // the user's name of the object's or door's type, when named
     QComboBox* spriteNumberBox = nullptr;  // "26 ($1A): Frog" for each sprite number, the number as item
                                            // data; searchable by any part of the text
     QComboBox* doorDirectionBox = nullptr; // the four walls, in door-word direction order
@@ -63,6 +67,7 @@ private:
     QFormLayout* form = nullptr;
     std::optional<RoomItemRef> itemOnShow; // the item the fields belong to; none while nothing is shown
     bool hex = false;
+    Names userNames;
 };
 
 } // namespace korvu

@@ -1,6 +1,7 @@
 #include "ui/StatusTexts.h"
 
 #include "gamedata/NameTables.h"
+#include "gamedata/door.h"
 #include "render/RoomItems.h"
 #include "ui/FormControls.h"
 #include "ui/NumberFormat.h"
@@ -38,19 +39,28 @@ QString RoomPointText(const DocumentView& shown, int x, int y, bool hexadecimal)
              DefinitionText(shown, kLayerBG2, bg1->cell, hexadecimal));
 }
 
-QString SelectPointText(const DocumentView& shown, int x, int y, bool hexadecimal) {
+QString SelectPointText(const DocumentView& shown, int x, int y, bool hexadecimal, const Names& names) {
     if (!shown.IsOpen() || !QuadrantAt(x, y, kLayerBG1))
         return {};
     const Troom& record = shown.Room().record;
     const std::optional<RoomItemRef> item = ItemAt(record, shown.Options().showFlags, QPoint(x, y));
     if (!item)
         return RoomPointText(shown, x, y, hexadecimal);
-    return QStringLiteral("Pixel %1, %2   %3")
+    QString name;
+    if (item->kind == RoomItemKind::Object)
+        name = Names::Of(names.objectTypes, record.ObjectList(item->list)[size_t(2 * item->index + 1)]);
+    else if (item->kind == RoomItemKind::Door)
+        name =
+            Names::Of(names.doorTypes, int32_t(DoorWord{uint32_t(record.doors[size_t(item->index)])}.Type()));
+    return QStringLiteral("Pixel %1, %2   %3%4")
         .arg(NumberText(x, hexadecimal), NumberText(y, hexadecimal),
-             QString::fromStdString(ItemSummary(record, *item)));
+             QString::fromStdString(ItemSummary(record, *item)),
+             name.isEmpty() ? QString() : QStringLiteral(": ") + name);
 }
 
-QString TagItemText(int tag) {
+QString TagItemText(int tag, const QString& name) {
+    if (!name.isEmpty())
+        return NumberedName(tag, name);
     const bool named = tag >= 0 && size_t(tag) < roomTagNames.size();
     return NumberedName(tag, named ? QString::fromUtf8(roomTagNames[size_t(tag)].data(),
                                                        qsizetype(roomTagNames[size_t(tag)].size()))

@@ -2,6 +2,7 @@
 // The texts of the editor's status bar and title: what lies under the pointer in the room view or the
 // tile picker, the brush, the free 32x32 definitions and the window title.
 #include "gamedata/Brush.h"
+#include "render/Names.h"
 #include "session/FreeBlocks.h"
 #include "view/DocumentView.h"
 
@@ -20,9 +21,12 @@ namespace korvu {
 QString RoomPointText(const DocumentView& shown, int x, int y, bool hexadecimal = false);
 // In the Select tool, over room-view pixel (x, y): the pixel and the topmost shown item there
 // ("Pixel 70, 64   object 0 of list 1: type 6 at (64, 64)"), else as RoomPointText.
-QString SelectPointText(const DocumentView& shown, int x, int y, bool hexadecimal = false);
+// The user's name of an object's or door's type follows the item's summary ("... type 6 at (64, 64): Pot").
+QString SelectPointText(const DocumentView& shown, int x, int y, bool hexadecimal = false,
+                        const Names& names = {});
 // A tag box's entry: "3 ($03): NAME", or "64 ($40): unknown" past the 64 named tags.
-QString TagItemText(int tag);
+// `name`, when not empty, is the user's name over the built-in one.
+QString TagItemText(int tag, const QString& name = {});
 // Over picker pixel (x, y): the number of the 16x16 tile there, or that the place holds none.
 QString PickerPointText(const DocumentView& shown, int x, int y, bool hexadecimal = false);
 QString BrushText(const std::optional<Stamp>& stamp, int32_t selectedTile, bool hexadecimal = false);
