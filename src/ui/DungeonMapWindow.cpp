@@ -212,6 +212,8 @@ DungeonMapWindow::DungeonMapWindow(const DocumentView& shown, QWidget* parent)
     roomBox->setKeyboardTracking(false); // the room is gone to once typed (Enter or focus out)
     roomBox->setToolTip(QStringLiteral("Type a room (97, $61 or 0x61) and press Enter to go to it"));
     roomCaption->setBuddy(roomBox);
+    // Only a click gives it the keyboard: the map's keys (+, -, L, Esc) reach the map when it opens.
+    roomBox->setFocusPolicy(Qt::ClickFocus);
     top->addWidget(roomCaption);
     top->addWidget(roomBox);
     top->addStretch(1);

@@ -158,7 +158,11 @@ private slots:
         const double fittedScale = map()->mapView->scale();
         QVERIFY(fittedScale < 1.0);
 
-        QTest::keyClick(map(), Qt::Key_Plus);
+        // The keys go to the map, not into its Room box: + zooms where the keyboard is.
+        map()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(map()));
+        QVERIFY(map()->focusWidget() != Control<QSpinBox>(*map(), "mapRoomBox"));
+        QTest::keyClick(map()->focusWidget() != nullptr ? map()->focusWidget() : map(), Qt::Key_Plus);
         QVERIFY(!map()->isFitted());
         QVERIFY(map()->mapView->scale() > fittedScale);
         QTest::keyClick(map(), Qt::Key_Minus);
