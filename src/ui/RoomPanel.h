@@ -41,7 +41,7 @@ public:
     void resetChoices();
     // The edit layer's button (as the menu's Edit Layer actions choose it). No signal is sent.
     void showEditLayer(int32_t layer);
-    // The room box in hexadecimal ("$61") or decimal; it reads both.
+    // The room box and the entrance blockset in hexadecimal ("$61") or decimal; both read either.
     void setHexadecimal(bool on);
     // The grid's button. No signal is sent.
     void showGrid(GridMode mode);

@@ -179,6 +179,15 @@ private slots:
         QCOMPARE(palette->text(), QStringLiteral("$06")); // room 97's palette: 97 mod 7
         QCOMPARE(f->control<QLineEdit>("headerByte9Box")->text(), QStringLiteral("$6A"));
         QCOMPARE(f->control<QLabel>("brushStatus")->text(), QStringLiteral("Brush: tile $00"));
+        auto* entrance = f->control<QLineEdit>("entranceBlocksetBox");
+        QCOMPARE(entrance->text(), QStringLiteral("$0F"));
+        entrance->setText(QStringLiteral("$")); // on its way to a number: kept
+        QCOMPARE(entrance->text(), QStringLiteral("$"));
+        entrance->setText(QStringLiteral("$1E"));
+        QCOMPARE(f->shown().EntranceBlockset(), 30);
+        entrance->setText(QStringLiteral("$40")); // past the last blockset
+        QCOMPARE(entrance->text(), QStringLiteral("$1F"));
+        QCOMPARE(f->shown().EntranceBlockset(), 31);
         room().move({64, 36});
         QCOMPARE(f->control<QLabel>("pointStatus")->text(),
                  QStringLiteral("Pixel $40, $24   Cell $12, quadrant $00   16x16 BG1 $188, BG2 $4A4   32x32 "
