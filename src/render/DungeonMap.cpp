@@ -7,7 +7,11 @@
 #include <QFont>
 #include <QPainter>
 
+#include <QLineF>
+#include <QPolygonF>
+
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace korvu {
@@ -122,6 +126,89 @@ DungeonMap RenderDungeonMap(const TsnesROM& image, const ExportOptions& options,
         DrawRoomNumber(painter, room, place);
     }
     return map;
+}
+
+namespace {
+
+constexpr qreal kLinkPenPixels = 2;   // the arrow's line width
+constexpr qreal kArrowHeadPixels = 9; // its head's length
+constexpr qreal kArrowHeadHalfWidth = 4;
+constexpr qreal kLinkSideStep = 3;        // an arrow runs this far to the right of the line between the rooms
+constexpr QRgb kLinkOutline = 0xFF000000; // under each arrow and mark, so they read over any room
+
+void DrawArrow(QPainter& painter, QPointF from, QPointF to, QColor colour) {
+    const QLineF line(from, to);
+    if (line.length() < kArrowHeadPixels)
+        return;
+    const QPointF along = (to - from) / line.length();
+    const QPointF right(-along.y(), along.x());
+    const QPointF base = to - along * kArrowHeadPixels;
+    const QPolygonF head({to, base + right * kArrowHeadHalfWidth, base - right * kArrowHeadHalfWidth});
+    for (const bool outline : {true, false}) {
+        const QColor pen = outline ? QColor::fromRgba(kLinkOutline) : colour;
+        painter.setPen(QPen(pen, outline ? kLinkPenPixels + 2 : kLinkPenPixels, Qt::SolidLine, Qt::FlatCap));
+        painter.drawLine(QLineF(from, base));
+        painter.setBrush(pen);
+        painter.drawPolygon(head);
+    }
+}
+
+} // namespace
+
+LinkKind LinkKindOf(int32_t from, int32_t destination) {
+    if (destination == kNoLink || destination == from)
+        return LinkKind::None;
+    return destination < kRoomCount ? LinkKind::Room : LinkKind::BadRoom;
+}
+
+const char* LinkByteName(int32_t byte) {
+    static constexpr const char* kNames[kLinkBytes] = {"H/W", "Stair1", "Stair2", "ST3 DL"};
+    return byte >= 0 && byte < kLinkBytes ? kNames[byte] : "";
+}
+
+void DrawMapLinks(QPainter& painter, const std::vector<RoomLinks>& rooms, int32_t scale) {
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    const qreal inset = MapThumbnailSide(scale) / 4.0; // an arrow ends short of its room's centre
+    for (const RoomLinks& links : rooms) {
+        if (links.room < 0 || links.room >= kRoomCount)
+            continue;
+        const QPointF from = QRectF(MapThumbnailRect(links.room, scale)).center();
+        for (int32_t byte = 0; byte < kLinkBytes; ++byte) {
+            const int32_t to = links.destinations[size_t(byte)];
+            if (LinkKindOf(links.room, to) != LinkKind::Room)
+                continue;
+            const QPointF centre = QRectF(MapThumbnailRect(to, scale)).center();
+            const QLineF line(from, centre);
+            const QPointF along = (centre - from) / line.length();
+            const QPointF side = QPointF(-along.y(), along.x()) * kLinkSideStep;
+            DrawArrow(painter, from + side, centre - along * inset + side,
+                      QColor::fromRgba(byte == 0 ? kWarpLinkColour : kStairLinkColour));
+        }
+    }
+    // The marks last, over every arrow.
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    for (const RoomLinks& links : rooms) {
+        if (links.room < 0 || links.room >= kRoomCount)
+            continue;
+        const bool bad = std::any_of(links.destinations.begin(), links.destinations.end(), [&](uint8_t to) {
+            return LinkKindOf(links.room, to) == LinkKind::BadRoom;
+        });
+        if (!bad)
+            continue;
+        const QRect place = MapThumbnailRect(links.room, scale);
+        const QRect mark(place.left(), place.bottom() + 1 - kBadLinkMarkPixels, kBadLinkMarkPixels,
+                         kBadLinkMarkPixels);
+        painter.fillRect(mark, QColor::fromRgba(kLinkOutline));
+        painter.fillRect(mark.adjusted(1, 1, -1, -1), QColor::fromRgba(kBadLinkMarkColour));
+        painter.setPen(QColor::fromRgba(kLinkOutline));
+        QFont font = painter.font();
+        font.setPixelSize(kBadLinkMarkPixels - 2);
+        font.setBold(true);
+        painter.setFont(font);
+        painter.drawText(mark, Qt::AlignCenter, QStringLiteral("!"));
+    }
+    painter.restore();
 }
 
 } // namespace korvu

@@ -10,7 +10,11 @@
 #include <QRect>
 #include <QSize>
 
+#include <array>
 #include <cstdint>
+#include <vector>
+
+class QPainter;
 
 namespace korvu {
 
@@ -41,5 +45,35 @@ struct DungeonMap {
 // and the edited room) at `scale`; `progress` as for the export, called on the caller's thread.
 DungeonMap RenderDungeonMap(const TsnesROM& image, const ExportOptions& options, int32_t scale,
                             const ExportProgress& progress = {});
+
+// --- Links: where each room's header sends the player ------------------------------------------------
+// Header bytes 9-12 name rooms: byte 9 the room a hole or warp leads to, bytes 10-12 the rooms the stairs
+// lead to. 0 names no room here (the rooms that lead nowhere hold 0), and neither does the room's own
+// number; a number past the last room is an error of the header, marked on the map.
+
+inline constexpr int32_t kLinkBytes = 4;                   // header bytes 9, 10, 11 and 12
+inline constexpr int32_t kNoLink = 0;                      // a byte that leads nowhere
+inline constexpr TColor32 kWarpLinkColour = 0xFF40E0FF;    // byte 9: hole or warp
+inline constexpr TColor32 kStairLinkColour = 0xFFFFA040;   // bytes 10-12: stairs
+inline constexpr TColor32 kBadLinkMarkColour = 0xFFFF3030; // a byte naming a room past the last
+inline constexpr int32_t kBadLinkMarkPixels = 14;          // the mark's side, in the bottom-left corner
+
+// A room's header bytes 9-12, as the document holds them now.
+struct RoomLinks {
+    int32_t room = 0;
+    std::array<uint8_t, kLinkBytes> destinations{};
+};
+
+// What a link byte means for the map: no link, a link to a room, or a number past the last room.
+enum class LinkKind { None, Room, BadRoom };
+LinkKind LinkKindOf(int32_t from, int32_t destination);
+// The byte's name as the header panel shows it: "H/W", "Stair1", "Stair2", "ST3 DL".
+const char* LinkByteName(int32_t byte);
+
+// An arrow from each room to each room its links name (warps in kWarpLinkColour, stairs in
+// kStairLinkColour), and a warning mark in the bottom-left corner of each room with a byte past the last
+// room, drawn on a painter over the map at `scale` (in the map picture's pixels). Two rooms that lead to
+// each other get two arrows side by side.
+void DrawMapLinks(QPainter& painter, const std::vector<RoomLinks>& rooms, int32_t scale);
 
 } // namespace korvu

@@ -288,9 +288,12 @@ std::string ItemSummary(const Troom& record, const RoomItemRef& ref) {
     const QPoint place = ItemPlace(record, ref);
     const std::string at = " at (" + std::to_string(place.x()) + ", " + std::to_string(place.y()) + ")";
     switch (ref.kind) {
-    case RoomItemKind::Object:
-        return ItemTitle(ref) + ": type " +
-               std::to_string(record.ObjectList(ref.list)[size_t(2 * ref.index + 1)]) + at;
+    case RoomItemKind::Object: {
+        // A type the view has no tiles for is drawn as an outline: the summary says so.
+        const int32_t type = record.ObjectList(ref.list)[size_t(2 * ref.index + 1)];
+        return ItemTitle(ref) + ": type " + std::to_string(type) +
+               (IsKnownObjectType(type) ? "" : " (no tiles: drawn as an outline)") + at;
+    }
     case RoomItemKind::Door: {
         const DoorWord door{uint32_t(record.doors[size_t(ref.index)])};
         return ItemTitle(ref) + ": type " + std::to_string(door.Type()) + ", " + WallName(door.Direction()) +

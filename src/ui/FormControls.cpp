@@ -1,8 +1,11 @@
 #include "ui/FormControls.h"
 
 #include "ui/ImageView.h"
+#include "ui/NumberFormat.h"
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QCompleter>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -12,6 +15,33 @@
 #include <QStyle>
 
 namespace korvu {
+
+void MakeSearchable(QComboBox* box) {
+    box->setEditable(true);
+    box->setInsertPolicy(QComboBox::NoInsert);
+    auto* completer = new QCompleter(box->model(), box);
+    completer->setFilterMode(Qt::MatchContains);
+    completer->setCaseSensitivity(Qt::CaseInsensitive);
+    completer->setCompletionMode(QCompleter::PopupCompletion);
+    completer->setMaxVisibleItems(box->maxVisibleItems());
+    box->setCompleter(completer);
+    QObject::connect(completer, qOverload<const QString&>(&QCompleter::activated), box,
+                     [box](const QString& text) {
+                         const int index = box->findText(text);
+                         if (index < 0)
+                             return;
+                         box->setCurrentIndex(index);
+                         emit box->activated(index);
+                     });
+    QObject::connect(box->lineEdit(), &QLineEdit::editingFinished, box, [box] {
+        if (box->currentIndex() >= 0 && box->currentText() != box->itemText(box->currentIndex()))
+            box->setEditText(box->itemText(box->currentIndex()));
+    });
+}
+
+QString NumberedName(int number, const QString& name) {
+    return QStringLiteral("%1 (%2): %3").arg(number).arg(HexNumberText(number), name);
+}
 
 namespace {
 

@@ -7,6 +7,7 @@
 #include <QString>
 
 class QCheckBox;
+class QComboBox;
 class QFrame;
 class QLabel;
 class QLineEdit;
@@ -26,6 +27,12 @@ QLineEdit* MakeNumberEdit(QWidget* parent, const char* name, const QString& text
 // Check boxes and radio buttons start disabled.
 QCheckBox* MakeCheckBox(QWidget* parent, const char* name, const QString& caption, bool ticked);
 QRadioButton* MakeRadioButton(QWidget* parent, const char* name, const QString& caption, bool selected);
+// A list box the user can also search: typing any part of an entry's text ("rash" for "30 ($1E): Crash")
+// offers the entries holding it; choosing one chooses it in the box, and emits activated as a choice from
+// the list does. Text that names no entry is put back to the entry chosen when the typing ends.
+void MakeSearchable(QComboBox* box);
+// A number with its hexadecimal form beside it and a name, as the long lists show it: "30 ($1E): Crash".
+QString NumberedName(int number, const QString& name);
 // A panel with a flat one-pixel frame.
 QFrame* MakePanel(QWidget* parent, const char* name);
 

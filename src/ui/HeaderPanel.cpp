@@ -1,6 +1,7 @@
 #include "ui/HeaderPanel.h"
 
 #include "ui/FormControls.h"
+#include "ui/NumberFormat.h"
 #include "ui/StatusTexts.h"
 
 #include <QCheckBox>
@@ -9,12 +10,12 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QIntValidator>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 namespace korvu {
@@ -36,13 +37,17 @@ QComboBox* MakeTagBox(QWidget* parent, const char* name) {
     box->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     box->view()->setMinimumWidth(box->view()->sizeHintForColumn(0) +
                                  box->view()->verticalScrollBar()->sizeHint().width());
+    MakeSearchable(box);
     box->setEnabled(false);
     return box;
 }
 
 // A display-only box shows the start of its text, also when the text is longer than the box.
-void ShowText(QLineEdit* box, const std::string& text) {
-    box->setText(QString::fromStdString(text));
+void ShowText(QLineEdit* box, const std::string& text, bool hexadecimal) {
+    // The view gives numbers in decimal; in hexadecimal a number is shown as "$61", other text as it is.
+    const QString shown = QString::fromStdString(text);
+    const std::optional<int32_t> number = hexadecimal ? ParseNumber(shown) : std::nullopt;
+    box->setText(number ? NumberText(*number, true) : shown);
     box->setCursorPosition(0);
 }
 
@@ -58,8 +63,8 @@ HeaderPanel::HeaderPanel(QWidget* parent) : QWidget(parent) {
     setToolTips();
     // The header bytes take 0-255, the message 0-65535; the boxes refuse anything else as it is typed.
     for (QLineEdit* box : {paletteBox, blocksetBox, tailBoxes[0], tailBoxes[1], tailBoxes[2], tailBoxes[3]})
-        box->setValidator(new QIntValidator(0, kMaxHeaderByte, box));
-    telepathicMessageBox->setValidator(new QIntValidator(0, kMaxMessageNumber, telepathicMessageBox));
+        box->setValidator(new NumberValidator(0, kMaxHeaderByte, box));
+    telepathicMessageBox->setValidator(new NumberValidator(0, kMaxMessageNumber, telepathicMessageBox));
 
     const std::pair<QComboBox*, HeaderField> tags[] = {{tag1Box, HeaderField::Tag1},
                                                        {tag2Box, HeaderField::Tag2}};
@@ -213,18 +218,34 @@ void HeaderPanel::showHeader(const HeaderTexts& header, int tag1, int tag2) {
     shownHeader = header;
     tag1Box->setCurrentIndex(tag1);
     tag2Box->setCurrentIndex(tag2);
-    ShowText(layoutBox, header.layout);
-    ShowText(paletteBox, header.palette);
-    ShowText(blocksetBox, header.blockset);
+    ShowText(layoutBox, header.layout, hex);
+    ShowText(paletteBox, header.palette, hex);
+    ShowText(blocksetBox, header.blockset, hex);
     pitsHurtBox->setChecked(header.pitsHurt);
-    ShowText(telepathicMessageBox, header.telepathicMessage);
+    ShowText(telepathicMessageBox, header.telepathicMessage, hex);
     for (size_t i = 0; i < header.tail.size(); ++i)
-        ShowText(tailBoxes[i], header.tail[i]);
+        ShowText(tailBoxes[i], header.tail[i], hex);
+}
+
+void HeaderPanel::setTagNames(const std::map<int32_t, QString>& names) {
+    for (QComboBox* box : {tag1Box, tag2Box}) {
+        const QSignalBlocker quiet(box);
+        for (int tag = 0; tag < box->count(); ++tag) {
+            const auto found = names.find(tag);
+            box->setItemText(tag, TagItemText(tag, found == names.end() ? QString() : found->second));
+        }
+    }
+}
+
+void HeaderPanel::setHexadecimal(bool on) {
+    hex = on;
+    showHeader(shownHeader, tag1Box->currentIndex(), tag2Box->currentIndex());
 }
 
 void HeaderPanel::boxCommitted(QLineEdit* box) {
-    bool ok = false;
-    const int value = box->text().toInt(&ok);
+    const std::optional<int32_t> number = ParseNumber(box->text());
+    const bool ok = number.has_value();
+    const int value = number.value_or(0);
     if (!ok) {
         showHeader(shownHeader, tag1Box->currentIndex(), tag2Box->currentIndex());
         return;

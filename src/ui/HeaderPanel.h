@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include <array>
+#include <map>
 
 class QCheckBox;
 class QComboBox;
@@ -27,6 +28,10 @@ public:
     void enableEditing();
     // The room's header as the texts give it, with `tag1` and `tag2` chosen in the tag lists (no signal).
     void showHeader(const HeaderTexts& header, int tag1, int tag2);
+    // The numbers in hexadecimal ("$61") or decimal; the boxes read both.
+    void setHexadecimal(bool on);
+    // The user's names of tags over the built-in ones, in both tag lists.
+    void setTagNames(const std::map<int32_t, QString>& names);
 
 signals:
     // A tag chosen from its list by the user (also the one already chosen).
@@ -57,6 +62,7 @@ private:
     QLineEdit* telepathicMessageBox = nullptr;
     QCheckBox* pitsHurtBox = nullptr;
     HeaderTexts shownHeader; // what the boxes show when nobody types
+    bool hex = false;
 };
 
 } // namespace korvu

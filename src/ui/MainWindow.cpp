@@ -8,6 +8,7 @@
 #include "ui/HeaderPanel.h"
 #include "ui/ImageView.h"
 #include "ui/MessageBoxPrompter.h"
+#include "ui/NamesDialog.h"
 #include "ui/PaintTool.h"
 #include "ui/PickerPanel.h"
 #include "ui/PreferencesDialog.h"
@@ -77,9 +78,21 @@ MainWindow::MainWindow(std::unique_ptr<Prompter> answers, QWidget* parent)
     createConnections();
     rebuildRecentMenu();
     setPickerZoom(EditorSettings().pickerZoom());
+    setZoom(EditorSettings().roomZoom());
+    hexadecimalAction->setChecked(EditorSettings().hexadecimal());
+    // The user's names: a file that cannot be used is one warning, once the window is up; the editor
+    // starts all the same, with the names it could read.
+    const NamesRead read = ReadNamesFile(DefaultNamesPath());
+    useNames(read.names);
+    if (!read.warning.isEmpty())
+        QTimer::singleShot(0, this,
+                           [this, warning = read.warning] { prompter->warning(this, kTitle, warning); });
 
-    resize(sizeHint());
-    move(0, 0);
+    // Where and how large the user left it; the first time, as large as the panels ask for.
+    if (!restoreGeometry(EditorSettings().windowGeometry(objectName()))) {
+        resize(sizeHint());
+        move(0, 0);
+    }
 }
 
 MainWindow::~MainWindow() {
@@ -127,7 +140,10 @@ bool MainWindow::OpenFile(const QString& path) {
 
 void MainWindow::imageReplaced() {
     selectTool->forget();
-    roomPanel->resetChoices(); // Open resets the edit layer, the show flags and the grid
+    roomPanel->resetChoices(); // Open resets the edit layer and the show flags; the grid is remembered
+    const GridMode grid = EditorSettings().grid();
+    shown.SetGridMode(grid);
+    roomPanel->showGrid(grid);
     fillHeaderPanel();
     RedrawTilePicker();
     RedrawRoomView();
@@ -220,6 +236,20 @@ void MainWindow::showAbout() {
                     windowIcon());
 }
 
+void MainWindow::editNames() {
+    tool->finish();
+    NamesDialog dialog(DefaultNamesPath(), this);
+    if (dialog.exec() == QDialog::Accepted)
+        useNames(dialog.names());
+}
+
+void MainWindow::useNames(const Names& names) {
+    userNames = names;
+    headerPanel->setTagNames(names.tags);
+    selectionPanel->setNames(names);
+    showSelection();
+}
+
 void MainWindow::showPreferences() {
     PreferencesDialog dialog(this);
     dialog.exec();
@@ -227,10 +257,14 @@ void MainWindow::showPreferences() {
 
 void MainWindow::closeEvent(QCloseEvent* event) {
     tool->finish();
-    if (mayLeaveFile())
-        event->accept();
-    else
+    if (!mayLeaveFile()) {
         event->ignore();
+        return;
+    }
+    EditorSettings().setWindowGeometry(objectName(), saveGeometry());
+    if (mapWindow != nullptr && mapWindow->isVisible())
+        mapWindow->keepPlace();
+    event->accept();
 }
 
 void MainWindow::changeEvent(QEvent* event) {

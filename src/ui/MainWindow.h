@@ -14,6 +14,7 @@
 #include "gamedata/Brush.h"
 #include "gamedata/ContentEdit.h"
 #include "gamedata/RoomContentEdits.h"
+#include "render/Names.h"
 #include "render/RoomBaseCache.h"
 #include "session/EditRecord.h"
 #include "session/ImageDocument.h"
@@ -83,6 +84,12 @@ public:
     // settings).
     void setPickerZoom(int zoom);
     int pickerZoom() const { return pickerZoomLevel; }
+    // View > Hexadecimal: the number boxes, the panels and the status bar show numbers as "$61" (and read
+    // them in any form either way); kept in the settings.
+    void setHexadecimal(bool on);
+    bool hexadecimal() const { return hexNumbers; }
+    // The user's names (render/Names), read from DefaultNamesPath() when the window is made.
+    const Names& names() const { return userNames; }
     // The stamp the left button paints, or nothing when it paints the selected tile.
     const std::optional<Stamp>& stamp() const;
     QUndoStack* undoStack() const { return undo; }
@@ -129,6 +136,10 @@ private:
     void quitEditor();
     void showAbout();
     void showPreferences();
+    // Edit > Names...: the names file edited; its names used at once.
+    void editNames();
+    // The names on show wherever a type, tag or sprite is named.
+    void useNames(const Names& names);
     void clearRecentFiles();
     // File > Export (MainWindowExport.cpp), patches (MainWindowPatch.cpp).
     void exportRoom();
@@ -278,12 +289,14 @@ private:
     QAction* paintToolAction = nullptr;  // B: paint the layouts
     QAction* selectToolAction = nullptr; // S: select and move objects, doors and sprites
     QAction* preferencesAction = nullptr;
+    QAction* namesAction = nullptr;
     QMenu* viewMenu = nullptr;
     QAction* zoomInAction = nullptr;
     QAction* zoomOutAction = nullptr;
     QAction* actualSizeAction = nullptr;
     QAction* cycleGridAction = nullptr;
     QAction* dungeonMapAction = nullptr;
+    QAction* hexadecimalAction = nullptr;
     QAction* pickerZoom1xAction = nullptr;
     QAction* pickerZoom2xAction = nullptr;
     QAction* goToRoomAction = nullptr;
@@ -308,6 +321,8 @@ private:
     std::set<std::pair<int32_t, SharedTable>> sharedTablesConfirmed;
     int zoomLevel = 1;
     int pickerZoomLevel = 1;
+    bool hexNumbers = false; // View > Hexadecimal
+    Names userNames;
 
     bool warningsAccepted = false; // the user chose to save an image that loaded with warnings
     std::optional<ContentStamp> declinedDiskChange; // the change on disk last answered with Cancel

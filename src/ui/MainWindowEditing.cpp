@@ -3,6 +3,7 @@
 #include "render/RoomView.h"
 #include "render/TilePicker.h"
 #include "ui/DocumentSignals.h"
+#include "ui/EditorSettings.h"
 #include "ui/ImageView.h"
 #include "ui/MainWindow.h"
 #include "ui/PaintTool.h"
@@ -38,7 +39,8 @@ const std::optional<Stamp>& MainWindow::stamp() const {
 }
 
 void MainWindow::roomViewPointerMoved(Qt::MouseButtons, Qt::KeyboardModifiers, int x, int y) {
-    pointStatus->setText(tool == selectTool ? SelectPointText(shown, x, y) : RoomPointText(shown, x, y));
+    pointStatus->setText(tool == selectTool ? SelectPointText(shown, x, y, hexNumbers, userNames)
+                                            : RoomPointText(shown, x, y, hexNumbers));
 }
 
 void MainWindow::tilePicked() {
@@ -81,7 +83,7 @@ void MainWindow::redoEdit() {
 // --- Picker and its pages -------------------------------------------------------------------------------
 
 void MainWindow::tilePickerPointerMoved(Qt::MouseButtons, Qt::KeyboardModifiers, int x, int y) {
-    pointStatus->setText(shown.IsOpen() ? PickerPointText(shown, x, y) : QString());
+    pointStatus->setText(shown.IsOpen() ? PickerPointText(shown, x, y, hexNumbers) : QString());
 }
 
 void MainWindow::SelectPickerTile(int x, int y) {
@@ -116,6 +118,7 @@ void MainWindow::setEditLayer(int32_t layer) {
 
 void MainWindow::setGridMode(GridMode mode) {
     shown.SetGridMode(mode);
+    EditorSettings().setGrid(mode);
     RedrawTilePicker();
     RedrawRoomView();
 }

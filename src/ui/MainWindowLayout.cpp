@@ -159,6 +159,8 @@ void MainWindow::createEditMenu() {
     }
     paintToolAction->setChecked(true);
     editMenu->addSeparator();
+    namesAction = AddAction(editMenu, "namesAction", QStringLiteral("Names..."), {}, false);
+    namesAction->setToolTip(QStringLiteral("Your names for object types, door types, tags and sprites"));
     preferencesAction = AddAction(editMenu, "preferencesAction", QStringLiteral("Preferences..."),
                                   QKeySequence::keyBindings(QKeySequence::Preferences), false);
 }
@@ -182,6 +184,10 @@ void MainWindow::createViewMenu() {
     viewMenu->addSeparator();
     dungeonMapAction = AddAction(viewMenu, "dungeonMapAction", QStringLiteral("Dungeon Map"),
                                  {QKeySequence(Qt::CTRL | Qt::Key_M)}, true);
+    hexadecimalAction = AddAction(viewMenu, "hexadecimalAction", QStringLiteral("Hexadecimal"), {}, false);
+    hexadecimalAction->setCheckable(true);
+    hexadecimalAction->setToolTip(QStringLiteral(
+        "Numbers in the boxes, panels and status bar as $61; every box reads 97, $61 and 0x61"));
     viewMenu->addSeparator();
     QMenu* pickerZoomMenu = viewMenu->addMenu(QStringLiteral("Picker Zoom"));
     pickerZoomMenu->setObjectName(QStringLiteral("pickerZoomMenu"));
@@ -339,6 +345,8 @@ void MainWindow::connectMenus() {
     connect(actualSizeAction, &QAction::triggered, this, [this] { setZoom(kMinZoom); });
     connect(cycleGridAction, &QAction::triggered, roomPanel, &RoomPanel::cycleGrid);
     connect(dungeonMapAction, &QAction::triggered, this, &MainWindow::showDungeonMap);
+    connect(hexadecimalAction, &QAction::toggled, this, &MainWindow::setHexadecimal);
+    connect(namesAction, &QAction::triggered, this, &MainWindow::editNames);
     connect(pickerZoom1xAction, &QAction::triggered, this, [this] { setPickerZoom(1); });
     connect(pickerZoom2xAction, &QAction::triggered, this, [this] { setPickerZoom(2); });
     connect(goToRoomAction, &QAction::triggered, this, &MainWindow::goToRoom);

@@ -1,6 +1,7 @@
 // File > Create Patch and File > Apply Patch: the window's side of rom/Patch, which korvu-cli's `patch`
 // shares.
 #include "rom/AtomicFile.h"
+#include "rom/InPlaceWrite.h"
 #include "rom/Patch.h"
 #include "ui/DocumentSignals.h"
 #include "ui/MainWindow.h"
@@ -21,6 +22,8 @@ namespace {
 const QString kTitle = QStringLiteral("KORVU");
 const QString kIpsFilter = QStringLiteral("IPS patch (*.ips)");
 const QString kBpsFilter = QStringLiteral("BPS patch (*.bps)");
+// The original: an image as it came, or the backup of the first save.
+const QString kOriginalFilters = QStringLiteral("ROM images and backups (*.sfc *.smc *.bak);;All files (*)");
 const QString kPatchFilters = QStringLiteral("Patches (*.ips *.bps);;All files (*)");
 constexpr int kStatusMillis = 5000; // how long a note stays in the status bar
 
@@ -38,8 +41,7 @@ void MainWindow::createPatch() {
     tool->finish();
     if (!shown.IsOpen())
         return;
-    // The patch goes from the file as opened here to the file as saved now: edits not saved yet would
-    // be missing from it.
+    // The patch holds the file as saved: edits not saved yet would be missing from it.
     if (document.HasUnwrittenChanges()) {
         const std::vector<int32_t> rooms = document.RoomsWithEdits();
         const QString question =
@@ -57,25 +59,51 @@ void MainWindow::createPatch() {
             return;
         }
     }
+    // The patch goes from the untouched original the user names (the game as it came, or NAME.bak, the
+    // file before KORVU first wrote it: proposed when it is there) to the file as saved now.
     const QString romPath = QFile::decodeName(shown.Image()->FileName().c_str());
     const QFileInfo rom(romPath);
+    const QString backup = romPath + QString::fromLatin1(kBackupSuffix);
+    const QString originalPath = prompter->getOpenFileNameFiltered(
+        this, QStringLiteral("Create Patch: the untouched original to compare %1 with").arg(rom.fileName()),
+        QFileInfo::exists(backup) ? backup : rom.absolutePath(), kOriginalFilters);
+    if (originalPath.isEmpty())
+        return;
+    const QString originalName = QFileInfo(originalPath).fileName();
+    std::string error;
+    const std::unique_ptr<TsnesROM> original = TsnesROM::Open(ToPath(originalPath), error);
+    if (!original) {
+        prompter->warning(
+            this, kTitle,
+            QStringLiteral("Could not read the original %1\n\n%2").arg(originalPath, FromStd(error)));
+        return;
+    }
+    const std::unique_ptr<TsnesROM> saved = TsnesROM::Open(ToPath(romPath), error);
+    if (!saved) {
+        prompter->warning(this, kTitle, QStringLiteral("Could not read the saved file\n\n") + FromStd(error));
+        return;
+    }
+    // The copier header stays out of a patch: two files that differ only there make no patch either.
+    const auto behindHeader = [](std::span<const uint8_t> file) {
+        return file.subspan(size_t(CopierHeaderSize(file)));
+    };
+    if (std::ranges::equal(behindHeader(original->data), behindHeader(saved->data))) {
+        prompter->information(
+            this, kTitle,
+            QStringLiteral("%1 and %2 are the same: no patch written").arg(originalName, rom.fileName()));
+        return;
+    }
     QString chosenFilter;
-    QString path = prompter->getSaveFileNameWithFilter(this, QStringLiteral("Create Patch"),
-                                                       rom.dir().filePath(rom.completeBaseName() + ".ips"),
-                                                       kIpsFilter + ";;" + kBpsFilter, chosenFilter);
+    QString path = prompter->getSaveFileNameWithFilter(
+        this, QStringLiteral("Create Patch from %1 to %2").arg(originalName, rom.fileName()),
+        rom.dir().filePath(rom.completeBaseName() + ".ips"), kIpsFilter + ";;" + kBpsFilter, chosenFilter);
     if (path.isEmpty())
         return;
     const PatchFormat format = chosenFilter == kBpsFilter ? PatchFormat::Bps : PatchFormat::Ips;
     const QString extension = format == PatchFormat::Bps ? QStringLiteral(".bps") : QStringLiteral(".ips");
     if (QFileInfo(path).suffix().isEmpty())
         path += extension;
-    std::string error;
-    const std::unique_ptr<TsnesROM> saved = TsnesROM::Open(ToPath(romPath), error);
-    if (!saved) {
-        prompter->warning(this, kTitle, QStringLiteral("Could not read the saved file\n\n") + FromStd(error));
-        return;
-    }
-    const PatchBuild built = CreatePatch(format, document.OpenedBytes(), saved->data);
+    const PatchBuild built = CreatePatch(format, original->data, saved->data);
     if (!built.error.empty()) {
         prompter->warning(
             this, kTitle,
@@ -86,17 +114,9 @@ void MainWindow::createPatch() {
         prompter->warning(this, kTitle, QStringLiteral("Could not create the patch\n\n") + FromStd(error));
         return;
     }
-    const auto behindHeader = [](std::span<const uint8_t> file) {
-        return file.subspan(size_t(CopierHeaderSize(file)));
-    };
-    if (std::ranges::equal(behindHeader(document.OpenedBytes()), behindHeader(saved->data)))
-        prompter->information(this, kTitle,
-                              QStringLiteral("The saved file holds the image as it was opened: %1 changes "
-                                             "nothing.")
-                                  .arg(QDir::toNativeSeparators(path)));
-    else
-        statusBar()->showMessage(QStringLiteral("Patch written to %1").arg(QDir::toNativeSeparators(path)),
-                                 kStatusMillis);
+    statusBar()->showMessage(QStringLiteral("Patch from %1 to %2 written to %3")
+                                 .arg(originalName, rom.fileName(), QDir::toNativeSeparators(path)),
+                             kStatusMillis);
 }
 
 void MainWindow::applyPatch() {
@@ -104,7 +124,7 @@ void MainWindow::applyPatch() {
     if (!shown.IsOpen())
         return;
     const QString path =
-        prompter->getOpenFileNameFiltered(this, QStringLiteral("Apply Patch"), kPatchFilters);
+        prompter->getOpenFileNameFiltered(this, QStringLiteral("Apply Patch"), {}, kPatchFilters);
     if (path.isEmpty())
         return;
     std::vector<uint8_t> patch;

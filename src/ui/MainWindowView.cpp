@@ -8,11 +8,13 @@
 #include "ui/HeaderPanel.h"
 #include "ui/ImageView.h"
 #include "ui/MainWindow.h"
+#include "ui/NumberFormat.h"
 #include "ui/PaintTool.h"
 #include "ui/PickerPanel.h"
 #include "ui/RoomNumberDialog.h"
 #include "ui/RoomPanel.h"
 #include "ui/SelectTool.h"
+#include "ui/SelectionPanel.h"
 #include "ui/StatusTexts.h"
 
 #include <QAction>
@@ -22,6 +24,7 @@
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QStatusBar>
 #include <QTimer>
 #include <QUndoStack>
@@ -76,6 +79,7 @@ void MainWindow::showDungeonMap() {
     if (mapWindow == nullptr) {
         mapWindow = new DungeonMapWindow(shown, this);
         connect(mapWindow, &DungeonMapWindow::roomClicked, this, &MainWindow::goToMapRoom);
+        mapWindow->setHexadecimal(hexNumbers);
         refreshDungeonMap();
     }
     mapWindow->show();
@@ -240,6 +244,7 @@ void MainWindow::setZoom(int zoom) {
     zoomInAction->setEnabled(zoomLevel < kMaxZoom);
     zoomOutAction->setEnabled(zoomLevel > kMinZoom);
     zoomStatus->setText(ZoomText(zoomLevel));
+    EditorSettings().setRoomZoom(zoomLevel);
     if (shown.IsOpen())
         RedrawRoomView(); // with or without the view's own grid lines
 }
@@ -252,6 +257,24 @@ void MainWindow::setPickerZoom(int zoom) {
     EditorSettings().setPickerZoom(pickerZoomLevel);
     if (shown.IsOpen())
         RedrawTilePicker();
+}
+
+void MainWindow::setHexadecimal(bool on) {
+    hexNumbers = on;
+    {
+        const QSignalBlocker quiet(hexadecimalAction);
+        hexadecimalAction->setChecked(on);
+    }
+    EditorSettings().setHexadecimal(on);
+    roomPanel->setHexadecimal(on);
+    headerPanel->setHexadecimal(on);
+    selectionPanel->setHexadecimal(on);
+    if (mapWindow != nullptr)
+        mapWindow->setHexadecimal(on);
+    pointStatus->clear(); // until the pointer moves again
+    showSelection();
+    updateBrushStatus();
+    showPendingRooms();
 }
 
 void MainWindow::zoomAround(int zoom, QScrollArea* scroll, QPointF bitmapPoint) {
@@ -311,7 +334,7 @@ void MainWindow::showPendingRooms() {
     const std::vector<int32_t> rooms = document.RoomsWithEdits();
     QStringList numbers;
     for (const int32_t room : rooms)
-        numbers << QString::number(room);
+        numbers << NumberText(room, hexNumbers);
     pendingRoomsLabel->setText(
         numbers.isEmpty() ? QString() : QStringLiteral("Edited: %1").arg(numbers.join(QStringLiteral(", "))));
     const QString pending =
@@ -330,8 +353,8 @@ void MainWindow::showStatusMessage(const QString& text) {
 }
 
 void MainWindow::updateBrushStatus() {
-    brushStatus->setText(shown.IsOpen() ? BrushText(paintTool->stamp(), shown.Picker().selectedTile)
-                                        : QString());
+    brushStatus->setText(
+        shown.IsOpen() ? BrushText(paintTool->stamp(), shown.Picker().selectedTile, hexNumbers) : QString());
 }
 
 } // namespace korvu

@@ -88,8 +88,8 @@ QString MessageBoxPrompter::getSaveFileName(QWidget* parent, const QString& titl
 }
 
 QString MessageBoxPrompter::getOpenFileNameFiltered(QWidget* parent, const QString& title,
-                                                    const QString& filter) {
-    return QFileDialog::getOpenFileName(parent, title, {}, filter);
+                                                    const QString& start, const QString& filter) {
+    return QFileDialog::getOpenFileName(parent, title, start, filter);
 }
 
 QString MessageBoxPrompter::getSaveFileNameWithFilter(QWidget* parent, const QString& title,

@@ -17,7 +17,8 @@ public:
     QString getOpenFileName(QWidget* parent) override;
     QString getSaveFileName(QWidget* parent, const QString& title, const QString& suggested,
                             const QString& filter) override;
-    QString getOpenFileNameFiltered(QWidget* parent, const QString& title, const QString& filter) override;
+    QString getOpenFileNameFiltered(QWidget* parent, const QString& title, const QString& start,
+                                    const QString& filter) override;
     QString getSaveFileNameWithFilter(QWidget* parent, const QString& title, const QString& suggested,
                                       const QString& filters, QString& chosenFilter) override;
     QString getExistingDirectory(QWidget* parent, const QString& title, const QString& start) override;

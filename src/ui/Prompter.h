@@ -46,8 +46,10 @@ public:
     // A path chosen to write, starting at `suggested`; empty when cancelled. `filter` as QFileDialog's.
     virtual QString getSaveFileName(QWidget* parent, const QString& title, const QString& suggested,
                                     const QString& filter) = 0;
-    // A file chosen to open, with a dialog title and a filter as QFileDialog's; empty when cancelled.
-    virtual QString getOpenFileNameFiltered(QWidget* parent, const QString& title, const QString& filter) = 0;
+    // A file chosen to open, with a dialog title and a filter as QFileDialog's, starting at `start` (a file
+    // or a folder; empty: the dialog's own choice); empty when cancelled.
+    virtual QString getOpenFileNameFiltered(QWidget* parent, const QString& title, const QString& start,
+                                            const QString& filter) = 0;
     // As getSaveFileName, where `filters` offers several kinds (separated by ";;") and `chosenFilter` is
     // set to the one the user left selected.
     virtual QString getSaveFileNameWithFilter(QWidget* parent, const QString& title, const QString& suggested,

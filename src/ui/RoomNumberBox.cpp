@@ -7,7 +7,7 @@
 
 namespace korvu {
 
-RoomNumberBox::RoomNumberBox(QWidget* parent) : QSpinBox(parent) {}
+RoomNumberBox::RoomNumberBox(QWidget* parent) : NumberSpinBox(parent) {}
 
 QValidator::State RoomNumberBox::validate(QString& text, int&) const {
     const std::optional<int32_t> room = ParseRoomNumber(text);
@@ -16,14 +16,6 @@ QValidator::State RoomNumberBox::validate(QString& text, int&) const {
     // Anything else typed stays in the box as typed, to be named if it is still no room at Enter.
     constexpr qsizetype kLongestTyping = 16;
     return text.size() <= kLongestTyping ? QValidator::Intermediate : QValidator::Invalid;
-}
-
-int RoomNumberBox::valueFromText(const QString& text) const {
-    return ParseRoomNumber(text).value_or(value());
-}
-
-QString RoomNumberBox::textFromValue(int number) const {
-    return QString::number(number);
 }
 
 bool RoomNumberBox::refuseText() {

@@ -2,13 +2,13 @@
 // The Room box: a spin box that takes a room as Go to Room does (decimal, `$hex`, `0xhex`) and never drops
 // what was typed. Text that is no room (`200`, `abc`) is not cut down to one that is (`20`): on Enter, or
 // when the box loses the keyboard, it is reported (notARoom, for the status bar) and the room on show
-// comes back. Enter and Esc end the typing (typingDone), so the window can give the keyboard back to the
-// room view.
-#include <QSpinBox>
+// comes back. It shows the room in decimal or, set so, in hexadecimal ("$61"). Enter and Esc end the typing
+// (typingDone), so the window can give the keyboard back to the room view.
+#include "ui/NumberFormat.h"
 
 namespace korvu {
 
-class RoomNumberBox final : public QSpinBox {
+class RoomNumberBox final : public NumberSpinBox {
     Q_OBJECT
 
 public:
@@ -22,8 +22,6 @@ signals:
 
 protected:
     QValidator::State validate(QString& text, int& position) const override;
-    int valueFromText(const QString& text) const override;
-    QString textFromValue(int value) const override;
     void keyPressEvent(QKeyEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
 

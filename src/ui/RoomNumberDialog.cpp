@@ -1,6 +1,6 @@
 #include "ui/RoomNumberDialog.h"
 
-#include "rom/NumberText.h"
+#include "ui/NumberFormat.h"
 
 #include <QBoxLayout>
 #include <QGuiApplication>
@@ -21,7 +21,7 @@ constexpr QRect kEditGeometry{40, 16, 113, 21};
 } // namespace
 
 std::optional<int32_t> ParseRoomNumber(const QString& text) {
-    return ParseNumberText(text.trimmed().toStdString());
+    return ParseNumber(text);
 }
 
 RoomNumberDialog::RoomNumberDialog(QWidget* parent)

@@ -16,9 +16,7 @@ namespace korvu {
 
 inline constexpr int32_t kNoRoomNumber = 255; // what the dialog answers when no number was confirmed
 
-// A number as ROM hackers write it (rom/NumberText's ParseNumberText, which korvu-cli's room options read
-// too): decimal with an optional sign ("97", "-1", "+7"), or hexadecimal after "$" or "0x" ("$61",
-// "0x61"); blanks around it are allowed. Nothing for any other text or a number beyond 32 bits.
+// A room number as every number is read (ParseNumber: "97", "$61", "0x61"); nothing for other text.
 std::optional<int32_t> ParseRoomNumber(const QString& text);
 
 class RoomNumberDialog : public QDialog {

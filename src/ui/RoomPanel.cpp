@@ -3,6 +3,7 @@
 #include "gamedata/RoomGeometry.h"
 #include "rom/RomOffsets.h"
 #include "ui/FormControls.h"
+#include "ui/NumberFormat.h"
 #include "ui/RoomNumberBox.h"
 
 #include <QCheckBox>
@@ -133,7 +134,7 @@ QWidget* RoomPanel::createEntrancePanel() {
     grid->addWidget(entranceBox, 0, 1);
     grid->addWidget(MakeLabel(panel, "entranceBlocksetCaption", QStringLiteral("Entrance Blockset")), 1, 0);
     entranceBlocksetBox =
-        MakeNumberEdit(panel, "entranceBlocksetBox", QString::number(kDefaultEntranceBlockset), 2);
+        MakeNumberEdit(panel, "entranceBlocksetBox", QString::number(kDefaultEntranceBlockset), 3);
     grid->addWidget(entranceBlocksetBox, 1, 1);
     // Runs on every change of the text, typed or written by the panel.
     connect(entranceBlocksetBox, &QLineEdit::textChanged, this, &RoomPanel::entranceBlocksetTyped);
@@ -274,6 +275,24 @@ void RoomPanel::showEditLayer(int32_t layer) {
     editBG2Button->setChecked(layer == kLayerBG2);
 }
 
+void RoomPanel::setHexadecimal(bool on) {
+    const QSignalBlocker quiet(roomNumberBox); // the same room in another form
+    roomNumberBox->setHexadecimal(on);
+    const std::optional<int32_t> blockset = ParseNumber(entranceBlocksetBox->text());
+    if (blockset) {
+        const QSignalBlocker same(entranceBlocksetBox); // the same blockset in another form
+        entranceBlocksetBox->setText(NumberText(*blockset, on));
+    }
+}
+
+void RoomPanel::showGrid(GridMode mode) {
+    QRadioButton* button = mode == GridMode::Quadrants16 ? grid16Button
+                           : mode == GridMode::Cells32   ? grid32Button
+                                                         : noGridButton;
+    const QSignalBlocker blocker(button);
+    button->setChecked(true);
+}
+
 void RoomPanel::cycleGrid() {
     // In the order the buttons stand. Selecting one sends gridChosen.
     if (noGridButton->isChecked())
@@ -287,15 +306,19 @@ void RoomPanel::cycleGrid() {
 void RoomPanel::entranceBlocksetTyped() {
     if (!editing)
         return;
-    bool isNumber = false;
-    const int value = entranceBlocksetBox->text().toInt(&isNumber, 10);
+    const QString typed = entranceBlocksetBox->text().trimmed();
+    if (typed == QLatin1String("$") || typed.compare(QLatin1String("0x"), Qt::CaseInsensitive) == 0)
+        return; // a hexadecimal number on its way
+    const std::optional<int32_t> number = ParseNumber(typed);
+    const bool hex = roomNumberBox->hexadecimal();
+    const int value = number.value_or(0);
     QString corrected;
-    if (!isNumber)
-        corrected = QString::number(kDefaultEntranceBlockset);
+    if (!number)
+        corrected = NumberText(kDefaultEntranceBlockset, hex);
     else if (value > kMaxEntranceBlockset)
-        corrected = QString::number(kMaxEntranceBlockset);
+        corrected = NumberText(kMaxEntranceBlockset, hex);
     else if (value < 0)
-        corrected = QStringLiteral("0");
+        corrected = NumberText(0, hex);
     if (!corrected.isNull()) {
         // Writing the corrected text changes the box again, and that run reports the blockset.
         entranceBlocksetBox->setText(corrected);

@@ -41,6 +41,10 @@ public:
     void resetChoices();
     // The edit layer's button (as the menu's Edit Layer actions choose it). No signal is sent.
     void showEditLayer(int32_t layer);
+    // The room box and the entrance blockset in hexadecimal ("$61") or decimal; both read either.
+    void setHexadecimal(bool on);
+    // The grid's button. No signal is sent.
+    void showGrid(GridMode mode);
     // The next grid in the buttons' order (None, 16x16, 32x32, None): gridChosen follows.
     void cycleGrid();
 

@@ -3,6 +3,8 @@
 #include "gamedata/NameTables.h"
 #include "gamedata/door.h"
 #include "render/ObjectTiles.h"
+#include "ui/FormControls.h"
+#include "ui/NumberFormat.h"
 
 #include <QComboBox>
 #include <QFontDatabase>
@@ -38,12 +40,20 @@ QString BytesText(std::initializer_list<uint32_t> bytes) {
     return parts.join(QLatin1Char(' '));
 }
 
-QString PointText(int64_t x, int64_t y) {
-    return QStringLiteral("(%1, %2)").arg(x).arg(y);
+// A sprite list's entry: "26 ($1A): Frog", the user's name over the built-in one.
+QString SpriteItemText(int32_t number, const Names& names) {
+    const QString named = Names::Of(names.sprites, number);
+    const std::string_view name = spriteNames[size_t(number)];
+    return NumberedName(number,
+                        named.isEmpty() ? QString::fromLatin1(name.data(), qsizetype(name.size())) : named);
 }
 
-QSpinBox* MakeSpinBox(const char* name, int maximum, const QString& tip) {
-    auto* box = new QSpinBox;
+QString PointText(int64_t x, int64_t y, bool hexadecimal) {
+    return QStringLiteral("(%1, %2)").arg(NumberText(x, hexadecimal), NumberText(y, hexadecimal));
+}
+
+NumberSpinBox* MakeSpinBox(const char* name, int maximum, const QString& tip) {
+    auto* box = new NumberSpinBox;
     box->setObjectName(QLatin1String(name));
     box->setRange(0, maximum);
     // An edit is asked for only when the value is committed (arrows, Enter, focus leaving), not at every
@@ -81,6 +91,8 @@ SelectionPanel::SelectionPanel(QWidget* parent) : QDockWidget(QStringLiteral("Se
 
     objectTypeBox = MakeSpinBox("objectTypeBox", kObjectTypeMax,
                                 QStringLiteral("The object's type (0-%1)").arg(kObjectTypeMax));
+    typeNameLabel = MakeValueLabel("typeNameLabel");
+    typeNameLabel->setToolTip(QStringLiteral("The type's name in your names file (Edit > Names...)"));
     objectTypeNote = new QLabel;
     objectTypeNote->setObjectName(QStringLiteral("objectTypeNote"));
     objectTypeNote->setWordWrap(true);
@@ -91,10 +103,10 @@ SelectionPanel::SelectionPanel(QWidget* parent) : QDockWidget(QStringLiteral("Se
     for (int32_t number = 0; number < kSpriteNumbers; ++number) {
         const std::string_view name = spriteNames[size_t(number)];
         spriteNumberBox->addItem(
-            QStringLiteral("0x%1 %2").arg(Hex2(uint32_t(number)),
-                                          QString::fromLatin1(name.data(), qsizetype(name.size()))),
-            number);
+            NumberedName(number, QString::fromLatin1(name.data(), qsizetype(name.size()))), number);
     }
+    spriteNumberBox->setMaxVisibleItems(20);
+    MakeSearchable(spriteNumberBox);
 
     doorDirectionBox = new QComboBox;
     doorDirectionBox->setObjectName(QStringLiteral("doorDirectionBox"));
@@ -113,6 +125,7 @@ SelectionPanel::SelectionPanel(QWidget* parent) : QDockWidget(QStringLiteral("Se
     form->addRow(QStringLiteral("Bytes:"), bytesLabel);
     form->addRow(QStringLiteral("Type:"), objectTypeBox);
     form->addRow(objectTypeNote);
+    form->addRow(QStringLiteral("Name:"), typeNameLabel);
     form->addRow(QStringLiteral("Sprite:"), spriteNumberBox);
     form->addRow(QStringLiteral("Wall:"), doorDirectionBox);
     form->addRow(QStringLiteral("Slot:"), doorSlotBox);
@@ -164,7 +177,7 @@ void SelectionPanel::ShowItem(const Troom* record, const std::optional<RoomItemR
     }
     itemOnShow.reset();
     kindLabel->setText(QStringLiteral("Nothing selected"));
-    for (QLabel* label : {placeLabel, positionLabel, bytesLabel, objectTypeNote}) {
+    for (QLabel* label : {placeLabel, positionLabel, bytesLabel, objectTypeNote, typeNameLabel}) {
         label->clear();
     }
     ShowRows({});
@@ -175,7 +188,7 @@ bool SelectionPanel::ShowObject(const Troom& record, const RoomItemRef& ref) {
     const QPoint place = ItemPlace(record, ref);
     kindLabel->setText(QStringLiteral("Object"));
     placeLabel->setText(QStringLiteral("list %1, entry %2").arg(ref.list).arg(ref.index));
-    positionLabel->setText(PointText(place.x(), place.y()));
+    positionLabel->setText(PointText(place.x(), place.y(), hex));
     // The loader keeps each entry's four bytes beside its P and T; a record put together without them
     // has no stored bytes to show.
     const std::vector<ObjectEntryBytes>& stored = record.objectBytes[size_t(ref.list - 1)];
@@ -192,11 +205,10 @@ bool SelectionPanel::ShowObject(const Troom& record, const RoomItemRef& ref) {
                                               .arg(type)
                                               .arg(kUnknownObjectMarkerSide)
                                         : QString());
-    if (placeholder) {
-        ShowRows({placeLabel, positionLabel, bytesLabel, objectTypeBox, objectTypeNote});
-    } else {
-        ShowRows({placeLabel, positionLabel, bytesLabel, objectTypeBox});
-    }
+    typeNameLabel->setText(Names::Of(userNames.objectTypes, type));
+    const bool named = !typeNameLabel->text().isEmpty();
+    ShowRows({placeLabel, positionLabel, bytesLabel, objectTypeBox, placeholder ? objectTypeNote : nullptr,
+              named ? typeNameLabel : nullptr});
     return true;
 }
 
@@ -207,14 +219,17 @@ bool SelectionPanel::ShowDoor(const Troom& record, const RoomItemRef& ref) {
     placeLabel->setText(QStringLiteral("entry %1").arg(ref.index));
     positionLabel->setText(
         QStringLiteral("%1, %2, slot %3")
-            .arg(PointText(place.x(), place.y()), QString::fromStdString(WallName(door.Direction())))
+            .arg(PointText(place.x(), place.y(), hex), QString::fromStdString(WallName(door.Direction())))
             .arg(door.Slot()));
     // A door word is stored little-endian: low byte first.
     bytesLabel->setText(BytesText({door.value & kByteMask, (door.value >> kBitsPerByte) & kByteMask}));
     doorDirectionBox->setCurrentIndex(door.Direction());
     doorSlotBox->setValue(door.Slot());
     doorTypeBox->setValue(door.Type());
-    ShowRows({placeLabel, positionLabel, bytesLabel, doorDirectionBox, doorSlotBox, doorTypeBox});
+    typeNameLabel->setText(Names::Of(userNames.doorTypes, int32_t(door.Type())));
+    const bool named = !typeNameLabel->text().isEmpty();
+    ShowRows({placeLabel, positionLabel, bytesLabel, doorDirectionBox, doorSlotBox, doorTypeBox,
+              named ? typeNameLabel : nullptr});
     return true;
 }
 
@@ -223,7 +238,7 @@ bool SelectionPanel::ShowSprite(const Troom& record, const RoomItemRef& ref) {
     const QPoint place = ItemPlace(record, ref);
     kindLabel->setText(QStringLiteral("Sprite"));
     placeLabel->setText(QStringLiteral("entry %1").arg(ref.index));
-    positionLabel->setText(PointText(place.x(), place.y()));
+    positionLabel->setText(PointText(place.x(), place.y(), hex));
     // The image stores a sprite entry as row byte, column byte, number: the reverse of the record.
     bytesLabel->setText(BytesText({sprite.row, sprite.column, sprite.number}));
     spriteNumberBox->setCurrentIndex(sprite.number);
@@ -231,10 +246,26 @@ bool SelectionPanel::ShowSprite(const Troom& record, const RoomItemRef& ref) {
     return true;
 }
 
+void SelectionPanel::setHexadecimal(bool on) {
+    hex = on;
+    const QSignalBlocker blockType(objectTypeBox);
+    const QSignalBlocker blockSlot(doorSlotBox);
+    const QSignalBlocker blockDoorType(doorTypeBox);
+    for (NumberSpinBox* box : {objectTypeBox, doorSlotBox, doorTypeBox})
+        box->setHexadecimal(on);
+}
+
+void SelectionPanel::setNames(const Names& names) {
+    userNames = names;
+    const QSignalBlocker quiet(spriteNumberBox);
+    for (int32_t number = 0; number < kSpriteNumbers; ++number)
+        spriteNumberBox->setItemText(number, SpriteItemText(number, userNames));
+}
+
 void SelectionPanel::ShowRows(std::initializer_list<QWidget*> shown) {
-    for (QWidget* field :
-         std::initializer_list<QWidget*>{placeLabel, positionLabel, bytesLabel, objectTypeBox, objectTypeNote,
-                                         spriteNumberBox, doorDirectionBox, doorSlotBox, doorTypeBox}) {
+    for (QWidget* field : std::initializer_list<QWidget*>{
+             placeLabel, positionLabel, bytesLabel, objectTypeBox, objectTypeNote, typeNameLabel,
+             spriteNumberBox, doorDirectionBox, doorSlotBox, doorTypeBox}) {
         form->setRowVisible(field, std::find(shown.begin(), shown.end(), field) != shown.end());
     }
 }

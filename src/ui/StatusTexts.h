@@ -2,6 +2,7 @@
 // The texts of the editor's status bar and title: what lies under the pointer in the room view or the
 // tile picker, the brush, the free 32x32 definitions and the window title.
 #include "gamedata/Brush.h"
+#include "render/Names.h"
 #include "session/FreeBlocks.h"
 #include "view/DocumentView.h"
 
@@ -12,18 +13,23 @@
 
 namespace korvu {
 
+// The numbers of the texts under the pointer and of the brush are in hexadecimal ("$61") when
+// `hexadecimal` (View > Hexadecimal), else decimal.
 // Over room-view pixel (x, y): the pixel, the cell and quadrant, the 16x16 tile numbers of both layers
 // there and the 32x32 definitions the cell's stored layout names ("edited" when the cell's tiles no
 // longer match its definition). Empty outside the room or with no image open.
-QString RoomPointText(const DocumentView& shown, int x, int y);
+QString RoomPointText(const DocumentView& shown, int x, int y, bool hexadecimal = false);
 // In the Select tool, over room-view pixel (x, y): the pixel and the topmost shown item there
 // ("Pixel 70, 64   object 0 of list 1: type 6 at (64, 64)"), else as RoomPointText.
-QString SelectPointText(const DocumentView& shown, int x, int y);
-// A tag box's entry: "3: NAME", or "64: unknown" past the 64 named tags.
-QString TagItemText(int tag);
+// The user's name of an object's or door's type follows the item's summary ("... type 6 at (64, 64): Pot").
+QString SelectPointText(const DocumentView& shown, int x, int y, bool hexadecimal = false,
+                        const Names& names = {});
+// A tag box's entry: "3 ($03): NAME", or "64 ($40): unknown" past the 64 named tags.
+// `name`, when not empty, is the user's name over the built-in one.
+QString TagItemText(int tag, const QString& name = {});
 // Over picker pixel (x, y): the number of the 16x16 tile there, or that the place holds none.
-QString PickerPointText(const DocumentView& shown, int x, int y);
-QString BrushText(const std::optional<Stamp>& stamp, int32_t selectedTile);
+QString PickerPointText(const DocumentView& shown, int x, int y, bool hexadecimal = false);
+QString BrushText(const std::optional<Stamp>& stamp, int32_t selectedTile, bool hexadecimal = false);
 QString FreeBlocksText(const FreeBlocks& blocks);
 QString ZoomText(int zoom);
 // Beside the picker's page number: "tiles 0-531", the tiles the page holds, or "no tiles" after the last.

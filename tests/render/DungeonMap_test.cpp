@@ -8,6 +8,9 @@
 #include "render/RoomView.h"
 #include "view/DocumentView.h"
 
+#include <QLineF>
+#include <QPainter>
+
 #include <gtest/gtest.h>
 
 namespace korvu {
@@ -103,6 +106,66 @@ TEST(DungeonMap, EveryRoomsThumbnailAtItsPlace) {
     // The places after room 142 show the background.
     const QRect after = MapThumbnailRect(142, 8).translated(66, 0);
     EXPECT_EQ(test::PixelAt(map.picture, after.center().x(), after.center().y()), kMapBackground);
+}
+
+// Links on a small case: room 1 leads to room 18 by its hole (byte 9) and to room 3 by a stair; room 18
+// leads back to room 1 by a stair; room 20 names room 200 (past the last) and itself; room 40 holds only 0.
+// The arrows run between the rooms' centres in the warp and stair colours, two arrows between rooms that
+// lead to each other side by side; the room naming 200 gets the mark; nothing else is drawn.
+TEST(DungeonMap, LinksDrawArrowsAndMarkRoomsPastTheLast) {
+    constexpr int32_t kScale = 8;
+    constexpr QRgb kBlank = 0xFF000000 | 0x203040;
+    const std::vector<RoomLinks> rooms = {
+        {1, {18, 3, 0, 0}}, {18, {0, 1, 0, 0}}, {20, {0, 200, 20, 0}}, {40, {0, 0, 0, 0}}};
+    QImage picture(MapSize(kScale), QImage::Format_RGB32);
+    picture.fill(kBlank);
+    {
+        QPainter painter(&picture);
+        DrawMapLinks(painter, rooms, kScale);
+    }
+    const auto centre = [](int32_t room) { return QRectF(MapThumbnailRect(room, kScale)).center(); };
+    // Whether `colour` lies within 2 pixels of the point 0.4 or 0.6 of the way along the line from room
+    // `from` to room `to`, shifted to its right by the side step, as the arrow runs (its edges are
+    // smoothed).
+    const auto along = [&](int32_t from, int32_t to, qreal part, QRgb colour) {
+        const QPointF a = centre(from), b = centre(to);
+        const QPointF unit = (b - a) / QLineF(a, b).length();
+        const QPoint at = (a + (b - a) * part + QPointF(-unit.y(), unit.x()) * 3).toPoint();
+        for (int dy = -2; dy <= 2; ++dy)
+            for (int dx = -2; dx <= 2; ++dx)
+                if (picture.pixel(at + QPoint(dx, dy)) == colour)
+                    return true;
+        return false;
+    };
+    for (const qreal part : {0.4, 0.6}) {
+        EXPECT_TRUE(along(1, 18, part, kWarpLinkColour)) << part;
+        EXPECT_FALSE(along(1, 18, part, kStairLinkColour)) << part;
+        EXPECT_TRUE(along(1, 3, part, kStairLinkColour)) << part;
+        EXPECT_TRUE(along(18, 1, part, kStairLinkColour)) << "the way back, beside the way there";
+        EXPECT_FALSE(along(18, 1, part, kWarpLinkColour)) << part;
+    }
+    // The mark: room 20's bottom-left corner, and no other room's.
+    const QRect place20 = MapThumbnailRect(20, kScale);
+    const QPoint inMark = place20.bottomLeft() + QPoint(3, -kBadLinkMarkPixels + 3);
+    EXPECT_EQ(picture.pixel(inMark), kBadLinkMarkColour);
+    for (const int32_t room : {1, 18, 40, 3})
+        EXPECT_EQ(
+            picture.pixel(MapThumbnailRect(room, kScale).bottomLeft() + QPoint(3, -kBadLinkMarkPixels + 3)),
+            kBlank)
+            << room;
+    // Room 40 (only 0) and room 20's own number draw no arrow: its place and the way to room 0 stay blank.
+    const QRect place40 = MapThumbnailRect(40, kScale);
+    EXPECT_EQ(picture.copy(place40), [&] {
+        QImage blank(place40.size(), QImage::Format_RGB32);
+        blank.fill(kBlank);
+        return blank;
+    }());
+    EXPECT_EQ(picture.pixel(centre(20).toPoint() + QPoint(0, -10)), kBlank);
+    EXPECT_EQ(LinkKindOf(20, 200), LinkKind::BadRoom);
+    EXPECT_EQ(LinkKindOf(20, 142), LinkKind::Room);
+    EXPECT_EQ(LinkKindOf(20, 143), LinkKind::BadRoom);
+    EXPECT_EQ(LinkKindOf(20, 20), LinkKind::None);
+    EXPECT_EQ(LinkKindOf(20, 0), LinkKind::None);
 }
 
 } // namespace

@@ -163,6 +163,10 @@ TEST(RoomItems, SummariesNameTheItem) {
     EXPECT_EQ(ItemSummary(room, {RoomItemKind::Door, 0, 1}), "door 1: type 2, left wall, slot 0");
     EXPECT_EQ(ItemSummary(room, {RoomItemKind::Sprite, 0, 0}).substr(0, 15), "sprite 0: 0x1A ");
     EXPECT_EQ(ItemSummary(room, {RoomItemKind::Sprite, 0, 9}), "");
+    Troom unknown = room;
+    unknown.objects1[1] = 300;
+    EXPECT_EQ(ItemSummary(unknown, {RoomItemKind::Object, 1, 0}),
+              "object 0 of list 1: type 300 (no tiles: drawn as an outline) at (64, 64)");
 }
 
 TEST(RoomItems, TheOutlineRingsTheAreaAndLeavesItAlone) {

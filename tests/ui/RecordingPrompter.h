@@ -50,8 +50,11 @@ public:
         suggestedPaths << suggested;
         return savePaths.isEmpty() ? QString() : savePaths.takeFirst();
     }
-    QString getOpenFileNameFiltered(QWidget*, const QString&, const QString& filter) override {
+    QString getOpenFileNameFiltered(QWidget*, const QString& title, const QString& start,
+                                    const QString& filter) override {
         openFilters << filter;
+        openTitles << title;
+        openStarts << start;
         return getOpenFileName(nullptr);
     }
     // The filter chosen is the next of `chosenFilters`, else the first offered.
@@ -59,6 +62,7 @@ public:
                                       const QString& filters, QString& chosenFilter) override {
         chosenFilter =
             chosenFilters.isEmpty() ? filters.section(QStringLiteral(";;"), 0, 0) : chosenFilters.takeFirst();
+        saveTitles << title;
         return getSaveFileName(nullptr, title, suggested, filters);
     }
     QString getExistingDirectory(QWidget*, const QString&, const QString&) override {
@@ -101,8 +105,11 @@ public:
     int fileDialogs = 0;
     QStringList savePaths;      // chosen in the save dialogs in order; cancelled when none is left
     QStringList suggestedPaths; // what the save dialogs offered
+    QStringList saveTitles;     // the titles of the save dialogs that offer several filters
     QStringList chosenFilters;  // the filters chosen in the save dialogs that offer several, in order
     QStringList openFilters;    // what the open dialogs with a filter offered
+    QStringList openTitles;     // their titles
+    QStringList openStarts;     // where they started
     QStringList folders;        // chosen in the folder dialogs in order; cancelled when none is left
     int folderDialogs = 0;
     QStringList progressTexts;

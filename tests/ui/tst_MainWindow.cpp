@@ -116,7 +116,7 @@ private slots:
 
     void beforeOpenPageButtonsWorkAndViewsIgnoreTheMouse() {
         QCOMPARE(text("roomNumberBox"), QStringLiteral("0"));
-        QCOMPARE(text("tag1Box"), QStringLiteral("0: Nothing"));
+        QCOMPARE(text("tag1Box"), QStringLiteral("0 ($00): Nothing"));
         QCOMPARE(text("headerByte9Box"), QStringLiteral("NA"));
         QCOMPARE(text("entranceBlocksetBox"), QStringLiteral("15"));
         QCOMPARE(control<QComboBox>("entranceBox")->currentText(), QStringLiteral("00"));
@@ -141,8 +141,8 @@ private slots:
         QVERIFY(f->open());
         QCOMPARE(f->room(), 97);
         QCOMPARE(text("roomNumberBox"), QStringLiteral("97"));
-        QCOMPARE(text("tag1Box"), QStringLiteral("30: Crash"));
-        QCOMPARE(text("tag2Box"), QStringLiteral("64: unknown"));
+        QCOMPARE(text("tag1Box"), QStringLiteral("30 ($1E): Crash"));
+        QCOMPARE(text("tag2Box"), QStringLiteral("64 ($40): unknown"));
         QCOMPARE(text("layoutBox"), QString::number(97 % 8));
         QCOMPARE(text("paletteBox"), QString::number(97 % 7));
         QCOMPARE(text("blocksetBox"), QString::number(97 % 5));
@@ -158,8 +158,8 @@ private slots:
 
         click("stepRightButton");
         QCOMPARE(text("roomNumberBox"), QStringLiteral("98"));
-        QCOMPARE(text("tag1Box"), QStringLiteral("31: Crash"));
-        QCOMPARE(text("tag2Box"), QStringLiteral("9: Clear Quadrant to open"));
+        QCOMPARE(text("tag1Box"), QStringLiteral("31 ($1F): Crash"));
+        QCOMPARE(text("tag2Box"), QStringLiteral("9 ($09): Clear Quadrant to open"));
         QVERIFY(!control<QCheckBox>("pitsHurtBox")->isChecked());
     }
 
@@ -217,7 +217,7 @@ private slots:
         QCOMPARE(f->shown().EntranceBlockset(), blockset);
         QCOMPARE(f->shown().Room().layout, edited);
         QCOMPARE(f->room(), 97);
-        QCOMPARE(text("tag2Box"), QStringLiteral("64: unknown"));
+        QCOMPARE(text("tag2Box"), QStringLiteral("64 ($40): unknown"));
         verifyViewsShowSession();
         if (blockset != 15)
             QVERIFY(f->roomView()->bitmap() != before);
@@ -237,6 +237,8 @@ private slots:
         QCOMPARE(f->shown().EntranceBlockset(), 15);
     }
 
+    // The edit layer, the shown parts and the selected tile start afresh; the grid is the one last chosen
+    // (the editor remembers it, as it does between runs).
     void secondOpenResetsStateAndChoiceControls() {
         QVERIFY(f->open());
         click("stepRightButton");
@@ -256,12 +258,12 @@ private slots:
         QCOMPARE(picker.page, 1); // kept, with its page box
         QCOMPARE(text("pageNumberLabel"), QStringLiteral("2"));
         QCOMPARE(view.editLayer, 1);
-        QCOMPARE(view.grid, GridMode::None);
+        QCOMPARE(view.grid, GridMode::Quadrants16);
         QCOMPARE(view.showFlags, kShowAll);
         QVERIFY(f->control<QRadioButton>("editBG1Button")->isChecked() &&
                 !f->control<QRadioButton>("editBG2Button")->isChecked());
-        QVERIFY(f->control<QRadioButton>("noGridButton")->isChecked() &&
-                !f->control<QRadioButton>("grid16Button")->isChecked());
+        QVERIFY(!f->control<QRadioButton>("noGridButton")->isChecked() &&
+                f->control<QRadioButton>("grid16Button")->isChecked());
         QVERIFY(f->control<QCheckBox>("showSpritesBox")->isChecked());
         verifyViewsShowSession();
     }

@@ -3,17 +3,24 @@
 // message and the views follow; an edit of a table other rooms share asks first, once per room and table;
 // Delete says that removing items is not possible yet.
 #include "RoomPointers.h"
+#include "render/Names.h"
 #include "render/RoomItems.h"
+#include "ui/NamesDialog.h"
 #include "ui/SelectionPanel.h"
 #include "ui/ViewMouse.h"
 #include "ui/WindowFixture.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QComboBox>
+#include <QCompleter>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QSpinBox>
 #include <QStatusBar>
+#include <QTemporaryDir>
 #include <QUndoStack>
 
 using namespace korvu;
@@ -209,6 +216,106 @@ private slots:
             QStringLiteral("Removing objects, doors and sprites is not possible yet")));
         QCOMPARE(record().sprites.size(), size_t(1));
         QCOMPARE(w().undoStack()->count(), 0);
+    }
+
+    // The names file: read when a window is made (a broken one is one warning, and the window starts and
+    // works), shown in the Selection panel, the status bar and the tag and sprite lists; Edit > Names...
+    // edits it, refusing a text with a problem. The file lives in this test's own home.
+    void namesFileIsReadShownAndEdited() {
+        QTemporaryDir home;
+        const QByteArray realHome = qgetenv("HOME");
+        qputenv("HOME", QFile::encodeName(home.path()));
+        const QString path = DefaultNamesPath();
+        QVERIFY(path.startsWith(home.path()));
+        QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
+        const auto remake = [this] {
+            f = std::make_unique<WindowFixture>();
+            f->contentBytes = RoomWithItems();
+            QVERIFY(WriteFile(f->path, f->contentBytes));
+            QVERIFY(f->openAndShow());
+            f->action("selectToolAction")->trigger();
+        };
+        auto* panel = f->control<SelectionPanel>("selectionPanel");
+
+        QVERIFY(WriteFile(path, {'{', '"', 't', 'a', 'g', 's', '"', ':'}));
+        remake();
+        QTRY_COMPARE(f->prompter->messages.size(), size_t(1));
+        QVERIFY2(f->prompter->texts().front().startsWith(path + QStringLiteral(": not a names file")),
+                 qPrintable(f->prompter->texts().front()));
+        QVERIFY(w().names().empty());
+
+        const QByteArray good = R"({"objectTypes": {"6": "Pot"}, "tags": {"30": "Falls in"},
+                                    "sprites": {"$E3": "Fairy fountain"}})";
+        QVERIFY(WriteFile(path, std::vector<uint8_t>(good.begin(), good.end())));
+        remake();
+        panel = f->control<SelectionPanel>("selectionPanel");
+        QTest::qWait(0);
+        QVERIFY(f->prompter->messages.empty());
+        QCOMPARE(f->control<QComboBox>("tag1Box")->currentText(), QStringLiteral("30 ($1E): Falls in"));
+        QCOMPARE(panel->spriteNumberBox->itemText(0xE3), QStringLiteral("227 ($E3): Fairy fountain"));
+        view().click(Qt::LeftButton, QPoint(70, 70));
+        QCOMPARE(panel->typeNameLabel->text(), QStringLiteral("Pot"));
+        QVERIFY(panel->typeNameLabel->isVisible());
+        view().move(QPoint(71, 71));
+        QVERIFY2(f->control<QLabel>("pointStatus")->text().endsWith(QStringLiteral(": Pot")),
+                 qPrintable(f->control<QLabel>("pointStatus")->text()));
+
+        // Edit > Names...: a text with a problem is not saved; a good one is, and shows at once.
+        QTimer::singleShot(0, qApp, [] {
+            auto* dialog = qobject_cast<NamesDialog*>(QApplication::activeModalWidget());
+            if (dialog == nullptr)
+                qFatal("the names dialog is not on show");
+            QVERIFY(dialog->textBox->toPlainText().contains(QStringLiteral("Fairy fountain")));
+            dialog->textBox->setPlainText(QStringLiteral("{\"objectTypes\": {\"x\": \"Pot\"}}"));
+            dialog->saveButton->click();
+            QVERIFY(dialog->isVisible());
+            QVERIFY(dialog->problemLabel->text().contains(QStringLiteral("not a number")));
+            dialog->textBox->setPlainText(QStringLiteral("{\"objectTypes\": {\"6\": \"Jar\"}}"));
+            dialog->saveButton->click();
+            if (dialog->isVisible())
+                dialog->reject();
+        });
+        f->action("namesAction")->trigger();
+        QCOMPARE(panel->typeNameLabel->text(), QStringLiteral("Jar"));
+        QCOMPARE(f->control<QComboBox>("tag1Box")->currentText(), QStringLiteral("30 ($1E): Crash"));
+        QCOMPARE(ReadNamesFile(path).names.objectTypes,
+                 (std::map<int32_t, QString>{{6, QStringLiteral("Jar")}}));
+
+        f.reset();
+        qputenv("HOME", realHome);
+        remake(); // for cleanup
+    }
+
+    // The tag lists are searched by any part of a name: typing "rash" offers the tags holding it (30 and
+    // 31, "Crash"), and choosing one is an edit as a choice from the list is. Text that names no tag
+    // goes back to the tag chosen.
+    void tagListsAreSearchedByAnyPartOfAName() {
+        f->prompter->changeSharedAnswers = {true};
+        auto* tags = f->control<QComboBox>("tag1Box");
+        QCOMPARE(tags->currentText(), QStringLiteral("30 ($1E): Crash"));
+        QTest::mouseClick(tags->lineEdit(), Qt::LeftButton);
+        tags->lineEdit()->selectAll();
+        QTest::keyClicks(tags->lineEdit(), QStringLiteral("rash"));
+        QCompleter* search = tags->completer();
+        QCOMPARE(search->completionCount(), 2);
+        QCOMPARE(search->completionModel()->index(1, 0).data().toString(), QStringLiteral("31 ($1F): Crash"));
+        QVERIFY(search->popup()->isVisible());
+        QTest::keyClick(search->popup(), Qt::Key_Down);
+        QTest::keyClick(search->popup(), Qt::Key_Down);
+        QTest::keyClick(search->popup(), Qt::Key_Return);
+        QCOMPARE(int(record().GetTag1()), 31);
+        QCOMPARE(tags->currentText(), QStringLiteral("31 ($1F): Crash"));
+        QCOMPARE(w().undoStack()->count(), 1);
+        // Hexadecimal digits find a tag by its number too.
+        tags->lineEdit()->selectAll();
+        QTest::keyClicks(tags->lineEdit(), QStringLiteral("($0C)"));
+        QCOMPARE(search->completionCount(), 1);
+        // Junk typed and left: the box shows the tag chosen; nothing changed.
+        tags->lineEdit()->selectAll();
+        QTest::keyClicks(tags->lineEdit(), QStringLiteral("zzz"));
+        f->roomView()->setFocus();
+        QCOMPARE(tags->currentText(), QStringLiteral("31 ($1F): Crash"));
+        QCOMPARE(w().undoStack()->count(), 1);
     }
 
     // A header box's number or a tag chosen: the room shows it (a palette composes the graphics anew),

@@ -1,6 +1,7 @@
-// File > Create Patch (from the file as opened in the window to the file as saved, in the format of the
-// dialog's filter) and File > Apply Patch (to the image in memory, every table reloaded, one step of the
-// history, the pending edits kept, unsaved until Save; a refused patch changes nothing).
+// File > Create Patch (from the untouched original the user names, NAME.bak proposed, to the file as saved,
+// in the format of the dialog's filter; nothing written when the two are the same) and File > Apply Patch (to
+// the image in memory, every table reloaded, one step of the history, the pending edits kept, unsaved until
+// Save; a refused patch changes nothing).
 #include "render/RoomView.h"
 #include "rom/Patch.h"
 #include "ui/ViewMouse.h"
@@ -79,11 +80,16 @@ private slots:
         f->action("saveRoomAction")->trigger();
         ViewMouse{&w(), f->roomView()}.click(Qt::LeftButton, {100, 100}); // not saved yet
         f->prompter->answers = {Prompter::Answer::Save};
+        const QString backup = f->path + QStringLiteral(".bak"); // the file before the first save
+        f->prompter->openPaths = {backup};
         f->prompter->savePaths = {f->dir.filePath(typed)};
         f->prompter->chosenFilters = {filter};
         f->action("createPatchAction")->trigger();
 
         QCOMPARE(f->prompter->questions.size(), 1);
+        QCOMPARE(f->prompter->openStarts, QStringList{backup});
+        QCOMPARE(f->prompter->saveTitles,
+                 QStringList{QStringLiteral("Create Patch from rom.sfc.bak to rom.sfc")});
         QCOMPARE(f->prompter->suggestedPaths, QStringList{f->dir.filePath(QStringLiteral("rom.ips"))});
         QVERIFY2(f->prompter->messages.empty(), qPrintable(f->prompter->texts().join('\n')));
         QVERIFY(!f->shown().Document().HasUnwrittenChanges());
@@ -92,7 +98,7 @@ private slots:
         const std::vector<uint8_t> patch = ReadFile(f->dir.filePath(written));
         QVERIFY(QByteArray(reinterpret_cast<const char*>(patch.data()), qsizetype(patch.size()))
                     .startsWith(magic));
-        // Both saves since the file was opened, and only them.
+        // Both saves since the original, and only them.
         const PatchApplied applied = ApplyPatch(f->contentBytes, patch, "rom.sfc", "fix");
         QVERIFY2(applied.ok, applied.error.c_str());
         QVERIFY(applied.image == saved);
@@ -100,31 +106,72 @@ private slots:
 
     void createPatchAsksAboutUnsavedEditsFirst_data() {
         QTest::addColumn<Prompter::Answer>("answer");
-        QTest::addColumn<bool>("dialogShown");
+        QTest::addColumn<bool>("originalAsked");
         QTest::newRow("cancel") << Prompter::Answer::Cancel << false;
         QTest::newRow("discard") << Prompter::Answer::Discard << true;
     }
     void createPatchAsksAboutUnsavedEditsFirst() {
         QFETCH(Prompter::Answer, answer);
-        QFETCH(bool, dialogShown);
+        QFETCH(bool, originalAsked);
         paint();
         f->prompter->answers = {answer};
+        f->prompter->openPaths = {f->path};
         const QString patchPath = f->dir.filePath(QStringLiteral("fix.ips"));
         f->prompter->savePaths = {patchPath};
         f->action("createPatchAction")->trigger();
         QCOMPARE(f->prompter->questions.size(), 1);
-        QCOMPARE(f->prompter->suggestedPaths.size(), dialogShown ? 1 : 0);
+        QCOMPARE(f->prompter->openStarts.size(), originalAsked ? 1 : 0);
         QVERIFY(ReadFile(f->path) == f->contentBytes);    // not saved
         QVERIFY(f->shown().Document().HasUnsavedEdits()); // the edit is kept either way
-        if (dialogShown) {
-            // The patch of what is saved: nothing, and the window says so.
-            QVERIFY(ReadFile(patchPath) == std::vector<uint8_t>({'P', 'A', 'T', 'C', 'H', 'E', 'O', 'F'}));
-            QCOMPARE(f->prompter->messages.size(), size_t(1));
-            QVERIFY2(f->prompter->messages.front().text.contains(QStringLiteral("changes nothing")),
-                     qPrintable(f->prompter->messages.front().text));
-        } else {
-            QVERIFY(!QFile::exists(patchPath));
+        QVERIFY(!QFile::exists(patchPath));
+        QVERIFY(f->prompter->suggestedPaths.isEmpty());
+        if (originalAsked) {
+            // No backup yet: the dialog starts in the image's folder. What is saved is the file itself.
+            QCOMPARE(f->prompter->openStarts, QStringList{f->dir.path()});
+            QCOMPARE(f->prompter->texts(),
+                     QStringList{QStringLiteral("rom.sfc and rom.sfc are the same: no patch written")});
         }
+    }
+
+    // Saved, closed and opened again: the file as opened holds every change, but the backup of the first
+    // save is the original. The patch goes from it; an original that holds what is saved (a copy with a
+    // copier header in front, too) writes no patch and says so, naming both files.
+    void createPatchAfterAReopenComparesWithTheBackup() {
+        paint();
+        f->action("saveRoomAction")->trigger();
+        const std::vector<uint8_t> saved = ReadFile(f->path);
+        QVERIFY(f->open());
+        const QString backup = f->path + QStringLiteral(".bak");
+        f->prompter->openPaths = {backup};
+        f->prompter->savePaths = {f->dir.filePath(QStringLiteral("fix.bps"))};
+        f->prompter->chosenFilters = {QStringLiteral("BPS patch (*.bps)")};
+        f->action("createPatchAction")->trigger();
+        QCOMPARE(f->prompter->openStarts, QStringList{backup});
+        QVERIFY2(f->prompter->messages.empty(), qPrintable(f->prompter->texts().join('\n')));
+        const PatchApplied applied = ApplyPatch(
+            f->contentBytes, ReadFile(f->dir.filePath(QStringLiteral("fix.bps"))), "rom.sfc", "fix");
+        QVERIFY2(applied.ok, applied.error.c_str());
+        QVERIFY(applied.image == saved);
+
+        std::vector<uint8_t> headed(512, 0);
+        headed.insert(headed.end(), saved.begin(), saved.end());
+        const QString copy = writePatch(QStringLiteral("copy.smc"), headed);
+        f->prompter->openPaths = {copy};
+        f->prompter->savePaths = {f->dir.filePath(QStringLiteral("same.ips"))};
+        f->action("createPatchAction")->trigger();
+        QCOMPARE(f->prompter->texts(),
+                 QStringList{QStringLiteral("copy.smc and rom.sfc are the same: no patch written")});
+        QVERIFY(!QFile::exists(f->dir.filePath(QStringLiteral("same.ips"))));
+        QCOMPARE(f->prompter->suggestedPaths.size(), 1); // the save dialog of the first patch only
+
+        // Cancelled, or an original that cannot be read: nothing written, the reason shown.
+        f->prompter->openPaths = {};
+        f->action("createPatchAction")->trigger();
+        f->prompter->openPaths = {f->dir.filePath(QStringLiteral("missing.sfc"))};
+        f->action("createPatchAction")->trigger();
+        QCOMPARE(f->prompter->messages.size(), size_t(2));
+        QVERIFY(f->prompter->texts().last().startsWith(QStringLiteral("Could not read the original")));
+        QCOMPARE(f->prompter->suggestedPaths.size(), 1);
     }
 
     void applyPatchIsOneStepThatKeepsTheDraftsAndIsUnsavedUntilSave() {

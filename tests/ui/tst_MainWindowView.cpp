@@ -9,9 +9,12 @@
 
 #include <QAction>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSpinBox>
 #include <QUndoStack>
 #include <QWheelEvent>
 
@@ -45,6 +48,24 @@ private slots:
         QVERIFY(f->openAndShow(true));
     }
     void cleanup() { f.reset(); }
+
+    // Size, place, zoom and grid outlast the window: a window made afterwards (the next run) starts with
+    // them, and opening a file keeps the grid. The fixture's settings live in a folder of the tests' own.
+    void windowRemembersItsSizePlaceZoomAndGrid() {
+        w().setGeometry(QRect(QPoint(30, 40), QSize(700, 500)));
+        const QRect placed = w().geometry();
+        w().setZoom(3);
+        QTest::mouseClick(f->control<QRadioButton>("grid32Button"), Qt::LeftButton);
+        QVERIFY(w().close());
+
+        MainWindow next(std::make_unique<RecordingPrompter>());
+        QCOMPARE(next.geometry(), placed);
+        QCOMPARE(next.zoom(), 3);
+        QVERIFY(next.OpenFile(f->path));
+        QCOMPARE(next.Shown().Options().grid, GridMode::Cells32);
+        QVERIFY(Control<QRadioButton>(next, "grid32Button")->isChecked());
+        QCOMPARE(Control<ImageView>(next, "roomView")->zoom(), 3);
+    }
 
     void zoomKeepsPaintingAndPickingOnTheSamePixels_data() {
         QTest::addColumn<int>("zoom");
@@ -143,6 +164,63 @@ private slots:
         f->action("pickerZoom2xAction")->trigger();
         QTRY_VERIFY(f->control<QScrollArea>("roomViewScroll")->verticalScrollBar()->isVisible());
         QTRY_VERIFY(f->control<QScrollArea>("tilePickerScroll")->verticalScrollBar()->isVisible());
+    }
+
+    // View > Hexadecimal: the Room box, the header boxes, the status bar and the pending rooms show "$61";
+    // every box reads decimal, $hex and 0xhex either way; the choice is there for the next window.
+    void hexadecimalShowsAndReadsDollarNumbers() {
+        auto* roomBox = f->control<QSpinBox>("roomNumberBox");
+        auto* palette = f->control<QLineEdit>("paletteBox");
+        QCOMPARE(roomBox->text(), QStringLiteral("97"));
+        QVERIFY(!f->action("hexadecimalAction")->isChecked());
+        QVERIFY(f->control<QMenu>("viewMenu")->actions().contains(f->action("hexadecimalAction")));
+        f->action("hexadecimalAction")->trigger();
+        QCOMPARE(roomBox->text(), QStringLiteral("$61"));
+        QCOMPARE(palette->text(), QStringLiteral("$06")); // room 97's palette: 97 mod 7
+        QCOMPARE(f->control<QLineEdit>("headerByte9Box")->text(), QStringLiteral("$6A"));
+        QCOMPARE(f->control<QLabel>("brushStatus")->text(), QStringLiteral("Brush: tile $00"));
+        auto* entrance = f->control<QLineEdit>("entranceBlocksetBox");
+        QCOMPARE(entrance->text(), QStringLiteral("$0F"));
+        entrance->setText(QStringLiteral("$")); // on its way to a number: kept
+        QCOMPARE(entrance->text(), QStringLiteral("$"));
+        entrance->setText(QStringLiteral("$1E"));
+        QCOMPARE(f->shown().EntranceBlockset(), 30);
+        entrance->setText(QStringLiteral("$40")); // past the last blockset
+        QCOMPARE(entrance->text(), QStringLiteral("$1F"));
+        QCOMPARE(f->shown().EntranceBlockset(), 31);
+        room().move({64, 36});
+        QCOMPARE(f->control<QLabel>("pointStatus")->text(),
+                 QStringLiteral("Pixel $40, $24   Cell $12, quadrant $00   16x16 BG1 $188, BG2 $4A4   32x32 "
+                                "BG1 $62, BG2 $129"));
+        // Typed in any form.
+        for (const auto& [typed, room] : {std::pair{QStringLiteral("0x62"), 98},
+                                          {QStringLiteral("$10"), 16},
+                                          {QStringLiteral("97"), 97}}) {
+            roomBox->setFocus();
+            roomBox->selectAll();
+            QTest::keyClicks(roomBox, typed);
+            QTest::keyClick(roomBox, Qt::Key_Return);
+            QCOMPARE(f->room(), room);
+        }
+        QCOMPARE(roomBox->text(), QStringLiteral("$61"));
+        f->prompter->changeSharedAnswers = {true, true};
+        for (const auto& [typed, value] : {std::pair{QStringLiteral("$03"), 3}, {QStringLiteral("4"), 4}}) {
+            palette->setFocus();
+            palette->selectAll();
+            QTest::keyClicks(palette, typed);
+            QTest::keyClick(palette, Qt::Key_Return);
+            QCOMPARE(int(f->shown().Room().record.GetPalette()), value);
+        }
+        QCOMPARE(palette->text(), QStringLiteral("$04"));
+        QCOMPARE(f->control<QLabel>("pendingRoomsLabel")->text(), QStringLiteral("Edited: $61"));
+
+        MainWindow next(std::make_unique<RecordingPrompter>());
+        QVERIFY(Control<QAction>(next, "hexadecimalAction")->isChecked());
+        QVERIFY(next.OpenFile(f->path));
+        QCOMPARE(Control<QSpinBox>(next, "roomNumberBox")->text(), QStringLiteral("$61"));
+        f->action("hexadecimalAction")->trigger();
+        QCOMPARE(roomBox->text(), QStringLiteral("97"));
+        QCOMPARE(palette->text(), QStringLiteral("4"));
     }
 
     void statusBarTellsWhatIsUnderThePointer() {

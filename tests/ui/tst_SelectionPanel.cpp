@@ -1,10 +1,14 @@
 // The Selection dock on its own: what it shows of each kind of item, the note for object types the room
 // view draws as a placeholder, the one edit each committed change of a field asks for, and that showing an
 // item never asks for one.
+#include "ui/NumberFormat.h"
 #include "ui/SelectionPanel.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
+#include <QCompleter>
 #include <QLabel>
+#include <QLineEdit>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QTest>
@@ -62,8 +66,8 @@ private slots:
         QCOMPARE(panel.kindLabel->text(), QStringLiteral("Nothing selected"));
         QVERIFY(VisibleFields(panel).isEmpty());
         QCOMPARE(panel.spriteNumberBox->count(), 256);
-        QCOMPARE(panel.spriteNumberBox->itemText(0x1A), QStringLiteral("0x1A Frog"));
-        QCOMPARE(panel.spriteNumberBox->itemText(0xFF), QStringLiteral("0xFF FF"));
+        QCOMPARE(panel.spriteNumberBox->itemText(0x1A), QStringLiteral("26 ($1A): Frog"));
+        QCOMPARE(panel.spriteNumberBox->itemText(0xFF), QStringLiteral("255 ($FF): FF"));
         QCOMPARE(panel.spriteNumberBox->itemData(0xC0).toInt(), 0xC0);
         QCOMPARE(panel.doorDirectionBox->itemText(0), QStringLiteral("top wall"));
         QCOMPARE(panel.doorDirectionBox->itemText(3), QStringLiteral("right wall"));
@@ -130,7 +134,7 @@ private slots:
         QCOMPARE(panel.doorSlotBox->value(), 7);
         QCOMPARE(panel.doorTypeBox->value(), 23);
         panel.ShowItem(&room, RoomItemRef{RoomItemKind::Sprite, 0, 0});
-        QCOMPARE(panel.spriteNumberBox->currentText(), QStringLiteral("0x41 BlueSoldier"));
+        QCOMPARE(panel.spriteNumberBox->currentText(), QStringLiteral("65 ($41): BlueSoldier"));
         panel.ShowItem(&room, RoomItemRef{RoomItemKind::Object, 3, 1});
         QCOMPARE(panel.objectTypeBox->value(), 24);
     }
@@ -176,6 +180,22 @@ private slots:
         QCOMPARE(edits.count(), 1);
         QCOMPARE(TakeEdit(edits), ContentEdit(korvu::ObjectTypeEdit{3, 1, 306}));
 
+        // In hexadecimal: the fields and the position show "$..", and a type typed in any form is read.
+        panel.setHexadecimal(true);
+        panel.ShowItem(&room, RoomItemRef{RoomItemKind::Object, 3, 1});
+        QCOMPARE(panel.objectTypeBox->text(), korvu::NumberText(panel.objectTypeBox->value(), true));
+        QVERIFY(panel.objectTypeBox->text().startsWith(QLatin1Char('$')));
+        QVERIFY2(panel.positionLabel->text().startsWith(QStringLiteral("($")),
+                 qPrintable(panel.positionLabel->text()));
+        for (const auto& [typed, type] : {std::pair{"$132", 0x132}, {"0x20", 0x20}, {"40", 40}}) {
+            panel.objectTypeBox->selectAll();
+            QTest::keyClicks(panel.objectTypeBox, typed);
+            QTest::keyClick(panel.objectTypeBox, Qt::Key_Return);
+            QCOMPARE(edits.count(), 1);
+            QCOMPARE(TakeEdit(edits), ContentEdit(korvu::ObjectTypeEdit{3, 1, type}));
+        }
+        panel.setHexadecimal(false);
+
         // Each door field asks for the whole door: the changed field and the other two as shown.
         panel.ShowItem(&room, RoomItemRef{RoomItemKind::Door, 0, 1});
         panel.doorDirectionBox->setCurrentIndex(2);
@@ -195,6 +215,20 @@ private slots:
         panel.ShowItem(&room, RoomItemRef{RoomItemKind::Sprite, 0, 0});
         panel.spriteNumberBox->setCurrentIndex(0x1A);
         QCOMPARE(edits.count(), 1);
+        QCOMPARE(TakeEdit(edits), ContentEdit(korvu::SpriteNumberEdit{0, 0x1A}));
+
+        // The list is searched by any part of a name: "frog" (any case) finds sprite 0x1A alone.
+        panel.ShowItem(&room, RoomItemRef{RoomItemKind::Sprite, 0, 0});
+        panel.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&panel));
+        panel.spriteNumberBox->lineEdit()->setFocus();
+        panel.spriteNumberBox->lineEdit()->selectAll();
+        QTest::keyClicks(panel.spriteNumberBox->lineEdit(), QStringLiteral("FROG"));
+        QCompleter* search = panel.spriteNumberBox->completer();
+        QCOMPARE(search->completionCount(), 1);
+        QTest::keyClick(search->popup(), Qt::Key_Down);
+        QTest::keyClick(search->popup(), Qt::Key_Return);
+        QVERIFY(edits.count() >= 1);
         QCOMPARE(TakeEdit(edits), ContentEdit(korvu::SpriteNumberEdit{0, 0x1A}));
     }
 
