@@ -26,11 +26,15 @@ int RunInfo(const QStringList& arguments) {
     if (!OpenImage(view, line.Positional()))
         return kExitFailure;
     const std::optional<int32_t> room = GivenRoom(line, options);
+    // The user's names for types and sprites, as the editor shows them; a broken file is one warning.
+    const NamesRead names = ReadNamesFile(DefaultNamesPath());
+    if (!names.warning.isEmpty())
+        Complain(names.warning);
     // The compact form is one line; the indented one ends with its own newline.
     const bool indented = line.IsSet(pretty);
     WriteImageJson(
         view, line.Positional(), room, [](const QByteArray& text) { WriteOutBytes(text); },
-        indented ? JsonLayout::Indented : JsonLayout::Compact);
+        indented ? JsonLayout::Indented : JsonLayout::Compact, names.names);
     if (!indented)
         WriteOutBytes("\n");
     return kExitOk;

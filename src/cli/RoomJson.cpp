@@ -26,16 +26,34 @@ QString HexOffsetText(int32_t offset) {
            QString::number(uint32_t(offset), 16).toUpper().rightJustified(kDigits, u'0');
 }
 
-// What an item's number is: an object type, a door type or a sprite number, under `key`. The one place
-// where info says what a number means; a name for it would be added here.
+// What an item's number is: an object type, a door type or a sprite number, under `key`, with its name
+// beside it ("name") when it has one: the user's names file's, or for sprites the built-in name.
 enum class ItemNumber { ObjectType, DoorType, SpriteNumber };
-void InsertNumber(QJsonObject& item, ItemNumber, const QString& key, int32_t number) {
+void InsertNumber(QJsonObject& item, ItemNumber kind, const QString& key, int32_t number,
+                  const Names& names) {
     item.insert(key, number);
+    QString name;
+    switch (kind) {
+    case ItemNumber::ObjectType:
+        name = Names::Of(names.objectTypes, number);
+        break;
+    case ItemNumber::DoorType:
+        name = Names::Of(names.doorTypes, number);
+        break;
+    case ItemNumber::SpriteNumber:
+        name = Names::Of(names.sprites, number);
+        if (name.isEmpty() && number >= 0 && size_t(number) < spriteNames.size())
+            name = QString::fromUtf8(spriteNames[size_t(number)].data(),
+                                     qsizetype(spriteNames[size_t(number)].size()));
+        break;
+    }
+    if (!name.isEmpty())
+        item.insert(QStringLiteral("name"), name);
 }
 
 // Each list's entries decoded as the editor shows them: where the item's top-left pixel lies in the
 // 512x512 room picture and what it is.
-QJsonArray DecodedObjects(const Troom& record) {
+QJsonArray DecodedObjects(const Troom& record, const Names& names) {
     QJsonArray objects;
     for (int32_t list = 1; list <= 3; ++list) {
         const std::vector<int32_t>& entries = record.ObjectList(list);
@@ -45,14 +63,15 @@ QJsonArray DecodedObjects(const Troom& record) {
                                {QStringLiteral("index"), qint64(index)},
                                {QStringLiteral("x"), qint64(place.x)},
                                {QStringLiteral("y"), qint64(place.y)}};
-            InsertNumber(object, ItemNumber::ObjectType, QStringLiteral("type"), entries[2 * index + 1]);
+            InsertNumber(object, ItemNumber::ObjectType, QStringLiteral("type"), entries[2 * index + 1],
+                         names);
             objects.append(object);
         }
     }
     return objects;
 }
 
-QJsonArray DecodedDoors(const Troom& record) {
+QJsonArray DecodedDoors(const Troom& record, const Names& names) {
     QJsonArray doors;
     for (size_t index = 0; index < record.doors.size(); ++index) {
         const DoorWord word{uint32_t(record.doors[index])};
@@ -62,21 +81,21 @@ QJsonArray DecodedDoors(const Troom& record) {
                          {QStringLiteral("y"), y},
                          {QStringLiteral("direction"), word.Direction()},
                          {QStringLiteral("slot"), word.Slot()}};
-        InsertNumber(door, ItemNumber::DoorType, QStringLiteral("type"), word.Type());
+        InsertNumber(door, ItemNumber::DoorType, QStringLiteral("type"), word.Type(), names);
         doors.append(door);
     }
     return doors;
 }
 
-QJsonArray DecodedSprites(const Troom& record) {
+QJsonArray DecodedSprites(const Troom& record, const Names& names) {
     QJsonArray sprites;
     for (size_t index = 0; index < record.sprites.size(); ++index) {
         const SpritePixel pixel = SpritePixelOf(record.sprites[index]);
         QJsonObject sprite{{QStringLiteral("index"), qint64(index)},
                            {QStringLiteral("x"), pixel.x},
                            {QStringLiteral("y"), pixel.y}};
-        InsertNumber(sprite, ItemNumber::SpriteNumber, QStringLiteral("number"),
-                     record.sprites[index].number);
+        InsertNumber(sprite, ItemNumber::SpriteNumber, QStringLiteral("number"), record.sprites[index].number,
+                     names);
         sprites.append(sprite);
     }
     return sprites;
@@ -84,7 +103,7 @@ QJsonArray DecodedSprites(const Troom& record) {
 
 } // namespace
 
-QJsonObject RoomJson(const GameData& data, int32_t room) {
+QJsonObject RoomJson(const GameData& data, int32_t room, const Names& names) {
     const Troom& record = data.rooms[size_t(room)];
     QJsonArray sprites;
     for (const SpriteEntry& sprite : record.sprites)
@@ -105,9 +124,9 @@ QJsonObject RoomJson(const GameData& data, int32_t room) {
     json.insert(QStringLiteral("objects3"), Numbers(record.objects3));
     json.insert(QStringLiteral("doors"), Numbers(record.doors));
     json.insert(QStringLiteral("sprites"), sprites);
-    json.insert(QStringLiteral("decodedObjects"), DecodedObjects(record));
-    json.insert(QStringLiteral("decodedDoors"), DecodedDoors(record));
-    json.insert(QStringLiteral("decodedSprites"), DecodedSprites(record));
+    json.insert(QStringLiteral("decodedObjects"), DecodedObjects(record, names));
+    json.insert(QStringLiteral("decodedDoors"), DecodedDoors(record, names));
+    json.insert(QStringLiteral("decodedSprites"), DecodedSprites(record, names));
     // Where the room's tables lie in the image, and the other rooms that point at the same ones.
     json.insert(QStringLiteral("headerOffset"), record.places.header);
     json.insert(QStringLiteral("objectDataOffset"), record.places.objectData);
@@ -122,7 +141,8 @@ QJsonObject RoomJson(const GameData& data, int32_t room) {
 }
 
 void WriteImageJson(const DocumentView& view, const QString& file, std::optional<int32_t> room,
-                    const std::function<void(const QByteArray&)>& write, JsonLayout layout) {
+                    const std::function<void(const QByteArray&)>& write, JsonLayout layout,
+                    const Names& names) {
     // The same bytes QJsonDocument writes for the whole object ({"copierHeader", "file", "rooms", "size",
     // "tile16Count"}, keys in that sorted order), made a room at a time: a damaged image can hold rooms
     // with long object lists, and the whole document at once would take hundreds of MiB.
@@ -150,7 +170,7 @@ void WriteImageJson(const DocumentView& view, const QString& file, std::optional
     for (int32_t r = 0; r < offsets::kRoomCount; ++r) {
         if (room && *room != r)
             continue;
-        piece = text(RoomJson(view.Data(), r));
+        piece = text(RoomJson(view.Data(), r, names));
         if (indented) {
             // Two levels deeper (the object, then the array): every line moves eight places right.
             piece.chop(1);

@@ -1,5 +1,6 @@
 #pragma once
 // The JSON that `korvu-cli info` prints: the image and its rooms as the editor reads them.
+#include "render/Names.h"
 #include "view/DocumentView.h"
 
 #include <QByteArray>
@@ -17,9 +18,10 @@ namespace korvu::cli {
 // the raw values as the tables store them. Beside them each item decoded, as the editor shows it:
 // "decodedObjects" [{"list", "index", "x", "y", "type"}], "decodedDoors" [{"index", "x", "y", "direction",
 // "slot", "type"}], "decodedSprites" [{"index", "x", "y", "number"}] (x and y: the top-left pixel in the
-// room picture), and each offset in hex: "headerOffsetHex" "0x0FC2D4", "objectDataOffsetHex",
-// "spriteDataOffsetHex". (QJsonDocument writes the keys sorted.)
-QJsonObject RoomJson(const GameData& data, int32_t room);
+// room picture; each item also has a "name" where `names` or, for sprites, the built-in table names it), and
+// each offset in hex: "headerOffsetHex" "0x0FC2D4", "objectDataOffsetHex", "spriteDataOffsetHex".
+// (QJsonDocument writes the keys sorted.)
+QJsonObject RoomJson(const GameData& data, int32_t room, const Names& names = {});
 
 enum class JsonLayout { Compact, Indented };
 
@@ -28,6 +30,6 @@ enum class JsonLayout { Compact, Indented };
 // level, ending in a newline), handed to `write` in pieces, a room at a time.
 void WriteImageJson(const DocumentView& view, const QString& file, std::optional<int32_t> room,
                     const std::function<void(const QByteArray&)>& write,
-                    JsonLayout layout = JsonLayout::Compact);
+                    JsonLayout layout = JsonLayout::Compact, const Names& names = {});
 
 } // namespace korvu::cli

@@ -6,6 +6,8 @@
 #include "gamedata/ImageTables.h"
 #include "rom/RomOffsets.h"
 
+#include <QDir>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -135,8 +137,8 @@ TEST(CliInfo, OneRoomWithEveryField) {
         {"index": 1, "x": 16, "y": 248, "direction": 2, "slot": 1, "type": 23}])"));
     // Sprites (number, column, row): the kept top bits of 0x3F and 0x20 are not part of the place.
     EXPECT_EQ(room["decodedSprites"].toArray(), array(R"([
-        {"index": 0, "x": 48, "y": 80, "number": 65},
-        {"index": 1, "x": 496, "y": 0, "number": 228}])"));
+        {"index": 0, "x": 48, "y": 80, "number": 65, "name": "BlueSoldier"},
+        {"index": 1, "x": 496, "y": 0, "number": 228, "name": "Key"}])"));
 
     // Only these keys: the raw fields as they always were, and the decoded and hex ones beside them.
     QStringList keys = room.keys();
@@ -163,7 +165,52 @@ TEST(CliInfo, AnEditedObjectShowsWhereItWasMoved) {
     EXPECT_EQ(room["decodedObjects"].toArray()[1].toObject(),
               QJsonDocument::fromJson(R"({"list": 1, "index": 1, "x": 64, "y": 120, "type": 3})").object());
     EXPECT_EQ(room["decodedSprites"].toArray()[0].toObject(),
-              QJsonDocument::fromJson(R"({"index": 0, "x": 32, "y": 48, "number": 9})").object());
+              QJsonDocument::fromJson(R"({"index": 0, "x": 32, "y": 48, "number": 9, "name": "Mouldrum"})")
+                  .object());
+}
+
+// The user's names file (names.json in the data folder the editor reads) names object and door types and
+// sprites in the decoded items; a broken file is one warning and info still prints.
+TEST(CliInfo, DecodedItemsCarryTheNamesFilesNames) {
+    Scratch scratch;
+    const QString rom = scratch.Write("known.sfc", Write(KnownContent()));
+    QDir(scratch.Folder()).mkpath("korvu");
+    const QByteArray oldDataHome = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", QFile::encodeName(scratch.Folder()));
+    const auto infoWith = [&](const QByteArray& namesFile) {
+        QFile file(scratch.Path("korvu/names.json"));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(namesFile);
+        file.close();
+        return RunCli({"info", rom, "--room", "7"});
+    };
+    const CliRun named = infoWith(R"({"objectTypes": {"16": "Pot"}, "doorTypes": {"$17": "Shutter"},
+                                      "sprites": {"65": "Guard"}})");
+    const CliRun broken = infoWith("{ not json");
+    if (oldDataHome.isNull())
+        qunsetenv("XDG_DATA_HOME");
+    else
+        qputenv("XDG_DATA_HOME", oldDataHome);
+
+    ASSERT_EQ(named.status, 0) << named.err.toStdString();
+    EXPECT_TRUE(named.err.isEmpty()) << named.err.toStdString();
+    const QJsonObject room = ParseObject(named)["rooms"].toArray()[0].toObject();
+    EXPECT_EQ(room["decodedObjects"].toArray()[0].toObject()["name"].toString(), "Pot");
+    EXPECT_FALSE(room["decodedObjects"].toArray()[1].toObject().contains("name")); // type 23 has none
+    EXPECT_EQ(room["decodedDoors"].toArray()[1].toObject()["name"].toString(), "Shutter");
+    EXPECT_EQ(room["decodedSprites"].toArray()[0].toObject()["name"].toString(),
+              "Guard"); // over the built-in
+    EXPECT_EQ(room["decodedSprites"].toArray()[1].toObject()["name"].toString(), "Key");
+
+    ASSERT_EQ(broken.status, 0) << broken.err.toStdString();
+    EXPECT_EQ(LineCount(broken.err), 1) << broken.err.toStdString();
+    EXPECT_TRUE(broken.err.contains("names.json")) << broken.err.toStdString();
+    EXPECT_FALSE(ParseObject(broken)["rooms"]
+                     .toArray()[0]
+                     .toObject()["decodedObjects"]
+                     .toArray()[0]
+                     .toObject()
+                     .contains("name"));
 }
 
 // Rooms whose pointers to a table are equal name each other.
