@@ -1,9 +1,14 @@
 // Open: the whole load sequence of the demo image (DocumentView::Open: read the file, decode every table,
 // show the first room) against reading the same file into memory the plain way. The file stays in the
 // page cache, so both measure processor work, not the disk.
+//
+// Apply Patch of the largest IPS a patch file may be: 64 MiB of run-length records, 8.4 million runs of
+// 65,535 bytes each over the same bytes, against opening the demo image; and the pending runs of
+// ApplyIps against their plain twin, which fills every run as it comes, on 8,400 of those records.
 #include "BenchFiles.h"
 #include "RatioTable.h"
 #include "Suites.h"
+#include "rom/Patch.h"
 #include "view/DocumentView.h"
 
 #include <benchmark/benchmark.h>
@@ -40,6 +45,48 @@ void BM_OpenDemo(benchmark::State& state) {
     }
 }
 
+constexpr size_t kLargestIpsRuns = (64u << 20) / 8 - 1; // "PATCH", 8 bytes a run, "EOF": 64 MiB
+constexpr size_t kTwinRuns = 8400;
+constexpr uint32_t kRunOffset = 0x1F0000; // in the demo image's unused space
+constexpr uint8_t kRunValue = 0xFF;
+
+// An IPS patch of `runs` records, each a run of 65,535 bytes of kRunValue at kRunOffset.
+std::vector<uint8_t> RunsOverTheSameBytes(size_t runs) {
+    std::vector<uint8_t> patch{'P', 'A', 'T', 'C', 'H'};
+    patch.reserve(5 + runs * 8 + 3);
+    for (size_t i = 0; i < runs; ++i)
+        patch.insert(patch.end(), {uint8_t(kRunOffset >> 16), uint8_t(kRunOffset >> 8), uint8_t(kRunOffset),
+                                   0, 0, 0xFF, 0xFF, kRunValue});
+    patch.insert(patch.end(), {'E', 'O', 'F'});
+    return patch;
+}
+
+void BM_ApplyLargestIps(benchmark::State& state) {
+    const std::vector<uint8_t> patch = RunsOverTheSameBytes(kLargestIpsRuns);
+    for (auto _ : state) {
+        const PatchApplied applied = ApplyPatch(DemoImageBytes(), patch, "demo.sfc", "runs.ips");
+        if (!applied.ok) {
+            state.SkipWithError(applied.error.c_str());
+            break;
+        }
+        benchmark::DoNotOptimize(applied.image.data());
+    }
+}
+
+template <bool plain> void BM_ApplyRuns(benchmark::State& state) {
+    const std::vector<uint8_t> patch = RunsOverTheSameBytes(kTwinRuns);
+    const std::vector<uint8_t>& image = DemoImageBytes();
+    for (auto _ : state) {
+        const PatchApplied applied = plain ? ApplyIpsPlain(image, patch, "runs.ips", kMaxImageSize)
+                                           : ApplyIps(image, patch, "runs.ips", kMaxImageSize);
+        if (!applied.ok) {
+            state.SkipWithError(applied.error.c_str());
+            break;
+        }
+        benchmark::DoNotOptimize(applied.image.data());
+    }
+}
+
 } // namespace
 
 void RegisterOpenBenchmarks() {
@@ -47,6 +94,14 @@ void RegisterOpenBenchmarks() {
     benchmark::RegisterBenchmark("BM_OpenDemo", BM_OpenDemo)->Unit(benchmark::kMicrosecond);
     AddRatio(
         {"open demo / read the file", "BM_OpenDemo", "BM_ReadDemoFile", 1.0, 3.0, 0.0, Clock::Processor});
+    benchmark::RegisterBenchmark("BM_ApplyLargestIps", BM_ApplyLargestIps)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_ApplyRunsPending", BM_ApplyRuns<false>)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("BM_ApplyRunsPlain", BM_ApplyRuns<true>)->Unit(benchmark::kMicrosecond);
+    // Well under a second for korvu-cli: the open of the demo takes about 10 ms.
+    AddRatio({"apply 64 MiB IPS of 8.4M runs / open demo", "BM_ApplyLargestIps", "BM_OpenDemo", 1.0, 25.0,
+              0.0, Clock::Processor});
+    AddRatio({"apply 8,400 runs: pending / plain twin", "BM_ApplyRunsPending", "BM_ApplyRunsPlain", 1.0, 0.0,
+              0.0, Clock::Processor});
 }
 
 } // namespace korvu::bench
