@@ -3,7 +3,7 @@
 // page cache, so both measure processor work, not the disk.
 //
 // Apply Patch of the largest IPS a patch file may be: 64 MiB of run-length records, 8.4 million runs of
-// 65,535 bytes each over the same bytes, against opening the demo image; and the pending runs of
+// 65,535 bytes each over the same bytes, against reading that patch file; and the pending runs of
 // ApplyIps against their plain twin, which fills every run as it comes, on 8,400 of those records.
 #include "BenchFiles.h"
 #include "RatioTable.h"
@@ -14,6 +14,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <fstream>
 
 namespace korvu::bench {
 
@@ -61,8 +62,30 @@ std::vector<uint8_t> RunsOverTheSameBytes(size_t runs) {
     return patch;
 }
 
+const std::vector<uint8_t>& LargestIps() {
+    static const std::vector<uint8_t> patch = RunsOverTheSameBytes(kLargestIpsRuns);
+    return patch;
+}
+
+void BM_ReadLargestIps(benchmark::State& state) {
+    static const std::string path = [] {
+        const std::string file = ScratchFolder() + "/runs.ips";
+        std::ofstream out(file, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(LargestIps().data()), std::streamsize(LargestIps().size()));
+        return file;
+    }();
+    for (auto _ : state) {
+        const FileBytes file = ReadWholeFile(path);
+        benchmark::DoNotOptimize(file.bytes.get());
+        if (file.size != LargestIps().size()) {
+            state.SkipWithError("short read");
+            break;
+        }
+    }
+}
+
 void BM_ApplyLargestIps(benchmark::State& state) {
-    const std::vector<uint8_t> patch = RunsOverTheSameBytes(kLargestIpsRuns);
+    const std::vector<uint8_t>& patch = LargestIps();
     for (auto _ : state) {
         const PatchApplied applied = ApplyPatch(DemoImageBytes(), patch, "demo.sfc", "runs.ips");
         if (!applied.ok) {
@@ -94,11 +117,12 @@ void RegisterOpenBenchmarks() {
     benchmark::RegisterBenchmark("BM_OpenDemo", BM_OpenDemo)->Unit(benchmark::kMicrosecond);
     AddRatio(
         {"open demo / read the file", "BM_OpenDemo", "BM_ReadDemoFile", 1.0, 3.0, 0.0, Clock::Processor});
-    benchmark::RegisterBenchmark("BM_ApplyLargestIps", BM_ApplyLargestIps)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_ReadLargestIps", BM_ReadLargestIps)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("BM_ApplyLargestIps", BM_ApplyLargestIps)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("BM_ApplyRunsPending", BM_ApplyRuns<false>)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("BM_ApplyRunsPlain", BM_ApplyRuns<true>)->Unit(benchmark::kMicrosecond);
-    // Well under a second for korvu-cli: the open of the demo takes about 10 ms.
-    AddRatio({"apply 64 MiB IPS of 8.4M runs / open demo", "BM_ApplyLargestIps", "BM_OpenDemo", 1.0, 25.0,
+    // Well under a second in korvu-cli: a few reads of the file (filling every run: about 800).
+    AddRatio({"apply 64 MiB IPS of 8.4M runs / read it", "BM_ApplyLargestIps", "BM_ReadLargestIps", 1.0, 10.0,
               0.0, Clock::Processor});
     AddRatio({"apply 8,400 runs: pending / plain twin", "BM_ApplyRunsPending", "BM_ApplyRunsPlain", 1.0, 0.0,
               0.0, Clock::Processor});
