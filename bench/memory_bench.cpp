@@ -32,8 +32,10 @@ constexpr const char* kEmptyWindow = "empty";
 constexpr const char* kEditorWindow = "editor";
 constexpr double kTargetMiB = 64.0; // what the editor may hold beyond an empty window
 constexpr double kKiBPerMiB = 1024.0;
-constexpr double kInfoTargetMiB = 64.0;     // the most `korvu-cli info` may hold at its peak, for any image
-constexpr size_t kZeroImageBytes = 2 << 20; // a 2 MiB image of zeros
+constexpr double kInfoTargetMiB = 64.0;      // the most `korvu-cli info` may hold at its peak, for any image
+constexpr size_t kZeroImageBytes = 2 << 20;  // a 2 MiB image of zeros
+constexpr double kMapTargetMiB = 100.0;      // the most `korvu-cli map --scale 2` may hold, for any image
+constexpr size_t kNoiseImageBytes = 8 << 20; // the largest image: 8 MiB of noise
 
 struct Resident {
     long rssKiB = -1; // VmRSS
@@ -135,6 +137,42 @@ void MeasureInfoMemory() {
     AddNote(line);
 }
 
+// The peaks of `korvu-cli map --scale 2` (the largest map) and `export` on the demo image and on 8 MiB of
+// noise (which opens, with warnings, as the largest image with tables everywhere).
+void MeasureMapMemory() {
+    const std::string noise = ScratchFolder() + "/noise.sfc";
+    {
+        std::vector<char> bytes(kNoiseImageBytes);
+        uint32_t state = 2026;
+        for (char& byte : bytes) {
+            state = state * 1664525u + 1013904223u;
+            byte = char(state >> 24);
+        }
+        std::ofstream out(noise, std::ios::binary);
+        out.write(bytes.data(), std::streamsize(bytes.size()));
+    }
+    const std::string map = ScratchFolder() + "/map.png";
+    const std::string folder = ScratchFolder() + "/export";
+    const struct {
+        const char* what;
+        std::vector<std::string> arguments;
+    } runs[] = {
+        {"korvu-cli map --scale 2, demo (peak)", {"map", DemoImagePath(), "-o", map, "--scale", "2"}},
+        {"korvu-cli map --scale 2, 8 MiB noise (peak)", {"map", noise, "-o", map, "--scale", "2"}},
+        {"korvu-cli export, 8 MiB noise (peak)", {"export", noise, "-o", folder}},
+    };
+    for (const auto& run : runs) {
+        const long peak = PeakOfCli(run.arguments);
+        char line[256];
+        if (peak < 0)
+            std::snprintf(line, sizeof line, "%-44s not measured (korvu-cli failed)", run.what);
+        else
+            std::snprintf(line, sizeof line, "%-44s %9s %-20s%s", run.what, MiB(peak).c_str(), "< 100 MiB",
+                          double(peak) / kKiBPerMiB < kMapTargetMiB ? "" : "  MISSED");
+        AddNote(line);
+    }
+}
+
 } // namespace
 
 int RunMemoryMode(int argc, char** argv, const char* mode) {
@@ -182,6 +220,7 @@ void MeasureMemory() {
                   double(beyondPeak) / kKiBPerMiB < kTargetMiB ? "" : "  MISSED");
     AddNote(line);
     MeasureInfoMemory();
+    MeasureMapMemory();
 }
 
 } // namespace korvu::bench

@@ -26,7 +26,7 @@ int RunExport(const QStringList& arguments) {
             ExportResult result;
             {
                 ProgressBar bar(ErrIsTerminal());
-                result = ExportRooms(*view.Image(), line.Value(QStringLiteral("output")).toStdString(),
+                result = ExportRooms(view.Data(), line.Value(QStringLiteral("output")).toStdString(),
                                      ExportOptionsOf(options), bar.Reports());
             }
             if (!result.ok) {

@@ -44,7 +44,7 @@ int RunMap(const QStringList& arguments) {
             DungeonMap map;
             {
                 ProgressBar bar(ErrIsTerminal());
-                map = RenderDungeonMap(*view.Image(), ExportOptionsOf(options), scale, bar.Reports());
+                map = RenderDungeonMap(view.Data(), ExportOptionsOf(options), scale, bar.Reports());
             }
             if (!map.result.ok) {
                 Complain(QString::fromStdString(map.result.error));

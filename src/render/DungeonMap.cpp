@@ -72,13 +72,18 @@ int32_t MapRoomAt(QPoint point, int32_t scale) {
 }
 
 QImage Thumbnail(const QImage& view, int32_t scale) {
+    QImage thumbnail(view.width() / scale, view.height() / scale, QImage::Format_RGB32);
+    ShrinkInto(view, scale, thumbnail.bits(), thumbnail.bytesPerLine());
+    return thumbnail;
+}
+
+void ShrinkInto(const QImage& view, int32_t scale, uchar* rows, qsizetype stride) {
     // The colour bits as they are: the room view leaves the alpha byte 0, and no conversion may weigh it.
     const QImage source = Opaque(view);
     const int32_t width = source.width() / scale, height = source.height() / scale;
-    QImage thumbnail(width, height, QImage::Format_RGB32);
     const uint32_t count = uint32_t(scale * scale);
     for (int32_t y = 0; y < height; ++y) {
-        QRgb* out = reinterpret_cast<QRgb*>(thumbnail.scanLine(y));
+        QRgb* out = reinterpret_cast<QRgb*>(rows + y * stride);
         for (int32_t x = 0; x < width; ++x) {
             uint32_t red = 0, green = 0, blue = 0;
             for (int32_t dy = 0; dy < scale; ++dy) {
@@ -94,36 +99,54 @@ QImage Thumbnail(const QImage& view, int32_t scale) {
                           int((blue + count / 2) / count));
         }
     }
-    return thumbnail;
 }
 
 DungeonMap RenderDungeonMap(const TsnesROM& image, const ExportOptions& options, int32_t scale,
+                            const ExportProgress& progress) {
+    GameData data;
+    const LoadResult loaded = data.LoadImage(std::make_unique<TsnesROM>(image.data, image.FileName()));
+    if (!loaded.ok) {
+        DungeonMap map;
+        map.result.error = loaded.error;
+        return map;
+    }
+    return RenderDungeonMap(data, options, scale, progress);
+}
+
+DungeonMap RenderDungeonMap(const GameData& data, const ExportOptions& options, int32_t scale,
                             const ExportProgress& progress) {
     DungeonMap map;
     if (!IsMapScale(scale)) {
         map.result.error = "the map's scale must be 2, 4 or 8";
         return map;
     }
-    // Each worker writes only its own rooms' places.
-    std::vector<QImage> thumbnails(static_cast<size_t>(kRoomCount));
-    const RoomPictureSink keep = [&thumbnails, scale](int32_t room, const QImage& view, std::string*) {
-        thumbnails[size_t(room)] = Thumbnail(view, scale);
-        return true;
-    };
-    map.result = RenderEveryRoom(image, options, keep, progress);
-    if (!map.result.ok) {
+    // Each room's thumbnail goes straight into its place of the map as its worker draws it, so only the
+    // rooms being drawn are held at once. The rows are taken once, here: a worker writing through
+    // QImage's own accessors would have it check for sharing (a write to its counters) on every thread.
+    map.picture = QImage(MapSize(scale), QImage::Format_RGB32);
+    if (map.picture.isNull()) {
+        map.result.error = "not enough memory for the map";
         return map;
     }
-    map.picture = QImage(MapSize(scale), QImage::Format_RGB32);
     map.picture.fill(kMapBackground);
+    uchar* const rows = map.picture.bits();
+    const qsizetype stride = map.picture.bytesPerLine();
+    const RoomPictureSink keep = [rows, stride, scale](int32_t room, const QImage& view, std::string*) {
+        const QRect place = MapThumbnailRect(room, scale);
+        ShrinkInto(view, scale, rows + place.y() * stride + place.x() * qsizetype(sizeof(QRgb)), stride);
+        return true;
+    };
+    map.result = RenderEveryRoom(data, options, keep, progress);
+    if (!map.result.ok) {
+        map.picture = QImage();
+        return map;
+    }
     QPainter painter(&map.picture);
     QFont font = painter.font();
     font.setPixelSize(std::clamp(MapThumbnailSide(scale) / kLabelFraction, kLabelMinPixels, kLabelMaxPixels));
     painter.setFont(font);
     for (int32_t room = 0; room < kRoomCount; ++room) {
-        const QRect place = MapThumbnailRect(room, scale);
-        painter.drawImage(place.topLeft(), thumbnails[size_t(room)]);
-        DrawRoomNumber(painter, room, place);
+        DrawRoomNumber(painter, room, MapThumbnailRect(room, scale));
     }
     return map;
 }

@@ -35,6 +35,9 @@ int32_t MapRoomAt(QPoint point, int32_t scale);
 // `view` shrunk by `scale`: each pixel the average (rounded) of red, green and blue over its scale x scale
 // square, opaque.
 QImage Thumbnail(const QImage& view, int32_t scale);
+// The same thumbnail stored into 32-bit pixel rows (Format_RGB32's) at `rows`, `stride` bytes apart: the
+// place of a room in the map.
+void ShrinkInto(const QImage& view, int32_t scale, uchar* rows, qsizetype stride);
 
 struct DungeonMap {
     QImage picture;      // null unless every room was drawn
@@ -44,6 +47,9 @@ struct DungeonMap {
 // Draws the map of `image` (an image that opens without error) under `options` (what the room view shows,
 // and the edited room) at `scale`; `progress` as for the export, called on the caller's thread.
 DungeonMap RenderDungeonMap(const TsnesROM& image, const ExportOptions& options, int32_t scale,
+                            const ExportProgress& progress = {});
+// The same from game data loaded already (korvu-cli's document), as RenderEveryRoom's.
+DungeonMap RenderDungeonMap(const GameData& data, const ExportOptions& options, int32_t scale,
                             const ExportProgress& progress = {});
 
 // --- Links: where each room's header sends the player ------------------------------------------------

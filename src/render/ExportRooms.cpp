@@ -34,19 +34,14 @@ std::string ToUtf8(const QString& text) {
     return text.toUtf8().toStdString();
 }
 
-// What the workers share: the next room to draw, how many are done, and the first failure.
+// What the workers share: the game data they draw from (read only: drawing is a function of const game
+// data), the next room to draw, how many are done, and the first failure.
 class ExportJob {
 public:
-    ExportJob(const TsnesROM& image, const ExportOptions& options, const RoomPictureSink& sink)
-        : image(image), options(options), sink(sink) {}
+    ExportJob(const GameData& data, const ExportOptions& options, const RoomPictureSink& sink)
+        : data(data), options(options), sink(sink) {}
 
     void Work() {
-        GameData data;
-        const LoadResult loaded = data.LoadImage(std::make_unique<TsnesROM>(image.data, image.FileName()));
-        if (!loaded.ok) {
-            Fail(loaded.error);
-            return;
-        }
         const ViewOptions view{options.showFlags, kLayerBG1, options.grid};
         const int32_t entranceBlockset = std::clamp(options.entranceBlockset, 0, kMaxEntranceBlockset);
         for (int32_t room = next++; room < kRoomCount && !stop; room = next++) {
@@ -115,7 +110,7 @@ private:
         changed.notify_all();
     }
 
-    const TsnesROM& image;
+    const GameData& data;
     const ExportOptions options;
     const RoomPictureSink& sink;
     std::atomic<int32_t> next{0};
@@ -136,10 +131,27 @@ std::string RoomPngName(int32_t room) {
     return name;
 }
 
+namespace {
+
+// Whether `bitmap` is already what Opaque makes of it (Format_RGB32, every alpha byte 0xFF), as the dungeon
+// map is: then it is encoded as it is, without a copy as large as itself.
+bool IsOpaque(const QImage& bitmap) {
+    if (bitmap.format() != QImage::Format_RGB32)
+        return false;
+    for (int y = 0; y < bitmap.height(); ++y) {
+        const QRgb* row = reinterpret_cast<const QRgb*>(bitmap.constScanLine(y));
+        if (!std::all_of(row, row + bitmap.width(), [](QRgb pixel) { return qAlpha(pixel) == 0xFF; }))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
 bool SavePng(const QImage& bitmap, QIODevice& device) {
     // Opaque() shows the bitmap as RGB32: the PNG holds red, green and blue only. Qt's writer makes the
     // files our encoder does not reproduce (tiny pictures).
-    const QImage shown = Opaque(bitmap);
+    const QImage shown = IsOpaque(bitmap) ? bitmap : Opaque(bitmap);
     if (const std::optional<QByteArray> encoded = EncodeOpaquePng(shown))
         return device.write(*encoded) == encoded->size();
     return shown.save(&device, "PNG");
@@ -163,9 +175,23 @@ bool WritePng(const QImage& bitmap, const std::string& path, std::string* error,
 
 ExportResult RenderEveryRoom(const TsnesROM& image, const ExportOptions& options, const RoomPictureSink& sink,
                              const ExportProgress& progress) {
+    GameData data;
+    const LoadResult loaded = data.LoadImage(std::make_unique<TsnesROM>(image.data, image.FileName()));
+    if (!loaded.ok) {
+        ExportResult failed;
+        failed.error = loaded.error;
+        return failed;
+    }
+    return RenderEveryRoom(data, options, sink, progress);
+}
+
+ExportResult RenderEveryRoom(const GameData& data, const ExportOptions& options, const RoomPictureSink& sink,
+                             const ExportProgress& progress) {
     int32_t workers = options.workers > 0 ? options.workers : int32_t(std::thread::hardware_concurrency());
     workers = std::clamp(workers, 1, kMaxExportWorkers);
-    ExportJob job(image, options, sink);
+    // The workers share the one game data: a copy of the tables per worker would multiply the memory of a
+    // large image by the number of cores.
+    ExportJob job(data, options, sink);
     std::vector<std::thread> threads;
     threads.reserve(size_t(workers));
     for (int32_t i = 0; i < workers; ++i) {
@@ -182,6 +208,18 @@ ExportResult RenderEveryRoom(const TsnesROM& image, const ExportOptions& options
 
 ExportResult ExportRooms(const TsnesROM& image, const std::string& directory, const ExportOptions& options,
                          const ExportProgress& progress) {
+    GameData data;
+    const LoadResult loaded = data.LoadImage(std::make_unique<TsnesROM>(image.data, image.FileName()));
+    if (!loaded.ok) {
+        ExportResult failed;
+        failed.error = loaded.error;
+        return failed;
+    }
+    return ExportRooms(data, directory, options, progress);
+}
+
+ExportResult ExportRooms(const GameData& data, const std::string& directory, const ExportOptions& options,
+                         const ExportProgress& progress) {
     std::error_code failure;
     std::filesystem::create_directories(std::filesystem::path(directory), failure);
     if (failure) {
@@ -194,7 +232,7 @@ ExportResult ExportRooms(const TsnesROM& image, const std::string& directory, co
                                                          std::string* error) {
         return WritePng(view, ToUtf8(folder.filePath(FromUtf8(RoomPngName(room)))), error, options.fileOps);
     };
-    return RenderEveryRoom(image, options, writePng, progress);
+    return RenderEveryRoom(data, options, writePng, progress);
 }
 
 } // namespace korvu

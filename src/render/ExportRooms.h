@@ -2,8 +2,9 @@
 // Export of room pictures to PNG files: every room 0-142 drawn as the room view draws it, written as
 // room-000.png ... room-142.png. Used by korvu-cli's export and by the editor's File > Export All Rooms.
 //
-// Each room is drawn from its own game data loaded from the same image bytes, so rooms render in
-// parallel on a few worker threads; the caller's thread only waits and reports progress.
+// The image is loaded once and the rooms are drawn from that game data in parallel on a few worker
+// threads (drawing only reads it), each holding only the room it draws; the caller's thread only waits
+// and reports progress.
 #include "render/RoomOnShow.h"
 #include "rom/AtomicFile.h"
 
@@ -61,6 +62,10 @@ using RoomPictureSink = std::function<bool(int32_t room, const QImage& view, std
 // export and the dungeon map.
 ExportResult RenderEveryRoom(const TsnesROM& image, const ExportOptions& options, const RoomPictureSink& sink,
                              const ExportProgress& progress = {});
+// The same from game data loaded already (korvu-cli's document, which nothing changes meanwhile): no
+// second load. The workers only read it.
+ExportResult RenderEveryRoom(const GameData& data, const ExportOptions& options, const RoomPictureSink& sink,
+                             const ExportProgress& progress = {});
 // Encodes a bitmap as the opaque RGB PNG that WritePng writes, into `device` (open for writing).
 bool SavePng(const QImage& bitmap, QIODevice& device);
 
@@ -68,6 +73,9 @@ bool SavePng(const QImage& bitmap, QIODevice& device);
 // into `directory`, which is created when missing. The first failure stops the export: the rooms being drawn
 // at that moment are finished, and every file in the folder is a whole PNG, new or as it was before.
 ExportResult ExportRooms(const TsnesROM& image, const std::string& directory, const ExportOptions& options,
+                         const ExportProgress& progress = {});
+// The same from game data loaded already, as RenderEveryRoom's.
+ExportResult ExportRooms(const GameData& data, const std::string& directory, const ExportOptions& options,
                          const ExportProgress& progress = {});
 
 } // namespace korvu

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
@@ -269,6 +270,36 @@ const FileOps& RealFileOps() {
         .syncDirectory = SyncDirectory,
     };
     return ops;
+}
+
+namespace {
+
+constexpr size_t kHashDigits = 16; // hex digits of a long name's hash in a name made from it
+
+// The 64-bit FNV-1a hash of a name, which tells apart two long names cut to the same start.
+uint64_t NameHash(const std::string& name) {
+    uint64_t hash = 0xCBF29CE484222325ull;
+    for (const char c : name)
+        hash = (hash ^ uint8_t(c)) * 0x100000001B3ull;
+    return hash;
+}
+
+} // namespace
+
+std::string NameWithSuffix(const std::string& fileName, std::string_view suffix, size_t nameMax) {
+    std::string whole = fileName + std::string(suffix);
+    if (whole.size() <= nameMax)
+        return whole;
+    char hash[kHashDigits + 2];
+    std::snprintf(hash, sizeof hash, "-%016llx", static_cast<unsigned long long>(NameHash(fileName)));
+    if (nameMax < suffix.size() + std::strlen(hash))
+        return whole; // no file system is that strict; the open then says the name is too long
+    const size_t room = nameMax - suffix.size() - std::strlen(hash);
+    size_t cut = std::min(room, fileName.size());
+    // Not inside a UTF-8 sequence, so that the name still reads as the file's in a listing.
+    while (cut > 0 && (uint8_t(fileName[cut]) & 0xC0) == 0x80)
+        --cut;
+    return fileName.substr(0, cut) + hash + std::string(suffix);
 }
 
 size_t LongestNameIn(const std::string& directory) {

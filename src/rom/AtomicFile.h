@@ -7,6 +7,7 @@
 #include <functional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <sys/types.h>
 
 namespace korvu {
@@ -44,6 +45,11 @@ enum class FinalLink {
 // The longest name, in bytes, a file in `directory` may have (NAME_MAX of its file system; 255 when the
 // system does not say).
 size_t LongestNameIn(const std::string& directory);
+// The name of a file that goes with the file named `fileName` (no folder): `fileName` + `suffix` (its lock,
+// its backups), or, when that would be longer than `nameMax` bytes, `fileName` cut short with "-", a
+// 16-digit hex hash of the whole name and `suffix`, so that any name a folder holds has one of its own
+// ("aaa...aaa-0123456789abcdef.prev.bak").
+std::string NameWithSuffix(const std::string& fileName, std::string_view suffix, size_t nameMax);
 
 // Writes `bytes` as the whole new content of `path`. A symbolic link is followed to the file it names
 // (the link stays, also when that file does not exist yet); an existing file keeps its permission bits

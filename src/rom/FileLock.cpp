@@ -19,7 +19,6 @@ namespace {
 constexpr const char* kLockSuffix = ".korvu-lock";     // FILE.korvu-lock: the lock of FILE's writers
 constexpr mode_t kLockFileMode = 0666;                 // less the umask, as any new file
 constexpr std::chrono::milliseconds kPollInterval{10}; // between two tries while another writer holds it
-constexpr size_t kHashDigits = 16;                     // hex digits of a long name's hash in its lock's name
 
 bool LockFileExists(const std::string& lockPath) {
     struct stat info {};
@@ -51,14 +50,6 @@ std::string ShownLockPath(const std::string& path, const std::string& lockPath) 
     const size_t lockSlash = lockPath.rfind('/');
     const std::string lockName = lockSlash == std::string::npos ? lockPath : lockPath.substr(lockSlash + 1);
     return slash == std::string::npos ? lockName : path.substr(0, slash + 1) + lockName;
-}
-
-// The 64-bit FNV-1a hash of a name, which tells apart two long names cut to the same start.
-uint64_t NameHash(const std::string& name) {
-    uint64_t hash = 0xCBF29CE484222325ull;
-    for (const char c : name)
-        hash = (hash ^ uint8_t(c)) * 0x100000001B3ull;
-    return hash;
 }
 
 } // namespace
@@ -93,19 +84,7 @@ FileLock::~FileLock() {
 }
 
 std::string FileLock::LockFileName(const std::string& fileName, size_t nameMax) {
-    const std::string whole = fileName + kLockSuffix;
-    if (whole.size() <= nameMax)
-        return whole;
-    char hash[kHashDigits + 2];
-    std::snprintf(hash, sizeof hash, "-%016llx", static_cast<unsigned long long>(NameHash(fileName)));
-    if (nameMax < std::strlen(kLockSuffix) + std::strlen(hash))
-        return whole; // no file system is that strict; the open then says the name is too long
-    const size_t room = nameMax - std::strlen(kLockSuffix) - std::strlen(hash);
-    size_t cut = std::min(room, fileName.size());
-    // Not inside a UTF-8 sequence, so that the name still reads as the file's in a listing.
-    while (cut > 0 && (uint8_t(fileName[cut]) & 0xC0) == 0x80)
-        --cut;
-    return fileName.substr(0, cut) + hash + kLockSuffix;
+    return NameWithSuffix(fileName, kLockSuffix, nameMax);
 }
 
 FileLock FileLock::Acquire(const std::string& path, std::chrono::milliseconds patience) {

@@ -118,9 +118,17 @@ InPlaceWrite::InPlaceWrite(std::string path, const ContentStamp& expected, const
         error_ = BusyMessage(this->path);
 }
 
+std::string BackupPathOf(const std::string& path, std::string_view suffix) {
+    const size_t slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return NameWithSuffix(path, suffix, LongestNameIn("."));
+    return path.substr(0, slash + 1) +
+           NameWithSuffix(path.substr(slash + 1), suffix, LongestNameIn(path.substr(0, slash + 1)));
+}
+
 bool InPlaceWrite::KeepBackups(std::span<const uint8_t> opened, std::string* error) const {
-    const std::string original = path + kBackupSuffix;
-    const std::string previous = path + kPreviousBackupSuffix;
+    const std::string original = BackupPathOf(path, kBackupSuffix);
+    const std::string previous = BackupPathOf(path, kPreviousBackupSuffix);
     // Both names are looked at before either is written: a refusal writes nothing.
     const BackupName originalName = LookAtBackupName(original, error);
     if (originalName == BackupName::Other || LookAtBackupName(previous, error) == BackupName::Other)

@@ -14,12 +14,17 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace korvu {
 
 inline constexpr const char* kBackupSuffix = ".bak";              // rom.sfc.bak
 inline constexpr const char* kPreviousBackupSuffix = ".prev.bak"; // rom.sfc.prev.bak
+
+// Where the backup of `path` with `suffix` goes: NAME + suffix beside it, or, for a name too long for
+// that, NAME cut short with a hash of it (NameWithSuffix: "aaa...aaa-0123456789abcdef.prev.bak").
+std::string BackupPathOf(const std::string& path, std::string_view suffix);
 
 // What a writer knows of a file's content: whether there is a file, its length and a 64-bit hash of its
 // bytes. Contents of different lengths always differ; equal lengths with different bytes collide with a

@@ -7,6 +7,8 @@
 #include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
+#include <map>
 
 namespace korvu {
 
@@ -272,6 +274,176 @@ PatchApplied Success(std::vector<uint8_t> image) {
     return result;
 }
 
+PatchApplied Cancelled() {
+    PatchApplied result;
+    result.cancelled = true;
+    result.error = "cancelled";
+    return result;
+}
+
+// How often (in records or actions) a long apply tells its watcher how far it got and looks for a cancel.
+constexpr size_t kWatchEvery = 4096;
+
+// Reports progress to `watch` (when there is one); false when it asks to stop.
+bool GoOn(PatchWatch* watch, size_t count, size_t patchAt) {
+    if (watch == nullptr || count % kWatchEvery != 0)
+        return true;
+    watch->patchRead.store(patchAt, std::memory_order_relaxed);
+    return !watch->cancel.load(std::memory_order_relaxed);
+}
+
+// --- IPS applying ------------------------------------------------------------------------------------
+
+// Writes each record into the image as it comes: a run filled, data copied. The plain form: a patch of
+// many long runs over the same bytes fills every one of them (8 bytes of patch can fill 65,535).
+class IpsRecordsPlain {
+public:
+    explicit IpsRecordsPlain(std::vector<uint8_t>& image) : image(image) {}
+    void Fill(size_t offset, size_t size, uint8_t value) {
+        std::fill_n(image.begin() + ptrdiff_t(offset), size, value);
+    }
+    void Copy(size_t offset, const uint8_t* bytes, size_t size) {
+        std::copy_n(bytes, size, image.begin() + ptrdiff_t(offset));
+    }
+    void Finish() {}
+
+private:
+    std::vector<uint8_t>& image;
+};
+
+// A run at least this long is kept pending rather than filled at once: at most 64 Ki of them fit a
+// 16 MiB image without overlapping, so the pending list stays small.
+constexpr size_t kDeferredRun = 256;
+
+// Writes the records as IpsRecordsPlain does, but keeps long runs pending until the end and fills each
+// byte once: a later record takes its bytes out of the pending runs it covers (later records win), and
+// the same span run again only changes the value. A patch of millions of runs over the same bytes then
+// costs a map look-up per record, not a fill of 64 KiB. ApplyIpsPlain, with IpsRecordsPlain, is its twin.
+class IpsRunsDeferred {
+public:
+    explicit IpsRunsDeferred(std::vector<uint8_t>& image) : image(image) {}
+    void Fill(size_t offset, size_t size, uint8_t value) {
+        const size_t end = offset + size;
+        if (size >= kDeferredRun) {
+            const auto same = pending.find(offset);
+            if (same != pending.end() && same->second.end == end) {
+                same->second.value = value;
+                return;
+            }
+        }
+        TakeOut(offset, end);
+        Keep(offset, end, value);
+    }
+    void Copy(size_t offset, const uint8_t* bytes, size_t size) {
+        TakeOut(offset, offset + size);
+        std::copy_n(bytes, size, image.begin() + ptrdiff_t(offset));
+    }
+    // Fills what is still pending; the runs no longer overlap, so their order does not matter.
+    void Finish() {
+        for (const auto& [start, run] : pending)
+            std::fill(image.begin() + ptrdiff_t(start), image.begin() + ptrdiff_t(run.end), run.value);
+        pending.clear();
+    }
+
+private:
+    struct Run {
+        size_t end;
+        uint8_t value;
+    };
+    // A run pending when long, else filled now (the bytes under it were written before it).
+    void Keep(size_t start, size_t end, uint8_t value) {
+        if (end - start >= kDeferredRun)
+            pending.emplace(start, Run{end, value});
+        else
+            std::fill(image.begin() + ptrdiff_t(start), image.begin() + ptrdiff_t(end), value);
+    }
+    // Takes [start, end) out of the pending runs, which a record writing there overrides; what is left of
+    // a run on either side stays as Keep decides.
+    void TakeOut(size_t start, size_t end) {
+        if (pending.empty())
+            return;
+        auto it = pending.upper_bound(start);
+        if (it != pending.begin() && std::prev(it)->second.end > start)
+            --it;
+        while (it != pending.end() && it->first < end) {
+            const size_t runStart = it->first;
+            const Run run = it->second;
+            it = pending.erase(it);
+            if (runStart < start)
+                Keep(runStart, start, run.value);
+            if (run.end > end)
+                Keep(end, run.end, run.value); // no later run starts before its end: the loop stops
+        }
+    }
+
+    std::vector<uint8_t>& image;
+    std::map<size_t, Run> pending; // start -> end and value; none overlap
+};
+
+// Reads the records of an IPS patch and hands each to `records` (which writes it into `result`), growing
+// the result for records past its end; then the truncation length.
+template <typename Records>
+PatchApplied ApplyIpsRecords(std::vector<uint8_t>& result, Records& records, std::span<const uint8_t> patch,
+                             const std::string& patchName, int64_t maxSize, PatchWatch* watch) {
+    if (!StartsWith(patch, kIpsMagic))
+        return Failure(patchName + ": not an IPS patch (it does not start with \"PATCH\")");
+    size_t at = kIpsMagic.size();
+    const auto cutShort = [&](size_t recordAt, uint32_t offset) {
+        return Failure(patchName + ": the record at patch offset " + std::to_string(recordAt) +
+                       " (image offset " + Hex(offset) + ") runs past the end of the patch");
+    };
+    for (size_t count = 1;; ++count) {
+        if (!GoOn(watch, count, at))
+            return Cancelled();
+        if (patch.size() - at < kIpsEnd.size())
+            return Failure(patchName + ": the patch ends without \"EOF\" (it may have been cut short)");
+        if (StartsWith(patch.subspan(at), kIpsEnd)) {
+            at += kIpsEnd.size();
+            break;
+        }
+        const size_t recordAt = at;
+        const uint32_t offset = uint32_t(patch[at] << 16 | patch[at + 1] << 8 | patch[at + 2]);
+        at += 3;
+        if (patch.size() - at < 2)
+            return cutShort(recordAt, offset);
+        size_t size = size_t(patch[at] << 8 | patch[at + 1]);
+        at += 2;
+        const bool run = size == 0;
+        if (run) {
+            if (patch.size() - at < 3)
+                return cutShort(recordAt, offset);
+            size = size_t(patch[at] << 8 | patch[at + 1]);
+        } else if (patch.size() - at < size) {
+            return cutShort(recordAt, offset);
+        }
+        const size_t end = size_t(offset) + size;
+        if (int64_t(end) > maxSize)
+            return Failure(patchName + ": the record at image offset " + Hex(offset) +
+                           " would make the image larger than " + std::to_string(maxSize / (1024 * 1024)) +
+                           " MiB");
+        if (end > result.size())
+            result.resize(end, 0); // grows the image; a gap before the record stays 0
+        if (run) {
+            records.Fill(offset, size, patch[at + 2]);
+            at += 3;
+        } else {
+            records.Copy(offset, patch.data() + at, size);
+            at += size;
+        }
+    }
+    records.Finish();
+    const size_t rest = patch.size() - at;
+    if (rest == kIpsTruncation) {
+        const size_t length = size_t(patch[at] << 16 | patch[at + 1] << 8 | patch[at + 2]);
+        if (length < result.size())
+            result.resize(length);
+    } else if (rest != 0) {
+        return Failure(patchName + ": " + std::to_string(rest) +
+                       " bytes follow \"EOF\" (only a 3-byte truncation length may)");
+    }
+    return Success(std::move(result));
+}
+
 } // namespace
 
 uint32_t Crc32(std::span<const uint8_t> bytes) {
@@ -367,66 +539,22 @@ std::vector<uint8_t> CreateBps(std::span<const uint8_t> source, std::span<const 
 }
 
 PatchApplied ApplyIps(std::span<const uint8_t> image, std::span<const uint8_t> patch,
-                      const std::string& patchName, int64_t maxSize) {
-    if (!StartsWith(patch, kIpsMagic))
-        return Failure(patchName + ": not an IPS patch (it does not start with \"PATCH\")");
+                      const std::string& patchName, int64_t maxSize, PatchWatch* watch) {
     std::vector<uint8_t> result(image.begin(), image.end());
-    size_t at = kIpsMagic.size();
-    const auto cutShort = [&](size_t recordAt, uint32_t offset) {
-        return Failure(patchName + ": the record at patch offset " + std::to_string(recordAt) +
-                       " (image offset " + Hex(offset) + ") runs past the end of the patch");
-    };
-    while (true) {
-        if (patch.size() - at < kIpsEnd.size())
-            return Failure(patchName + ": the patch ends without \"EOF\" (it may have been cut short)");
-        if (StartsWith(patch.subspan(at), kIpsEnd)) {
-            at += kIpsEnd.size();
-            break;
-        }
-        const size_t recordAt = at;
-        const uint32_t offset = uint32_t(patch[at] << 16 | patch[at + 1] << 8 | patch[at + 2]);
-        at += 3;
-        if (patch.size() - at < 2)
-            return cutShort(recordAt, offset);
-        size_t size = size_t(patch[at] << 8 | patch[at + 1]);
-        at += 2;
-        const bool run = size == 0;
-        if (run) {
-            if (patch.size() - at < 3)
-                return cutShort(recordAt, offset);
-            size = size_t(patch[at] << 8 | patch[at + 1]);
-        } else if (patch.size() - at < size) {
-            return cutShort(recordAt, offset);
-        }
-        const size_t end = size_t(offset) + size;
-        if (int64_t(end) > maxSize)
-            return Failure(patchName + ": the record at image offset " + Hex(offset) +
-                           " would make the image larger than " + std::to_string(maxSize / (1024 * 1024)) +
-                           " MiB");
-        if (end > result.size())
-            result.resize(end, 0); // grows the image; a gap before the record stays 0
-        if (run) {
-            std::fill(result.begin() + ptrdiff_t(offset), result.begin() + ptrdiff_t(end), patch[at + 2]);
-            at += 3;
-        } else {
-            std::copy_n(patch.begin() + ptrdiff_t(at), size, result.begin() + ptrdiff_t(offset));
-            at += size;
-        }
-    }
-    const size_t rest = patch.size() - at;
-    if (rest == kIpsTruncation) {
-        const size_t length = size_t(patch[at] << 16 | patch[at + 1] << 8 | patch[at + 2]);
-        if (length < result.size())
-            result.resize(length);
-    } else if (rest != 0) {
-        return Failure(patchName + ": " + std::to_string(rest) +
-                       " bytes follow \"EOF\" (only a 3-byte truncation length may)");
-    }
-    return Success(std::move(result));
+    IpsRunsDeferred records(result);
+    return ApplyIpsRecords(result, records, patch, patchName, maxSize, watch);
+}
+
+PatchApplied ApplyIpsPlain(std::span<const uint8_t> image, std::span<const uint8_t> patch,
+                           const std::string& patchName, int64_t maxSize) {
+    std::vector<uint8_t> result(image.begin(), image.end());
+    IpsRecordsPlain records(result);
+    return ApplyIpsRecords(result, records, patch, patchName, maxSize, nullptr);
 }
 
 PatchApplied ApplyBps(std::span<const uint8_t> image, std::span<const uint8_t> patch,
-                      const std::string& patchName, const std::string& imageName, int64_t maxSize) {
+                      const std::string& patchName, const std::string& imageName, int64_t maxSize,
+                      PatchWatch* watch) {
     if (!StartsWith(patch, kBpsMagic))
         return Failure(patchName + ": not a BPS patch (it does not start with \"BPS1\")");
     if (patch.size() < kBpsMagic.size() + 3 + kBpsFooter)
@@ -476,7 +604,9 @@ PatchApplied ApplyBps(std::span<const uint8_t> image, std::span<const uint8_t> p
         }
         return true;
     };
-    while (at < footer) {
+    for (size_t count = 1; at < footer; ++count) {
+        if (!GoOn(watch, count, at))
+            return Cancelled();
         const size_t actionAt = at;
         uint64_t number = 0;
         if (!ReadNumber(patch, at, footer, number))
@@ -562,7 +692,7 @@ PatchBuild CreatePatch(PatchFormat format, std::span<const uint8_t> originalFile
 }
 
 PatchApplied ApplyPatch(std::span<const uint8_t> romFile, std::span<const uint8_t> patch,
-                        const std::string& romName, const std::string& patchName) {
+                        const std::string& romName, const std::string& patchName, PatchWatch* watch) {
     const size_t header = size_t(CopierHeaderSize(romFile));
     const auto image = romFile.subspan(header);
     PatchApplied applied;
@@ -571,10 +701,10 @@ PatchApplied ApplyPatch(std::span<const uint8_t> romFile, std::span<const uint8_
         if (!PatchFormatOf(patch))
             return Failure(patchName + ": not a patch (it starts with neither \"PATCH\" of IPS nor \"BPS1\" "
                                        "of BPS)");
-        applied = ApplyIps(image, patch, patchName, kMaxImageSize);
+        applied = ApplyIps(image, patch, patchName, kMaxImageSize, watch);
         break;
     case PatchFormat::Bps:
-        applied = ApplyBps(image, patch, patchName, romName, kMaxImageSize);
+        applied = ApplyBps(image, patch, patchName, romName, kMaxImageSize, watch);
         break;
     }
     if (!applied.ok)

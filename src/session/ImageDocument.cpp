@@ -368,21 +368,37 @@ Applied ImageDocument::ApplyImageBytes(const ImageBytesEdit& edit) {
 }
 
 PatchResult ImageDocument::ApplyPatch(std::span<const uint8_t> patch, const std::string& patchName) {
+    if (!IsOpen()) {
+        PatchResult result;
+        result.load = LoadResult{false, "no ROM image is open", {}};
+        return result;
+    }
+    return ApplyPatched(PatchImage(data.Rom()->data, data.Rom()->FileName(), patch, patchName), patchName);
+}
+
+PatchApplied ImageDocument::PatchImage(std::span<const uint8_t> romFile, const std::string& romName,
+                                       std::span<const uint8_t> patch, const std::string& patchName,
+                                       PatchWatch* watch) {
+    PatchApplied patched = korvu::ApplyPatch(romFile, patch, romName, patchName, watch);
+    if (!patched.ok)
+        return patched;
+    std::string error;
+    if (!TsnesROM::FromBytes(patched.image, romName, error)) {
+        PatchApplied refused;
+        refused.error = "the image patched with " + patchName + " would not open: " + error;
+        return refused;
+    }
+    return patched;
+}
+
+PatchResult ImageDocument::ApplyPatched(PatchApplied patched, const std::string& patchName) {
     PatchResult result;
     if (!IsOpen()) {
         result.load = LoadResult{false, "no ROM image is open", {}};
         return result;
     }
-    const std::string path = data.Rom()->FileName();
-    korvu::PatchApplied patched = korvu::ApplyPatch(data.Rom()->data, patch, path, patchName);
     if (!patched.ok) {
         result.load = LoadResult{false, patched.error, {}};
-        return result;
-    }
-    std::string error;
-    if (!TsnesROM::FromBytes(patched.image, path, error)) {
-        result.load =
-            LoadResult{false, "the image patched with " + patchName + " would not open: " + error, {}};
         return result;
     }
     auto bytes = std::make_shared<const std::vector<uint8_t>>(std::move(patched.image));

@@ -8,6 +8,7 @@
 #include "gamedata/GameData.h"
 #include "rom/FileLock.h"
 #include "rom/InPlaceWrite.h"
+#include "rom/Patch.h"
 #include "session/DocumentEdit.h"
 #include "session/History.h"
 
@@ -109,6 +110,14 @@ public:
     // that would not open, or a result that moves the tables of a room with pending content edits) nothing
     // changes and `load.error` says why, naming the patch.
     PatchResult ApplyPatch(std::span<const uint8_t> patch, const std::string& patchName);
+    // ApplyPatch in two halves, for a caller that applies a long patch on a worker thread: PatchImage
+    // patches `romFile` (a copy of Image()'s bytes, `romName` its file name) and checks that the result
+    // opens, touching no document, so it may run on any thread (`watch` as rom/Patch.h's); ApplyPatched
+    // then makes the result the document's image as ApplyPatch does, on the document's thread.
+    static PatchApplied PatchImage(std::span<const uint8_t> romFile, const std::string& romName,
+                                   std::span<const uint8_t> patch, const std::string& patchName,
+                                   PatchWatch* watch = nullptr);
+    PatchResult ApplyPatched(PatchApplied patched, const std::string& patchName);
 
     // The history. Record keeps a step already applied (the callers that make a step know where it ends:
     // a stroke at the release); Undo and Redo apply one step's edits and return what changed (empty when

@@ -1,5 +1,7 @@
 #include "ui/DialogProgress.h"
 
+#include <QCoreApplication>
+
 namespace korvu {
 
 DialogProgress::DialogProgress(QWidget* parent, const QString& text)
@@ -14,7 +16,10 @@ DialogProgress::DialogProgress(QWidget* parent, const QString& text)
 bool DialogProgress::report(int done, int total) {
     if (box.maximum() != total)
         box.setMaximum(total);
-    box.setValue(done); // a modal dialog processes its events here, Cancel among them
+    box.setValue(done); // a modal dialog processes its events here, Cancel among them...
+    // ... but only when the value changed: a task that reports the same value again (a long step) still
+    // wants the dialog drawn and its Cancel seen.
+    QCoreApplication::processEvents();
     return !box.wasCanceled();
 }
 

@@ -164,6 +164,7 @@ void MainWindow::startEditingFile(const QString& path) {
     paintTool->setStamp(std::nullopt); // Open selects tile 0: a one-tile brush
     sharedTablesConfirmed.clear();
     warningsAccepted = false;
+    readOnlyAccepted = false;
     declinedDiskChange.reset();
     EditorSettings().addRecentFile(path);
     rebuildRecentMenu();
@@ -323,6 +324,16 @@ bool MainWindow::maySaveDespiteWarnings() {
     return warningsAccepted;
 }
 
+bool MainWindow::maySaveIntoReadOnly() {
+    const QFileInfo file(QFile::decodeName(shown.Image()->FileName().c_str()));
+    if (readOnlyAccepted || !file.isFile() || file.permissions().testFlag(QFileDevice::WriteOwner))
+        return true;
+    readOnlyAccepted = prompter->askSaveAnyway(
+        this, QStringLiteral("%1 is read-only: its owner may not write it. Save into it anyway?")
+                  .arg(file.fileName()));
+    return readOnlyAccepted;
+}
+
 bool MainWindow::saveToFile() {
     if (!shown.IsOpen())
         return false;
@@ -333,7 +344,7 @@ bool MainWindow::saveToFile() {
         undo->setClean();
         return true;
     }
-    if (!maySaveDespiteWarnings())
+    if (!maySaveDespiteWarnings() || !maySaveIntoReadOnly())
         return false;
     switch (askAboutChangeOnDisk(true)) {
     case DiskChoice::Unchanged:

@@ -238,6 +238,9 @@ private:
     bool reportSave(const SaveResult& result, const QString& fileName);
     // The first Save of an image that loaded with warnings asks before writing into it. True to go on.
     bool maySaveDespiteWarnings();
+    // A file whose owner has taken away their own write bit is saved into only when the user says so
+    // (root could write it anyway, and would without asking); asked once while the file is open.
+    bool maySaveIntoReadOnly();
     // Another program changed the file since it was opened or saved here: "Overwrite it", "Reload it" or
     // Cancel. At Save the same change is asked about again; on activation once.
     enum class DiskChoice { Unchanged, Overwrite, Reloaded, Cancelled };
@@ -325,6 +328,7 @@ private:
     Names userNames;
 
     bool warningsAccepted = false; // the user chose to save an image that loaded with warnings
+    bool readOnlyAccepted = false; // the user chose to save into a file without its owner's write bit
     std::optional<ContentStamp> declinedDiskChange; // the change on disk last answered with Cancel
     bool askingAboutDisk = false;
     bool freeBlocksPending = false; // a forecast is due once the event loop comes round

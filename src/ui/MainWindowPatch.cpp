@@ -15,6 +15,10 @@
 #include <QStatusBar>
 #include <QUndoStack>
 
+#include <atomic>
+#include <chrono>
+#include <future>
+
 namespace korvu {
 
 namespace {
@@ -25,7 +29,9 @@ const QString kBpsFilter = QStringLiteral("BPS patch (*.bps)");
 // The original: an image as it came, or the backup of the first save.
 const QString kOriginalFilters = QStringLiteral("ROM images and backups (*.sfc *.smc *.bak);;All files (*)");
 const QString kPatchFilters = QStringLiteral("Patches (*.ips *.bps);;All files (*)");
-constexpr int kStatusMillis = 5000; // how long a note stays in the status bar
+constexpr int kStatusMillis = 5000;       // how long a note stays in the status bar
+constexpr int kPatchProgressSteps = 1000; // the progress of Apply Patch: thousandths of the patch read
+constexpr std::chrono::milliseconds kPatchProgressPoll{30}; // how often it is shown, and Cancel looked at
 
 QString FromStd(const std::string& text) {
     return QString::fromStdString(text);
@@ -127,13 +133,47 @@ void MainWindow::applyPatch() {
         prompter->getOpenFileNameFiltered(this, QStringLiteral("Apply Patch"), {}, kPatchFilters);
     if (path.isEmpty())
         return;
-    std::vector<uint8_t> patch;
-    std::string error;
-    PatchResult patched;
-    if (!ReadPatchFile(ToPath(path), patch, error))
-        patched.load.error = error;
-    else
-        patched = document.ApplyPatch(patch, ToPath(path));
+    // A patch can be 64 MiB of records: it is read and applied on a worker thread, to a copy of the image,
+    // while a progress dialog shows how far into the patch it got. Cancel leaves the image as it is; the
+    // result becomes the document's image here, on the window's thread, as one step of the history.
+    const std::string patchPath = ToPath(path);
+    const std::string romName = shown.Image()->FileName();
+    const std::vector<uint8_t> romFile = shown.Image()->data;
+    PatchWatch watch;
+    std::atomic<size_t> patchSize{0};
+    std::future<PatchApplied> work = std::async(std::launch::async, [&] {
+        std::vector<uint8_t> patch;
+        std::string error;
+        if (!ReadPatchFile(patchPath, patch, error)) {
+            PatchApplied unread;
+            unread.error = error;
+            return unread;
+        }
+        patchSize = patch.size();
+        return ImageDocument::PatchImage(romFile, romName, patch, patchPath, &watch);
+    });
+    bool cancelled = false;
+    {
+        const std::unique_ptr<Progress> progress =
+            prompter->startProgress(this, QStringLiteral("Applying %1...").arg(QFileInfo(path).fileName()));
+        do {
+            const size_t size = patchSize.load();
+            const int done =
+                size == 0 ? 0 : int(uint64_t(watch.patchRead.load()) * kPatchProgressSteps / size);
+            if (!progress->report(done, kPatchProgressSteps)) {
+                cancelled = true;
+                watch.cancel = true; // the worker stops at its next look
+                break;
+            }
+        } while (work.wait_for(kPatchProgressPoll) != std::future_status::ready);
+    }
+    PatchApplied applied = work.get();
+    if (cancelled || applied.cancelled) {
+        statusBar()->showMessage(QStringLiteral("Apply Patch cancelled: the image is as it was"),
+                                 kStatusMillis);
+        return;
+    }
+    PatchResult patched = document.ApplyPatched(std::move(applied), patchPath);
     const LoadResult& result = patched.load;
     if (!result.ok) {
         // What korvu-cli says of the same patch; the image in memory is as it was.

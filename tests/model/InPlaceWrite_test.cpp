@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <functional>
@@ -312,6 +313,38 @@ TEST(InPlaceWrite, TheOriginalBackupIsMadeOnlyFromAnImage) {
         if (c.original) {
             EXPECT_EQ(ReadWholeFile(path + ".bak"), *c.original);
         }
+    }
+}
+
+// A name as long as the folder allows keeps both backups: their names are cut short with a hash of the
+// whole name where NAME.bak or NAME.prev.bak would run past the longest name, and stay NAME.bak and
+// NAME.prev.bak where they fit. Two long names cut to the same start keep backups of their own.
+TEST(InPlaceWrite, BackupsOfTheLongestNamesGetNamesThatFit) {
+    ScratchFolder folder;
+    const size_t longest = LongestNameIn(folder.Path());
+    for (const size_t length : {longest - 9, longest - 8, longest - 4, longest - 1, longest}) {
+        SCOPED_TRACE(length);
+        for (const char last : {'1', '2'}) {
+            const std::string name = std::string(length - 1, 'r') + last;
+            const std::string path = folder.File(name);
+            WriteWholeFile(path, Image(1));
+            std::string error;
+            ASSERT_TRUE(WriteInPlace(path, Image(1), Image(2), true, nullptr, &error)) << error;
+            EXPECT_EQ(ReadWholeFile(path), Image(2));
+            for (const char* suffix : {kBackupSuffix, kPreviousBackupSuffix}) {
+                const std::string backup = BackupPathOf(path, suffix);
+                EXPECT_EQ(ReadWholeFile(backup), Image(1)) << backup;
+                const std::string backupName = fs::path(backup).filename().string();
+                EXPECT_LE(backupName.size(), longest);
+                if (length + std::strlen(suffix) <= longest)
+                    EXPECT_EQ(backupName, name + suffix);
+                else
+                    EXPECT_EQ(backupName.substr(backupName.size() - std::strlen(suffix) - 17, 1), "-");
+            }
+        }
+        EXPECT_EQ(folder.Entries().size(), 6u) << "two files, each with its two backups";
+        for (const std::string& entry : folder.Entries())
+            fs::remove(folder.File(entry));
     }
 }
 

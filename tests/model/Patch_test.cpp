@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace korvu {
@@ -542,6 +543,96 @@ TEST(Patch, ApplyNamesWhatIsWrongWithACutShortResult) {
         ApplyPatch(headerless, truncation(uint32_t(headerless.size() - 1)), "rom.sfc", "p.ips");
     EXPECT_TRUE(shorter.ok) << shorter.error;
     EXPECT_EQ(shorter.image.size(), headerless.size() - 1);
+}
+
+// An IPS record for the tests below: a run of `size` bytes of `value`, or `size` bytes of data.
+void AppendIpsRecord(Bytes& patch, size_t offset, size_t size, bool run, uint8_t value) {
+    patch.insert(patch.end(), {uint8_t(offset >> 16), uint8_t(offset >> 8), uint8_t(offset)});
+    if (run) {
+        patch.insert(patch.end(), {0, 0, uint8_t(size >> 8), uint8_t(size), value});
+        return;
+    }
+    patch.insert(patch.end(), {uint8_t(size >> 8), uint8_t(size)});
+    for (size_t i = 0; i < size; ++i)
+        patch.push_back(uint8_t(value + i * 7));
+}
+
+// ApplyIps keeps long runs pending and fills each byte once at the end; ApplyIpsPlain writes every record
+// as it comes. Later records win either way: runs over runs (the same span again, a part of one, one
+// inside another), data inside a pending run, short runs cutting long ones into short pieces, records
+// growing the image, and a truncation.
+TEST(Patch, IpsPendingRunsWriteWhatThePlainApplyWrites) {
+    const Bytes image = Varied(3000);
+    const auto patchOf = [](const std::vector<std::tuple<size_t, size_t, bool, uint8_t>>& records,
+                            int64_t truncateTo = -1) {
+        Bytes patch = Text("PATCH");
+        for (const auto& [offset, size, run, value] : records)
+            AppendIpsRecord(patch, offset, size, run, value);
+        patch.insert(patch.end(), {'E', 'O', 'F'});
+        if (truncateTo >= 0)
+            patch.insert(patch.end(),
+                         {uint8_t(truncateTo >> 16), uint8_t(truncateTo >> 8), uint8_t(truncateTo)});
+        return patch;
+    };
+    std::vector<Bytes> patches = {
+        patchOf({{100, 1000, true, 1}, {100, 1000, true, 2}, {100, 1000, true, 3}}),
+        patchOf({{100, 1000, true, 1}, {400, 10, false, 9}, {100, 1000, true, 1}, {500, 10, false, 9}}),
+        patchOf({{100, 1000, true, 1}, {300, 300, true, 2}, {200, 1000, true, 3}, {250, 2, false, 4}}),
+        patchOf({{100, 600, true, 1}, {200, 10, true, 2}, {300, 10, true, 3}, {650, 10, false, 4}}),
+        patchOf({{2900, 400, true, 5}, {3500, 300, true, 6}, {3000, 50, false, 7}}, 3400),
+        patchOf({{0, 1, false, 0x78}, {10, 0, true, 1}, {5, 2000, true, 8}, {1000, 0, true, 9}}),
+    };
+    // And random patches of long and short runs and data, overlapping everywhere.
+    uint32_t state = 99;
+    const auto next = [&state](uint32_t below) {
+        state = state * 1664525u + 1013904223u;
+        return (state >> 8) % below;
+    };
+    for (int i = 0; i < 300; ++i) {
+        std::vector<std::tuple<size_t, size_t, bool, uint8_t>> records;
+        const int count = 1 + int(next(40));
+        for (int r = 0; r < count; ++r) {
+            const bool run = next(3) != 0;
+            records.emplace_back(next(3600), 1 + next(run ? 1500 : 200), run, uint8_t(next(256)));
+        }
+        patches.push_back(patchOf(records, next(4) == 0 ? int64_t(next(4000)) : -1));
+    }
+    for (size_t i = 0; i < patches.size(); ++i) {
+        const PatchApplied plain = ApplyIpsPlain(image, patches[i], "p.ips", kLimit);
+        const PatchApplied pending = ApplyIps(image, patches[i], "p.ips", kLimit);
+        ASSERT_TRUE(plain.ok) << plain.error;
+        ASSERT_TRUE(pending.ok) << pending.error;
+        EXPECT_TRUE(pending.image == plain.image) << "patch " << i;
+    }
+}
+
+// A long apply on a worker thread: it says how far into the patch it has read, and a cancel stops it with
+// no image.
+TEST(Patch, ALongApplyReportsHowFarItReadAndStopsWhenCancelled) {
+    const Bytes image = Varied(40000);
+    Bytes ips = Text("PATCH");
+    for (int r = 0; r < 10000; ++r)
+        AppendIpsRecord(ips, 100, 1000, true, uint8_t(r));
+    ips.insert(ips.end(), {'E', 'O', 'F'});
+    Bytes changed = image;
+    for (size_t i = 1; i < changed.size(); i += 4)
+        changed[i] ^= 0xFF;
+    const Bytes bps = CreateBps(image, changed);
+    for (const Bytes* patch : std::vector<const Bytes*>{&ips, &bps}) {
+        PatchWatch watch;
+        const PatchApplied applied = ApplyPatch(image, *patch, "rom.sfc", "p", &watch);
+        ASSERT_TRUE(applied.ok) << applied.error;
+        EXPECT_FALSE(applied.cancelled);
+        EXPECT_GT(watch.patchRead.load(), 0u);
+        EXPECT_LT(watch.patchRead.load(), patch->size());
+
+        PatchWatch cancelled;
+        cancelled.cancel = true;
+        const PatchApplied stopped = ApplyPatch(image, *patch, "rom.sfc", "p", &cancelled);
+        EXPECT_FALSE(stopped.ok);
+        EXPECT_TRUE(stopped.cancelled);
+        EXPECT_TRUE(stopped.image.empty());
+    }
 }
 
 TEST(Patch, FormatOfAName) {

@@ -21,6 +21,8 @@
 #include <QRadioButton>
 #include <QStatusBar>
 
+#include <unistd.h>
+
 using namespace korvu;
 using namespace korvu::test;
 
@@ -378,6 +380,37 @@ private slots:
 
         // Once answered with Save, later saves of this opening do not ask; after Cancel the next one asks.
         paint();
+        f->action("saveRoomAction")->trigger();
+        QCOMPARE(f->prompter->questions.size(), save ? 1 : 2);
+    }
+
+    // As editors do for the owner: a file without its owner's write bit is saved into only when the user
+    // says so (root could write it anyway); the answer Save holds while the file is open, Cancel writes
+    // nothing. The mode stays.
+    void saveIntoAFileWithoutItsOwnersWriteBitAsks_data() {
+        QTest::addColumn<bool>("save");
+        QTest::newRow("save") << true;
+        QTest::newRow("cancel") << false;
+    }
+    void saveIntoAFileWithoutItsOwnersWriteBitAsks() {
+        QFETCH(bool, save);
+        const QFileDevice::Permissions readOnly =
+            QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+        QVERIFY(QFile::setPermissions(f->path, readOnly));
+        // Root writes it anyway once asked to; another user's Save then says why it could not.
+        const bool writable = ::access(QFile::encodeName(f->path).constData(), W_OK) == 0;
+        paint();
+        f->prompter->saveAnywayAnswers = {save};
+        f->action("saveRoomAction")->trigger();
+        QCOMPARE(f->prompter->questions,
+                 QStringList{QStringLiteral(
+                     "rom.sfc is read-only: its owner may not write it. Save into it anyway?")});
+        QCOMPARE(ReadFile(f->path) != f->contentBytes, save && writable);
+        QCOMPARE(f->prompter->messages.empty(), !save || writable);
+        QCOMPARE(QFile::permissions(f->path) & 0x7077, readOnly);
+
+        paint();
+        f->prompter->saveAnywayAnswers = {false};
         f->action("saveRoomAction")->trigger();
         QCOMPARE(f->prompter->questions.size(), save ? 1 : 2);
     }

@@ -11,6 +11,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QStatusBar>
 #include <QUndoStack>
 
 using namespace korvu;
@@ -211,6 +212,40 @@ private slots:
         const auto saved = ModelOf(ReadFile(f->path), f->path);
         QCOMPARE(saved->Room().record.GetTag1(), 3);
         QCOMPARE(saved->TileAt(QuadrantRef{kLayerBG1, 9 * 16, 0}), painted);
+    }
+
+    // The patch is read and applied with a progress dialog: Cancel leaves the image, the history and the
+    // drafts as they were; left to finish, the patch is applied as one step.
+    void applyPatchShowsProgressAndCancelChangesNothing_data() {
+        QTest::addColumn<int>("cancelAfter");
+        QTest::addColumn<bool>("applied");
+        QTest::newRow("cancelled") << 1 << false;
+        QTest::newRow("finished") << 0 << true;
+    }
+    void applyPatchShowsProgressAndCancelChangesNothing() {
+        QFETCH(int, cancelAfter);
+        QFETCH(bool, applied);
+        const QString patch =
+            writePatch(QStringLiteral("fix.bps"), CreateBps(f->contentBytes, ChangedImage()));
+        paint();
+        const QImage before = f->roomView()->bitmap();
+        f->prompter->cancelAfter = cancelAfter;
+        f->prompter->openPaths = {patch};
+        f->action("applyPatchAction")->trigger();
+
+        QCOMPARE(f->prompter->progressTexts, QStringList{QStringLiteral("Applying fix.bps...")});
+        QVERIFY(!f->prompter->reports.empty());
+        for (const auto& [done, total] : f->prompter->reports)
+            QVERIFY(done >= 0 && done <= total);
+        QVERIFY2(f->prompter->messages.empty(), qPrintable(f->prompter->texts().join('\n')));
+        QVERIFY(image() == (applied ? ChangedImage() : f->contentBytes));
+        QCOMPARE(w().undoStack()->count(), applied ? 2 : 1);
+        QCOMPARE(f->shown().Document().RoomsWithEdits(), std::vector<int32_t>{97}); // the paint stays
+        if (!applied) {
+            QCOMPARE(f->roomView()->bitmap(), before);
+            QVERIFY2(w().statusBar()->currentMessage().contains(QStringLiteral("cancelled")),
+                     qPrintable(w().statusBar()->currentMessage()));
+        }
     }
 
     void refusedPatchShowsWhyAndChangesNothing_data() {
