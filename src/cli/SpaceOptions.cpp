@@ -2,7 +2,6 @@
 
 #include "cli/CliExit.h"
 #include "cli/Console.h"
-#include "session/SpaceFile.h"
 
 namespace korvu::cli {
 
@@ -21,30 +20,49 @@ void AddFreeSpaceOption(CommandLine& line) {
         QStringLiteral("START-END")));
 }
 
-std::optional<SpaceDeclarations> ReadDeclarations(const CommandLine& line, const DocumentView& view,
-                                                  int& status) {
+std::optional<SpaceFile> ReadSpaceFileOf(const QString& rom, int& status) {
     std::string error;
-    const std::optional<SpaceFile> file = ReadSpaceFile(line.Positional().toStdString(), error);
+    std::optional<SpaceFile> file = ReadSpaceFile(rom.toStdString(), error);
     if (!file) {
         Complain(QString::fromStdString(error));
         status = kExitFailure;
-        return std::nullopt;
     }
-    SpaceDeclarations declarations = file->Declarations();
-    const int32_t size = view.Image() ? view.Image()->Size() : 0;
+    return file;
+}
+
+std::optional<std::vector<ByteSpan>> ReadFreeSpaceOptions(const CommandLine& line, int32_t imageSize,
+                                                          int& status) {
+    std::vector<ByteSpan> regions;
     for (const QString& value : line.Values(kFreeSpace)) {
+        std::string error;
         std::optional<ByteSpan> span = ParseByteSpan(value.toStdString(), error);
-        if (span && span->end > size) {
-            error = "'" + value.toStdString() + "' reaches past the image's end (" + std::to_string(size) +
-                    " bytes)";
+        if (span && span->end > imageSize) {
+            error = "'" + value.toStdString() + "' reaches past the image's end (" +
+                    std::to_string(imageSize) + " bytes)";
             span.reset();
         }
         if (!span) {
             status = line.UsageError(QStringLiteral("--free-space: ") + QString::fromStdString(error));
             return std::nullopt;
         }
-        declarations.declared.push_back(*span);
+        regions.push_back(*span);
     }
+    return regions;
+}
+
+std::optional<SpaceDeclarations> ReadDeclarations(const CommandLine& line, const DocumentView& view,
+                                                  int& status) {
+    const std::optional<SpaceFile> file = ReadSpaceFileOf(line.Positional(), status);
+    if (!file) {
+        return std::nullopt;
+    }
+    const std::optional<std::vector<ByteSpan>> regions =
+        ReadFreeSpaceOptions(line, view.Image() ? view.Image()->Size() : 0, status);
+    if (!regions) {
+        return std::nullopt;
+    }
+    SpaceDeclarations declarations = file->Declarations();
+    declarations.declared.insert(declarations.declared.end(), regions->begin(), regions->end());
     return declarations;
 }
 
