@@ -121,6 +121,7 @@ void MainWindow::createFileMenu() {
     fileMenu->addSeparator();
     createPatchAction = AddAction(fileMenu, "createPatchAction", QStringLiteral("Create Patch..."), {}, true);
     applyPatchAction = AddAction(fileMenu, "applyPatchAction", QStringLiteral("Apply Patch..."), {}, true);
+    expandImageAction = AddAction(fileMenu, "expandImageAction", QStringLiteral("Expand Image..."), {}, true);
     QAction* exitSeparator = fileMenu->addSeparator();
     exitSeparator->setObjectName(QStringLiteral("exitSeparator"));
     exitAction = AddAction(fileMenu, "exitAction", QStringLiteral("Exit"),
@@ -182,6 +183,7 @@ void MainWindow::createViewMenu() {
     viewMenu->addSeparator();
     dungeonMapAction = AddAction(viewMenu, "dungeonMapAction", QStringLiteral("Dungeon Map"),
                                  {QKeySequence(Qt::CTRL | Qt::Key_M)}, true);
+    imageSpaceAction = AddAction(viewMenu, "imageSpaceAction", QStringLiteral("Image Space"), {}, true);
     viewMenu->addSeparator();
     QMenu* pickerZoomMenu = viewMenu->addMenu(QStringLiteral("Picker Zoom"));
     pickerZoomMenu->setObjectName(QStringLiteral("pickerZoomMenu"));
@@ -328,6 +330,7 @@ void MainWindow::connectMenus() {
     connect(exportAllAction, &QAction::triggered, this, &MainWindow::exportAllRooms);
     connect(createPatchAction, &QAction::triggered, this, &MainWindow::createPatch);
     connect(applyPatchAction, &QAction::triggered, this, &MainWindow::applyPatch);
+    connect(expandImageAction, &QAction::triggered, this, &MainWindow::expandImage);
     connect(exitAction, &QAction::triggered, this, &MainWindow::quitEditor);
     connect(undoAction, &QAction::triggered, this, &MainWindow::undoEdit);
     connect(redoAction, &QAction::triggered, this, &MainWindow::redoEdit);
@@ -339,6 +342,7 @@ void MainWindow::connectMenus() {
     connect(actualSizeAction, &QAction::triggered, this, [this] { setZoom(kMinZoom); });
     connect(cycleGridAction, &QAction::triggered, roomPanel, &RoomPanel::cycleGrid);
     connect(dungeonMapAction, &QAction::triggered, this, &MainWindow::showDungeonMap);
+    connect(imageSpaceAction, &QAction::triggered, this, &MainWindow::showImageSpace);
     connect(pickerZoom1xAction, &QAction::triggered, this, [this] { setPickerZoom(1); });
     connect(pickerZoom2xAction, &QAction::triggered, this, [this] { setPickerZoom(2); });
     connect(goToRoomAction, &QAction::triggered, this, &MainWindow::goToRoom);
