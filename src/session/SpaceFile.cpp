@@ -316,7 +316,8 @@ std::optional<SpaceFile> ReadSpaceFile(const std::string& imagePath, std::string
     const std::string path = SpaceFilePath(imagePath);
     std::ifstream in(path, std::ios::binary);
     if (!in) {
-        if (errno == ENOENT) {
+        // None there, or none can be: an image whose name leaves no room for the suffix has no record.
+        if (errno == ENOENT || errno == ENAMETOOLONG) {
             return SpaceFile{};
         }
         error = path + ": " + std::strerror(errno);

@@ -39,8 +39,8 @@ std::optional<SpaceFile> ParseSpaceFile(const std::string& text, std::string& er
 // The text of the file.
 std::string SpaceFileText(const SpaceFile& file);
 
-// Reads the file beside `imagePath`: an empty SpaceFile when there is none; nullopt and `error` ("PATH:
-// what is wrong") when it cannot be read or parsed.
+// Reads the file beside `imagePath`: an empty SpaceFile when there is none (or the image's name is too long
+// for one beside it); nullopt and `error` ("PATH: what is wrong") when it cannot be read or parsed.
 std::optional<SpaceFile> ReadSpaceFile(const std::string& imagePath, std::string& error);
 // Writes it whole (a temporary file renamed over it). False and `error` ("PATH: why") when that fails.
 bool WriteSpaceFile(const std::string& imagePath, const SpaceFile& file, std::string& error);
