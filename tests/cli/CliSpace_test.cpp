@@ -74,8 +74,8 @@ TEST(CliSpace, DeclaredRegionsAreFreeOnlyWhereNoTableLies) {
     const QString rom = scratch.Write("demo.sfc", DemoImage());
     // Past the last room layout, the demo image holds nothing the editor reads.
     WriteText(rom + ".korvu.json", R"({"freeSpace": [{"start": "0x17C000", "end": "0x17C100"}]})");
-    const CliRun run = RunCli({"space", rom, "--free-space", "0x150000-0x158000", "--free-space",
-                               "$17D000-0x17D010"});
+    const CliRun run =
+        RunCli({"space", rom, "--free-space", "0x150000-0x158000", "--free-space", "$17D000-0x17D010"});
     ASSERT_EQ(run.status, 0) << run.err.toStdString();
     const QJsonArray free = ParseObject(run)["free"].toArray();
     ASSERT_EQ(free.size(), 2);
@@ -102,7 +102,9 @@ TEST(CliSpace, BadDeclarationsAreRefused) {
     };
     const Case cases[] = {
         {{"space", rom, "--free-space", "abc"}, 2, "--free-space: 'abc' is not START-END"},
-        {{"space", rom, "--free-space", "0x20-0x10"}, 2, "--free-space: '0x20-0x10': END must lie after START"},
+        {{"space", rom, "--free-space", "0x20-0x10"},
+         2,
+         "--free-space: '0x20-0x10': END must lie after START"},
         {{"space", rom, "--free-space", "0x1FFF00-0x200100"}, 2, "reaches past the image's end"},
         {{"space", broken}, 1, broken + ".korvu.json: \"freeSpace\" region 1 needs a \"start\" and a later"},
         {{"space", garbled}, 1, garbled + ".korvu.json: a value expected at byte"},
@@ -123,8 +125,8 @@ TEST(CliExpand, TheExpandedImageReadsAsBeforeAndItsNewHalfIsFree) {
     const QString out = scratch.Path("big.sfc");
     const CliRun run = RunCli({"expand", rom, "-o", out});
     ASSERT_EQ(run.status, 0) << run.err.toStdString();
-    EXPECT_EQ(Scratch::Read(rom), QByteArray(reinterpret_cast<const char*>(DemoImage().data()),
-                                             qsizetype(DemoImage().size())));
+    EXPECT_EQ(Scratch::Read(rom),
+              QByteArray(reinterpret_cast<const char*>(DemoImage().data()), qsizetype(DemoImage().size())));
     EXPECT_EQ(Scratch::Read(out).size(), 4 * 1024 * 1024);
     EXPECT_TRUE(Scratch::Read(out + ".korvu.json").contains("\"expandedFrom\": \"0x200000\""));
     EXPECT_FALSE(Scratch::Exists(rom + ".korvu.json"));
