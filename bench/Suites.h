@@ -20,6 +20,7 @@ void RegisterRedrawBenchmarks(); // render_bench.cpp: room view and picker again
 void RegisterEditorBenchmarks(); // editor_bench.cpp: one paint event in the window against the redraw
 void RegisterSaveBenchmarks();   // save_bench.cpp: Save and packing against writing and flushing a file
 void RegisterExportBenchmarks(); // export_bench.cpp: exporting all rooms against encoding their PNGs
+void RegisterSpaceBenchmarks();  // space_bench.cpp: korvu-cli space against korvu-cli info, as processes
 // peer_bench.cpp (with --korvu-peer only): korvu-cli render/info of one room as whole processes against
 // Tiled's tmxrasterizer drawing the same room from a map written here.
 void RegisterPeerBenchmarks();

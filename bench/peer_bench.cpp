@@ -8,6 +8,7 @@
 // processor time (user + system, from wait4), which a loaded machine disturbs least, and shows the wall
 // time beside it.
 #include "BenchFiles.h"
+#include "ChildProcess.h"
 #include "RatioTable.h"
 #include "Suites.h"
 #include "gamedata/Brush.h"
@@ -20,16 +21,9 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdio>
-#include <fcntl.h>
-#include <spawn.h>
 #include <string>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <vector>
-
-extern char** environ;
 
 namespace korvu::bench {
 
@@ -38,46 +32,6 @@ namespace {
 constexpr int32_t kPeerRoom = kFirstRoomShown; // the demo's own room, where the editor opens
 constexpr int kChildRuns = 8;                  // processes started per repetition of each figure
 const char* const kPeerProgram = "tmxrasterizer";
-const char* const kChildCpuCounter = "child_cpu";
-
-struct ChildTimes {
-    bool ok = false; // started and exited with status 0
-    double wall = 0.0;
-    double processor = 0.0;
-};
-
-// Starts `arguments` (the program looked up in PATH) with stdout and stderr on /dev/null and waits for it.
-ChildTimes RunChild(const std::vector<std::string>& arguments) {
-    std::vector<char*> argv;
-    for (const std::string& argument : arguments) {
-        argv.push_back(const_cast<char*>(argument.c_str()));
-    }
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    ChildTimes times;
-    const auto start = std::chrono::steady_clock::now();
-    pid_t pid = 0;
-    const int spawned = posix_spawnp(&pid, argv.front(), &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) {
-        return times;
-    }
-    int status = 0;
-    struct rusage usage {};
-    if (::wait4(pid, &status, 0, &usage) != pid) {
-        return times;
-    }
-    times.wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    const auto seconds = [](const timeval& value) {
-        return double(value.tv_sec) + double(value.tv_usec) * 1e-6;
-    };
-    times.processor = seconds(usage.ru_utime) + seconds(usage.ru_stime);
-    times.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    return times;
-}
 
 // The room's two layers as a Tiled map: `folder`/room.tmx and its tileset `folder`/room-tiles.png. The
 // tileset holds every 16x16 tile of the image as the picker draws them (14 across), in the room's sheet
@@ -196,17 +150,7 @@ void TimeChildren(benchmark::State& state, const std::vector<std::string>& argum
         state.SkipWithError(Files().error.c_str());
         return;
     }
-    double processor = 0.0;
-    for (auto _ : state) {
-        const ChildTimes times = RunChild(arguments);
-        if (!times.ok) {
-            state.SkipWithError((arguments.front() + " failed").c_str());
-            return;
-        }
-        state.SetIterationTime(times.wall);
-        processor += times.processor;
-    }
-    state.counters[kChildCpuCounter] = benchmark::Counter(processor, benchmark::Counter::kAvgIterations);
+    TimeChildRuns(state, arguments);
 }
 
 const std::string kRoomNumber = std::to_string(kPeerRoom);

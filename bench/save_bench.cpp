@@ -114,6 +114,34 @@ void BM_SaveDrafts20(benchmark::State& state) {
     }
 }
 
+// File > Save that moves every room's object and sprite data: each room's door and sprite lists one entry
+// longer, so no table fits its old place; each goes to declared free space (sprite data in its bank), every
+// pointer follows, and the freed bytes are recorded beside the image. Opening a fresh copy is not measured.
+void BM_SaveMovingEveryList(benchmark::State& state) {
+    // Unused by the demo image: bank $09 past its sprite lists, and the bytes past the last room layout.
+    const std::vector<ByteSpan> declared = {{0x48800, 0x4DB00}, {0x17C000, 0x200000}};
+    int64_t number = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        ImageDocument document;
+        if (!document.Open(CopyOfDemoImage("moving-" + std::to_string(number++ % 2) + ".sfc")).ok) {
+            state.SkipWithError("cannot open the demo image");
+            break;
+        }
+        document.SetSpaceFile(SpaceFile{declared, {}, 0});
+        for (int32_t room = 0; room < offsets::kRoomCount; ++room) {
+            document.Apply(RoomContentEdit{room, DoorAdd{0, 1, 2}});
+            document.Apply(RoomContentEdit{room, SpriteAdd{16, 16, 1}});
+        }
+        state.ResumeTiming();
+        const SaveResult result = document.Save();
+        if (!result.written) {
+            state.SkipWithError(("save failed: " + result.error).c_str());
+            break;
+        }
+    }
+}
+
 // The demo image with its definition table 90% in use and a work layout whose 512 cells all hold
 // contents no definition has, so every cell takes over a free definition until none is left.
 class CrowdedTable {
@@ -223,6 +251,9 @@ void RegisterSaveBenchmarks() {
         ->UseRealTime();
     RegisterBenchmark("BM_SaveDemo", BM_SaveDemo)->Unit(benchmark::kMillisecond)->UseRealTime();
     RegisterBenchmark("BM_SaveDrafts20", BM_SaveDrafts20)->Unit(benchmark::kMillisecond)->UseRealTime();
+    RegisterBenchmark("BM_SaveMovingEveryList", BM_SaveMovingEveryList)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
     RegisterBenchmark("BM_PackWorkLayout/AllNew90", PackCrowded<false>)
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime();
@@ -233,6 +264,8 @@ void RegisterSaveBenchmarks() {
               Clock::Wall});
     AddRatio({"save of drafts in 20 rooms / write and flush", "BM_SaveDrafts20", "BM_WriteAndFlushNewFile",
               1.0, 3.0, 0.0, Clock::Wall});
+    AddRatio({"save moving every room's object and sprite data / write and flush", "BM_SaveMovingEveryList",
+              "BM_WriteAndFlushNewFile", 1.0, 3.0, 0.0, Clock::Wall});
     AddRatio({"pack 512 new cells (90% used) / write", "BM_PackWorkLayout/AllNew90",
               "BM_WriteAndFlushNewFile", 1.0, 1.0, 0.0, Clock::Wall});
     AddRatio({"  linear search instead / write", "BM_PackLinearSearch/AllNew90", "BM_WriteAndFlushNewFile",

@@ -11,7 +11,7 @@ namespace korvu::cli {
 
 namespace {
 
-const std::array<Command, 9> kCommands = {{
+const std::array<Command, 11> kCommands = {{
     {"info", "ROM [--room N] [--pretty]", "Print the image and its rooms as one JSON object.", RunInfo},
     {"render", "ROM --room N -o OUT.png [options]",
      "Draw a room as the editor's room view shows it (-o - writes the PNG to stdout).", RunRender},
@@ -32,6 +32,11 @@ const std::array<Command, 9> kCommands = {{
      "Print what differs between two images, room by room, as one JSON object.", RunDiff},
     {"map", "ROM -o MAP.png [--scale S] [--show LIST] [--entrance-blockset E]",
      "Draw the dungeon map: all rooms in the grid the step buttons walk.", RunMap},
+    {"space", "ROM [--free-space START-END ...] [--pretty]",
+     "Print the map of the image's space as one JSON object: tables, owners, overlaps, free space.",
+     RunSpace},
+    {"expand", "ROM [-o OUT | --backup] [--force]",
+     "Grow a 2 MiB image to 4 MiB, the new half free space for object data.", RunExpand},
     {"make-demo", "OUT [--copier-header]", "Write the built-in demo image.", RunMakeDemo},
 }};
 

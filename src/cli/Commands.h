@@ -17,6 +17,8 @@ int RunDiff(const QStringList& arguments);
 int RunMap(const QStringList& arguments);
 int RunMakeDemo(const QStringList& arguments);
 int RunPatch(const QStringList& arguments);
+int RunSpace(const QStringList& arguments);
+int RunExpand(const QStringList& arguments);
 
 struct Command {
     const char* name;

@@ -3,6 +3,7 @@
 #include "cli/Commands.h"
 #include "cli/Console.h"
 #include "cli/InPlace.h"
+#include "cli/SpaceOptions.h"
 
 #include <map>
 #include <memory>
@@ -19,7 +20,8 @@ const QString kOutOfSpace = QStringLiteral("Out of space for 32x32 tiles!");
 // The options of `edit` that concern the whole run rather than one room.
 bool IsRunOption(const QString& name) {
     return name == QStringLiteral("o") || name == QStringLiteral("output") ||
-           name == QStringLiteral("backup") || name == QStringLiteral("force");
+           name == QStringLiteral("backup") || name == QStringLiteral("force") ||
+           name == QStringLiteral("free-space");
 }
 
 // The edit command's line. For the whole run the options of one room may each come once per --room
@@ -29,22 +31,29 @@ std::unique_ptr<CommandLine> EditLine(bool wholeRun) {
         QStringLiteral("edit ROM --room N [--entrance-blockset E] [--copy-from R] "
                        "[--paint L:X:Y:T ...] [--paint-cell L:COL:ROW:Q:T ...] [--set FIELD=VALUE ...] "
                        "[--move-object L:I:X:Y ...] [--object-type L:I:T ...] [--door I:DIR:SLOT:TYPE ...] "
-                       "[--move-sprite I:X:Y ...] [--sprite-number I:N ...] [--room N ...] "
-                       "[-o OUT | --backup] [--force]"),
-        QStringLiteral("Shows room N, applies the copy, the paints and then the edits of what the room "
-                       "holds (in the order given; I counts entries from 0 in the image's order), then "
-                       "saves as File > Save does: the layout is packed into 32x32 definitions and the "
-                       "whole image written, back to ROM or to OUT. --room may be given again: each "
-                       "room's options follow its --room, the rooms are edited in the order given (the "
-                       "same room twice applies both groups in turn) and everything is written in one "
-                       "save. An edit that cannot be made is a usage "
-                       "error and nothing is written. An edit of a header, object data (objects and doors) "
-                       "or sprite data that other rooms share changes it for them too: one line on stderr "
-                       "names them. Exit status 3 when some cell found no free "
-                       "definition (the image is still written). Written back into ROM, the file is "
-                       "locked from before it is read until it is replaced: another KORVU writer of "
-                       "ROM waits its turn, or this run fails with \"ROM is being changed by another "
-                       "program\" after %1 seconds.")
+                       "[--move-sprite I:X:Y ...] [--sprite-number I:N ...] [--add-object L:X:Y:T ...] "
+                       "[--remove-object L:I ...] [--add-door DIR:SLOT:TYPE ...] [--remove-door I ...] "
+                       "[--add-sprite X:Y:N ...] [--remove-sprite I ...] [--room N ...] "
+                       "[--free-space START-END ...] [-o OUT | --backup] [--force]"),
+        QStringLiteral(
+            "Shows room N, applies the copy, the paints and then the edits of what the room "
+            "holds (in the order given; I counts entries from 0 in the image's order), then "
+            "saves as File > Save does: the layout is packed into 32x32 definitions and the "
+            "whole image written, back to ROM or to OUT. --room may be given again: each "
+            "room's options follow its --room, the rooms are edited in the order given (the "
+            "same room twice applies both groups in turn) and everything is written in one "
+            "save. An edit that cannot be made is a usage "
+            "error and nothing is written. An edit of a header, object data (objects and doors) "
+            "or sprite data that other rooms share changes it for them too: one line on stderr "
+            "names them. A list that grows or shrinks is laid out anew at Save: in its old place when "
+            "it fits, else in free space of its kind (sprite data in bank $09, object data "
+            "anywhere; see korvu-cli space), every room that points at it pointed at the new "
+            "place; when space is short nothing is written (exit status 1, \"Not saved: ...\"). "
+            "Exit status 3 when some cell found no free "
+            "definition (the image is still written). Written back into ROM, the file is "
+            "locked from before it is read until it is replaced: another KORVU writer of "
+            "ROM waits its turn, or this run fails with \"ROM is being changed by another "
+            "program\" after %1 seconds.")
             .arg(std::chrono::duration_cast<std::chrono::seconds>(kLockPatience).count()));
     CommandLine& line = *made;
     line.AddPositional(QStringLiteral("ROM"), QStringLiteral("The ROM image."));
@@ -55,6 +64,7 @@ std::unique_ptr<CommandLine> EditLine(bool wholeRun) {
     line.AddOption(option::Output(QStringLiteral("OUT"),
                                   QStringLiteral("Write the image here and leave ROM untouched (a file: not "
                                                  "-, use patch create for a stream of the changes).")));
+    AddFreeSpaceOption(line);
     line.AddOption(option::Backup());
     line.AddOption(option::Force());
     return made;
@@ -130,12 +140,20 @@ int RunEdit(const QStringList& arguments) {
         if (!CheckPaintTiles(*groupLines[i], rooms[i], view.Data().Tile16Count()))
             return kExitUsage;
     }
+    // The free space a list that changes length may move into: declared beside ROM, and for this run.
+    std::optional<SpaceFile> space = ReadSpaceFileOf(line.Positional(), status);
+    if (!space)
+        return status;
+    document.SetSpaceFile(std::move(*space));
+    std::optional<std::vector<ByteSpan>> freeSpace = ReadFreeSpaceOptions(line, view.Image()->Size(), status);
+    if (!freeSpace)
+        return status;
     for (size_t i = 0; i < rooms.size(); ++i) {
         PrepareRoom(view, rooms[i]);
         if (!ApplyContentEdits(view, *groupLines[i], rooms[i]))
             return kExitUsage;
     }
-    SaveOptions saving{.keepBackups = inPlace.backup};
+    SaveOptions saving{.keepBackups = inPlace.backup, .freeSpace = std::move(*freeSpace)};
     for (const RoomOptions& room : rooms)
         saving.packAlso.push_back(room.room);
     const SaveResult saved =
@@ -144,6 +162,11 @@ int RunEdit(const QStringList& arguments) {
         WriteErr(kOutOfSpace + u'\n');
     if (!saved.written) {
         Complain(QString::fromStdString(saved.error));
+        return kExitFailure;
+    }
+    if (!saved.spaceFileError.empty()) {
+        Complain(QStringLiteral("the image was written, but not the record of the space it left free: ") +
+                 QString::fromStdString(saved.spaceFileError));
         return kExitFailure;
     }
     return saved.outOfSpace.empty() ? kExitOk : kExitOutOfSpace;

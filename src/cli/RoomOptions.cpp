@@ -46,7 +46,7 @@ struct ContentEditForm {
     ContentEdit (*make)(const std::vector<int32_t>& v);
 };
 
-const std::array<ContentEditForm, 5> kContentEditForms = {{
+const std::array<ContentEditForm, 11> kContentEditForms = {{
     {"move-object", "L:I:X:Y",
      "Move entry I (0 = first in the image) of object list L (1-3) to top-left pixel (X, Y), multiples of 8 "
      "in 0-504. Repeatable.",
@@ -73,6 +73,35 @@ const std::array<ContentEditForm, 5> kContentEditForms = {{
      [](const std::vector<int32_t>& v) -> ContentEdit {
          return SpriteNumberEdit{v[0], v[1]};
      }},
+    {"add-object", "L:X:Y:T",
+     "Add an object of type T (0-32767) with its top-left at pixel (X, Y), multiples of 8 in 0-504, at the "
+     "end of object list L (1-3), drawn on top. Repeatable.",
+     4,
+     [](const std::vector<int32_t>& v) -> ContentEdit {
+         return ObjectAdd{v[0], v[1], v[2], v[3]};
+     }},
+    {"remove-object", "L:I", "Remove entry I of object list L (1-3). Repeatable.", 2,
+     [](const std::vector<int32_t>& v) -> ContentEdit {
+         return ObjectRemove{v[0], v[1]};
+     }},
+    {"add-door", "DIR:SLOT:TYPE",
+     "Add a door of direction DIR (0-3), slot SLOT (0-15) and type TYPE (0-127) at the end of the door "
+     "list. Repeatable.",
+     3,
+     [](const std::vector<int32_t>& v) -> ContentEdit {
+         return DoorAdd{v[0], v[1], v[2]};
+     }},
+    {"remove-door", "I", "Remove door I. Repeatable.", 1,
+     [](const std::vector<int32_t>& v) -> ContentEdit { return DoorRemove{v[0]}; }},
+    {"add-sprite", "X:Y:N",
+     "Add sprite number N (0-255) at pixel (X, Y), multiples of 16 in 0-496, at the end of the sprite list, "
+     "drawn on top. Repeatable.",
+     3,
+     [](const std::vector<int32_t>& v) -> ContentEdit {
+         return SpriteAdd{v[0], v[1], v[2]};
+     }},
+    {"remove-sprite", "I", "Remove sprite I. Repeatable.", 1,
+     [](const std::vector<int32_t>& v) -> ContentEdit { return SpriteRemove{v[0]}; }},
 }};
 const QString kSet = QStringLiteral("set");
 const QString kMessageField = QStringLiteral("message");

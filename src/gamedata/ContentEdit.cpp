@@ -26,6 +26,9 @@ std::optional<SharedTable> TableOf(const ContentEdit& edit) {
                    [](const MessageEdit&) -> std::optional<SharedTable> { return std::nullopt; },
                    [](const SpriteMove&) -> std::optional<SharedTable> { return SharedTable::Sprites; },
                    [](const SpriteNumberEdit&) -> std::optional<SharedTable> { return SharedTable::Sprites; },
+                   [](const SpriteAdd&) -> std::optional<SharedTable> { return SharedTable::Sprites; },
+                   [](const SpriteInsert&) -> std::optional<SharedTable> { return SharedTable::Sprites; },
+                   [](const SpriteRemove&) -> std::optional<SharedTable> { return SharedTable::Sprites; },
                    // Objects and doors both lie in the room's object data.
                    [](const auto&) -> std::optional<SharedTable> { return SharedTable::Objects; }},
         edit);
@@ -37,7 +40,18 @@ bool ChangesGraphics(const ContentEdit& edit) {
            (header->field == HeaderField::Palette || header->field == HeaderField::Blockset);
 }
 
+bool ChangesLength(const ContentEdit& edit) {
+    return std::holds_alternative<ObjectAdd>(edit) || std::holds_alternative<ObjectInsert>(edit) ||
+           std::holds_alternative<ObjectRemove>(edit) || std::holds_alternative<DoorAdd>(edit) ||
+           std::holds_alternative<DoorInsert>(edit) || std::holds_alternative<DoorRemove>(edit) ||
+           std::holds_alternative<SpriteAdd>(edit) || std::holds_alternative<SpriteInsert>(edit) ||
+           std::holds_alternative<SpriteRemove>(edit);
+}
+
 EditResult ApplyContentEdit(Troom& record, const ContentEdit& edit, const TsnesROM& rom) {
+    const auto listLength = [&record](int32_t list) {
+        return list >= 1 && list <= kObjectLists ? int32_t(record.objectBytes[size_t(list - 1)].size()) : 0;
+    };
     return std::visit(
         Overloaded{[&](const HeaderEdit& e) { return SetHeaderField(record, e.field, e.value, rom); },
                    [&](const MessageEdit& e) { return SetTelepathicMessage(record, e.value); },
@@ -46,7 +60,31 @@ EditResult ApplyContentEdit(Troom& record, const ContentEdit& edit, const TsnesR
                    [&](const ObjectBytesEdit& e) { return SetObjectBytes(record, e.list, e.index, e.bytes); },
                    [&](const DoorEdit& e) { return SetDoor(record, e.index, e.direction, e.slot, e.type); },
                    [&](const SpriteMove& e) { return MoveSprite(record, e.index, e.x, e.y); },
-                   [&](const SpriteNumberEdit& e) { return SetSpriteNumber(record, e.index, e.number); }},
+                   [&](const SpriteNumberEdit& e) { return SetSpriteNumber(record, e.index, e.number); },
+                   [&](const ObjectAdd& e) {
+                       std::string refusal;
+                       const std::optional<ObjectEntryBytes> made = NewObject(e.x, e.y, e.type, refusal);
+                       return made ? InsertObject(record, e.list, listLength(e.list), *made)
+                                   : EditResult{refusal};
+                   },
+                   [&](const ObjectInsert& e) { return InsertObject(record, e.list, e.index, e.bytes); },
+                   [&](const ObjectRemove& e) { return RemoveObject(record, e.list, e.index); },
+                   [&](const DoorAdd& e) {
+                       std::string refusal;
+                       const std::optional<DoorWord> made = NewDoor(e.direction, e.slot, e.type, refusal);
+                       return made ? InsertDoor(record, int32_t(record.doors.size()), *made)
+                                   : EditResult{refusal};
+                   },
+                   [&](const DoorInsert& e) { return InsertDoor(record, e.index, DoorWord{e.word}); },
+                   [&](const DoorRemove& e) { return RemoveDoor(record, e.index); },
+                   [&](const SpriteAdd& e) {
+                       std::string refusal;
+                       const std::optional<SpriteEntry> made = NewSprite(e.x, e.y, e.number, refusal);
+                       return made ? InsertSprite(record, int32_t(record.sprites.size()), *made)
+                                   : EditResult{refusal};
+                   },
+                   [&](const SpriteInsert& e) { return InsertSprite(record, e.index, e.entry); },
+                   [&](const SpriteRemove& e) { return RemoveSprite(record, e.index); }},
         edit);
 }
 
@@ -80,6 +118,30 @@ ContentEdit UndoOf(const Troom& record, const ContentEdit& edit) {
             },
             [&](const SpriteNumberEdit& e) -> ContentEdit {
                 return SpriteNumberEdit{e.index, sprite(e.index).number};
+            },
+            // An added entry goes at the end: removing the entry there undoes it.
+            [&](const ObjectAdd& e) -> ContentEdit {
+                const bool list = e.list >= 1 && e.list <= kObjectLists;
+                return ObjectRemove{e.list,
+                                    list ? int32_t(record.objectBytes[size_t(e.list - 1)].size()) : 0};
+            },
+            [&](const ObjectInsert& e) -> ContentEdit {
+                return ObjectRemove{e.list, e.index};
+            },
+            [&](const ObjectRemove& e) -> ContentEdit {
+                const ObjectEntryBytes* entry = ObjectEntry(record, e.list, e.index);
+                return ObjectInsert{e.list, e.index, entry != nullptr ? *entry : ObjectEntryBytes{}};
+            },
+            [&](const DoorAdd&) -> ContentEdit { return DoorRemove{int32_t(record.doors.size())}; },
+            [&](const DoorInsert& e) -> ContentEdit { return DoorRemove{e.index}; },
+            [&](const DoorRemove& e) -> ContentEdit {
+                const bool inList = e.index >= 0 && e.index < int32_t(record.doors.size());
+                return DoorInsert{e.index, inList ? uint32_t(record.doors[size_t(e.index)]) : 0u};
+            },
+            [&](const SpriteAdd&) -> ContentEdit { return SpriteRemove{int32_t(record.sprites.size())}; },
+            [&](const SpriteInsert& e) -> ContentEdit { return SpriteRemove{e.index}; },
+            [&](const SpriteRemove& e) -> ContentEdit {
+                return SpriteInsert{e.index, sprite(e.index)};
             }},
         edit);
 }

@@ -1,5 +1,6 @@
 #include "gamedata/GameData.h"
 
+#include "gamedata/ImageSpace.h"
 #include "gamedata/LoadWarnings.h"
 
 #include <algorithm>
@@ -34,6 +35,7 @@ LoadResult GameData::LoadImage(std::unique_ptr<TsnesROM> loaded, std::vector<uin
     // The room records are not destroyed here: LoadRoomLayouts resets every one of them, and a record kept
     // keeps the room its lists had, so opening again does not allocate 700 lists anew.
     dungeonPalettes = {};
+    sheetBlockBytes.clear();
     warnings.clear();
 
     LoadSheets();
@@ -49,6 +51,7 @@ LoadResult GameData::LoadImage(std::unique_ptr<TsnesROM> loaded, std::vector<uin
     LoadRoomObjects();
     LoadRoomSprites();
     LoadDoorGraphics();
+    ReserveDefinitionsOtherTablesHold();
 
     CapWarnings(warnings);
     return LoadResult{true, {}, warnings};
@@ -61,6 +64,16 @@ void GameData::RereadRoomTables() {
     LoadRoomObjects();
     LoadRoomSprites();
     warnings = loadWarnings;
+}
+
+void GameData::ReserveDefinitionsOtherTablesHold() {
+    if (tiles32.size() != size_t(offsets::kTiles32Count) || !IsLoaded()) {
+        return;
+    }
+    const std::vector<bool> held = DefinitionsHoldingOtherTables(MapImageSpace(*this));
+    for (size_t j = 0; j < held.size(); ++j) {
+        tiles32[j].inUse = tiles32[j].inUse || held[j];
+    }
 }
 
 // A layout entry that names no definition (4096 or more) expands to tile 0 in all four quadrants.

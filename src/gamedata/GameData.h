@@ -70,6 +70,9 @@ public:
     void LoadRoomSprites();
     void LoadDoorGraphics();
     void LoadDoor(int32_t entryOffset, int32_t direction, int32_t doorType);
+    // Marks in use every 32x32 definition whose 8 bytes hold bytes of another table (object data moved
+    // into definitions no layout names, say), so that packing never takes one over. The last load step.
+    void ReserveDefinitionsOtherTablesHold();
 
     // The open image; null before the first load.
     const TsnesROM* Rom() const { return image.get(); }
@@ -119,6 +122,9 @@ public:
     std::array<std::array<Tdoor, 96>, 4> doorGfx{}; // by direction, door type
     std::vector<Troom> rooms;                       // 143 after a load
     std::array<std::array<std::array<TColor32, 16>, 6>, 21> dungeonPalettes{};
+    // Bytes of each graphics sheet's compressed block as the load read them, its end byte included:
+    // sheets 0-43, then sheet 92 (the map of the image's space takes the blocks' extents from here).
+    std::vector<int32_t> sheetBlockBytes;
 
     std::vector<std::string> warnings; // collected by the load steps of the last load
 

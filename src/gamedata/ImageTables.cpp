@@ -23,9 +23,10 @@ constexpr int32_t kPaletteSetBytes = 4;    // one palette set, selected by heade
 constexpr int32_t kDoorTileBytes = 2 * kDoorTileWords;
 constexpr int32_t kDoorDirections = 4;
 
-// LoROM address stored low, high, bank at `at`, as a ROM offset.
+// LoROM address stored low, high, bank at `at`, as a ROM offset (the bank's bit 6 read as the image's size
+// says).
 int32_t ReadLongPointer(const TsnesROM& rom, int32_t at) {
-    return LoRomToPc(rom.ReadByte(at), rom.ReadByte(at + 1), rom.ReadByte(at + 2));
+    return LoRomToPc(rom.ReadByte(at), rom.ReadByte(at + 1), rom.ReadByte(at + 2), rom.Size());
 }
 
 // Object data: the layout byte, three object lists and the door list, each with its end marker.
@@ -44,7 +45,7 @@ int32_t RoomSpriteDataBytes(const Troom& room) {
 
 int32_t SheetBlockOffset(const TsnesROM& rom, int32_t sheet) {
     return LoRomToPc(rom.ReadByte(kSheetLowTable + sheet), rom.ReadByte(kSheetHighTable + sheet),
-                     rom.ReadByte(kSheetBankTable + sheet));
+                     rom.ReadByte(kSheetBankTable + sheet), rom.Size());
 }
 
 // Palette i starts at 0xD0000 + ((0xCEA6 + pointer i) mod 0x10000): bank 0x9B.
@@ -101,9 +102,15 @@ std::vector<TableSpan> ImageTables(const GameData& romData) {
         return spans;
     }
     const TsnesROM& rom = *romData.Rom();
-    const auto add = [&spans](int32_t start, int32_t size, std::string name, bool roomTable) {
+    // The kind of the table is the name without the number its last word is, if it is one.
+    const auto add = [&spans](int32_t start, int32_t size, std::string name, bool roomTable,
+                              int32_t room = -1) {
         if (size > 0) {
-            spans.push_back({start, start + size, std::move(name), roomTable});
+            const size_t space = name.rfind(' ');
+            const bool numbered = space != std::string::npos && space + 1 < name.size() &&
+                                  name[space + 1] >= '0' && name[space + 1] <= '9';
+            std::string table = numbered ? name.substr(0, space) : name;
+            spans.push_back({start, start + size, std::move(name), roomTable, std::move(table), room});
         }
     };
     const auto numbered = [](const char* name, int32_t n) {
@@ -123,19 +130,27 @@ std::vector<TableSpan> ImageTables(const GameData& romData) {
     add(PitsHurtListOffset(rom), kShortPointerBytes * (pitsLength / 2 + 1), "pits-hurt list", true);
     for (int32_t r = 0; r < kRoomCount; ++r) {
         const Troom& room = romData.rooms[size_t(r)];
-        add(RoomHeaderOffset(rom, r), kHeaderStoredBytes, numbered("room header", r), true);
-        add(RoomObjectDataOffset(rom, r), RoomObjectDataBytes(room), numbered("room object data", r), true);
-        add(RoomSpriteDataOffset(rom, r), RoomSpriteDataBytes(room), numbered("room sprite data", r), true);
+        add(RoomHeaderOffset(rom, r), kHeaderStoredBytes, numbered("room header", r), true, r);
+        add(RoomObjectDataOffset(rom, r), RoomObjectDataBytes(room), numbered("room object data", r), true,
+            r);
+        add(RoomSpriteDataOffset(rom, r), RoomSpriteDataBytes(room), numbered("room sprite data", r), true,
+            r);
     }
 
     // Graphics, tiles and palettes, shared by the rooms.
     add(kSheetBankTable, kSheetLowTable + kSheetPointerCount - kSheetBankTable, "graphics sheet pointers",
         false);
+    // The blocks' extents as the load read them (unpacked again for a container whose load steps ran
+    // one by one).
+    const bool readAtLoad = romData.sheetBlockBytes.size() == size_t(kLoadedSheetCount + 1);
     std::array<uint8_t, kDecompressCapacity> area{};
-    for (int32_t sheet = 0; sheet <= kExtraSheet; ++sheet) {
+    for (int32_t sheet = 0, index = 0; sheet <= kExtraSheet; ++sheet) {
         if (sheet < kLoadedSheetCount || sheet == kExtraSheet) {
             const int32_t at = SheetBlockOffset(rom, sheet);
-            add(at, Decompress(rom, at, area).read, numbered("graphics sheet", sheet), false);
+            const int32_t bytes =
+                readAtLoad ? romData.sheetBlockBytes[size_t(index)] : Decompress(rom, at, area).read;
+            add(at, bytes, numbered("graphics sheet", sheet), false);
+            ++index;
         }
     }
     const int32_t tiles16 = romData.Tile16Count();

@@ -32,11 +32,15 @@ int32_t TelepathicTableOffset(const TsnesROM& rom);
 int32_t PitsHurtListOffset(const TsnesROM& rom);
 
 // A table's bytes [start, end) and its name. Room tables hold what the room-by-room comparison covers.
+// `table` names the kind of table without its number ("room header", "graphics sheet"), and `room` is the
+// room whose pointer names the span, for the tables each room points at (-1 for the others).
 struct TableSpan {
     int32_t start = 0;
     int32_t end = 0;
     std::string name;
     bool roomTable = false;
+    std::string table;
+    int32_t room = -1;
 };
 
 // Every table of the image `romData` was loaded from, as that load read it (an entry's extent from the

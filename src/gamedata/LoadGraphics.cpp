@@ -17,9 +17,10 @@ constexpr int32_t kFixedPalettes = 2;         // palettes 0 and 1 always hold Fi
 constexpr int32_t kRoomBlocksetFirstSlot = 3; // room blockset bytes 0-3 go to sheet slots 3-6
 constexpr int32_t kPaletteBytes = kPaletteRows * kPaletteRowColours * 2; // stored colours of one palette
 
-// Unpacks sheet n into `area` and notes a block that breaks off before giving `needed` bytes.
-void UnpackSheet(const TsnesROM& rom, int32_t sheet, int32_t needed,
-                 std::span<uint8_t, kDecompressCapacity> area, std::vector<std::string>& warnings) {
+// Unpacks sheet n into `area` and notes a block that breaks off before giving `needed` bytes. Returns the
+// bytes of the block read.
+int32_t UnpackSheet(const TsnesROM& rom, int32_t sheet, int32_t needed,
+                    std::span<uint8_t, kDecompressCapacity> area, std::vector<std::string>& warnings) {
     const OutOfRangeWatch watch(rom);
     const int32_t offset = SheetBlockOffset(rom, sheet);
     const DecompressResult result = Decompress(rom, offset, area);
@@ -30,6 +31,7 @@ void UnpackSheet(const TsnesROM& rom, int32_t sheet, int32_t needed,
         warnings.push_back(where() + " unpacks to only " + std::to_string(result.produced) + " of " +
                            std::to_string(needed) + " bytes");
     }
+    return result.read;
 }
 
 // The 24 planar bytes of tile n of an unpacked sheet.
@@ -78,7 +80,7 @@ void GameData::LoadSheets() {
     // One area serves every sheet, so a block that ends early leaves the previous sheet's bytes behind it.
     std::array<uint8_t, kDecompressCapacity> area{};
     for (int32_t sheet = 0; sheet < kLoadedSheetCount; ++sheet) {
-        UnpackSheet(*image, sheet, kSheetBytesUsed, area, warnings);
+        sheetBlockBytes.push_back(UnpackSheet(*image, sheet, kSheetBytesUsed, area, warnings));
         for (int32_t tile = 0; tile < kTilesPerSheet; ++tile) {
             tiles8.emplace_back(TileBytes(area, tile));
         }
@@ -90,7 +92,7 @@ void GameData::LoadSheet92Tiles() {
         return;
     }
     std::array<uint8_t, kDecompressCapacity> area{};
-    UnpackSheet(*image, kExtraSheet, kExtraSheetBytesUsed, area, warnings);
+    sheetBlockBytes.push_back(UnpackSheet(*image, kExtraSheet, kExtraSheetBytesUsed, area, warnings));
     for (int32_t tile = 0; tile < kExtraSheetTileCount; ++tile) {
         tiles8[size_t(kExtraSheetTarget * kTilesPerSheet + tile)] = Ttile8x8(TileBytes(area, tile));
     }

@@ -1,6 +1,7 @@
 #pragma once
 // A 32x32 block definition: four 16x16 tile numbers (top-left, top-right, bottom-left, bottom-right)
-// and whether some room's layout names it (only free definitions may be redefined when saving).
+// and whether it is in use: some room's layout names it, or another table's bytes lie in its 8 bytes (only
+// free definitions may be redefined when saving).
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -19,8 +20,8 @@ public:
     // Stores the four numbers and clears inUse (the caller sets it again).
     void SetSubTiles(int32_t q0, int32_t q1, int32_t q2, int32_t q3);
 
-    std::array<int32_t, 4> subTiles{};  // 0-0xFFFF as read
+    std::array<int32_t, 4> subTiles{}; // 0-0xFFFF as read
     bool inUse = false;
 };
 
-}  // namespace korvu
+} // namespace korvu

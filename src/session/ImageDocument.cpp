@@ -1,7 +1,9 @@
 #include "session/ImageDocument.h"
 
 #include "gamedata/RoomContentEdits.h"
+#include "gamedata/RoomListEdits.h"
 #include "rom/AtomicFile.h"
+#include "rom/LoRom.h"
 #include "rom/Patch.h"
 #include "rom/RomOffsets.h"
 
@@ -30,6 +32,15 @@ uint32_t PartsOf(const ContentEdit& edit) {
         uint32_t operator()(const DoorEdit&) const { return kDoorsPart; }
         uint32_t operator()(const SpriteMove&) const { return kSpritesPart; }
         uint32_t operator()(const SpriteNumberEdit&) const { return kSpritesPart; }
+        uint32_t operator()(const ObjectAdd&) const { return kObjectsPart; }
+        uint32_t operator()(const ObjectInsert&) const { return kObjectsPart; }
+        uint32_t operator()(const ObjectRemove&) const { return kObjectsPart; }
+        uint32_t operator()(const DoorAdd&) const { return kDoorsPart; }
+        uint32_t operator()(const DoorInsert&) const { return kDoorsPart; }
+        uint32_t operator()(const DoorRemove&) const { return kDoorsPart; }
+        uint32_t operator()(const SpriteAdd&) const { return kSpritesPart; }
+        uint32_t operator()(const SpriteInsert&) const { return kSpritesPart; }
+        uint32_t operator()(const SpriteRemove&) const { return kSpritesPart; }
     };
     return std::visit(Parts{}, edit) | (ChangesGraphics(edit) ? kGraphicsPart : 0);
 }
@@ -140,6 +151,8 @@ LoadResult ImageDocument::OpenImage(std::unique_ptr<TsnesROM> image) {
 void ImageDocument::StartAfresh() {
     layoutDrafts.clear();
     recordDrafts.clear();
+    spaceFile = {};
+    freedUnrecorded = false;
     roomsEditedDirectly.clear();
     history.Clear();
     // The image's bytes are the file as opened until the first change of them, which copies them aside
@@ -153,6 +166,7 @@ LoadResult ImageDocument::LoadTables(std::unique_ptr<TsnesROM> image) {
     LoadResult result = data.LoadImage(std::move(image), &readMemory);
     if (result.ok) {
         loadWarnings = result.warnings.size();
+        openedRoomTables = RoomTableSpans(data);
     }
     return result;
 }
@@ -336,6 +350,11 @@ Applied ImageDocument::ApplyImageBytes(const ImageBytesEdit& edit) {
         return Applied{error, std::nullopt, {}};
     }
     auto before = std::make_shared<const std::vector<uint8_t>>(data.Rom()->data);
+    // The records the drafts were made on, as the image held them.
+    std::map<int32_t, Troom> loadedBefore;
+    for (const auto& [room, draft] : recordDrafts) {
+        loadedBefore.emplace(room, data.rooms[size_t(room)]);
+    }
     // The file on disk is unchanged: its content stamp and the bytes as opened stay those of the file.
     KeepOpenedBytes();
     const size_t warningsBefore = loadWarnings;
@@ -346,7 +365,7 @@ Applied ImageDocument::ApplyImageBytes(const ImageBytesEdit& edit) {
     // A pending content edit is written at the places its tables had when it was made: a new image that
     // moved them, or changed their length, cannot take it.
     for (const auto& [room, draft] : recordDrafts) {
-        if (!SameTableShapes(draft, data.rooms[size_t(room)])) {
+        if (!SameTableShapes(loadedBefore.at(room), data.rooms[size_t(room)])) {
             std::string ignored;
             (void)LoadTables(TsnesROM::FromBytes(*before, path, ignored));
             loadWarnings = warningsBefore;
@@ -488,6 +507,126 @@ std::optional<ContentStamp> ImageDocument::ChangeOnDisk() const {
     return !now.exists || now == OnDisk() ? std::nullopt : std::optional<ContentStamp>(now);
 }
 
+// --- Space ------------------------------------------------------------------------------------------------
+
+ImageSpace ImageDocument::MapSpace(const std::vector<ByteSpan>& alsoFree) const {
+    if (!IsOpen()) {
+        return {};
+    }
+    SpaceDeclarations declarations = spaceFile.Declarations();
+    declarations.formerRoomTables.insert(declarations.formerRoomTables.end(), openedRoomTables.begin(),
+                                         openedRoomTables.end());
+    declarations.declared.insert(declarations.declared.end(), alsoFree.begin(), alsoFree.end());
+    return MapImageSpace(data, declarations);
+}
+
+std::string ImageDocument::SpaceShortage(const std::vector<ByteSpan>& alsoFree) const {
+    if (!IsOpen()) {
+        return {};
+    }
+    const std::vector<TableToPlace> tables = TablesToPlace();
+    return tables.empty() ? std::string() : PlanTableLayout(MapSpace(alsoFree), tables).shortage;
+}
+
+std::vector<TableToPlace> ImageDocument::TablesToPlace() const {
+    std::vector<TableToPlace> tables;
+    const TsnesROM& rom = *data.Rom();
+    // The rooms whose table of a kind lies at `at`, as loaded: every one of them follows the table.
+    const auto roomsAt = [this](int32_t RoomTablePlaces::*place, int32_t at) {
+        std::vector<int32_t> rooms;
+        for (int32_t r = 0; r < kRoomCount; ++r) {
+            if (data.rooms[size_t(r)].places.*place == at) {
+                rooms.push_back(r);
+            }
+        }
+        return rooms;
+    };
+    std::set<std::pair<MovableTable, int32_t>> seen; // each table once, by kind and place
+    for (const auto& [room, draft] : recordDrafts) {
+        const Troom& loaded = data.rooms[size_t(room)];
+        const int32_t objects = loaded.places.objectData;
+        if ((draft.ObjectEntryCounts() != loaded.ObjectEntryCounts() ||
+             draft.doors.size() != loaded.doors.size()) &&
+            seen.insert({MovableTable::Objects, objects}).second) {
+            const int32_t size = ObjectDataBytes(loaded.ObjectEntryCounts(), loaded.doors.size());
+            tables.push_back({MovableTable::Objects,
+                              {objects, objects + size},
+                              ObjectTableBytes(draft, rom),
+                              roomsAt(&RoomTablePlaces::objectData, objects)});
+        }
+        const int32_t sprites = loaded.places.spriteData;
+        if (draft.sprites.size() != loaded.sprites.size() &&
+            seen.insert({MovableTable::Sprites, sprites}).second) {
+            const int32_t size = SpriteDataBytes(loaded.sprites.size());
+            tables.push_back({MovableTable::Sprites,
+                              {sprites, sprites + size},
+                              SpriteTableBytes(draft, rom),
+                              roomsAt(&RoomTablePlaces::spriteData, sprites)});
+        }
+    }
+    return tables;
+}
+
+std::string ImageDocument::LayOutTables(const std::vector<ByteSpan>& alsoFree, bool write) {
+    if (!IsOpen()) {
+        return {};
+    }
+    const std::vector<TableToPlace> tables = TablesToPlace();
+    if (tables.empty()) {
+        return {};
+    }
+    const TableLayoutPlan plan = PlanTableLayout(MapSpace(alsoFree), tables);
+    if (!plan.Ok() || !write) {
+        return plan.shortage;
+    }
+    TsnesROM& rom = *data.Rom();
+    for (size_t i = 0; i < tables.size(); ++i) {
+        const TableToPlace& table = tables[i];
+        const int32_t start = plan.placed[i].start;
+        for (size_t k = 0; k < table.bytes.size(); ++k) {
+            rom.WriteByte(start + int32_t(k), table.bytes[k]);
+        }
+        // Every room that pointed at the table points at its new place; the drafts' entries go there.
+        const LoRomAddress address = PcToLoRom(start);
+        for (const int32_t room : table.rooms) {
+            auto draft = recordDrafts.find(room);
+            if (table.kind == MovableTable::Objects) {
+                const int32_t entry = offsets::kObjectPointerTable + 3 * room;
+                rom.WriteByte(entry, address.low);
+                rom.WriteByte(entry + 1, address.high);
+                rom.WriteByte(entry + 2, address.bank);
+                if (draft != recordDrafts.end()) {
+                    draft->second.places.objectData = start;
+                }
+            } else {
+                const int32_t entry = offsets::kSpritePointerTable + 2 * room;
+                rom.WriteByte(entry, address.low);
+                rom.WriteByte(entry + 1, address.high);
+                if (draft != recordDrafts.end()) {
+                    draft->second.places.spriteData = start;
+                }
+            }
+        }
+    }
+    if (!plan.freed.empty()) {
+        spaceFile.freed.insert(spaceFile.freed.end(), plan.freed.begin(), plan.freed.end());
+        freedUnrecorded = true;
+    }
+    return {};
+}
+
+void ImageDocument::RecordFreedSpace(const std::string& path, SaveResult& result) {
+    if (!freedUnrecorded) {
+        return;
+    }
+    std::string error;
+    if (WriteSpaceFile(path, spaceFile, error)) {
+        freedUnrecorded = false;
+    } else {
+        result.spaceFileError = error;
+    }
+}
+
 std::vector<RoomOutOfSpaceCell> ImageDocument::StoreDrafts(const SaveOptions& options) {
     // Every room edited is saved as a Save of that room alone saved it: its layout packed too.
     std::set<int32_t> packed(roomsEditedDirectly.begin(), roomsEditedDirectly.end());
@@ -495,6 +634,9 @@ std::vector<RoomOutOfSpaceCell> ImageDocument::StoreDrafts(const SaveOptions& op
     // its bytes may overlap another room's edited table.
     if (!recordDrafts.empty()) {
         KeepOpenedBytes();
+        // The tables whose lists changed length first, each at its place with every pointer at it (Save
+        // checked there is room); the drafts' entries are then written there.
+        (void)LayOutTables(options.freeSpace, true);
         const std::vector<uint8_t> original = data.Rom()->data;
         for (const auto& [room, record] : recordDrafts) {
             WriteRecord(data.rooms[size_t(room)], record, roomsEditedDirectly.count(room) != 0, original,
@@ -556,6 +698,10 @@ SaveResult ImageDocument::Save(const SaveOptions& options, const FileOps& ops) {
         result.error = "no ROM image is open";
         return result;
     }
+    if (std::string shortage = LayOutTables(options.freeSpace, false); !shortage.empty()) {
+        result.error = std::move(shortage);
+        return result;
+    }
     TsnesROM& image = *data.Rom();
     const InPlaceWrite write(image.FileName(), OnDisk(), lockedForRun ? &runLock : nullptr);
     if (!write.Ready()) {
@@ -575,6 +721,7 @@ SaveResult ImageDocument::Save(const SaveOptions& options, const FileOps& ops) {
         image.SetModified(false);
         onDisk = ContentStamp::Of(image.data);
         writtenInPlace = true;
+        RecordFreedSpace(image.FileName(), result);
     }
     TellSaved(hadDrafts);
     return result;
@@ -586,9 +733,20 @@ SaveResult ImageDocument::SaveCopy(const std::string& path, const SaveOptions& o
         result.error = "no ROM image is open";
         return result;
     }
+    if (std::string shortage = LayOutTables(options.freeSpace, false); !shortage.empty()) {
+        result.error = std::move(shortage);
+        return result;
+    }
     const bool hadDrafts = HasUnsavedEdits();
     std::vector<RoomOutOfSpaceCell> outOfSpace = StoreDrafts(options);
     result.written = data.Rom()->SaveToFile(path, &result.error, ops);
+    if (result.written && freedUnrecorded) {
+        // The copy's own record beside it; the document's file keeps its record as it is.
+        std::string error;
+        if (!WriteSpaceFile(path, spaceFile, error)) {
+            result.spaceFileError = error;
+        }
+    }
     // The cells that kept their old definition are news about a save that happened; when nothing was
     // written the save's failure is the one thing to report.
     if (result.written) {
@@ -609,6 +767,10 @@ SaveResult ImageDocument::SaveAs(const std::string& path, const SaveOptions& opt
     }
     if (WriteTargetOf(path) == WriteTargetOf(data.Rom()->FileName())) {
         return Save(options, ops);
+    }
+    if (std::string shortage = LayOutTables(options.freeSpace, false); !shortage.empty()) {
+        result.error = std::move(shortage);
+        return result;
     }
     // The new file is written as the document's own from now on: under its lock, replacing what is
     // there now (the user chose it), with that file's backups first as for a first save.
@@ -643,6 +805,7 @@ SaveResult ImageDocument::SaveAs(const std::string& path, const SaveOptions& opt
         KeepOpenedBytes();
         onDisk = ContentStamp::Of(image.data);
         writtenInPlace = true;
+        RecordFreedSpace(path, result);
     }
     TellSaved(hadDrafts);
     return result;

@@ -6,11 +6,13 @@
 // listener, so views redraw what changed instead of refreshing by hand. Save writes every draft in one
 // crash-safe write. Which room is on show, and how it is viewed, is a view's (session/DocumentView.h).
 #include "gamedata/GameData.h"
+#include "gamedata/TableLayout.h"
 #include "rom/FileLock.h"
 #include "rom/InPlaceWrite.h"
 #include "rom/Patch.h"
 #include "session/DocumentEdit.h"
 #include "session/History.h"
+#include "session/SpaceFile.h"
 
 #include <chrono>
 #include <cstdint>
@@ -36,6 +38,9 @@ struct SaveResult {
     std::string error;                          // why not, naming the file, when !written
     std::vector<RoomOutOfSpaceCell> outOfSpace; // cells that kept their old definition (only when written)
     bool backupFailed = false; // a backup could not be written, so nothing was packed or saved
+    // The image was written, but the record of the space its Save left free (NAME.korvu.json) was not:
+    // why, naming that file.
+    std::string spaceFileError;
 };
 
 // How Save writes back into the file.
@@ -50,6 +55,8 @@ struct SaveOptions {
     // korvu-cli edit packs every room it names (packing an unchanged layout of an image that loads whole
     // writes the same bytes; of one that does not, it writes the table as loaded).
     std::vector<int32_t> packAlso{};
+    // Regions counted as free for this Save only, besides the document's (korvu-cli's --free-space).
+    std::vector<ByteSpan> freeSpace{};
 };
 
 // What ApplyPatch did: the load of the patched image (its error, or its warnings), what changed, and the
@@ -119,6 +126,18 @@ public:
                                    PatchWatch* watch = nullptr);
     PatchResult ApplyPatched(PatchApplied patched, const std::string& patchName);
 
+    // The free space the user declared and the space earlier Saves left free, as NAME.korvu.json beside
+    // the file holds them: what Save lays out the tables whose lists changed length in. Open starts with
+    // none; the editor and korvu-cli give what the file beside the image holds.
+    void SetSpaceFile(SpaceFile file) { spaceFile = std::move(file); }
+    const SpaceFile& Space() const { return spaceFile; }
+    // The map of the image's space as Save would lay tables out in it now: with the declared space, and
+    // the room tables' bytes no pointer names since the image was opened (or its bytes replaced).
+    ImageSpace MapSpace(const std::vector<ByteSpan>& alsoFree = {}) const;
+    // What Save would say for lack of space now ("Not saved: ..."), or "" when every list whose length
+    // changed finds a place.
+    std::string SpaceShortage(const std::vector<ByteSpan>& alsoFree = {}) const;
+
     // The history. Record keeps a step already applied (the callers that make a step know where it ends:
     // a stroke at the release); Undo and Redo apply one step's edits and return what changed (empty when
     // there is nothing to undo or redo).
@@ -167,6 +186,13 @@ private:
     // Writes every content draft into the image and packs every layout draft (what Save writes), then
     // drops the drafts that are now in the image. Returns the cells that found no definition.
     std::vector<RoomOutOfSpaceCell> StoreDrafts(const SaveOptions& options);
+    // The tables of the drafts whose lists changed length, as Save must place them.
+    std::vector<TableToPlace> TablesToPlace() const;
+    // Places those tables (written with every owner room's pointer), or says why there is no room and
+    // writes nothing.
+    std::string LayOutTables(const std::vector<ByteSpan>& alsoFree, bool write);
+    // After a write of the image: the space its Save left free recorded beside `path`.
+    void RecordFreedSpace(const std::string& path, SaveResult& result);
     // A room's draft dropped when it holds nothing the image does not.
     void DropDraftIfSaved(int32_t room);
     // Tells the listeners that a Save ran (whether or not it wrote): the title's mark may change.
@@ -190,6 +216,9 @@ private:
     bool writtenInPlace = false;
     size_t loadWarnings = 0;
     std::vector<std::string> replacedWarnings; // the load warnings of the last ImageBytesEdit
+    SpaceFile spaceFile;                       // declared and recorded free space (NAME.korvu.json)
+    std::vector<ByteSpan> openedRoomTables;    // the room tables' bytes as the image was loaded
+    bool freedUnrecorded = false;              // a Save left space free that the file beside does not hold
 };
 
 } // namespace korvu

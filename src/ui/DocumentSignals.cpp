@@ -101,6 +101,15 @@ QString ContentEditText(const ContentEdit& edit) {
         QString operator()(const DoorEdit&) const { return QStringLiteral("Change Door"); }
         QString operator()(const SpriteMove&) const { return QStringLiteral("Move Sprite"); }
         QString operator()(const SpriteNumberEdit&) const { return QStringLiteral("Set Sprite Number"); }
+        QString operator()(const ObjectAdd&) const { return QStringLiteral("Add Object"); }
+        QString operator()(const ObjectInsert&) const { return QStringLiteral("Insert Object"); }
+        QString operator()(const ObjectRemove&) const { return QStringLiteral("Remove Object"); }
+        QString operator()(const DoorAdd&) const { return QStringLiteral("Add Door"); }
+        QString operator()(const DoorInsert&) const { return QStringLiteral("Insert Door"); }
+        QString operator()(const DoorRemove&) const { return QStringLiteral("Remove Door"); }
+        QString operator()(const SpriteAdd&) const { return QStringLiteral("Add Sprite"); }
+        QString operator()(const SpriteInsert&) const { return QStringLiteral("Insert Sprite"); }
+        QString operator()(const SpriteRemove&) const { return QStringLiteral("Remove Sprite"); }
     };
     return std::visit(Namer{}, edit);
 }

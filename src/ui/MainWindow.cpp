@@ -135,6 +135,16 @@ bool MainWindow::OpenFile(const QString& path) {
     startEditingFile(path);
     imageReplaced();
     showLoadWarnings(path, result.warnings);
+    // The free space declared beside the file, and what earlier Saves left free: where a list that grows
+    // may go. A record that cannot be read counts nothing free, and says so.
+    std::string error;
+    if (std::optional<SpaceFile> space = ReadSpaceFile(QFile::encodeName(path).toStdString(), error))
+        document.SetSpaceFile(std::move(*space));
+    else
+        prompter->warning(this, kTitle,
+                          QStringLiteral("The record of free space beside the image was not read: no free "
+                                         "space is counted\n\n") +
+                              FromStd(error));
     return true;
 }
 
@@ -151,6 +161,7 @@ void MainWindow::imageReplaced() {
     updateFreeBlocks();
     showPendingRooms();
     refreshDungeonMap(); // the map shows the new image
+    refreshImageSpace();
 }
 
 bool MainWindow::OpenFileAsking(const QString& path) {
@@ -437,10 +448,10 @@ void MainWindow::enableAfterOpen() {
     saveRoomAction->setEnabled(true);
     saveAsAction->setEnabled(true);
     // What the menus add to the panels' controls, all of it needing an image.
-    for (QAction* action :
-         {exportRoomAction, exportAllAction, createPatchAction, applyPatchAction, editLayerBG1Action,
-          editLayerBG2Action, paintToolAction, selectToolAction, cycleGridAction, dungeonMapAction,
-          goToRoomAction, stepUpAction, stepDownAction, stepLeftAction, stepRightAction})
+    for (QAction* action : {exportRoomAction, exportAllAction, createPatchAction, applyPatchAction,
+                            expandImageAction, editLayerBG1Action, editLayerBG2Action, paintToolAction,
+                            selectToolAction, cycleGridAction, dungeonMapAction, imageSpaceAction,
+                            goToRoomAction, stepUpAction, stepDownAction, stepLeftAction, stepRightAction})
         action->setEnabled(true);
 }
 

@@ -40,6 +40,7 @@ namespace korvu {
 
 class DocumentSignals;
 class DungeonMapWindow;
+class ImageSpaceWindow;
 class HeaderPanel;
 class ImageView;
 class PaintTool;
@@ -95,6 +96,8 @@ public:
     QUndoStack* undoStack() const { return undo; }
     // View > Dungeon Map's window, or null before it was first opened.
     DungeonMapWindow* dungeonMap() const { return mapWindow; }
+    // View > Image Space's window, or null before it was first opened.
+    ImageSpaceWindow* imageSpace() const { return spaceWindow; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -146,6 +149,10 @@ private:
     void exportAllRooms();
     void createPatch();
     void applyPatch();
+    // File > Expand Image and View > Image Space (MainWindowSpace.cpp).
+    void expandImage();
+    void showImageSpace();
+    void refreshImageSpace();
 
     // Every change of the document, from DocumentSignals: what it changed is redrawn, and nothing else.
     void documentChanged(const ChangeSet& changes);
@@ -197,6 +204,9 @@ private:
     // Makes `edit` of what the room holds as one undo step, after the shared-table question; says in the
     // status bar why when it cannot be made. True when it was made (or the room already held it).
     bool makeContentEdit(const ContentEdit& edit);
+    // Makes `edits` in order as one undo step named `name` (a move earlier or later in a list); when one is
+    // refused, those made are taken back.
+    bool makeContentEdits(const QString& name, const std::vector<ContentEdit>& edits);
     // Asks, once per room and table, whether an edit of a table other rooms share may change it for all
     // of them. True when the edit may go on.
     bool confirmSharedTable(const ContentEdit& edit);
@@ -283,6 +293,7 @@ private:
     QAction* exportAllAction = nullptr;
     QAction* createPatchAction = nullptr;
     QAction* applyPatchAction = nullptr;
+    QAction* expandImageAction = nullptr;
     QAction* exitAction = nullptr;
     QAction* undoAction = nullptr;
     QAction* redoAction = nullptr;
@@ -300,6 +311,7 @@ private:
     QAction* cycleGridAction = nullptr;
     QAction* dungeonMapAction = nullptr;
     QAction* hexadecimalAction = nullptr;
+    QAction* imageSpaceAction = nullptr;
     QAction* pickerZoom1xAction = nullptr;
     QAction* pickerZoom2xAction = nullptr;
     QAction* goToRoomAction = nullptr;
@@ -333,6 +345,7 @@ private:
     bool askingAboutDisk = false;
     bool freeBlocksPending = false; // a forecast is due once the event loop comes round
     DungeonMapWindow* mapWindow = nullptr;
+    ImageSpaceWindow* spaceWindow = nullptr;
     bool mapStale = false; // a stroke under way changed what the map shows
 };
 

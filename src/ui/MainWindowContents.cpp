@@ -26,6 +26,10 @@ void MainWindow::connectSelectTool() {
             });
     connect(selectTool, &SelectTool::editRequested, this,
             [this](const ContentEdit& edit) { makeContentEdit(edit); });
+    connect(selectTool, &SelectTool::editsRequested, this,
+            [this](const QString& name, const std::vector<ContentEdit>& edits) {
+                makeContentEdits(name, edits);
+            });
     connect(selectTool, &SelectTool::refused, this, &MainWindow::showStatusMessage);
     connect(selectionPanel, &SelectionPanel::editRequested, this, [this](const ContentEdit& edit) {
         makeContentEdit(edit);
@@ -95,6 +99,32 @@ bool MainWindow::makeContentEdit(const ContentEdit& edit) {
     }
     if (result.undo)
         pushContentEdit(edit, *result.undo);
+    return true;
+}
+
+bool MainWindow::makeContentEdits(const QString& name, const std::vector<ContentEdit>& edits) {
+    tool->finish();
+    if (!shown.IsOpen() || edits.empty() || !confirmSharedTable(edits.front()))
+        return false;
+    const int32_t room = shown.RoomNumber();
+    std::vector<ContentEdit> undos; // last change first
+    std::vector<DocumentEdit> redo;
+    for (const ContentEdit& edit : edits) {
+        const ContentEditResult result = shown.ApplyContentEdit(edit);
+        if (!result.Ok()) {
+            for (const ContentEdit& undoing : undos) // what was made is taken back: no half step
+                (void)shown.ApplyContentEdit(undoing);
+            showStatusMessage(QString::fromStdString(result.refusal));
+            return false;
+        }
+        redo.push_back(RoomContentEdit{room, edit});
+        if (result.undo)
+            undos.insert(undos.begin(), *result.undo);
+    }
+    std::vector<DocumentEdit> undo;
+    for (const ContentEdit& undoing : undos)
+        undo.push_back(RoomContentEdit{room, undoing});
+    documentSignals->record(HistoryStep{name.toStdString(), room, std::move(redo), std::move(undo)});
     return true;
 }
 

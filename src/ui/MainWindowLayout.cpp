@@ -121,6 +121,7 @@ void MainWindow::createFileMenu() {
     fileMenu->addSeparator();
     createPatchAction = AddAction(fileMenu, "createPatchAction", QStringLiteral("Create Patch..."), {}, true);
     applyPatchAction = AddAction(fileMenu, "applyPatchAction", QStringLiteral("Apply Patch..."), {}, true);
+    expandImageAction = AddAction(fileMenu, "expandImageAction", QStringLiteral("Expand Image..."), {}, true);
     QAction* exitSeparator = fileMenu->addSeparator();
     exitSeparator->setObjectName(QStringLiteral("exitSeparator"));
     exitAction = AddAction(fileMenu, "exitAction", QStringLiteral("Exit"),
@@ -188,6 +189,7 @@ void MainWindow::createViewMenu() {
     hexadecimalAction->setCheckable(true);
     hexadecimalAction->setToolTip(QStringLiteral(
         "Numbers in the boxes, panels and status bar as $61; every box reads 97, $61 and 0x61"));
+    imageSpaceAction = AddAction(viewMenu, "imageSpaceAction", QStringLiteral("Image Space"), {}, true);
     viewMenu->addSeparator();
     QMenu* pickerZoomMenu = viewMenu->addMenu(QStringLiteral("Picker Zoom"));
     pickerZoomMenu->setObjectName(QStringLiteral("pickerZoomMenu"));
@@ -334,6 +336,7 @@ void MainWindow::connectMenus() {
     connect(exportAllAction, &QAction::triggered, this, &MainWindow::exportAllRooms);
     connect(createPatchAction, &QAction::triggered, this, &MainWindow::createPatch);
     connect(applyPatchAction, &QAction::triggered, this, &MainWindow::applyPatch);
+    connect(expandImageAction, &QAction::triggered, this, &MainWindow::expandImage);
     connect(exitAction, &QAction::triggered, this, &MainWindow::quitEditor);
     connect(undoAction, &QAction::triggered, this, &MainWindow::undoEdit);
     connect(redoAction, &QAction::triggered, this, &MainWindow::redoEdit);
@@ -347,6 +350,7 @@ void MainWindow::connectMenus() {
     connect(dungeonMapAction, &QAction::triggered, this, &MainWindow::showDungeonMap);
     connect(hexadecimalAction, &QAction::toggled, this, &MainWindow::setHexadecimal);
     connect(namesAction, &QAction::triggered, this, &MainWindow::editNames);
+    connect(imageSpaceAction, &QAction::triggered, this, &MainWindow::showImageSpace);
     connect(pickerZoom1xAction, &QAction::triggered, this, [this] { setPickerZoom(1); });
     connect(pickerZoom2xAction, &QAction::triggered, this, [this] { setPickerZoom(2); });
     connect(goToRoomAction, &QAction::triggered, this, &MainWindow::goToRoom);

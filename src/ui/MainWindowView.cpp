@@ -147,6 +147,7 @@ void MainWindow::documentChanged(const ChangeSet& changes) {
         RedrawRoomView();
         showSelection();
     } else if (const RoomChange* mine = changes.Room(shown.RoomNumber())) {
+        selectTool->dropIfGone(); // a list grew shorter (an undone add, a removal in a shared table)
         if ((mine->parts & kGraphicsPart) != 0)
             RedrawTilePicker();
         if ((mine->parts & kContentParts) != 0) {
@@ -177,6 +178,8 @@ void MainWindow::documentChanged(const ChangeSet& changes) {
         mapStale = true;
     else
         refreshDungeonMap();
+    if (changes.imageReplaced)
+        refreshImageSpace(); // an expanded or patched image: where its tables lie
 }
 
 // --- Drawing ----------------------------------------------------------------------------------------------
@@ -315,7 +318,11 @@ void MainWindow::updateFreeBlocks() {
         layouts.push_back(room == shown.RoomNumber() ? shown.Room().layout : document.LayoutOf(room));
     if (layouts.empty())
         layouts.push_back(shown.Room().layout);
-    freeBlocksStatus->setText(FreeBlocksText(ForecastFreeBlocks(shown.Data(), layouts)));
+    QString text = FreeBlocksText(ForecastFreeBlocks(shown.Data(), layouts));
+    // A list that grew beyond the free space of its kind: Save will say so, and write nothing.
+    if (const std::string shortage = document.SpaceShortage(); !shortage.empty())
+        text += QStringLiteral("; ") + QString::fromStdString(shortage);
+    freeBlocksStatus->setText(text);
 }
 
 void MainWindow::updateFreeBlocksSoon() {

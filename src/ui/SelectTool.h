@@ -3,7 +3,11 @@
 // as the selection, moves it by dragging (on its kind's grid) or with the arrow keys, and steps through the
 // room's items with Tab. A drag shows its move at once, made through the document; its end comes out as one
 // finished move (moveFinished) that the window asks about when the table is shared and makes one undo
-// step of. An arrow key's step comes out as an edit to make (editRequested), as a header box's does.
+// step of. An arrow key's step comes out as an edit to make (editRequested), as a header box's does, and so
+// do Delete (the selection removed), Ctrl+D (duplicated after itself), Ctrl+1, Ctrl+2 and Ctrl+3 (an
+// object in the edit layer's list, a door on the nearest wall slot, a sprite, added at the pointer with the
+// type last selected); Page Up and Page Down move the selection earlier or later in its list (later entries
+// are drawn on top) as two edits of one step (editsRequested).
 #include "render/RoomItems.h"
 #include "ui/RoomTool.h"
 #include "view/DocumentView.h"
@@ -12,6 +16,7 @@
 #include <QPoint>
 
 #include <optional>
+#include <vector>
 
 namespace korvu {
 
@@ -31,25 +36,41 @@ public:
     // Another room or image is on show: the selection and any drag under way are dropped, without a step
     // (the room's pending edits, the drag's moves among them, were saved or dropped with the room).
     void forget();
+    // The selection dropped when its list no longer holds it.
+    void dropIfGone();
 
     // The room view's mouse, in room pixels.
     void pressed(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, int x, int y) override;
     void moved(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers, int x, int y) override;
     void released(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, int x, int y) override;
-    // Arrow keys, Tab and Shift+Tab, Delete: true when the key was the tool's.
+    // Arrow keys, Tab and Shift+Tab, Delete, Ctrl+D, Ctrl+1-3, Page Up and Page Down: true when the key
+    // was the tool's.
     bool keyPressed(int key, Qt::KeyboardModifiers modifiers) override;
 
 signals:
     void selectionChanged();
     // A finished drag: `made` is made; `undo` puts the item back as it stood before the drag.
     void moveFinished(const korvu::ContentEdit& made, const korvu::ContentEdit& undo);
-    // An arrow key's step, not made yet.
+    // An arrow key's step, a removal, a duplicate or an added item, not made yet.
     void editRequested(const korvu::ContentEdit& edit);
+    // Edits that make one step together, named for the history.
+    void editsRequested(const QString& name, const std::vector<korvu::ContentEdit>& edits);
     // Why a key or a drag did nothing, for the status bar.
     void refused(const QString& text);
 
 private:
+    // Ctrl+D, Ctrl+1-3, Page Up and Page Down.
+    bool listKeyPressed(int key, bool control);
+    // The edit that puts the selected item, as it stands, at `index` of its list.
+    ContentEdit CopyOfSelectionAt(int32_t index) const;
+    int32_t ListLength(const RoomItemRef& ref) const;
+
     DocumentView& shown;
+    QPoint pointer; // where the pointer last was over the room, for Insert
+    // The types of the last object and door and the number of the last sprite selected: what Insert adds.
+    int32_t lastObjectType = 0;
+    int32_t lastDoorType = 0;
+    int32_t lastSpriteNumber = 0;
     std::optional<RoomItemRef> selected;
     // The drag under way: where it started and what it has made so far.
     bool dragging = false;

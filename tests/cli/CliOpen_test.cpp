@@ -81,7 +81,11 @@ TEST(CliOpen, MalformedImagesNeverCrashAnyCommand) {
             SCOPED_TRACE(std::string(name) + ": " + arguments.join(' ').toStdString());
             const CliRun run = RunCli(arguments);
             EXPECT_FALSE(run.crashed);
-            EXPECT_TRUE(run.status == 0 || run.status == 1) << run.status << " " << run.err.toStdString();
+            // edit may also store some cells nowhere (3): in noise, the tables the pointers name lie over
+            // the free 32x32 definitions, which packing never takes over.
+            const bool storedSomeNowhere = run.status == 3 && arguments.front() == "edit";
+            EXPECT_TRUE(run.status == 0 || run.status == 1 || storedSomeNowhere)
+                << run.status << " " << run.err.toStdString();
             if (run.status == 1) {
                 EXPECT_FALSE(run.err.isEmpty());
             }

@@ -2,7 +2,9 @@
 // the lowest free one, the cell order, out of space, what is written; and the fast packing against the
 // plain linear search on randomized tables.
 #include "GameDataImage.h"
+#include "TestImages.h"
 #include "gamedata/PackPlan.h"
+#include "rom/LoRom.h"
 #include "session/FreeBlocks.h"
 
 #include <gtest/gtest.h>
@@ -290,6 +292,47 @@ TEST(PackWorkLayout, MatchesThePlainSearchOnRandomTables) {
         EXPECT_EQ(stored.bg1Layout, expected.room.bg1Layout) << c.seed;
         EXPECT_EQ(stored.bg2Layout, expected.room.bg2Layout) << c.seed;
     }
+}
+
+// Object data moved into definitions no layout names (a thing ROM hackers do): painting another room takes
+// over free definitions, but never those, so room 5's objects survive the Save.
+TEST(PackWorkLayout, NeverTakesOverADefinitionAnotherTableLiesIn) {
+    std::string error;
+    std::vector<uint8_t> bytes = WriteRomImage(SmallContent(), false, &error);
+    ASSERT_FALSE(bytes.empty()) << error;
+    GameData original;
+    ASSERT_TRUE(original.LoadImage(TsnesROM::FromBytes(bytes, "small.sfc", error)).ok);
+    const Troom& before = original.rooms[size_t(kSmallRoom)];
+    const int32_t from = before.places.objectData;
+    const int32_t size = ObjectDataBytes(before.ObjectEntryCounts(), before.doors.size());
+    // The first definitions no room names: SmallContent's rooms name 0-255.
+    constexpr int32_t kFirstFree = 256;
+    const int32_t to = kTable + 8 * kFirstFree + 3; // not on a definition's first byte
+    ASSERT_FALSE(original.tiles32[kFirstFree].inUse);
+    std::copy_n(bytes.begin() + from, size, bytes.begin() + to);
+    const LoRomAddress pointer = PcToLoRom(to);
+    bytes[size_t(0xF8021 + 3 * kSmallRoom)] = pointer.low;
+    bytes[size_t(0xF8021 + 3 * kSmallRoom + 1)] = pointer.high;
+    bytes[size_t(0xF8021 + 3 * kSmallRoom + 2)] = pointer.bank;
+
+    GameData data;
+    ASSERT_TRUE(data.LoadImage(TsnesROM::FromBytes(bytes, "moved.sfc", error)).ok);
+    const int32_t lastHeld = (to + size - 1 - kTable) / 8;
+    for (int32_t d = kFirstFree; d <= lastHeld; ++d)
+        EXPECT_TRUE(data.tiles32[size_t(d)].inUse) << "definition " << d;
+    EXPECT_FALSE(data.tiles32[size_t(lastHeld + 1)].inUse);
+
+    WorkLayout work = data.ExpandLayout(97);
+    for (int32_t cell = 0; cell < 8; ++cell)
+        work[0][size_t(cell)] = {7, 8, 9, cell};
+    EXPECT_TRUE(data.PackWorkLayout(97, work).empty());
+    EXPECT_EQ(data.rooms[97].GetLayout(kLayerBG1, 0), lastHeld + 1);
+    EXPECT_TRUE(std::equal(bytes.begin() + to, bytes.begin() + to + size, data.Rom()->data.begin() + to))
+        << "room 5's object data was written over";
+    GameData reloaded;
+    ASSERT_TRUE(reloaded.LoadImage(TsnesROM::FromBytes(data.Rom()->data, "saved.sfc", error)).ok);
+    EXPECT_EQ(reloaded.rooms[size_t(kSmallRoom)].objectBytes, before.objectBytes);
+    EXPECT_EQ(reloaded.rooms[size_t(kSmallRoom)].doors, before.doors);
 }
 
 } // namespace

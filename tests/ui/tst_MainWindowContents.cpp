@@ -1,7 +1,7 @@
 // Editing what a room holds in the main window: the Select tool picks, outlines, drags, nudges and steps
 // through objects, doors and sprites, each move one undo step; the header boxes change the header and the
 // message and the views follow; an edit of a table other rooms share asks first, once per room and table;
-// Delete says that removing items is not possible yet.
+// Delete, Ctrl+D, Ctrl+1-3, Page Up and Page Down change the lists' length or order, one undo step each.
 #include "RoomPointers.h"
 #include "render/Names.h"
 #include "render/RoomItems.h"
@@ -209,13 +209,37 @@ private slots:
         QVERIFY(f->shown().Document().RoomsWithEdits().empty());
     }
 
-    void deleteSaysRemovingIsALaterStep() {
+    // Ctrl+D duplicates the selection after itself, Ctrl+3 adds a sprite at the pointer (the number last
+    // selected), Page Up moves the selection earlier, Delete removes it: one undo step each, and undo takes
+    // each back.
+    void listKeysEachMakeOneStep() {
         view().click(Qt::LeftButton, QPoint(165, 197));
+        const SpriteEntry sprite = record().sprites[0];
+        QTest::keyClick(f->roomView(), Qt::Key_D, Qt::ControlModifier);
+        QCOMPARE(record().sprites.size(), size_t(2));
+        QVERIFY(record().sprites[1] == sprite);
+        QVERIFY(w().undoStack()->undoText().startsWith(QStringLiteral("Insert Sprite")));
+        view().move(QPoint(300, 310));
+        QTest::keyClick(f->roomView(), Qt::Key_3, Qt::ControlModifier);
+        QCOMPARE(record().sprites.size(), size_t(3));
+        QCOMPARE(SpritePixelOf(record().sprites[2]).x, 288);
+        QCOMPARE(SpritePixelOf(record().sprites[2]).y, 304);
+        QCOMPARE(record().sprites[2].number, sprite.number);
+        QVERIFY(w().undoStack()->undoText().startsWith(QStringLiteral("Add Sprite")));
+        QTest::keyClick(f->roomView(), Qt::Key_PageUp);
+        QCOMPARE(SpritePixelOf(record().sprites[1]).x, 288);
+        QVERIFY(record().sprites[2] == sprite);
+        QVERIFY(w().undoStack()->undoText().startsWith(QStringLiteral("Move Earlier")));
         QTest::keyClick(f->roomView(), Qt::Key_Delete);
-        QVERIFY(w().statusBar()->currentMessage().startsWith(
-            QStringLiteral("Removing objects, doors and sprites is not possible yet")));
-        QCOMPARE(record().sprites.size(), size_t(1));
-        QCOMPARE(w().undoStack()->count(), 0);
+        QCOMPARE(record().sprites.size(), size_t(2));
+        QVERIFY(record().sprites[1] == sprite);
+        QCOMPARE(w().undoStack()->count(), 4);
+        for (const size_t count : {3, 3, 2, 1}) {
+            f->action("undoAction")->trigger();
+            QCOMPARE(record().sprites.size(), count);
+        }
+        QVERIFY(record().sprites[0] == sprite);
+        QVERIFY(f->shown().Document().RoomsWithEdits().empty());
     }
 
     // The names file: read when a window is made (a broken one is one warning, and the window starts and

@@ -1,0 +1,94 @@
+// korvu-cli edit's options that change a list's length (--add-object, --remove-object, --add-door,
+// --remove-door, --add-sprite, --remove-sprite) with --free-space, and their errors.
+#include "CliImages.h"
+#include "CliRunner.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <gtest/gtest.h>
+
+namespace korvu::clitest {
+namespace {
+
+const QString kSpriteSpace = QStringLiteral("0x4DB00-0x4DC00");   // bank $09, unused by the demo image
+const QString kObjectSpace = QStringLiteral("0x17C000-0x17D000"); // past the room layouts, unused
+
+QJsonObject RoomOf(const QString& rom, int room) {
+    const CliRun run = RunCli({"info", rom, "--room", QString::number(room)});
+    EXPECT_EQ(run.status, 0) << run.err.toStdString();
+    return QJsonDocument::fromJson(run.out.toUtf8()).object()["rooms"].toArray()[0].toObject();
+}
+
+} // namespace
+
+TEST(CliLists, AddedEntriesGoAtTheEndAndRemovedOnesAreGone) {
+    Scratch scratch;
+    const QString rom = scratch.Write("demo.sfc", DemoImage());
+    const QJsonObject before = RoomOf(rom, 97);
+    const QString out = scratch.Path("out.sfc");
+    const CliRun run = RunCli({"edit", rom, "--room", "97", "--add-sprite", "32:48:7", "--add-object",
+                               "2:64:120:291", "--add-door", "1:2:3", "--remove-object", "1:0",
+                               "--free-space", kSpriteSpace, "--free-space", kObjectSpace, "-o", out});
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    const QJsonObject after = RoomOf(out, 97);
+    const QJsonArray sprites = after["sprites"].toArray();
+    ASSERT_EQ(sprites.size(), before["sprites"].toArray().size() + 1);
+    EXPECT_EQ(sprites.last().toArray(), (QJsonArray{7, 2, 3}));
+    const QJsonArray objects2 = after["objects2"].toArray();
+    ASSERT_EQ(objects2.size(), before["objects2"].toArray().size() + 2);
+    EXPECT_EQ(objects2[objects2.size() - 2].toInt(), 64 / 4 + 120 / 8 * 128);
+    EXPECT_EQ(objects2.last().toInt(), 291);
+    EXPECT_EQ(after["doors"].toArray().last().toInt(), 1 | 2 << 4 | 3 << 9);
+    EXPECT_EQ(after["objects1"].toArray().size(), before["objects1"].toArray().size() - 2);
+    EXPECT_EQ(after["objects1"].toArray(),
+              QJsonArray::fromVariantList(before["objects1"].toArray().toVariantList().mid(2)));
+    // The record beside the copy says which old bytes are free now.
+    const CliRun space = RunCli({"space", out});
+    ASSERT_EQ(space.status, 0) << space.err.toStdString();
+    EXPECT_GT(
+        QJsonDocument::fromJson(space.out.toUtf8()).object()["freeTotals"].toObject()["unnamed"].toInteger(),
+        0);
+
+    // Removing shrinks the list in place, with no free space needed.
+    ASSERT_EQ(RunCli({"edit", rom, "--room", "97", "--remove-sprite", "0"}).status, 0);
+    EXPECT_EQ(RoomOf(rom, 97)["sprites"].toArray().size(), before["sprites"].toArray().size() - 1);
+}
+
+TEST(CliLists, ShortSpaceAndBadValuesWriteNothing) {
+    Scratch scratch;
+    const QString rom = scratch.Write("demo.sfc", DemoImage());
+    const QByteArray original = Scratch::Read(rom);
+    struct Case {
+        QStringList options;
+        int status;
+        QString message;
+    };
+    const Case cases[] = {
+        {{"--add-sprite", "32:48:7"}, 1, "Not saved: sprite data needs "},
+        {{"--add-object", "1:4:0:1"}, 2, "--add-object 1:4:0:1: X 4 is not a multiple of 8"},
+        {{"--add-object", "1:0:0"}, 2, "--add-object takes L:X:Y:T (integers), not '1:0:0'"},
+        {{"--remove-door", "99"}, 2, "--remove-door 99: index 99"},
+        {{"--remove-object", "4:0"}, 2, "--remove-object 4:0: object list 4 does not exist (lists 1-3)"},
+        {{"--add-door", "0:0:200"}, 2, "--add-door 0:0:200: door type 200 is out of range (0-127)"},
+        {{"--add-sprite", "0:0:1", "--free-space", "0x10-0x5"},
+         2,
+         "--free-space: '0x10-0x5': END must lie after"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.options.join(' ').toStdString());
+        const CliRun run = RunCli(QStringList{"edit", rom, "--room", "97"} + c.options);
+        EXPECT_EQ(run.status, c.status);
+        EXPECT_TRUE(run.err.contains(c.message)) << run.err.toStdString();
+        EXPECT_EQ(Scratch::Read(rom), original);
+    }
+    const CliRun copy =
+        RunCli({"edit", rom, "--room", "97", "--add-sprite", "32:48:7", "-o", scratch.Path("o.sfc")});
+    EXPECT_EQ(copy.status, 1);
+    EXPECT_TRUE(copy.err.contains("Free some (remove sprites, or declare free space) and save again."))
+        << copy.err.toStdString();
+    EXPECT_FALSE(Scratch::Exists(scratch.Path("o.sfc")));
+}
+
+} // namespace korvu::clitest

@@ -1,0 +1,196 @@
+// Lists that change length, through the document: each add or remove is one edit that undoes exactly, and
+// Save lays out every table whose length changed (in place when it fits, else in free space of its kind),
+// points every room that uses it at the new place, and refuses with the exact message, writing nothing,
+// when space is short. A written image reloads to exactly the records the document held, and every byte
+// outside the spans that changed is as it was.
+#include "ScratchFiles.h"
+#include "TestImages.h"
+
+#include "rom/LoRom.h"
+#include "rom/RomOffsets.h"
+#include "session/ImageDocument.h"
+
+#include <gtest/gtest.h>
+
+namespace korvu {
+
+namespace {
+
+using namespace offsets;
+using testing::ReadWholeFile;
+using testing::ScratchFolder;
+using testing::WriteWholeFile;
+
+constexpr ByteSpan kSpriteBankFree{0x4DB00, 0x4DC00}; // bank $09, below the sprite pointers: unused
+constexpr ByteSpan kObjectFree{0x17C000, 0x17D000};   // past the last room layout: unused
+
+struct SaveLists : ::testing::Test {
+    SaveLists() {
+        std::string error;
+        bytes = WriteRomImage(SmallContent(), false, &error);
+        EXPECT_FALSE(bytes.empty()) << error;
+        path = folder.File("lists.sfc");
+    }
+    // Opens `image` at `path`, with `declared` free.
+    void Open(ImageDocument& document, const std::vector<uint8_t>& image,
+              const std::vector<ByteSpan>& declared = {kSpriteBankFree, kObjectFree}) {
+        WriteWholeFile(path, image);
+        ASSERT_TRUE(document.Open(path).ok);
+        document.SetSpaceFile(SpaceFile{declared, {}, 0});
+    }
+    Applied Edit(ImageDocument& document, int32_t room, ContentEdit edit) {
+        return document.Apply(RoomContentEdit{room, std::move(edit)});
+    }
+    // Every room of the saved file reads as the document held it before the Save.
+    void ExpectReloadsAs(const std::vector<Troom>& held) {
+        GameData reloaded;
+        ASSERT_TRUE(reloaded.Load(path).ok);
+        for (int32_t r = 0; r < kRoomCount; ++r) {
+            const Troom& back = reloaded.rooms[size_t(r)];
+            EXPECT_EQ(back.objectBytes, held[size_t(r)].objectBytes) << "room " << r;
+            EXPECT_EQ(back.doors, held[size_t(r)].doors) << "room " << r;
+            EXPECT_EQ(back.sprites, held[size_t(r)].sprites) << "room " << r;
+            EXPECT_EQ(back.header, held[size_t(r)].header) << "room " << r;
+        }
+    }
+    std::vector<Troom> Held(const ImageDocument& document) {
+        std::vector<Troom> held;
+        for (int32_t r = 0; r < kRoomCount; ++r)
+            held.push_back(document.RecordOf(r));
+        return held;
+    }
+    // The offsets at which the file differs from `before`, none outside `allowed`.
+    void ExpectChangesOnlyIn(const std::vector<uint8_t>& before, const std::vector<ByteSpan>& allowed) {
+        const std::vector<uint8_t> after = ReadWholeFile(path);
+        ASSERT_EQ(after.size(), before.size());
+        for (size_t at = 0; at < after.size(); ++at) {
+            if (after[at] == before[at])
+                continue;
+            const bool inside = std::ranges::any_of(allowed, [at](const ByteSpan& span) {
+                return int32_t(at) >= span.start && int32_t(at) < span.end;
+            });
+            ASSERT_TRUE(inside) << "byte " << std::hex << at << " changed";
+        }
+    }
+
+    ScratchFolder folder;
+    std::string path;
+    std::vector<uint8_t> bytes;
+};
+
+} // namespace
+
+TEST_F(SaveLists, EachAddAndRemoveIsOneEditThatUndoesExactly) {
+    ImageDocument document;
+    Open(document, bytes);
+    const Troom before = document.RecordOf(kSmallRoom);
+    const ContentEdit edits[] = {
+        ObjectAdd{1, 64, 120, 0x123},
+        ObjectRemove{3, 0},
+        ObjectInsert{2, 0, ObjectEntryBytes::Of(130, 4)},
+        DoorAdd{1, 2, 3},
+        DoorRemove{1},
+        DoorInsert{0, 0x0421},
+        SpriteAdd{32, 48, 7},
+        SpriteRemove{0},
+        SpriteInsert{2, SpriteEntry{1, 2, 3}},
+    };
+    for (const ContentEdit& edit : edits) {
+        SCOPED_TRACE(edit.index());
+        const Applied made = Edit(document, kSmallRoom, edit);
+        ASSERT_TRUE(made.Ok()) << made.refusal;
+        ASSERT_TRUE(made.undo);
+        EXPECT_FALSE(SameContents(document.RecordOf(kSmallRoom), before));
+        ASSERT_TRUE(document.Apply(*made.undo).Ok());
+        EXPECT_TRUE(SameContents(document.RecordOf(kSmallRoom), before));
+    }
+    // An entry that would end its list is refused, naming why.
+    EXPECT_EQ(Edit(document, kSmallRoom, ObjectInsert{1, 0, ObjectEntryBytes{0xFF, 0xFF, 1, 2}}).refusal,
+              "the entry's first bytes FF FF would end object list 1");
+    EXPECT_EQ(Edit(document, kSmallRoom, SpriteAdd{8, 0, 1}).refusal, "X 8 is not a multiple of 16");
+}
+
+// Growing lists move to declared free space of their kind, shrinking ones stay; the image reloads as the
+// document held it, and only the tables' old and new bytes and the pointers changed.
+TEST_F(SaveLists, SaveLaysOutEveryListWhoseLengthChanged) {
+    ImageDocument document;
+    Open(document, bytes);
+    const Troom small = document.RecordOf(kSmallRoom);
+    const int32_t oldSprites = small.places.spriteData;
+    const int32_t oldObjects = small.places.objectData;
+    ASSERT_TRUE(Edit(document, kSmallRoom, SpriteAdd{32, 48, 7}).Ok());
+    ASSERT_TRUE(Edit(document, kSmallRoom, ObjectAdd{3, 0, 0, 9}).Ok());
+    ASSERT_TRUE(Edit(document, kSmallRoom, DoorRemove{0}).Ok());
+    const std::vector<Troom> held = Held(document);
+    EXPECT_EQ(document.SpaceShortage(), "");
+    const SaveResult saved = document.Save();
+    ASSERT_TRUE(saved.written) << saved.error;
+    EXPECT_EQ(saved.spaceFileError, "");
+    ExpectReloadsAs(held);
+
+    const Troom& moved = document.RecordOf(kSmallRoom);
+    EXPECT_EQ(moved.places.spriteData, kSpriteBankFree.start);
+    EXPECT_EQ(moved.places.objectData, kObjectFree.start);
+    const int32_t oldObjectSize = ObjectDataBytes(small.ObjectEntryCounts(), small.doors.size());
+    ExpectChangesOnlyIn(bytes,
+                        {{kSpriteBankFree.start, kSpriteBankFree.start + 16},
+                         {kObjectFree.start, kObjectFree.start + oldObjectSize + 8},
+                         {kObjectPointerTable + 3 * kSmallRoom, kObjectPointerTable + 3 * kSmallRoom + 3},
+                         {kSpritePointerTable + 2 * kSmallRoom, kSpritePointerTable + 2 * kSmallRoom + 2}});
+    // The old places are free now, and recorded so beside the file.
+    const ImageSpace space = document.MapSpace();
+    EXPECT_GT(FreeBytesIn(space, oldSprites, oldSprites + 1), 0);
+    EXPECT_GT(FreeBytesIn(space, oldObjects, oldObjects + 1), 0);
+    std::string error;
+    const std::optional<SpaceFile> recorded = ReadSpaceFile(path, error);
+    ASSERT_TRUE(recorded) << error;
+    EXPECT_FALSE(recorded->freed.empty());
+}
+
+TEST_F(SaveLists, AListThatShrinksStaysAndATableSharedMovesForEveryRoom) {
+    std::vector<uint8_t> shared = bytes;
+    {
+        GameData loaded;
+        std::string error;
+        ASSERT_TRUE(loaded.LoadImage(TsnesROM::FromBytes(bytes, "x.sfc", error)).ok);
+        const LoRomAddress to = PcToLoRom(loaded.rooms[size_t(kSmallRoom)].places.spriteData);
+        for (const int32_t room : {1, 2}) {
+            shared[size_t(kSpritePointerTable + 2 * room)] = to.low;
+            shared[size_t(kSpritePointerTable + 2 * room + 1)] = to.high;
+        }
+    }
+    ImageDocument document;
+    Open(document, shared);
+    const int32_t place = document.RecordOf(kSmallRoom).places.objectData;
+    ASSERT_TRUE(Edit(document, kSmallRoom, ObjectRemove{1, 0}).Ok());
+    ASSERT_TRUE(Edit(document, 2, SpriteAdd{0, 0, 0x41}).Ok());
+    for (const int32_t room : {1, 2, kSmallRoom})
+        EXPECT_EQ(document.RecordOf(room).sprites.size(), 3u) << room;
+    const std::vector<Troom> held = Held(document);
+    ASSERT_TRUE(document.Save().written);
+    ExpectReloadsAs(held);
+    EXPECT_EQ(document.RecordOf(kSmallRoom).places.objectData, place);
+    for (const int32_t room : {1, 2})
+        EXPECT_EQ(document.RecordOf(room).places.spriteData, kSpriteBankFree.start) << room;
+}
+
+TEST_F(SaveLists, OutOfSpaceIsRefusedWithNothingWritten) {
+    ImageDocument document;
+    Open(document, bytes, {});
+    ASSERT_TRUE(Edit(document, kSmallRoom, SpriteAdd{32, 48, 7}).Ok());
+    ASSERT_TRUE(Edit(document, kSmallRoom, SpriteAdd{64, 48, 8}).Ok());
+    ASSERT_TRUE(Edit(document, 12, SpriteAdd{0, 0, 1}).Ok());
+    const std::string message =
+        "Not saved: sprite data needs 9 more bytes in bank $09 (rooms 5, 12). Free some "
+        "(remove sprites, or declare free space) and save again.";
+    EXPECT_EQ(document.SpaceShortage(), message);
+    const SaveResult saved = document.Save();
+    EXPECT_FALSE(saved.written);
+    EXPECT_EQ(saved.error, message);
+    EXPECT_EQ(ReadWholeFile(path), bytes);
+    EXPECT_TRUE(document.HasUnsavedEdits());
+    EXPECT_EQ(document.SaveCopy(folder.File("copy.sfc")).error, message);
+    EXPECT_TRUE(ReadWholeFile(folder.File("copy.sfc")).empty());
+}
+
+} // namespace korvu
