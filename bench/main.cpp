@@ -67,6 +67,7 @@ int main(int argc, char** argv) {
     korvu::bench::RegisterEditorBenchmarks();
     korvu::bench::RegisterSaveBenchmarks();
     korvu::bench::RegisterExportBenchmarks();
+    korvu::bench::RegisterTileBenchmarks();
     if (peer) {
         korvu::bench::RegisterPeerBenchmarks();
     }

@@ -11,7 +11,7 @@ namespace korvu::cli {
 
 namespace {
 
-const std::array<Command, 9> kCommands = {{
+const std::array<Command, 10> kCommands = {{
     {"info", "ROM [--room N] [--pretty]", "Print the image and its rooms as one JSON object.", RunInfo},
     {"render", "ROM --room N -o OUT.png [options]",
      "Draw a room as the editor's room view shows it (-o - writes the PNG to stdout).", RunRender},
@@ -20,10 +20,13 @@ const std::array<Command, 9> kCommands = {{
     {"edit",
      "ROM --room N [--copy-from R] [--paint L:X:Y:T ...] "
      "[--paint-cell L:COL:ROW:Q:T ...] [--set FIELD=VALUE ...] [--move-object L:I:X:Y ...] [options] "
-     "[-o OUT | --backup] [--force]",
-     "Copy and paint a room's layout, change its header, objects, doors and sprites, then save as File > "
-     "Save does.",
+     "[--replace-tile A:B [--rooms LIST] [--layer 1|2]] [-o OUT | --backup] [--force]",
+     "Copy and paint a room's layout, change its header, objects, doors and sprites, replace a tile in many "
+     "rooms, then save as File > Save does.",
      RunEdit},
+    {"find", "ROM --tile T [--rooms LIST] [--layer 1|2] [--pretty]",
+     "Print every place that shows a 16x16 tile (room, layer, cell and quadrant) as one JSON object.",
+     RunFind},
     {"export", "ROM -o DIR [options]", "Draw every room to DIR/room-000.png ... room-142.png.", RunExport},
     {"patch",
      "create ORIGINAL MODIFIED -o PATCH [--format ips|bps] | apply ROM PATCH [-o OUT | --backup] [--force]",

@@ -1,5 +1,7 @@
 #include "session/EditRecord.h"
 
+#include <set>
+
 namespace korvu {
 
 void EditRecord::Append(const EditRecord& later) {
@@ -32,6 +34,27 @@ EditRecord RecordOfApplied(const ImageDocument& document, int32_t room, std::vec
 HistoryStep StepOf(const EditRecord& record, int32_t room, std::string name) {
     return HistoryStep{
         std::move(name), room, {LayoutEdit{room, record.redo}}, {LayoutEdit{room, record.undo}}};
+}
+
+std::optional<HistoryStep> ApplyAsOneStep(ImageDocument& document, std::span<const LayoutEdit> edits,
+                                          std::string name) {
+    HistoryStep step{std::move(name), -1, {}, {}};
+    std::set<int32_t> rooms;
+    for (const LayoutEdit& edit : edits) {
+        EditRecord record = ApplyRecorded(document, edit.room, edit.quadrants);
+        if (record.Empty()) {
+            continue;
+        }
+        rooms.insert(edit.room);
+        step.redo.push_back(LayoutEdit{edit.room, std::move(record.redo)});
+        // Undone last change first: the undo of a later edit runs before that of an earlier one.
+        step.undo.insert(step.undo.begin(), LayoutEdit{edit.room, std::move(record.undo)});
+    }
+    if (step.redo.empty()) {
+        return std::nullopt;
+    }
+    step.room = rooms.size() == 1 ? *rooms.begin() : -1;
+    return step;
 }
 
 } // namespace korvu
