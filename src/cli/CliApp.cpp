@@ -11,7 +11,7 @@ namespace korvu::cli {
 
 namespace {
 
-const std::array<Command, 10> kCommands = {{
+const std::array<Command, 11> kCommands = {{
     {"info", "ROM [--room N] [--pretty]", "Print the image and its rooms as one JSON object.", RunInfo},
     {"render", "ROM --room N -o OUT.png [options]",
      "Draw a room as the editor's room view shows it (-o - writes the PNG to stdout).", RunRender},
@@ -27,7 +27,10 @@ const std::array<Command, 10> kCommands = {{
     {"find", "ROM --tile T [--rooms LIST] [--layer 1|2] [--pretty]",
      "Print every place that shows a 16x16 tile (room, layer, cell and quadrant) as one JSON object.",
      RunFind},
-    {"export", "ROM -o DIR [options]", "Draw every room to DIR/room-000.png ... room-142.png.", RunExport},
+    {"export", "ROM -o DIR [--format png|tmx] [options]",
+     "Draw every room to DIR/room-000.png ... room-142.png, or write each as a Tiled map.", RunExport},
+    {"import", "ROM MAP.tmx --room N [-o OUT | --backup] [--force]",
+     "Read a room's two layers back from a Tiled map, then save as File > Save does.", RunImport},
     {"patch",
      "create ORIGINAL MODIFIED -o PATCH [--format ips|bps] | apply ROM PATCH [-o OUT | --backup] [--force]",
      "Make an IPS or BPS patch of the changes between two images, or apply one.", RunPatch},

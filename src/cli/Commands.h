@@ -13,6 +13,7 @@ int RunRender(const QStringList& arguments);
 int RunPicker(const QStringList& arguments);
 int RunEdit(const QStringList& arguments);
 int RunFind(const QStringList& arguments);
+int RunImport(const QStringList& arguments);
 int RunExport(const QStringList& arguments);
 int RunDiff(const QStringList& arguments);
 int RunMap(const QStringList& arguments);

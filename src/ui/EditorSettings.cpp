@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 #include <QSettings>
+#include <QStandardPaths>
 
 #include <algorithm>
 
@@ -13,6 +14,7 @@ const QString kRecentFilesKey = QStringLiteral("recentFiles");
 const QString kKeepBackupKey = QStringLiteral("keepBackup");
 const QString kPickerZoomKey = QStringLiteral("pickerZoom");
 constexpr int kPickerZooms[] = {1, 2};
+const QString kStampsFileKey = QStringLiteral("stampsFile");
 
 QString Absolute(const QString& path) {
     return QFileInfo(path).absoluteFilePath();
@@ -63,6 +65,17 @@ int EditorSettings::pickerZoom() const {
 
 void EditorSettings::setPickerZoom(int zoom) {
     QSettings().setValue(kPickerZoomKey, zoom);
+}
+
+QString EditorSettings::stampsFile() const {
+    const QString chosen = QSettings().value(kStampsFileKey).toString();
+    if (!chosen.isEmpty())
+        return chosen;
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/stamps.txt");
+}
+
+void EditorSettings::setStampsFile(const QString& path) {
+    QSettings().setValue(kStampsFileKey, path);
 }
 
 } // namespace korvu

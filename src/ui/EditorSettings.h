@@ -24,6 +24,10 @@ public:
     // The tile picker's zoom, 1 or 2 (1 until the user chose another).
     int pickerZoom() const;
     void setPickerZoom(int zoom);
+    // The file the Stamps dock keeps its stamps in: stamps.txt in the user's data folder, unless another
+    // was set (tests keep theirs apart).
+    QString stampsFile() const;
+    void setStampsFile(const QString& path);
 };
 
 } // namespace korvu

@@ -12,6 +12,7 @@
 #include "ui/PickerPanel.h"
 #include "ui/PreferencesDialog.h"
 #include "ui/ProgramIcon.h"
+#include "ui/RegionTool.h"
 #include "ui/RoomNumberDialog.h"
 #include "ui/RoomPanel.h"
 #include "ui/SelectTool.h"
@@ -127,6 +128,8 @@ bool MainWindow::OpenFile(const QString& path) {
 
 void MainWindow::imageReplaced() {
     selectTool->forget();
+    regionTool->forget();
+    showStamps();              // their pictures, in the new image's tiles
     roomPanel->resetChoices(); // Open resets the edit layer, the show flags and the grid
     fillHeaderPanel();
     RedrawTilePicker();
@@ -393,9 +396,12 @@ void MainWindow::enableAfterOpen() {
     saveAsAction->setEnabled(true);
     // What the menus add to the panels' controls, all of it needing an image.
     for (QAction* action :
-         {exportRoomAction, exportAllAction, createPatchAction, applyPatchAction, editLayerBG1Action,
-          editLayerBG2Action, paintToolAction, selectToolAction, cycleGridAction, dungeonMapAction,
-          goToRoomAction, stepUpAction, stepDownAction, stepLeftAction, stepRightAction})
+         {exportRoomAction,   exportAllAction,   exportTiledAction, importTiledAction,  createPatchAction,
+          applyPatchAction,   regionToolAction,  cutRegionAction,   copyRegionAction,   pasteRegionAction,
+          deleteRegionAction, selectAllAction,   addStampAction,    editLayerBG1Action, editLayerBG2Action,
+          findTileAction,     replaceTileAction, paintToolAction,   selectToolAction,   cycleGridAction,
+          dungeonMapAction,   goToRoomAction,    stepUpAction,      stepDownAction,     stepLeftAction,
+          stepRightAction})
         action->setEnabled(true);
 }
 
