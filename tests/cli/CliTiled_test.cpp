@@ -87,7 +87,8 @@ TEST(CliTiled, TiledsRasterizerDrawsTheRoomAsTheRoomViewDoes) {
         const QString map = ExportMaps(rom, scratch.Path("maps"), room);
         const QString drawn = scratch.Path(QStringLiteral("tiled-%1.png").arg(room));
         QProcess tiled;
-        tiled.start(rasterizer, {map, drawn});
+        tiled.start(rasterizer,
+                    {"--show-layer", "BG2", "--show-layer", "BG1", map, drawn}); // the tile layers
         ASSERT_TRUE(tiled.waitForFinished(60000));
         ASSERT_EQ(tiled.exitCode(), 0) << tiled.readAllStandardError().toStdString();
         const QString ours = scratch.Path(QStringLiteral("ours-%1.png").arg(room));
@@ -102,9 +103,18 @@ TEST(CliTiled, TiledsRasterizerDrawsTheRoomAsTheRoomViewDoes) {
             QPainter painter(&black);
             painter.drawImage(0, 0, theirs);
         }
-        EXPECT_EQ(black.convertToFormat(QImage::Format_RGB32),
-                  ReadPng(ours).convertToFormat(QImage::Format_RGB32))
-            << "room " << room;
+        const QImage tiledPicture = black.convertToFormat(QImage::Format_RGB32);
+        const QImage ourPicture = ReadPng(ours).convertToFormat(QImage::Format_RGB32);
+        ASSERT_EQ(tiledPicture.size(), ourPicture.size());
+        int differing = 0;
+        QPoint first(-1, -1);
+        for (int y = 0; y < ourPicture.height(); ++y)
+            for (int x = 0; x < ourPicture.width(); ++x)
+                if (tiledPicture.pixel(x, y) != ourPicture.pixel(x, y) && differing++ == 0)
+                    first = {x, y};
+        EXPECT_EQ(differing, 0) << "room " << room << ": first at (" << first.x() << ", " << first.y()
+                                << "): Tiled " << std::hex << tiledPicture.pixel(first) << ", ours "
+                                << ourPicture.pixel(first);
     }
 }
 
