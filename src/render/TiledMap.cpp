@@ -145,6 +145,12 @@ QByteArray TiledMapText(const GameData& data, const RoomOnShow& room, QSize tile
         WriteProperty(xml, QStringLiteral("kind"), {}, KindName(item.ref.kind));
         WriteProperty(xml, QStringLiteral("list"), QStringLiteral("int"), QString::number(item.ref.list));
         WriteProperty(xml, QStringLiteral("index"), QStringLiteral("int"), QString::number(item.ref.index));
+        WriteProperty(xml, QStringLiteral("type"), QStringLiteral("int"),
+                      QString::number(ItemType(room.record, item.ref)));
+        QStringList bytes;
+        for (const uint32_t byte : ItemStoredBytes(room.record, item.ref))
+            bytes << QStringLiteral("%1").arg(byte, 2, 16, QLatin1Char('0')).toUpper();
+        WriteProperty(xml, QStringLiteral("bytes"), {}, bytes.join(QLatin1Char(' ')));
         WriteProperty(xml, QStringLiteral("summary"), {},
                       QString::fromStdString(ItemSummary(room.record, item.ref)));
         xml.writeEndElement(); // properties

@@ -4,9 +4,9 @@
 // tile ids are the 16x16 tile numbers (gid = number + 1, as the tileset starts at 1), so the picker and
 // Tiled agree; its tileset is every 16x16 tile of the table drawn with the room's graphics (14 across, as
 // the picker, transparent where a pixel is 0); an object layer holds the room's objects, doors and sprites
-// as rectangles at their pixels, with their list, index and what they are as properties. Written and read
-// with Qt's XML stream classes. Reading takes the two tile layers back as a work layout, or refuses the
-// whole map with the layer, place and what is wrong.
+// as rectangles at their pixels, with their kind, list, index, type (a sprite's number), stored bytes and
+// a summary as properties. Written and read with Qt's XML stream classes. Reading takes the two tile
+// layers back as a work layout, or refuses the whole map with the layer, place and what is wrong.
 #include "gamedata/GameData.h"
 #include "gamedata/RoomGeometry.h"
 #include "render/RoomOnShow.h"

@@ -177,15 +177,19 @@ void MainWindow::documentChanged(const ChangeSet& changes) {
                     [](const RoomChange& room) { return (room.parts & kLayoutPart) != 0; });
     if (more) {
         updateFreeBlocksSoon();
-        mapStale = true;
         marksStale = marksStale || layoutsChanged || changes.imageReplaced;
     } else {
         updateFreeBlocks();
         if (layoutsChanged || changes.imageReplaced)
             markUnusedTiles();
-        refreshDungeonMap();
     }
     showPendingRooms();
+    // The map shows every room as it shows now: a change of the image or of a room is drawn there too,
+    // a stroke's steps once the stroke ends.
+    if (more)
+        mapStale = true;
+    else
+        refreshDungeonMap();
 }
 
 void MainWindow::endManyRoomsStep() {
