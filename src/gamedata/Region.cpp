@@ -142,12 +142,20 @@ constexpr int32_t kLargestTile = 0xFFFF; // a layout stores 16-bit tile numbers
 std::string EncodeRegion(const RegionClip& clip) {
     const RegionTiles& tiles = clip.tiles;
     std::string text(kRegionHeading);
-    text += '\n' + std::to_string(tiles.columns) + ' ' + std::to_string(tiles.rows) + ' ' +
-            std::to_string(clip.tileCount) + '\n';
+    // Appended piece by piece: GCC's -Wrestrict takes a string built as `char + std::string` for an
+    // overlapping copy.
+    text += '\n';
+    text += std::to_string(tiles.columns);
+    text += ' ';
+    text += std::to_string(tiles.rows);
+    text += ' ';
+    text += std::to_string(clip.tileCount);
+    text += '\n';
     for (size_t index = 0; index < tiles.layers.size(); ++index) {
         text += std::to_string(tiles.layers[index]);
         for (const int32_t tile : tiles.tiles[index]) {
-            text += ' ' + std::to_string(tile);
+            text += ' ';
+            text += std::to_string(tile);
         }
         text += '\n';
     }

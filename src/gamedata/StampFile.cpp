@@ -28,10 +28,19 @@ std::string EncodeStamps(const std::vector<NamedStamp>& stamps) {
     std::string text(kHeading);
     text += '\n';
     for (const NamedStamp& named : stamps) {
-        text += std::to_string(named.stamp.columns) + ' ' + std::to_string(named.stamp.rows) + ' ' +
-                OneLine(named.name) + '\n';
+        // Appended piece by piece: GCC's -Wrestrict takes a string built as `char + std::string` for an
+        // overlapping copy.
+        text += std::to_string(named.stamp.columns);
+        text += ' ';
+        text += std::to_string(named.stamp.rows);
+        text += ' ';
+        text += OneLine(named.name);
+        text += '\n';
         for (size_t i = 0; i < named.stamp.tiles.size(); ++i) {
-            text += (i == 0 ? "" : " ") + std::to_string(named.stamp.tiles[i]);
+            if (i > 0) {
+                text += ' ';
+            }
+            text += std::to_string(named.stamp.tiles[i]);
         }
         text += '\n';
     }
