@@ -49,6 +49,17 @@ TEST(TiledMap, ReadsBackWhatItWrites) {
     EXPECT_LT(f.Text().indexOf("name=\"BG2\""), f.Text().indexOf("name=\"BG1\"")) << "BG2 under BG1";
 }
 
+TEST(TiledMap, TheItemsLayerNamesEachItemWithItsStoredBytes) {
+    MapFixture f;
+    f.room.record.sprites = {SpriteEntry{0x1A, 3, 5}}; // number 0x1A at column 3, row 5 (16-pixel steps)
+    const QByteArray text = f.Text();
+    EXPECT_TRUE(text.contains("<objectgroup id=\"3\" name=\"Items\">")) << text.toStdString();
+    EXPECT_TRUE(text.contains("name=\"sprite 0\" type=\"sprite\" x=\"48\" y=\"80\"")) << text.toStdString();
+    EXPECT_TRUE(text.contains("<property name=\"type\" type=\"int\" value=\"26\"/>"));
+    EXPECT_TRUE(text.contains("<property name=\"bytes\" value=\"05 03 1A\"/>")) << "row, column, number";
+    ASSERT_TRUE(f.Read(text).layout.has_value()) << "the items layer is not read back";
+}
+
 TEST(TiledMap, AChangeOfALayersCsvArrivesInTheLayout) {
     MapFixture f;
     const TiledMapRead read = f.Read(WithGid(f.Text(), "BG1", {5, 9}, "43"));
