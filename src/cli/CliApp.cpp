@@ -29,7 +29,7 @@ const std::array<Command, 11> kCommands = {{
      RunFind},
     {"export", "ROM -o DIR [--format png|tmx] [options]",
      "Draw every room to DIR/room-000.png ... room-142.png, or write each as a Tiled map.", RunExport},
-    {"import", "ROM MAP.tmx --room N [-o OUT | --backup] [--force]",
+    {"import", "ROM MAP.tmx --room N [--objects] [-o OUT | --backup] [--force]",
      "Read a room's two layers back from a Tiled map, then save as File > Save does.", RunImport},
     {"patch",
      "create ORIGINAL MODIFIED -o PATCH [--format ips|bps] | apply ROM PATCH [-o OUT | --backup] [--force]",

@@ -20,17 +20,24 @@ const QString kOutOfSpace = QStringLiteral("Out of space for 32x32 tiles!");
 
 int RunImport(const QStringList& arguments) {
     CommandLine line(
-        QStringLiteral("import ROM MAP.tmx --room N [-o OUT | --backup] [--force]"),
+        QStringLiteral("import ROM MAP.tmx --room N [--objects] [-o OUT | --backup] [--force]"),
         QStringLiteral("Reads the tile layers BG1 and BG2 of a Tiled map, as korvu-cli export --format tmx "
                        "writes it (32 x 32 tiles of 16x16 pixels, the room's own tileset, CSV layer data), "
                        "into room N's layout, then saves as File > Save does. A map that does not fit "
                        "(another size, a tile past the table, another tileset, a flipped or rotated tile) "
-                       "is an error naming the layer, place and what is wrong, and nothing is written. "
+                       "is an error naming the layer, place and what is wrong, and nothing is written. With "
+                       "--objects, the items of the map's Items layer are moved and retyped as the map has "
+                       "them (each on its kind's grid; an edit that cannot be made is an error and nothing "
+                       "is written). "
                        "Exit status 3 when some cell found no free 32x32 definition (the image is still "
                        "written)."));
     line.AddPositional(QStringLiteral("ROM"), QStringLiteral("The ROM image."));
     line.AddPositional(QStringLiteral("MAP.tmx"), QStringLiteral("The Tiled map."));
     line.AddOption(option::Room());
+    const QString objects = QStringLiteral("objects");
+    line.AddOption(
+        QCommandLineOption(objects, QStringLiteral("Also move and retype the room's objects, doors "
+                                                   "and sprites as the map's Items layer has them.")));
     line.AddOption(option::Output(QStringLiteral("OUT"),
                                   QStringLiteral("Write the image here and leave ROM untouched.")));
     line.AddOption(option::Backup());
@@ -73,6 +80,22 @@ int RunImport(const QStringList& arguments) {
                 edit.quadrants.push_back(QuadrantEdit{where, TileOf(*read.layout, where)});
             }
     document.Apply(edit);
+    if (line.IsSet(objects)) {
+        std::string error;
+        const std::optional<std::vector<ContentEdit>> items =
+            ItemEditsOf(document.RecordOf(*room), read.items, &error);
+        if (!items) {
+            Complain(mapPath + QStringLiteral(": ") + QString::fromStdString(error));
+            return kExitFailure;
+        }
+        for (const ContentEdit& item : *items) {
+            const Applied made = document.Apply(RoomContentEdit{*room, item});
+            if (!made.Ok()) {
+                Complain(mapPath + QStringLiteral(": ") + QString::fromStdString(made.refusal));
+                return kExitFailure;
+            }
+        }
+    }
     SaveOptions saving{.keepBackups = inPlace.backup};
     saving.packAlso.push_back(*room);
     const SaveResult saved =

@@ -50,6 +50,50 @@ void WriteProperty(QXmlStreamWriter& xml, const QString& name, const QString& ty
     xml.writeEndElement();
 }
 
+// The objects of an object layer whose properties name a room's entry (kind, list, index); others (shapes
+// a user drew) are left alone.
+void ReadItems(QXmlStreamReader& xml, std::vector<TiledItem>& items) {
+    while (xml.readNextStartElement()) {
+        if (xml.name() != QStringLiteral("object")) {
+            xml.skipCurrentElement();
+            continue;
+        }
+        const QXmlStreamAttributes object = xml.attributes();
+        const QPoint at(qRound(object.value(QStringLiteral("x")).toDouble()),
+                        qRound(object.value(QStringLiteral("y")).toDouble()));
+        QString kind;
+        std::optional<int32_t> list, index, type;
+        while (xml.readNextStartElement()) {
+            if (xml.name() != QStringLiteral("properties")) {
+                xml.skipCurrentElement();
+                continue;
+            }
+            while (xml.readNextStartElement()) {
+                const QString name = xml.attributes().value(QStringLiteral("name")).toString();
+                const QString value = xml.attributes().value(QStringLiteral("value")).toString();
+                bool number = false;
+                const int32_t asNumber = value.toInt(&number);
+                if (name == QStringLiteral("kind"))
+                    kind = value;
+                else if (name == QStringLiteral("list") && number)
+                    list = asNumber;
+                else if (name == QStringLiteral("index") && number)
+                    index = asNumber;
+                else if (name == QStringLiteral("type") && number)
+                    type = asNumber;
+                xml.skipCurrentElement();
+            }
+        }
+        const std::optional<RoomItemKind> itemKind =
+            kind == QStringLiteral("object")   ? std::optional(RoomItemKind::Object)
+            : kind == QStringLiteral("door")   ? std::optional(RoomItemKind::Door)
+            : kind == QStringLiteral("sprite") ? std::optional(RoomItemKind::Sprite)
+                                               : std::nullopt;
+        if (itemKind && list && index && type)
+            items.push_back(TiledItem{RoomItemRef{*itemKind, *list, *index}, at, *type});
+    }
+}
+
 } // namespace
 
 QString TiledMapFileName(int32_t room) {
@@ -229,8 +273,12 @@ TiledMapRead ReadTiledMap(const QByteArray& text, const QString& file, const Gam
             xml.skipCurrentElement();
             continue;
         }
+        if (xml.name() == QStringLiteral("objectgroup")) {
+            ReadItems(xml, read.items);
+            continue;
+        }
         if (xml.name() != QStringLiteral("layer")) {
-            xml.skipCurrentElement(); // object layers, properties, ...: not part of the layout
+            xml.skipCurrentElement(); // properties, image layers, ...: not part of the room
             continue;
         }
         const QString name = attribute(xml.attributes(), "name");
@@ -290,6 +338,49 @@ TiledMapRead ReadTiledMap(const QByteArray& text, const QString& file, const Gam
             return refuse(QStringLiteral("the map has no tile layer %1").arg(LayerName(layer)));
     read.layout = layout;
     return read;
+}
+
+std::optional<std::vector<ContentEdit>> ItemEditsOf(const Troom& record, const std::vector<TiledItem>& items,
+                                                    std::string* error) {
+    std::vector<ContentEdit> edits;
+    for (const TiledItem& item : items) {
+        if (!HasItem(record, item.ref)) {
+            if (error != nullptr)
+                *error = ItemTitle(item.ref) + ": the room has no such entry (items are neither added nor "
+                                               "removed: the lists' lengths are fixed in the image)";
+            return std::nullopt;
+        }
+        const QPoint delta = item.at - ItemArea(record, item.ref).topLeft();
+        std::optional<ContentEdit> moved;
+        if (!delta.isNull())
+            moved = ItemMovedBy(record, item.ref, delta);
+        const bool retyped = item.type != ItemType(record, item.ref);
+        switch (item.ref.kind) {
+        case RoomItemKind::Door: {
+            // One door word holds wall, slot and type: the move's edit takes the new type too.
+            const DoorWord door{uint32_t(record.doors[size_t(item.ref.index)])};
+            DoorEdit edit = moved ? std::get<DoorEdit>(*moved)
+                                  : DoorEdit{item.ref.index, door.Direction(), door.Slot(), door.Type()};
+            edit.type = item.type;
+            if (moved || retyped)
+                edits.push_back(edit);
+            break;
+        }
+        case RoomItemKind::Object:
+            if (moved)
+                edits.push_back(*moved);
+            if (retyped)
+                edits.push_back(ObjectTypeEdit{item.ref.list, item.ref.index, item.type});
+            break;
+        case RoomItemKind::Sprite:
+            if (moved)
+                edits.push_back(*moved);
+            if (retyped)
+                edits.push_back(SpriteNumberEdit{item.ref.index, item.type});
+            break;
+        }
+    }
+    return edits;
 }
 
 } // namespace korvu

@@ -9,6 +9,7 @@
 // layers back as a work layout, or refuses the whole map with the layer, place and what is wrong.
 #include "gamedata/GameData.h"
 #include "gamedata/RoomGeometry.h"
+#include "render/RoomItems.h"
 #include "render/RoomOnShow.h"
 
 #include <QByteArray>
@@ -17,6 +18,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace korvu {
 
@@ -29,14 +31,31 @@ QByteArray TiledMapText(const GameData& data, const RoomOnShow& room, QSize tile
 // Writes both files of `room` into `folder` (each whole or not at all). False with `error` naming the file.
 bool WriteTiledMap(const GameData& data, const RoomOnShow& room, const QString& folder, std::string* error);
 
-// What reading a map gave: the layout of its two tile layers, or why the map does not fit the room.
+// An object of the map's Items layer whose properties name an entry of the room: where its rectangle lies
+// now and its type (a sprite's number).
+struct TiledItem {
+    RoomItemRef ref;
+    QPoint at;
+    int32_t type = 0;
+};
+
+// What reading a map gave: the layout of its two tile layers and the items named in its Items layer, or
+// why the map does not fit the room.
 struct TiledMapRead {
     std::optional<WorkLayout> layout;
+    std::vector<TiledItem> items;
     std::string error;
 };
 // Reads `text` (a map file's content, named `file` in messages) as a map of room `room` of `data`: the size,
 // the tileset (the room's, with the image's tile count), both layers (CSV), every tile in the table and
 // neither flipped nor rotated.
 TiledMapRead ReadTiledMap(const QByteArray& text, const QString& file, const GameData& data, int32_t room);
+
+// The edits that bring `record`'s items where the map has them (import --objects): a move where an item's
+// rectangle moved (on its kind's grid, render/RoomItems.h's ItemMovedBy), a new type where its type
+// changed. Nothing, and `error` naming the item, for an item the record lacks: the lists' lengths are fixed
+// where the image stores them, so items are neither added nor removed.
+std::optional<std::vector<ContentEdit>> ItemEditsOf(const Troom& record, const std::vector<TiledItem>& items,
+                                                    std::string* error);
 
 } // namespace korvu

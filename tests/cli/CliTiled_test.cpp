@@ -59,6 +59,34 @@ TEST(CliTiled, AChangeOfTheCsvArrivesInTheRoom) {
     EXPECT_EQ(view->TileAt(QuadrantRef{kLayerBG1, 0, 0}), 5);
 }
 
+// With --objects a sprite moved in Tiled moves in the room (to the 16-pixel step nearest where it was put).
+TEST(CliTiled, WithObjectsAnItemMovedInTheMapMovesInTheRoom) {
+    Scratch scratch;
+    const QString rom = scratch.Write("demo.sfc", DemoImage());
+    auto before = OpenSession(DemoImage(), "demo.sfc");
+    before->ShowRoom(97);
+    ASSERT_FALSE(before->Room().record.sprites.empty()) << "the demo's room 97 has sprites";
+    const SpriteEntry sprite = before->Room().record.sprites[0];
+    const QString map = ExportMaps(rom, scratch.Path("maps"), 97);
+    QByteArray text = Scratch::Read(map);
+    const qsizetype object = text.indexOf("name=\"sprite 0\"");
+    ASSERT_GE(object, 0);
+    const qsizetype x = text.indexOf("x=\"", object) + 3;
+    const qsizetype end = text.indexOf('"', x);
+    text.replace(x, end - x, QByteArray::number(text.mid(x, end - x).toInt() + 35));
+    QFile file(map);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(text);
+    file.close();
+
+    const CliRun run = RunCli({"import", rom, map, "--room", "97", "--objects"});
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    auto after = OpenSession(ToBytes(Scratch::Read(rom)), "demo.sfc");
+    after->ShowRoom(97);
+    EXPECT_EQ(after->Room().record.sprites[0].StepColumn(), sprite.StepColumn() + 2);
+    EXPECT_EQ(after->Room().record.sprites[0].StepRow(), sprite.StepRow());
+}
+
 TEST(CliTiled, AMapThatDoesNotFitWritesNothing) {
     Scratch scratch;
     const QString rom = scratch.Write("demo.sfc", DemoImage());
