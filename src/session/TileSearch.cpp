@@ -60,7 +60,7 @@ struct DefinitionMasks {
 // Calls `found(where)` for each place of `room` in `layers` that holds `tile`, in layer, cell, quadrant
 // order.
 template <typename Found>
-void EachPlace(const ImageDocument& document, const DefinitionMasks& stored, int32_t room, int32_t tile,
+void EachPlace(const ImageDocument& document, const DefinitionMasks& masks, int32_t room, int32_t tile,
                const TileScope& scope, Found&& found) {
     const WorkLayout* draft = document.LayoutDraft(room);
     const Troom& record = document.Data().rooms[size_t(room)];
@@ -68,6 +68,9 @@ void EachPlace(const ImageDocument& document, const DefinitionMasks& stored, int
         if (!InScope(scope, layer)) {
             continue;
         }
+        // The stored cells read straight from the record's arrays (Troom::GetLayout's), a call less per cell.
+        const std::array<int32_t, kRoomCells>& stored =
+            layer == kLayerBG1 ? record.bg1Layout : record.bg2Layout;
         for (int32_t cell = 0; cell < kRoomCells; ++cell) {
             uint8_t mask = 0;
             if (draft != nullptr) {
@@ -76,7 +79,7 @@ void EachPlace(const ImageDocument& document, const DefinitionMasks& stored, int
                     mask |= uint8_t(tiles[size_t(q)] == tile ? 1u << q : 0u);
                 }
             } else {
-                mask = stored.Of(record.GetLayout(layer, cell));
+                mask = masks.Of(stored[size_t(cell)]);
             }
             for (int32_t q = 0; mask != 0 && q < kQuadrantsPerCell; ++q) {
                 if (mask & (1u << q)) {
@@ -128,9 +131,8 @@ std::vector<bool> TilesInUse(const ImageDocument& document) {
             continue;
         }
         const Troom& record = data.rooms[size_t(room)];
-        for (const int32_t layer : kLayers) {
-            for (int32_t cell = 0; cell < kRoomCells; ++cell) {
-                const int32_t definition = record.GetLayout(layer, cell);
+        for (const auto* stored : {&record.bg1Layout, &record.bg2Layout}) {
+            for (const int32_t definition : *stored) {
                 if (definition >= 0 && definition < int32_t(named.size())) {
                     named[size_t(definition)] = true;
                 } else {
