@@ -23,7 +23,14 @@ EditRecord RecordOfApplied(const ImageDocument& document, int32_t room, std::vec
     record.redo.reserve(undo.size());
     // The undo edits run last change first; redoing runs them the other way round. A quadrant changed
     // twice gets its final value both times, which leaves the same result.
-    const WorkLayout layout = document.LayoutOf(room);
+    // Read from the draft where the room has one (no copy of it per record: a replace makes one record per
+    // room); a room without one shows its stored layout.
+    const WorkLayout* draft = document.LayoutDraft(room);
+    std::optional<WorkLayout> stored;
+    if (draft == nullptr) {
+        stored = document.LayoutOf(room);
+    }
+    const WorkLayout& layout = draft != nullptr ? *draft : *stored;
     for (auto it = undo.rbegin(); it != undo.rend(); ++it) {
         record.redo.push_back(QuadrantEdit{it->where, TileOf(layout, it->where)});
     }
