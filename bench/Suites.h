@@ -21,6 +21,8 @@ void RegisterEditorBenchmarks(); // editor_bench.cpp: one paint event in the win
 void RegisterSaveBenchmarks();   // save_bench.cpp: Save and packing against writing and flushing a file
 void RegisterExportBenchmarks(); // export_bench.cpp: exporting all rooms against encoding their PNGs
 void RegisterSpaceBenchmarks();  // space_bench.cpp: korvu-cli space against korvu-cli info, as processes
+// tiles_bench.cpp: find and replace of a tile in every room against drawing one room and opening the image
+void RegisterTileBenchmarks();
 // peer_bench.cpp (with --korvu-peer only): korvu-cli render/info of one room as whole processes against
 // Tiled's tmxrasterizer drawing the same room from a map written here.
 void RegisterPeerBenchmarks();

@@ -68,6 +68,7 @@ int main(int argc, char** argv) {
     korvu::bench::RegisterSaveBenchmarks();
     korvu::bench::RegisterExportBenchmarks();
     korvu::bench::RegisterSpaceBenchmarks();
+    korvu::bench::RegisterTileBenchmarks();
     if (peer) {
         korvu::bench::RegisterPeerBenchmarks();
     }

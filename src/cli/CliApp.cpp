@@ -20,11 +20,17 @@ const std::array<Command, 11> kCommands = {{
     {"edit",
      "ROM --room N [--copy-from R] [--paint L:X:Y:T ...] "
      "[--paint-cell L:COL:ROW:Q:T ...] [--set FIELD=VALUE ...] [--move-object L:I:X:Y ...] [options] "
-     "[-o OUT | --backup] [--force]",
-     "Copy and paint a room's layout, change its header, objects, doors and sprites, then save as File > "
-     "Save does.",
+     "[--replace-tile A:B [--rooms LIST] [--layer 1|2]] [-o OUT | --backup] [--force]",
+     "Copy and paint a room's layout, change its header, objects, doors and sprites, replace a tile in many "
+     "rooms, then save as File > Save does.",
      RunEdit},
-    {"export", "ROM -o DIR [options]", "Draw every room to DIR/room-000.png ... room-142.png.", RunExport},
+    {"find", "ROM --tile T [--rooms LIST] [--layer 1|2] [--pretty]",
+     "Print every place that shows a 16x16 tile (room, layer, cell and quadrant) as one JSON object.",
+     RunFind},
+    {"export", "ROM -o DIR [--format png|tmx] [options]",
+     "Draw every room to DIR/room-000.png ... room-142.png, or write each as a Tiled map.", RunExport},
+    {"import", "ROM MAP.tmx --room N [--objects] [-o OUT | --backup] [--force]",
+     "Read a room's two layers back from a Tiled map, then save as File > Save does.", RunImport},
     {"patch",
      "create ORIGINAL MODIFIED -o PATCH [--format ips|bps] | apply ROM PATCH [-o OUT | --backup] [--force]",
      "Make an IPS or BPS patch of the changes between two images, or apply one.", RunPatch},

@@ -12,6 +12,8 @@ int RunInfo(const QStringList& arguments);
 int RunRender(const QStringList& arguments);
 int RunPicker(const QStringList& arguments);
 int RunEdit(const QStringList& arguments);
+int RunFind(const QStringList& arguments);
+int RunImport(const QStringList& arguments);
 int RunExport(const QStringList& arguments);
 int RunDiff(const QStringList& arguments);
 int RunMap(const QStringList& arguments);

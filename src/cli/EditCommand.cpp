@@ -4,6 +4,8 @@
 #include "cli/Console.h"
 #include "cli/InPlace.h"
 #include "cli/SpaceOptions.h"
+#include "cli/TileOptions.h"
+#include "session/TileSearch.h"
 
 #include <map>
 #include <memory>
@@ -16,12 +18,14 @@ namespace {
 
 // What File > Save shows for each cell that kept its old definition.
 const QString kOutOfSpace = QStringLiteral("Out of space for 32x32 tiles!");
+const QString kReplaceTile = QStringLiteral("replace-tile");
 
 // The options of `edit` that concern the whole run rather than one room.
 bool IsRunOption(const QString& name) {
     return name == QStringLiteral("o") || name == QStringLiteral("output") ||
            name == QStringLiteral("backup") || name == QStringLiteral("force") ||
-           name == QStringLiteral("free-space");
+           name == QStringLiteral("free-space") || name == kReplaceTile || name == QStringLiteral("rooms") ||
+           name == QStringLiteral("layer");
 }
 
 // The edit command's line. For the whole run the options of one room may each come once per --room
@@ -34,6 +38,7 @@ std::unique_ptr<CommandLine> EditLine(bool wholeRun) {
                        "[--move-sprite I:X:Y ...] [--sprite-number I:N ...] [--add-object L:X:Y:T ...] "
                        "[--remove-object L:I ...] [--add-door DIR:SLOT:TYPE ...] [--remove-door I ...] "
                        "[--add-sprite X:Y:N ...] [--remove-sprite I ...] [--room N ...] "
+                       "[--replace-tile A:B ... [--rooms LIST] [--layer 1|2]] "
                        "[--free-space START-END ...] [-o OUT | --backup] [--force]"),
         QStringLiteral(
             "Shows room N, applies the copy, the paints and then the edits of what the room "
@@ -42,7 +47,9 @@ std::unique_ptr<CommandLine> EditLine(bool wholeRun) {
             "whole image written, back to ROM or to OUT. --room may be given again: each "
             "room's options follow its --room, the rooms are edited in the order given (the "
             "same room twice applies both groups in turn) and everything is written in one "
-            "save. An edit that cannot be made is a usage "
+            "save. --replace-tile needs no --room: it changes every room of --rooms at once, "
+            "after the groups, and the rooms it changed are packed in the same save. An edit that "
+            "cannot be made is a usage "
             "error and nothing is written. An edit of a header, object data (objects and doors) "
             "or sprite data that other rooms share changes it for them too: one line on stderr "
             "names them. A list that grows or shrinks is laid out anew at Save: in its old place when "
@@ -61,6 +68,11 @@ std::unique_ptr<CommandLine> EditLine(bool wholeRun) {
         wholeRun ? line.AddRepeatableOption(option) : line.AddOption(option);
     AddPaintOptions(line);
     AddContentEditOptions(line);
+    if (wholeRun) {
+        line.AddRepeatableOption(option::ReplaceTile());
+        line.AddOption(option::Rooms());
+        line.AddOption(option::Layer());
+    }
     line.AddOption(option::Output(QStringLiteral("OUT"),
                                   QStringLiteral("Write the image here and leave ROM untouched (a file: not "
                                                  "-, use patch create for a stream of the changes).")));
@@ -118,9 +130,28 @@ int RunEdit(const QStringList& arguments) {
     if (!ReadInPlaceOptions(line, toOtherFile, inPlace) ||
         !RefuseStdoutOutput(line, QStringLiteral("an image file")))
         return kExitUsage;
-    const std::optional<std::vector<QStringList>> groups = RoomGroups(line);
+    // --replace-tile alone edits no room of its own: no --room group then.
+    const bool replacing = line.IsSet(kReplaceTile);
+    std::vector<std::pair<int32_t, int32_t>> replacements;
+    for (const QString& text : line.Values(kReplaceTile)) {
+        const std::optional<std::pair<int32_t, int32_t>> pair = ParseTilePair(text);
+        if (!pair)
+            return line.UsageError(
+                QStringLiteral("--replace-tile takes A:B, two 16x16 tile numbers 0-65535, not '%1'")
+                    .arg(text));
+        replacements.push_back(*pair);
+    }
+    TileScope scope;
+    if (!ReadTileScope(line, scope))
+        return kExitUsage;
+    if (!replacing && (line.IsSet(QStringLiteral("rooms")) || line.IsSet(QStringLiteral("layer"))))
+        return line.UsageError(QStringLiteral("--rooms and --layer say where --replace-tile replaces; give "
+                                              "--replace-tile A:B"));
+    std::optional<std::vector<QStringList>> groups = RoomGroups(line);
     if (!groups)
         return kExitUsage;
+    if (replacing && !line.IsSet(QStringLiteral("room")))
+        groups->clear();
     // Every group read before anything is opened: a mistake in the last room's options writes nothing.
     std::vector<std::unique_ptr<CommandLine>> groupLines;
     std::vector<RoomOptions> rooms;
@@ -136,8 +167,14 @@ int RunEdit(const QStringList& arguments) {
     DocumentView view(document);
     if (toOtherFile ? !OpenImage(view, line.Positional()) : !OpenInPlace(view, line.Positional(), inPlace))
         return kExitFailure;
+    const int32_t tileCount = view.Data().Tile16Count();
     for (size_t i = 0; i < rooms.size(); ++i) {
-        if (!CheckPaintTiles(*groupLines[i], rooms[i], view.Data().Tile16Count()))
+        if (!CheckPaintTiles(*groupLines[i], rooms[i], tileCount))
+            return kExitUsage;
+    }
+    for (const auto& [from, to] : replacements) {
+        // Only B must be in the table: A past it may still be named by a damaged layout and be replaced.
+        if (!CheckTileInTable(line, QStringLiteral("--replace-tile %1:%2").arg(from).arg(to), to, tileCount))
             return kExitUsage;
     }
     // The free space a list that changes length may move into: declared beside ROM, and for this run.
@@ -152,6 +189,15 @@ int RunEdit(const QStringList& arguments) {
         PrepareRoom(view, rooms[i]);
         if (!ApplyContentEdits(view, *groupLines[i], rooms[i]))
             return kExitUsage;
+    }
+    for (const auto& [from, to] : replacements) {
+        const TileReplacement plan = PlanReplace(document, from, to, scope);
+        for (const LayoutEdit& edit : plan.edits)
+            document.Apply(edit);
+        WriteErr(QStringLiteral("--replace-tile %1:%2: %3\n")
+                     .arg(from)
+                     .arg(to)
+                     .arg(QString::fromStdString(PlacesText(plan.places, plan.Rooms()))));
     }
     SaveOptions saving{.keepBackups = inPlace.backup, .freeSpace = std::move(*freeSpace)};
     for (const RoomOptions& room : rooms)

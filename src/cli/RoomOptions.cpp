@@ -1,5 +1,7 @@
 #include "cli/RoomOptions.h"
 
+#include "cli/TileOptions.h"
+
 #include "gamedata/Brush.h"
 #include "view/DocumentView.h"
 
@@ -332,18 +334,10 @@ std::optional<PaintOption> ParsePaintCell(const QString& text) {
 }
 
 bool CheckPaintTiles(const CommandLine& line, const RoomOptions& options, int32_t tileCount) {
+    // A tile past the table would be packed into a 32x32 definition that names a tile the image lacks.
     for (const PaintOption& paint : options.paints) {
-        if (paint.tile < tileCount)
-            continue;
-        // A tile past the table would be packed into a 32x32 definition that names a tile the image lacks.
-        const QString range =
-            tileCount > 0 ? QStringLiteral("0-%1").arg(tileCount - 1) : QStringLiteral("none");
-        line.UsageError(QStringLiteral("%1: the image has %2 16x16 tiles (%3), no tile %4")
-                            .arg(paint.option)
-                            .arg(tileCount)
-                            .arg(range)
-                            .arg(paint.tile));
-        return false;
+        if (!CheckTileInTable(line, paint.option, paint.tile, tileCount))
+            return false;
     }
     return true;
 }

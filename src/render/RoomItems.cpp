@@ -309,6 +309,52 @@ std::string ItemSummary(const Troom& record, const RoomItemRef& ref) {
     return {};
 }
 
+std::vector<uint32_t> ItemStoredBytes(const Troom& record, const RoomItemRef& ref) {
+    if (!HasItem(record, ref)) {
+        return {};
+    }
+    constexpr uint32_t kByteMask = 0xFF;
+    constexpr uint32_t kBitsPerByte = 8;
+    switch (ref.kind) {
+    case RoomItemKind::Object: {
+        // The loader keeps each entry's four bytes beside its P and T; a record put together without them
+        // has none.
+        const std::vector<ObjectEntryBytes>& stored = record.objectBytes[size_t(ref.list - 1)];
+        if (size_t(ref.index) >= stored.size()) {
+            return {};
+        }
+        const ObjectEntryBytes& bytes = stored[size_t(ref.index)];
+        return {bytes.b0, bytes.b1, bytes.b2, bytes.b3};
+    }
+    case RoomItemKind::Door: {
+        // A door word is stored little-endian: low byte first.
+        const uint32_t word = uint32_t(record.doors[size_t(ref.index)]);
+        return {word & kByteMask, (word >> kBitsPerByte) & kByteMask};
+    }
+    case RoomItemKind::Sprite: {
+        // The image stores a sprite entry as row byte, column byte, number: the reverse of the record.
+        const SpriteEntry& sprite = record.sprites[size_t(ref.index)];
+        return {sprite.row, sprite.column, sprite.number};
+    }
+    }
+    return {};
+}
+
+int32_t ItemType(const Troom& record, const RoomItemRef& ref) {
+    if (!HasItem(record, ref)) {
+        return 0;
+    }
+    switch (ref.kind) {
+    case RoomItemKind::Object:
+        return record.ObjectList(ref.list)[size_t(2 * ref.index + 1)];
+    case RoomItemKind::Door:
+        return DoorWord{uint32_t(record.doors[size_t(ref.index)])}.Type();
+    case RoomItemKind::Sprite:
+        return int32_t(record.sprites[size_t(ref.index)].number);
+    }
+    return 0;
+}
+
 void DrawSelectionOutline(QImage& bitmap, const QRect& area) {
     if (area.isEmpty() || bitmap.isNull()) {
         return;

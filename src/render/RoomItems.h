@@ -81,6 +81,13 @@ std::string ItemTitle(const RoomItemRef& ref);
 // (64, 32)", "door 0: type 12, top wall, slot 3", "sprite 3: 0x1A NAME at (32, 48)").
 std::string ItemSummary(const Troom& record, const RoomItemRef& ref);
 
+// The bytes item `ref`'s entry is stored as, in the image's order: an object's four (when the record kept
+// them), a door word's two (low byte first), a sprite's three (row, column, number). Empty for an item the
+// record lacks.
+std::vector<uint32_t> ItemStoredBytes(const Troom& record, const RoomItemRef& ref);
+// The item's type: an object's type, a door's type, a sprite's number.
+int32_t ItemType(const Troom& record, const RoomItemRef& ref);
+
 // The selection's outline over `area` of a 512x512 room picture: a two-pixel frame, white inside black,
 // that reads on any floor.
 void DrawSelectionOutline(QImage& bitmap, const QRect& area);

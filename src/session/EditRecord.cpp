@@ -1,5 +1,7 @@
 #include "session/EditRecord.h"
 
+#include <set>
+
 namespace korvu {
 
 void EditRecord::Append(const EditRecord& later) {
@@ -21,7 +23,14 @@ EditRecord RecordOfApplied(const ImageDocument& document, int32_t room, std::vec
     record.redo.reserve(undo.size());
     // The undo edits run last change first; redoing runs them the other way round. A quadrant changed
     // twice gets its final value both times, which leaves the same result.
-    const WorkLayout layout = document.LayoutOf(room);
+    // Read from the draft where the room has one (no copy of it per record: a replace makes one record per
+    // room); a room without one shows its stored layout.
+    const WorkLayout* draft = document.LayoutDraft(room);
+    std::optional<WorkLayout> stored;
+    if (draft == nullptr) {
+        stored = document.LayoutOf(room);
+    }
+    const WorkLayout& layout = draft != nullptr ? *draft : *stored;
     for (auto it = undo.rbegin(); it != undo.rend(); ++it) {
         record.redo.push_back(QuadrantEdit{it->where, TileOf(layout, it->where)});
     }
@@ -32,6 +41,27 @@ EditRecord RecordOfApplied(const ImageDocument& document, int32_t room, std::vec
 HistoryStep StepOf(const EditRecord& record, int32_t room, std::string name) {
     return HistoryStep{
         std::move(name), room, {LayoutEdit{room, record.redo}}, {LayoutEdit{room, record.undo}}};
+}
+
+std::optional<HistoryStep> ApplyAsOneStep(ImageDocument& document, std::span<const LayoutEdit> edits,
+                                          std::string name) {
+    HistoryStep step{std::move(name), -1, {}, {}};
+    std::set<int32_t> rooms;
+    for (const LayoutEdit& edit : edits) {
+        EditRecord record = ApplyRecorded(document, edit.room, edit.quadrants);
+        if (record.Empty()) {
+            continue;
+        }
+        rooms.insert(edit.room);
+        step.redo.push_back(LayoutEdit{edit.room, std::move(record.redo)});
+        // Undone last change first: the undo of a later edit runs before that of an earlier one.
+        step.undo.insert(step.undo.begin(), LayoutEdit{edit.room, std::move(record.undo)});
+    }
+    if (step.redo.empty()) {
+        return std::nullopt;
+    }
+    step.room = rooms.size() == 1 ? *rooms.begin() : -1;
+    return step;
 }
 
 } // namespace korvu

@@ -4,9 +4,9 @@
 // becomes one step of the document's history (StepOf).
 #include "session/ImageDocument.h"
 
-#include <string>
-
+#include <optional>
 #include <span>
+#include <string>
 #include <vector>
 
 namespace korvu {
@@ -28,5 +28,11 @@ EditRecord ApplyRecorded(ImageDocument& document, int32_t room, std::span<const 
 EditRecord RecordOfApplied(const ImageDocument& document, int32_t room, std::vector<QuadrantEdit> undo);
 // The history step of a finished record of `room`, named `name`.
 HistoryStep StepOf(const EditRecord& record, int32_t room, std::string name);
+
+// Layout edits of one or more rooms applied through the document as one gesture (a replace across rooms,
+// a region pasted or moved): the step that redoes and undoes them all, named `name`, with the room when
+// they changed one room and -1 when several. Nothing when no quadrant changed.
+std::optional<HistoryStep> ApplyAsOneStep(ImageDocument& document, std::span<const LayoutEdit> edits,
+                                          std::string name);
 
 } // namespace korvu

@@ -197,6 +197,11 @@ WorkLayout ImageDocument::LayoutOf(int32_t room) const {
     return IsOpen() && IsRoom(room) ? data.ExpandLayout(room) : WorkLayout{};
 }
 
+const WorkLayout* ImageDocument::LayoutDraft(int32_t room) const {
+    const auto draft = layoutDrafts.find(room);
+    return draft != layoutDrafts.end() ? &draft->second : nullptr;
+}
+
 const Troom& ImageDocument::RecordOf(int32_t room) const {
     static const Troom none;
     const auto draft = recordDrafts.find(room);

@@ -98,6 +98,8 @@ public:
 
     // A room as it shows now: its draft, or what the image holds. `room` 0-142.
     WorkLayout LayoutOf(int32_t room) const;
+    // The room's layout draft, or null when its layout is the image's (ExpandLayout gives it).
+    const WorkLayout* LayoutDraft(int32_t room) const;
     const Troom& RecordOf(int32_t room) const;
     int32_t TileAt(int32_t room, const QuadrantRef& where) const;
     // Rooms whose draft differs from the image: what Save would write. In room order.

@@ -8,7 +8,8 @@ namespace korvu {
 // redo(), which QUndoStack::push runs, does nothing.
 class DocumentSignals::StepCommand final : public QUndoCommand {
 public:
-    StepCommand(DocumentSignals& owner, const HistoryStep& step) : owner(owner), room(step.room) {
+    StepCommand(DocumentSignals& owner, const HistoryStep& step)
+        : owner(owner), room(step.room), manyRooms(step.room < 0 && step.redo.size() > 1) {
         // The History dock names the room; the Undo and Redo actions the step alone.
         setText(StepText(step) + QLatin1Char('\n') + QString::fromStdString(step.name));
     }
@@ -28,6 +29,8 @@ private:
     template <typename Step> void move(Step step) {
         if (owner.mirroring)
             return;
+        if (manyRooms)
+            emit owner.manyRoomsStepComing();
         emit owner.stepComing(room);
         owner.movingThroughHistory = true;
         step();
@@ -36,6 +39,7 @@ private:
 
     DocumentSignals& owner;
     int room;
+    bool manyRooms;
     bool alreadyMade = true;
 };
 

@@ -34,6 +34,9 @@ signals:
     // A step of `room` (-1: of the whole image) is about to be undone or redone: the window shows that room
     // first, so the change shows where it happens.
     void stepComing(int room);
+    // The step about to be undone or redone changes several rooms (a replace across rooms): each room's
+    // change comes as a `changed` of its own, and the window leaves what follows them all to the end.
+    void manyRoomsStepComing();
 
 private:
     class StepCommand;

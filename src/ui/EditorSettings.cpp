@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 #include <QSettings>
+#include <QStandardPaths>
 
 #include <algorithm>
 
@@ -21,6 +22,7 @@ const QString kMapZoomKey = QStringLiteral("mapZoom");
 constexpr int kMapZooms[] = {10, 800}; // percent; 0 is "fitted"
 const QString kMapLinksKey = QStringLiteral("mapLinks");
 const QString kHexadecimalKey = QStringLiteral("hexadecimal");
+const QString kStampsFileKey = QStringLiteral("stampsFile");
 
 QString Absolute(const QString& path) {
     return QFileInfo(path).absoluteFilePath();
@@ -121,6 +123,15 @@ bool EditorSettings::hexadecimal() const {
 
 void EditorSettings::setHexadecimal(bool on) {
     QSettings().setValue(kHexadecimalKey, on);
+QString EditorSettings::stampsFile() const {
+    const QString chosen = QSettings().value(kStampsFileKey).toString();
+    if (!chosen.isEmpty())
+        return chosen;
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/stamps.txt");
+}
+
+void EditorSettings::setStampsFile(const QString& path) {
+    QSettings().setValue(kStampsFileKey, path);
 }
 
 } // namespace korvu

@@ -54,6 +54,10 @@ public:
     // View > Hexadecimal: numbers shown and read as $hex (off until the user turned it on).
     bool hexadecimal() const;
     void setHexadecimal(bool on);
+    // The file the Stamps dock keeps its stamps in: stamps.txt in the user's data folder, unless another
+    // was set (tests keep theirs apart).
+    QString stampsFile() const;
+    void setStampsFile(const QString& path);
 };
 
 } // namespace korvu

@@ -82,6 +82,21 @@ void ImageView::setHatched(const QRegion& bitmapRegion) {
     update();
 }
 
+void ImageView::setRegion(const QRect& bitmapRect) {
+    if (bitmapRect == regionArea)
+        return;
+    update(onScreen(regionArea).adjusted(-1, -1, 1, 1));
+    regionArea = bitmapRect;
+    update(onScreen(regionArea).adjusted(-1, -1, 1, 1));
+}
+
+void ImageView::setMarkedPlaces(const QList<QRect>& places) {
+    if (places == marked)
+        return;
+    marked = places;
+    update();
+}
+
 void ImageView::setPlaceholderText(const QString& text) {
     placeholder = text;
     update();
@@ -130,6 +145,21 @@ void ImageView::paintEvent(QPaintEvent* event) {
         painter.fillRect(exposed, QBrush(QColor(128, 128, 140, 160), Qt::BDiagPattern));
         painter.restore();
     }
+    if (!marked.isEmpty()) {
+        // A corner of a quarter of the place: seen at a glance, the tile itself still readable.
+        painter.save();
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(255, 64, 160));
+        for (const QRect& place : marked) {
+            const QRect area = onScreen(place);
+            if (!area.intersects(exposed))
+                continue;
+            const int side = std::max(area.width() / 4, 3);
+            const QPoint corner = area.topRight() + QPoint(1, 0);
+            painter.drawPolygon(QPolygon({corner, corner - QPoint(side, 0), corner + QPoint(0, side)}));
+        }
+        painter.restore();
+    }
     if (!previewArea.isEmpty()) {
         const QRect frame = onScreen(previewArea);
         if (!previewPicture.isNull()) {
@@ -140,6 +170,12 @@ void ImageView::paintEvent(QPaintEvent* event) {
             painter.restore();
         }
         painter.setPen(QPen(Qt::yellow, 1));
+        painter.drawRect(frame.adjusted(0, 0, -1, -1));
+    }
+    if (!regionArea.isEmpty()) {
+        const QRect frame = onScreen(regionArea);
+        painter.fillRect(frame, QColor(64, 160, 255, 60)); // a tint: the tiles still show through
+        painter.setPen(QPen(QColor(64, 160, 255), 1));
         painter.drawRect(frame.adjusted(0, 0, -1, -1));
     }
     if (!selected.isEmpty()) {

@@ -55,6 +55,15 @@ public:
     void setHatched(const QRegion& bitmapRegion);
     QRegion hatched() const { return hatchedArea; }
 
+    // The Region tool's selection (bitmap pixels): tinted, with an outline; an empty one shows none.
+    void setRegion(const QRect& bitmapRect);
+    QRect region() const { return regionArea; }
+
+    // Places (bitmap pixels) marked with a small triangle in their top-right corner: the picker's tiles that
+    // no room uses.
+    void setMarkedPlaces(const QList<QRect>& places);
+    const QList<QRect>& markedPlaces() const { return marked; }
+
     // A line of text in the middle of the view, over everything (what to do while nothing is shown);
     // empty shows none.
     void setPlaceholderText(const QString& text);
@@ -92,6 +101,8 @@ private:
     QRect previewArea;
     QImage previewPicture;
     QRegion hatchedArea;
+    QList<QRect> marked;
+    QRect regionArea;
     QString placeholder;
     int wheelRemainder = 0; // eighths of a degree not yet making a whole notch (high-resolution wheels)
 };

@@ -13,6 +13,7 @@
 #include "ui/PickerPanel.h"
 #include "ui/PreferencesDialog.h"
 #include "ui/ProgramIcon.h"
+#include "ui/RegionTool.h"
 #include "ui/RoomNumberDialog.h"
 #include "ui/RoomPanel.h"
 #include "ui/SelectTool.h"
@@ -150,6 +151,8 @@ bool MainWindow::OpenFile(const QString& path) {
 
 void MainWindow::imageReplaced() {
     selectTool->forget();
+    regionTool->forget();
+    showStamps();              // their pictures, in the new image's tiles
     roomPanel->resetChoices(); // Open resets the edit layer and the show flags; the grid is remembered
     const GridMode grid = EditorSettings().grid();
     shown.SetGridMode(grid);
@@ -448,10 +451,13 @@ void MainWindow::enableAfterOpen() {
     saveRoomAction->setEnabled(true);
     saveAsAction->setEnabled(true);
     // What the menus add to the panels' controls, all of it needing an image.
-    for (QAction* action : {exportRoomAction, exportAllAction, createPatchAction, applyPatchAction,
-                            expandImageAction, editLayerBG1Action, editLayerBG2Action, paintToolAction,
-                            selectToolAction, cycleGridAction, dungeonMapAction, imageSpaceAction,
-                            goToRoomAction, stepUpAction, stepDownAction, stepLeftAction, stepRightAction})
+    for (QAction* action :
+         {exportRoomAction,   exportAllAction,   exportTiledAction, importTiledAction,  createPatchAction,
+          applyPatchAction,   expandImageAction, regionToolAction,  cutRegionAction,   copyRegionAction,
+          pasteRegionAction,  deleteRegionAction, selectAllAction,  addStampAction,    editLayerBG1Action,
+          editLayerBG2Action, findTileAction,    replaceTileAction, paintToolAction,   selectToolAction,
+          cycleGridAction,    dungeonMapAction,  imageSpaceAction,  goToRoomAction,    stepUpAction,
+          stepDownAction,     stepLeftAction,    stepRightAction})
         action->setEnabled(true);
 }
 

@@ -15,9 +15,11 @@
 #include "gamedata/ContentEdit.h"
 #include "gamedata/RoomContentEdits.h"
 #include "render/Names.h"
+#include "gamedata/StampFile.h"
 #include "render/RoomBaseCache.h"
 #include "session/EditRecord.h"
 #include "session/ImageDocument.h"
+#include "session/TileSearch.h"
 #include "ui/Prompter.h"
 #include "view/DocumentView.h"
 
@@ -41,14 +43,18 @@ namespace korvu {
 class DocumentSignals;
 class DungeonMapWindow;
 class ImageSpaceWindow;
+class FindTilePanel;
 class HeaderPanel;
 class ImageView;
 class PaintTool;
 class PickerPanel;
+class RegionTool;
+class ReplaceTileDialog;
 class RoomPanel;
 class RoomTool;
 class SelectTool;
 class SelectionPanel;
+class StampsPanel;
 
 class MainWindow : public QMainWindow {
     Q_OBJECT
@@ -121,6 +127,9 @@ private:
     // document's history with its room; a click goes back or forward to it.
     void createDocks();
     void createStatusBar();
+    // Edit > Find Tile's dock and Replace Tile's dialog (MainWindowFind.cpp).
+    void createFindParts();
+    void connectFindParts();
     // The painting and select tools on the room view (their mouse is attached at the first Open).
     void createTools();
     void createConnections();
@@ -131,6 +140,19 @@ private:
     void connectPaintTool();
     // The select tool's moves and the Selection panel's changes (MainWindowContents.cpp).
     void connectSelectTool();
+    // The Region tool's edits, its selection in the status bar and the Edit menu's clipboard commands
+    // (MainWindowRegion.cpp).
+    void connectRegionTool();
+    // An Edit menu command of regions: the Region tool is chosen first.
+    void withRegionTool(void (RegionTool::*command)());
+    void showRegionStatus();
+    // The Stamps dock and the stamps kept between sessions (MainWindowKeptStamps.cpp).
+    void createStampParts();
+    void connectStampParts();
+    void loadStamps();
+    bool saveStamps();
+    void showStamps();
+    void addStamp();
 
     // File and Help (MainWindow.cpp).
     void openFile();
@@ -147,6 +169,9 @@ private:
     // File > Export (MainWindowExport.cpp), patches (MainWindowPatch.cpp).
     void exportRoom();
     void exportAllRooms();
+    // File > Export Room as Tiled Map, Import Tiled Map (MainWindowTiled.cpp).
+    void exportTiledMap();
+    void importTiledMap();
     void createPatch();
     void applyPatch();
     // File > Expand Image and View > Image Space (MainWindowSpace.cpp).
@@ -189,6 +214,20 @@ private:
     void setShowFlag(uint32_t bit, bool on);
     void setGridMode(GridMode mode);
     void setEditLayer(int32_t layer);
+
+    // Find and replace of 16x16 tiles (MainWindowFind.cpp): the dock shown with the selected tile and
+    // filled, a place found shown (its room, its layer as the edit layer, the quadrant framed), the Replace
+    // dialog with its count and the replace made as one step; the picker's marks of the tiles no room uses.
+    void findTile();
+    void runFind();
+    void showFoundPlace(const TilePlace& place);
+    void replaceTile();
+    void countReplace();
+    void makeReplace();
+    TileScope scopeOf(bool allRooms, int layer) const;
+    void markUnusedTiles();
+    // The end of a step that changed many rooms: the forecast, marks and map it left for later.
+    void endManyRoomsStep();
 
     // The picker: its tiles, a click on one, its pages.
     void RedrawTilePicker();
@@ -277,10 +316,17 @@ private:
     QScrollArea* roomViewScroll = nullptr; // the view scrolls in it when zoomed or when the window is small
     ImageView* tilePicker = nullptr;       // the picker panel's view
     SelectionPanel* selectionPanel = nullptr; // the Select tool's item: what it is and its fields
+    FindTilePanel* findPanel = nullptr;       // Edit > Find Tile's dock
+    StampsPanel* stampsPanel = nullptr;       // the stamps kept between sessions
+    std::vector<NamedStamp> keptStamps;       // as the stamps file holds them
+    QString stampsUnreadable;                 // why the stamps file could not be read (it is then kept)
+    ReplaceTileDialog* replaceDialog = nullptr;
+    std::vector<bool> tilesInUse; // by some room, as TilesInUse says; the picker marks the rest
 
     // The tools; `tool` is the one in use.
     PaintTool* paintTool = nullptr;
     SelectTool* selectTool = nullptr;
+    RegionTool* regionTool = nullptr;
     RoomTool* tool = nullptr;
 
     // The menus and the actions the window enables, checks or renames.
@@ -291,6 +337,8 @@ private:
     QAction* saveAsAction = nullptr;
     QAction* exportRoomAction = nullptr;
     QAction* exportAllAction = nullptr;
+    QAction* exportTiledAction = nullptr;
+    QAction* importTiledAction = nullptr;
     QAction* createPatchAction = nullptr;
     QAction* applyPatchAction = nullptr;
     QAction* expandImageAction = nullptr;
@@ -300,8 +348,17 @@ private:
     QAction* historyAction = nullptr; // shows or hides the History dock
     QAction* editLayerBG1Action = nullptr;
     QAction* editLayerBG2Action = nullptr;
-    QAction* paintToolAction = nullptr;  // B: paint the layouts
-    QAction* selectToolAction = nullptr; // S: select and move objects, doors and sprites
+    QAction* addStampAction = nullptr;    // the region or the right button's stamp into the Stamps dock
+    QAction* findTileAction = nullptr;    // Ctrl+F: the Find Tile dock
+    QAction* replaceTileAction = nullptr; // Ctrl+H: the Replace Tile dialog
+    QAction* paintToolAction = nullptr;   // B: paint the layouts
+    QAction* selectToolAction = nullptr;  // S: select and move objects, doors and sprites
+    QAction* regionToolAction = nullptr;  // R: select, copy, paste and move regions of the layouts
+    QAction* selectAllAction = nullptr;   // Ctrl+A: the whole room as the region
+    QAction* copyRegionAction = nullptr;
+    QAction* cutRegionAction = nullptr;
+    QAction* pasteRegionAction = nullptr;
+    QAction* deleteRegionAction = nullptr;
     QAction* preferencesAction = nullptr;
     QAction* namesAction = nullptr;
     QMenu* viewMenu = nullptr;
@@ -328,6 +385,7 @@ private:
     QLabel* pointStatus = nullptr;
     QLabel* pendingRoomsLabel = nullptr;
     QLabel* brushStatus = nullptr;
+    QLabel* regionStatus = nullptr; // the Region tool's selection: size and top-left place
     QLabel* freeBlocksStatus = nullptr;
     QLabel* zoomStatus = nullptr;
 
@@ -346,7 +404,9 @@ private:
     bool freeBlocksPending = false; // a forecast is due once the event loop comes round
     DungeonMapWindow* mapWindow = nullptr;
     ImageSpaceWindow* spaceWindow = nullptr;
-    bool mapStale = false; // a stroke under way changed what the map shows
+    bool mapStale = false;      // a stroke under way changed what the map shows
+    bool manyRoomsStep = false; // a step of many rooms is being made, undone or redone
+    bool marksStale = false;    // ... and changed which tiles some room uses
 };
 
 } // namespace korvu

@@ -5,6 +5,7 @@
 #include "ui/ImageView.h"
 #include "ui/MainWindow.h"
 #include "ui/PaintTool.h"
+#include "ui/RegionTool.h"
 #include "ui/SelectTool.h"
 #include "ui/SelectionPanel.h"
 
@@ -59,7 +60,11 @@ void MainWindow::setTool(RoomTool* chosen) {
         tool->putAway();
     tool = chosen;
     const bool selecting = tool == selectTool;
-    (selecting ? selectToolAction : paintToolAction)->setChecked(true);
+    (selecting            ? selectToolAction
+     : tool == regionTool ? regionToolAction
+                          : paintToolAction)
+        ->setChecked(true);
+    showRegionStatus();
     if (selecting)
         selectionPanel->show();
     roomView->setCursor(selecting ? Qt::ArrowCursor : Qt::CrossCursor);

@@ -53,6 +53,10 @@ void MainWindow::pushEdit(EditRecord record, const QString& text) {
         return;
     documentSignals->record(StepOf(record, shown.RoomNumber(), text.toStdString()));
     updateFreeBlocks(); // the release brings the forecast up to date at once
+    if (marksStale) {
+        marksStale = false;
+        markUnusedTiles();
+    }
     if (mapStale) {
         mapStale = false;
         refreshDungeonMap();
@@ -83,7 +87,11 @@ void MainWindow::redoEdit() {
 // --- Picker and its pages -------------------------------------------------------------------------------
 
 void MainWindow::tilePickerPointerMoved(Qt::MouseButtons, Qt::KeyboardModifiers, int x, int y) {
-    pointStatus->setText(shown.IsOpen() ? PickerPointText(shown, x, y, hexNumbers) : QString());
+    QString text = shown.IsOpen() ? PickerPointText(shown, x, y, hexNumbers) : QString();
+    const std::optional<int32_t> tile = PickerTileAt(x, y, shown.Picker().page);
+    if (tile && *tile >= 0 && size_t(*tile) < tilesInUse.size() && !tilesInUse[size_t(*tile)])
+        text += QStringLiteral("   used by no room");
+    pointStatus->setText(text);
 }
 
 void MainWindow::SelectPickerTile(int x, int y) {

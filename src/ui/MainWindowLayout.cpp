@@ -7,6 +7,7 @@
 #include "ui/MainWindow.h"
 #include "ui/PaintTool.h"
 #include "ui/PickerPanel.h"
+#include "ui/RegionTool.h"
 #include "ui/RoomPanel.h"
 #include "ui/SelectTool.h"
 #include "ui/SelectionPanel.h"
@@ -24,6 +25,7 @@
 #include <QScrollArea>
 #include <QStatusBar>
 #include <QStyle>
+#include <QTimer>
 #include <QUndoStack>
 #include <QUndoView>
 
@@ -78,7 +80,9 @@ void MainWindow::createPanels() {
     roomView->setToolTip(QStringLiteral(
         "The room. Paint tool (B): left button paints, right button picks a tile (drag for a\n"
         "stamp), Shift+left fills. Select tool (S): click an object, door or sprite, drag it or\n"
-        "use the arrow keys to move it, Tab steps through them. Ctrl+wheel zooms"));
+        "use the arrow keys to move it, Tab steps through them. Region tool (R): drag a rectangle\n"
+        "(Shift: both layers), Ctrl+C / Ctrl+X / Ctrl+V / Delete, drag or arrow keys to move it.\n"
+        "Ctrl+wheel zooms"));
     roomViewScroll = new ViewScroll(client, "roomViewScroll", roomView, {kRoomPixels, kRoomPixels}, false);
     tilePicker = pickerPanel->view();
     for (ImageView* view : {roomView, tilePicker})
@@ -118,6 +122,10 @@ void MainWindow::createFileMenu() {
     exportRoomAction =
         AddAction(fileMenu, "exportRoomAction", QStringLiteral("Export Room as PNG..."), {}, true);
     exportAllAction = AddAction(fileMenu, "exportAllAction", QStringLiteral("Export All Rooms..."), {}, true);
+    exportTiledAction =
+        AddAction(fileMenu, "exportTiledAction", QStringLiteral("Export Room as Tiled Map..."), {}, true);
+    importTiledAction =
+        AddAction(fileMenu, "importTiledAction", QStringLiteral("Import Tiled Map..."), {}, true);
     fileMenu->addSeparator();
     createPatchAction = AddAction(fileMenu, "createPatchAction", QStringLiteral("Create Patch..."), {}, true);
     applyPatchAction = AddAction(fileMenu, "applyPatchAction", QStringLiteral("Apply Patch..."), {}, true);
@@ -144,6 +152,11 @@ void MainWindow::createEditMenu() {
                               {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_H)}, false);
     historyAction->setCheckable(true);
     editMenu->addSeparator();
+    findTileAction = AddAction(editMenu, "findTileAction", QStringLiteral("Find Tile..."),
+                               QKeySequence::keyBindings(QKeySequence::Find), true);
+    replaceTileAction = AddAction(editMenu, "replaceTileAction", QStringLiteral("Replace Tile..."),
+                                  {QKeySequence(Qt::CTRL | Qt::Key_H)}, true);
+    editMenu->addSeparator();
     // Plain digits: a line edit with the focus takes them as typing before they can act as shortcuts.
     editLayerBG1Action =
         AddAction(editMenu, "editLayerBG1Action", QStringLiteral("Edit Layer BG1"), {Qt::Key_1}, true);
@@ -153,8 +166,10 @@ void MainWindow::createEditMenu() {
     paintToolAction = AddAction(editMenu, "paintToolAction", QStringLiteral("Paint Tool"), {Qt::Key_B}, true);
     selectToolAction =
         AddAction(editMenu, "selectToolAction", QStringLiteral("Select Tool"), {Qt::Key_S}, true);
+    regionToolAction =
+        AddAction(editMenu, "regionToolAction", QStringLiteral("Region Tool"), {Qt::Key_R}, true);
     auto* tools = new QActionGroup(this);
-    for (QAction* action : {paintToolAction, selectToolAction}) {
+    for (QAction* action : {paintToolAction, selectToolAction, regionToolAction}) {
         action->setCheckable(true);
         tools->addAction(action);
     }
@@ -162,6 +177,20 @@ void MainWindow::createEditMenu() {
     editMenu->addSeparator();
     namesAction = AddAction(editMenu, "namesAction", QStringLiteral("Names..."), {}, false);
     namesAction->setToolTip(QStringLiteral("Your names for object types, door types, tags and sprites"));
+    // The Region tool's commands. Delete has no shortcut here: it is the tool's key (the Select tool has
+    // its own), and a line edit keeps Ctrl+A, C, X and V for its text.
+    cutRegionAction = AddAction(editMenu, "cutRegionAction", QStringLiteral("Cut Region"),
+                                QKeySequence::keyBindings(QKeySequence::Cut), true);
+    copyRegionAction = AddAction(editMenu, "copyRegionAction", QStringLiteral("Copy Region"),
+                                 QKeySequence::keyBindings(QKeySequence::Copy), true);
+    pasteRegionAction = AddAction(editMenu, "pasteRegionAction", QStringLiteral("Paste Region"),
+                                  QKeySequence::keyBindings(QKeySequence::Paste), true);
+    deleteRegionAction =
+        AddAction(editMenu, "deleteRegionAction", QStringLiteral("Delete Region (Fill with Tile)"), {}, true);
+    selectAllAction = AddAction(editMenu, "selectAllAction", QStringLiteral("Select All"),
+                                QKeySequence::keyBindings(QKeySequence::SelectAll), true);
+    addStampAction = AddAction(editMenu, "addStampAction", QStringLiteral("Add Stamp"), {}, true);
+    editMenu->addSeparator();
     preferencesAction = AddAction(editMenu, "preferencesAction", QStringLiteral("Preferences..."),
                                   QKeySequence::keyBindings(QKeySequence::Preferences), false);
 }
@@ -259,6 +288,8 @@ void MainWindow::createDocks() {
     historyDock->hide();
     connect(historyAction, &QAction::toggled, historyDock, &QDockWidget::setVisible);
     connect(historyDock, &QDockWidget::visibilityChanged, historyAction, &QAction::setChecked);
+    createFindParts();
+    createStampParts();
 }
 
 void MainWindow::createStatusBar() {
@@ -273,6 +304,7 @@ void MainWindow::createStatusBar() {
     pointStatus->setObjectName(QStringLiteral("pointStatus"));
     pointStatus->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     brushStatus = label("brushStatus");
+    regionStatus = label("regionStatus");
     freeBlocksStatus = new ElidingLabel(this);
     freeBlocksStatus->setObjectName(QStringLiteral("freeBlocksStatus"));
     zoomStatus = label("zoomStatus");
@@ -281,6 +313,7 @@ void MainWindow::createStatusBar() {
     pendingRoomsLabel->setObjectName(QStringLiteral("pendingRoomsLabel"));
     bar->addWidget(pointStatus, 1);
     bar->addPermanentWidget(pendingRoomsLabel);
+    bar->addPermanentWidget(regionStatus);
     bar->addPermanentWidget(brushStatus);
     bar->addPermanentWidget(freeBlocksStatus, 0);
     // The forecast may grow long ("..., 3 cells will not fit at Save"): it gives way before the others.
@@ -296,6 +329,7 @@ void MainWindow::createStatusBar() {
 void MainWindow::createTools() {
     paintTool = new PaintTool(shown, *roomView, this);
     selectTool = new SelectTool(shown, this);
+    regionTool = new RegionTool(shown, *roomView, this);
     tool = paintTool;
     roomView->setFocusPolicy(Qt::ClickFocus); // the select tool's keys go to the view clicked
     roomView->installEventFilter(this);
@@ -307,6 +341,9 @@ void MainWindow::createConnections() {
     connectViews();
     connectPaintTool();
     connectSelectTool();
+    connectFindParts();
+    connectRegionTool();
+    connectStampParts();
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
@@ -332,8 +369,17 @@ void MainWindow::connectMenus() {
         if (room >= 0 && room != shown.RoomNumber())
             ShowRoom(room);
     });
+    // A step of several rooms: what follows its rooms waits for its end (the next pass of the event loop).
+    connect(documentSignals, &DocumentSignals::manyRoomsStepComing, this, [this] {
+        if (manyRoomsStep)
+            return;
+        manyRoomsStep = true;
+        QTimer::singleShot(0, this, &MainWindow::endManyRoomsStep);
+    });
     connect(exportRoomAction, &QAction::triggered, this, &MainWindow::exportRoom);
     connect(exportAllAction, &QAction::triggered, this, &MainWindow::exportAllRooms);
+    connect(exportTiledAction, &QAction::triggered, this, &MainWindow::exportTiledMap);
+    connect(importTiledAction, &QAction::triggered, this, &MainWindow::importTiledMap);
     connect(createPatchAction, &QAction::triggered, this, &MainWindow::createPatch);
     connect(applyPatchAction, &QAction::triggered, this, &MainWindow::applyPatch);
     connect(expandImageAction, &QAction::triggered, this, &MainWindow::expandImage);

@@ -11,6 +11,7 @@
 #include "ui/NumberFormat.h"
 #include "ui/PaintTool.h"
 #include "ui/PickerPanel.h"
+#include "ui/RegionTool.h"
 #include "ui/RoomNumberDialog.h"
 #include "ui/RoomPanel.h"
 #include "ui/SelectTool.h"
@@ -43,6 +44,7 @@ void MainWindow::ShowRoom(int32_t room) {
 
 void MainWindow::roomShown() {
     selectTool->forget();
+    regionTool->forget();
     fillHeaderPanel();
     RedrawTilePicker();
     RedrawRoomView();
@@ -99,6 +101,10 @@ std::optional<int32_t> MainWindow::roomFromDialog(bool copying) {
     const int32_t current = shown.RoomNumber();
     RoomNumberDialog dialog(
         copying ? RoomNumberDialog::Purpose::CopyRoom : RoomNumberDialog::Purpose::GoToRoom, current, this);
+    if (copying)
+        dialog.setPreviewSource([this](int32_t room) {
+            return RenderRoomView(shown.Data(), shown.RoomAsShown(room), shown.Options());
+        });
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     const int32_t room = dialog.roomNumber;
@@ -142,6 +148,7 @@ void MainWindow::documentChanged(const ChangeSet& changes) {
     if (changes.imageReplaced && !changes.saved) {
         // Open, Apply Patch and its undo: every table was read anew.
         selectTool->forget();
+        regionTool->forget();
         fillHeaderPanel();
         RedrawTilePicker();
         RedrawRoomView();
@@ -167,19 +174,42 @@ void MainWindow::documentChanged(const ChangeSet& changes) {
         }
     }
     updateTitle();
-    if (paintTool->stroking())
+    // A stroke's steps, and the rooms of a step that changes many (a replace, its undo), leave the forecast,
+    // the picker's marks and the map to the end of the gesture, or to the next pass of the event loop.
+    const bool more = paintTool->stroking() || manyRoomsStep;
+    const bool layoutsChanged =
+        std::any_of(changes.rooms.begin(), changes.rooms.end(),
+                    [](const RoomChange& room) { return (room.parts & kLayoutPart) != 0; });
+    if (more) {
         updateFreeBlocksSoon();
-    else
+        marksStale = marksStale || layoutsChanged || changes.imageReplaced;
+    } else {
         updateFreeBlocks();
+        if (layoutsChanged || changes.imageReplaced)
+            markUnusedTiles();
+    }
     showPendingRooms();
     // The map shows every room as it shows now: a change of the image or of a room is drawn there too,
     // a stroke's steps once the stroke ends.
-    if (paintTool->stroking())
+    if (more)
         mapStale = true;
     else
         refreshDungeonMap();
     if (changes.imageReplaced)
         refreshImageSpace(); // an expanded or patched image: where its tables lie
+}
+
+void MainWindow::endManyRoomsStep() {
+    manyRoomsStep = false;
+    updateFreeBlocks();
+    if (marksStale) {
+        marksStale = false;
+        markUnusedTiles();
+    }
+    if (mapStale) {
+        mapStale = false;
+        refreshDungeonMap();
+    }
 }
 
 // --- Drawing ----------------------------------------------------------------------------------------------
@@ -235,6 +265,7 @@ void MainWindow::RedrawTilePicker() {
         empty += QRect(0, fullRow * place, kPickerWidth, kPickerHeight - fullRow * place);
     }
     tilePicker->setHatched(shown.IsOpen() ? empty : QRegion());
+    markUnusedTiles();
     pickerPanel->showPageTiles(shown.IsOpen() ? PageTilesText(shown.Picker().page, tiles) : QString());
     paintTool->graphicsChanged(); // the graphics may have changed
 }

@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
 
@@ -17,6 +18,8 @@ constexpr QSize kClientSize{221, 99};
 constexpr QRect kOkGeometry{20, 56, 75, 25};
 constexpr QRect kCancelGeometry{116, 54, 75, 25};
 constexpr QRect kEditGeometry{40, 16, 113, 21};
+constexpr int kPreviewPixels = 132; // the 512x512 room at a quarter, in a frame
+constexpr int32_t kLastRoom = 142;  // rooms 0-142
 
 } // namespace
 
@@ -80,8 +83,37 @@ RoomNumberDialog::RoomNumberDialog(Purpose purpose, int32_t roomOnShow, QWidget*
     buttons->addWidget(cancelButton);
     auto* all = new QVBoxLayout(this);
     all->addLayout(line);
+    if (copying) {
+        preview = new QLabel(this);
+        preview->setObjectName(QStringLiteral("copyPreview"));
+        preview->setFixedSize(kPreviewPixels, kPreviewPixels);
+        preview->setAlignment(Qt::AlignCenter);
+        preview->setFrameShape(QFrame::StyledPanel);
+        preview->setToolTip(QStringLiteral("The room whose layout would be copied, as it shows now"));
+        all->addWidget(preview, 0, Qt::AlignHCenter);
+        connect(numberBox, &QLineEdit::textChanged, this, &RoomNumberDialog::showPreview);
+    }
     all->addLayout(buttons);
     all->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+void RoomNumberDialog::setPreviewSource(std::function<QImage(int32_t room)> source) {
+    previewSource = std::move(source);
+    showPreview();
+}
+
+void RoomNumberDialog::showPreview() {
+    if (preview == nullptr)
+        return;
+    const std::optional<int32_t> room = ParseRoomNumber(numberBox->text());
+    if (!previewSource || !room || *room < 0 || *room > kLastRoom) {
+        preview->setPixmap({});
+        preview->setText(QStringLiteral("no room"));
+        return;
+    }
+    const QImage picture = previewSource(*room);
+    preview->setPixmap(QPixmap::fromImage(picture.scaled(kPreviewPixels - 4, kPreviewPixels - 4,
+                                                         Qt::KeepAspectRatio, Qt::SmoothTransformation)));
 }
 
 void RoomNumberDialog::confirm() {

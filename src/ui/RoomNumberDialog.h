@@ -3,9 +3,11 @@
 // kNoRoomNumber after Cancel, Esc, the close button or text that is not an integer. Go to Room and Copy
 // Room each show it with a line saying what it does around the box; the bare dialog is the form's.
 #include <QDialog>
+#include <QImage>
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 class QLabel;
@@ -35,6 +37,10 @@ public:
     QLineEdit* numberBox = nullptr;
     QLabel* before = nullptr; // the words before the box and after it; null in the bare dialog
     QLabel* after = nullptr;
+    // Copy Room: the source room as a small picture, drawn when the box names a room; null otherwise.
+    QLabel* preview = nullptr;
+    // How the picture of a room is made (Copy Room only): the window draws the room as it shows now.
+    void setPreviewSource(std::function<QImage(int32_t room)> source);
 
     int32_t roomNumber = 0;
 
@@ -46,6 +52,10 @@ public slots:
 
 protected:
     void showEvent(QShowEvent* event) override;
+
+private:
+    void showPreview();
+    std::function<QImage(int32_t room)> previewSource;
 };
 
 } // namespace korvu

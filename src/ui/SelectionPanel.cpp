@@ -26,13 +26,12 @@ constexpr int32_t kDoorSlotMax = int32_t(DoorWord::kSlotMask);
 constexpr int32_t kDoorTypeMax = int32_t(DoorWord::kTypeMask);
 constexpr int32_t kSpriteNumbers = 256; // a sprite entry's number is one byte
 constexpr uint32_t kByteMask = 0xFF;
-constexpr uint32_t kBitsPerByte = 8;
 
 QString Hex2(uint32_t byte) {
     return QStringLiteral("%1").arg(byte & kByteMask, 2, 16, QLatin1Char('0')).toUpper();
 }
 
-QString BytesText(std::initializer_list<uint32_t> bytes) {
+QString BytesText(const std::vector<uint32_t>& bytes) {
     QStringList parts;
     for (const uint32_t byte : bytes) {
         parts << Hex2(byte);
@@ -189,15 +188,7 @@ bool SelectionPanel::ShowObject(const Troom& record, const RoomItemRef& ref) {
     kindLabel->setText(QStringLiteral("Object"));
     placeLabel->setText(QStringLiteral("list %1, entry %2").arg(ref.list).arg(ref.index));
     positionLabel->setText(PointText(place.x(), place.y(), hex));
-    // The loader keeps each entry's four bytes beside its P and T; a record put together without them
-    // has no stored bytes to show.
-    const std::vector<ObjectEntryBytes>& stored = record.objectBytes[size_t(ref.list - 1)];
-    if (size_t(ref.index) < stored.size()) {
-        const ObjectEntryBytes& bytes = stored[size_t(ref.index)];
-        bytesLabel->setText(BytesText({bytes.b0, bytes.b1, bytes.b2, bytes.b3}));
-    } else {
-        bytesLabel->clear();
-    }
+    bytesLabel->setText(BytesText(ItemStoredBytes(record, ref)));
     objectTypeBox->setValue(type);
     const bool placeholder = !IsKnownObjectType(type);
     objectTypeNote->setText(placeholder ? QStringLiteral("The room view has no tiles for type %1: it draws a "
@@ -221,8 +212,7 @@ bool SelectionPanel::ShowDoor(const Troom& record, const RoomItemRef& ref) {
         QStringLiteral("%1, %2, slot %3")
             .arg(PointText(place.x(), place.y(), hex), QString::fromStdString(WallName(door.Direction())))
             .arg(door.Slot()));
-    // A door word is stored little-endian: low byte first.
-    bytesLabel->setText(BytesText({door.value & kByteMask, (door.value >> kBitsPerByte) & kByteMask}));
+    bytesLabel->setText(BytesText(ItemStoredBytes(record, ref)));
     doorDirectionBox->setCurrentIndex(door.Direction());
     doorSlotBox->setValue(door.Slot());
     doorTypeBox->setValue(door.Type());
@@ -239,8 +229,7 @@ bool SelectionPanel::ShowSprite(const Troom& record, const RoomItemRef& ref) {
     kindLabel->setText(QStringLiteral("Sprite"));
     placeLabel->setText(QStringLiteral("entry %1").arg(ref.index));
     positionLabel->setText(PointText(place.x(), place.y(), hex));
-    // The image stores a sprite entry as row byte, column byte, number: the reverse of the record.
-    bytesLabel->setText(BytesText({sprite.row, sprite.column, sprite.number}));
+    bytesLabel->setText(BytesText(ItemStoredBytes(record, ref)));
     spriteNumberBox->setCurrentIndex(sprite.number);
     ShowRows({placeLabel, positionLabel, bytesLabel, spriteNumberBox});
     return true;

@@ -7,6 +7,7 @@
 #include "gamedata/RomWriter.h"
 #include "render/RoomView.h"
 #include "render/TilePicker.h"
+#include "ui/EditorSettings.h"
 #include "ui/ImageView.h"
 #include "ui/MainWindow.h"
 #include "ui/RecordingPrompter.h"
@@ -206,6 +207,8 @@ template <typename T> T* Control(const QObject& window, const char* name) {
 struct WindowFixture {
     WindowFixture() : contentBytes(DistinctRoomsImage()) {
         FreshSettings();
+        // The Stamps dock's file in the test's own folder, never the user's.
+        EditorSettings().setStampsFile(dir.filePath(QStringLiteral("stamps.txt")));
         path = dir.filePath(QStringLiteral("rom.sfc"));
         WriteFile(path, contentBytes);
         auto recording = std::make_unique<RecordingPrompter>();

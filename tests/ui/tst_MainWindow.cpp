@@ -87,8 +87,8 @@ private slots:
             fileItems << (item->isSeparator() ? QStringLiteral("-") : item->text());
         QCOMPARE(fileItems,
                  QStringList({"Open", "Open Recent", "Save", "Save As...", "-", "Export Room as PNG...",
-                              "Export All Rooms...", "-", "Create Patch...", "Apply Patch...",
-                              "Expand Image...", "-", "Exit"}));
+                              "Export All Rooms...", "Export Room as Tiled Map...", "Import Tiled Map...",
+                              "-", "Create Patch...", "Apply Patch...", "Expand Image...", "-", "Exit"}));
         QStringList menus;
         for (QAction* menu : w.menuBar()->actions())
             menus << menu->text();
@@ -103,7 +103,11 @@ private slots:
             f->action("stepUpAction"),       f->action("stepDownAction"),    f->action("stepLeftAction"),
             f->action("stepRightAction"),    f->action("cycleGridAction"),   f->action("editLayerBG1Action"),
             f->action("editLayerBG2Action"), f->action("createPatchAction"), f->action("applyPatchAction"),
-            f->action("saveAsAction"),       f->action("expandImageAction"), f->action("imageSpaceAction")};
+            f->action("saveAsAction"),       f->action("exportTiledAction"), f->action("importTiledAction"),
+            f->action("findTileAction"),     f->action("replaceTileAction"), f->action("regionToolAction"),
+            f->action("copyRegionAction"),   f->action("cutRegionAction"),   f->action("pasteRegionAction"),
+            f->action("selectAllAction"),    f->action("addStampAction"),    f->action("expandImageAction"),
+            f->action("imageSpaceAction")};
         for (QAction* action : needImage)
             QVERIFY2(!action->isEnabled(), qPrintable(action->objectName()));
         QVERIFY(f->open());

@@ -1,0 +1,112 @@
+// korvu-cli import: a room's two layers read back from a Tiled map (render/TiledMap.h) and saved as File >
+// Save saves an edit of them.
+#include "cli/CliExit.h"
+#include "cli/CliSession.h"
+#include "cli/Commands.h"
+#include "cli/Console.h"
+#include "cli/InPlace.h"
+#include "render/TiledMap.h"
+#include "rom/RomOffsets.h"
+
+#include <QFile>
+
+namespace korvu::cli {
+
+namespace {
+
+const QString kOutOfSpace = QStringLiteral("Out of space for 32x32 tiles!");
+
+} // namespace
+
+int RunImport(const QStringList& arguments) {
+    CommandLine line(
+        QStringLiteral("import ROM MAP.tmx --room N [--objects] [-o OUT | --backup] [--force]"),
+        QStringLiteral("Reads the tile layers BG1 and BG2 of a Tiled map, as korvu-cli export --format tmx "
+                       "writes it (32 x 32 tiles of 16x16 pixels, the room's own tileset, CSV layer data), "
+                       "into room N's layout, then saves as File > Save does. A map that does not fit "
+                       "(another size, a tile past the table, another tileset, a flipped or rotated tile) "
+                       "is an error naming the layer, place and what is wrong, and nothing is written. With "
+                       "--objects, the items of the map's Items layer are moved and retyped as the map has "
+                       "them (each on its kind's grid; an edit that cannot be made is an error and nothing "
+                       "is written). "
+                       "Exit status 3 when some cell found no free 32x32 definition (the image is still "
+                       "written)."));
+    line.AddPositional(QStringLiteral("ROM"), QStringLiteral("The ROM image."));
+    line.AddPositional(QStringLiteral("MAP.tmx"), QStringLiteral("The Tiled map."));
+    line.AddOption(option::Room());
+    const QString objects = QStringLiteral("objects");
+    line.AddOption(
+        QCommandLineOption(objects, QStringLiteral("Also move and retype the room's objects, doors "
+                                                   "and sprites as the map's Items layer has them.")));
+    line.AddOption(option::Output(QStringLiteral("OUT"),
+                                  QStringLiteral("Write the image here and leave ROM untouched.")));
+    line.AddOption(option::Backup());
+    line.AddOption(option::Force());
+    int status = kExitOk;
+    if (!line.Parse(arguments, status))
+        return status;
+    const std::optional<int32_t> room =
+        line.RequiredInteger(QStringLiteral("room"), 0, offsets::kRoomCount - 1);
+    if (!room)
+        return kExitUsage;
+    const QString output = QStringLiteral("output");
+    const bool toOtherFile = line.IsSet(output);
+    InPlaceOptions inPlace;
+    if (!ReadInPlaceOptions(line, toOtherFile, inPlace) ||
+        !RefuseStdoutOutput(line, QStringLiteral("an image file")))
+        return kExitUsage;
+    const QString mapPath = line.Positional(1);
+    QFile mapFile(mapPath);
+    if (!mapFile.open(QIODevice::ReadOnly)) {
+        Complain(QStringLiteral("%1: cannot read the file (%2)").arg(mapPath, mapFile.errorString()));
+        return kExitFailure;
+    }
+    const QByteArray text = mapFile.readAll();
+
+    ImageDocument document;
+    DocumentView view(document);
+    if (toOtherFile ? !OpenImage(view, line.Positional()) : !OpenInPlace(view, line.Positional(), inPlace))
+        return kExitFailure;
+    const TiledMapRead read = ReadTiledMap(text, mapPath, view.Data(), *room);
+    if (!read.layout) {
+        Complain(QString::fromStdString(read.error));
+        return kExitFailure;
+    }
+    LayoutEdit edit{*room, {}};
+    for (const int32_t layer : {kLayerBG1, kLayerBG2})
+        for (int32_t cell = 0; cell < kRoomCells; ++cell)
+            for (int32_t quadrant = 0; quadrant < kQuadrantsPerCell; ++quadrant) {
+                const QuadrantRef where{layer, cell, quadrant};
+                edit.quadrants.push_back(QuadrantEdit{where, TileOf(*read.layout, where)});
+            }
+    document.Apply(edit);
+    if (line.IsSet(objects)) {
+        std::string error;
+        const std::optional<std::vector<ContentEdit>> items =
+            ItemEditsOf(document.RecordOf(*room), read.items, &error);
+        if (!items) {
+            Complain(mapPath + QStringLiteral(": ") + QString::fromStdString(error));
+            return kExitFailure;
+        }
+        for (const ContentEdit& item : *items) {
+            const Applied made = document.Apply(RoomContentEdit{*room, item});
+            if (!made.Ok()) {
+                Complain(mapPath + QStringLiteral(": ") + QString::fromStdString(made.refusal));
+                return kExitFailure;
+            }
+        }
+    }
+    SaveOptions saving{.keepBackups = inPlace.backup};
+    saving.packAlso.push_back(*room);
+    const SaveResult saved =
+        toOtherFile ? document.SaveCopy(line.Value(output).toStdString(), saving) : document.Save(saving);
+    for (size_t i = 0; i < saved.outOfSpace.size(); ++i)
+        WriteErr(kOutOfSpace + u'\n');
+    if (!saved.written) {
+        Complain(QString::fromStdString(saved.error));
+        return kExitFailure;
+    }
+    return saved.outOfSpace.empty() ? kExitOk : kExitOutOfSpace;
+}
+
+} // namespace korvu::cli
