@@ -11,7 +11,7 @@ namespace korvu::cli {
 
 namespace {
 
-const std::array<Command, 11> kCommands = {{
+const std::array<Command, 13> kCommands = {{
     {"info", "ROM [--room N] [--pretty]", "Print the image and its rooms as one JSON object.", RunInfo},
     {"render", "ROM --room N -o OUT.png [options]",
      "Draw a room as the editor's room view shows it (-o - writes the PNG to stdout).", RunRender},

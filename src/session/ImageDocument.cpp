@@ -296,7 +296,11 @@ Applied ImageDocument::ApplyLayout(const LayoutEdit& edit) {
         return {};
     }
     std::reverse(undo.quadrants.begin(), undo.quadrants.end());
-    DropDraftIfSaved(edit.room);
+    // A draft this edit made differs from the stored layout where it changed a tile; an older one may have
+    // come back to it. (The record draft is not touched by a layout edit.)
+    if (!newDraft) {
+        DropDraftIfSaved(edit.room);
+    }
     ChangeSet changed;
     changed.Add(edit.room, kLayoutPart, stored);
     return Applied{{}, DocumentEdit{std::move(undo)}, std::move(changed)};

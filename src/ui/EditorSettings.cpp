@@ -123,6 +123,8 @@ bool EditorSettings::hexadecimal() const {
 
 void EditorSettings::setHexadecimal(bool on) {
     QSettings().setValue(kHexadecimalKey, on);
+}
+
 QString EditorSettings::stampsFile() const {
     const QString chosen = QSettings().value(kStampsFileKey).toString();
     if (!chosen.isEmpty())

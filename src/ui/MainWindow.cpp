@@ -452,12 +452,12 @@ void MainWindow::enableAfterOpen() {
     saveAsAction->setEnabled(true);
     // What the menus add to the panels' controls, all of it needing an image.
     for (QAction* action :
-         {exportRoomAction,   exportAllAction,   exportTiledAction, importTiledAction,  createPatchAction,
-          applyPatchAction,   expandImageAction, regionToolAction,  cutRegionAction,   copyRegionAction,
-          pasteRegionAction,  deleteRegionAction, selectAllAction,  addStampAction,    editLayerBG1Action,
-          editLayerBG2Action, findTileAction,    replaceTileAction, paintToolAction,   selectToolAction,
-          cycleGridAction,    dungeonMapAction,  imageSpaceAction,  goToRoomAction,    stepUpAction,
-          stepDownAction,     stepLeftAction,    stepRightAction})
+         {exportRoomAction,   exportAllAction,    exportTiledAction, importTiledAction, createPatchAction,
+          applyPatchAction,   expandImageAction,  regionToolAction,  cutRegionAction,   copyRegionAction,
+          pasteRegionAction,  deleteRegionAction, selectAllAction,   addStampAction,    editLayerBG1Action,
+          editLayerBG2Action, findTileAction,     replaceTileAction, paintToolAction,   selectToolAction,
+          cycleGridAction,    dungeonMapAction,   imageSpaceAction,  goToRoomAction,    stepUpAction,
+          stepDownAction,     stepLeftAction,     stepRightAction})
         action->setEnabled(true);
 }
 

@@ -36,7 +36,7 @@ void MainWindow::importTiledMap() {
     tool->finish();
     if (!shown.IsOpen())
         return;
-    const QString path = prompter->getOpenFileNameFiltered(this, QStringLiteral("Import Tiled Map"),
+    const QString path = prompter->getOpenFileNameFiltered(this, QStringLiteral("Import Tiled Map"), {},
                                                            QStringLiteral("Tiled maps (*.tmx)"));
     if (path.isEmpty())
         return;
