@@ -36,6 +36,9 @@ int32_t RoomOf(const DocumentEdit& edit) {
     if (const auto* content = std::get_if<RoomContentEdit>(&edit)) {
         return content->room;
     }
+    if (const auto* own = std::get_if<OwnTableEdit>(&edit)) {
+        return own->room;
+    }
     return -1;
 }
 
@@ -45,6 +48,9 @@ size_t BytesOf(const DocumentEdit& edit) {
     }
     if (const auto* image = std::get_if<ImageBytesEdit>(&edit)) {
         return sizeof(ImageBytesEdit) + (image->bytes ? image->bytes->size() : 0);
+    }
+    if (std::holds_alternative<OwnTableEdit>(edit)) {
+        return sizeof(OwnTableEdit);
     }
     return sizeof(RoomContentEdit);
 }

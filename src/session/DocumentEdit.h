@@ -34,7 +34,17 @@ struct ImageBytesEdit {
     std::shared_ptr<const std::vector<uint8_t>> bytes;
 };
 
-using DocumentEdit = std::variant<LayoutEdit, RoomContentEdit, ImageBytesEdit>;
+// "Only this room": `room` takes its own copy of a table it shares with other rooms. From then on an edit
+// of the room changes its copy alone, and the other rooms' edits leave it; Save puts the copy in free space
+// of the table's kind (as it places a list that moves) and points the room at it. `own` false gives the
+// room the shared table again (what undoes it).
+struct OwnTableEdit {
+    int32_t room = 0;
+    SharedTable table = SharedTable::Header;
+    bool own = true;
+};
+
+using DocumentEdit = std::variant<LayoutEdit, RoomContentEdit, ImageBytesEdit, OwnTableEdit>;
 
 // The parts of a room an edit changed (bits of RoomChange::parts).
 inline constexpr uint32_t kLayoutPart = 1;   // quadrants of the work layout (listed in `quadrants`)

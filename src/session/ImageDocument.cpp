@@ -151,6 +151,7 @@ LoadResult ImageDocument::OpenImage(std::unique_ptr<TsnesROM> image) {
 void ImageDocument::StartAfresh() {
     layoutDrafts.clear();
     recordDrafts.clear();
+    ownCopies.clear();
     spaceFile = {};
     freedUnrecorded = false;
     roomsEditedDirectly.clear();
@@ -237,7 +238,10 @@ void ImageDocument::DropDraftIfSaved(int32_t room) {
         layoutDrafts.erase(layout);
     }
     const auto record = recordDrafts.find(room);
-    if (record != recordDrafts.end() && SameContents(record->second, data.rooms[size_t(room)])) {
+    const bool ownsACopy = std::any_of(ownCopies.begin(), ownCopies.end(),
+                                       [room](const auto& own) { return own.first == room; });
+    if (record != recordDrafts.end() && !ownsACopy &&
+        SameContents(record->second, data.rooms[size_t(room)])) {
         recordDrafts.erase(record);
         roomsEditedDirectly.erase(room);
     }
@@ -251,8 +255,10 @@ Applied ImageDocument::Apply(const DocumentEdit& edit) {
     }
     const auto* layout = std::get_if<LayoutEdit>(&edit);
     const auto* content = std::get_if<RoomContentEdit>(&edit);
+    const auto* own = std::get_if<OwnTableEdit>(&edit);
     Applied applied = layout != nullptr    ? ApplyLayout(*layout)
                       : content != nullptr ? ApplyContent(*content)
+                      : own != nullptr     ? ApplyOwnTable(*own)
                                            : ApplyImageBytes(std::get<ImageBytesEdit>(edit));
     if (!applied.changed.Empty()) {
         Tell(applied.changed);
@@ -302,7 +308,71 @@ std::vector<int32_t> ImageDocument::RoomsSharingEdit(int32_t room, const Content
     if (!IsOpen() || !IsRoom(room) || !table) {
         return {};
     }
-    return RoomsSharing(data, room, *table);
+    if (OwnsCopy(room, *table)) {
+        return {}; // its own copy from the next Save on
+    }
+    std::vector<int32_t> others = RoomsSharing(data, room, *table);
+    std::erase_if(others, [this, &table](int32_t other) { return OwnsCopy(other, *table); });
+    return others;
+}
+
+namespace {
+
+const char* TableName(SharedTable table) {
+    switch (table) {
+    case SharedTable::Header:
+        return "header";
+    case SharedTable::Objects:
+        return "object data";
+    case SharedTable::Sprites:
+        return "sprite data";
+    }
+    return "";
+}
+
+uint32_t PartsOfTable(SharedTable table) {
+    switch (table) {
+    case SharedTable::Header:
+        return kHeaderPart;
+    case SharedTable::Objects:
+        return kObjectsPart | kDoorsPart;
+    case SharedTable::Sprites:
+        return kSpritesPart;
+    }
+    return 0;
+}
+
+} // namespace
+
+Applied ImageDocument::ApplyOwnTable(const OwnTableEdit& edit) {
+    if (!IsRoom(edit.room)) {
+        return Applied{
+            "room " + std::to_string(edit.room) + " is not a room number (0-142)", std::nullopt, {}};
+    }
+    const std::pair<int32_t, SharedTable> key{edit.room, edit.table};
+    if (edit.own == OwnsCopy(edit.room, edit.table)) {
+        return {}; // already so: nothing to undo
+    }
+    if (edit.own) {
+        std::vector<int32_t> others = RoomsSharing(data, edit.room, edit.table);
+        std::erase_if(others, [this, &edit](int32_t other) { return OwnsCopy(other, edit.table); });
+        if (others.empty()) {
+            return Applied{"room " + std::to_string(edit.room) + " shares its " + TableName(edit.table) +
+                               " with no other room: it is its own already",
+                           std::nullopt,
+                           {}};
+        }
+        // The draft holds the room's copy, as the table holds it now.
+        recordDrafts.emplace(edit.room, RecordOf(edit.room));
+        roomsEditedDirectly.insert(edit.room);
+        ownCopies.insert(key);
+    } else {
+        ownCopies.erase(key);
+        DropDraftIfSaved(edit.room);
+    }
+    ChangeSet changed;
+    changed.Add(edit.room, PartsOfTable(edit.table));
+    return Applied{{}, DocumentEdit{OwnTableEdit{edit.room, edit.table, !edit.own}}, std::move(changed)};
 }
 
 Applied ImageDocument::ApplyContent(const RoomContentEdit& edit) {
@@ -532,10 +602,11 @@ std::vector<TableToPlace> ImageDocument::TablesToPlace() const {
     std::vector<TableToPlace> tables;
     const TsnesROM& rom = *data.Rom();
     // The rooms whose table of a kind lies at `at`, as loaded: every one of them follows the table.
-    const auto roomsAt = [this](int32_t RoomTablePlaces::*place, int32_t at) {
+    // (Not those taking their own copy of it: theirs is placed below.)
+    const auto roomsAt = [this](int32_t RoomTablePlaces::*place, SharedTable table, int32_t at) {
         std::vector<int32_t> rooms;
         for (int32_t r = 0; r < kRoomCount; ++r) {
-            if (data.rooms[size_t(r)].places.*place == at) {
+            if (data.rooms[size_t(r)].places.*place == at && !OwnsCopy(r, table)) {
                 rooms.push_back(r);
             }
         }
@@ -545,23 +616,41 @@ std::vector<TableToPlace> ImageDocument::TablesToPlace() const {
     for (const auto& [room, draft] : recordDrafts) {
         const Troom& loaded = data.rooms[size_t(room)];
         const int32_t objects = loaded.places.objectData;
-        if ((draft.ObjectEntryCounts() != loaded.ObjectEntryCounts() ||
+        if (!OwnsCopy(room, SharedTable::Objects) &&
+            (draft.ObjectEntryCounts() != loaded.ObjectEntryCounts() ||
              draft.doors.size() != loaded.doors.size()) &&
             seen.insert({MovableTable::Objects, objects}).second) {
             const int32_t size = ObjectDataBytes(loaded.ObjectEntryCounts(), loaded.doors.size());
             tables.push_back({MovableTable::Objects,
                               {objects, objects + size},
                               ObjectTableBytes(draft, rom),
-                              roomsAt(&RoomTablePlaces::objectData, objects)});
+                              roomsAt(&RoomTablePlaces::objectData, SharedTable::Objects, objects)});
         }
         const int32_t sprites = loaded.places.spriteData;
-        if (draft.sprites.size() != loaded.sprites.size() &&
+        if (!OwnsCopy(room, SharedTable::Sprites) && draft.sprites.size() != loaded.sprites.size() &&
             seen.insert({MovableTable::Sprites, sprites}).second) {
             const int32_t size = SpriteDataBytes(loaded.sprites.size());
             tables.push_back({MovableTable::Sprites,
                               {sprites, sprites + size},
                               SpriteTableBytes(draft, rom),
-                              roomsAt(&RoomTablePlaces::spriteData, sprites)});
+                              roomsAt(&RoomTablePlaces::spriteData, SharedTable::Sprites, sprites)});
+        }
+    }
+    // "Only this room": each copy is a new table, in new space; the shared one stays for the others.
+    for (const auto& [room, table] : ownCopies) {
+        const Troom& draft = recordDrafts.at(room);
+        switch (table) {
+        case SharedTable::Header: {
+            const StoredHeader header = EncodeHeader(draft.header);
+            tables.push_back({MovableTable::Header, {}, {header.begin(), header.end()}, {room}});
+            break;
+        }
+        case SharedTable::Objects:
+            tables.push_back({MovableTable::Objects, {}, ObjectTableBytes(draft, rom), {room}});
+            break;
+        case SharedTable::Sprites:
+            tables.push_back({MovableTable::Sprites, {}, SpriteTableBytes(draft, rom), {room}});
+            break;
         }
     }
     return tables;
@@ -597,6 +686,17 @@ std::string ImageDocument::LayOutTables(const std::vector<ByteSpan>& alsoFree, b
                 rom.WriteByte(entry + 2, address.bank);
                 if (draft != recordDrafts.end()) {
                     draft->second.places.objectData = start;
+                }
+            } else if (table.kind == MovableTable::Header) {
+                // The header pointers are 16-bit entries of a table found through a LoROM address.
+                const int32_t pointers = LoRomToPc(rom.ReadByte(offsets::kHeaderPointerAddr),
+                                                   rom.ReadByte(offsets::kHeaderPointerAddr + 1),
+                                                   rom.ReadByte(offsets::kHeaderPointerAddr + 2));
+                const int32_t entry = pointers + 2 * room;
+                rom.WriteByte(entry, address.low);
+                rom.WriteByte(entry + 1, address.high);
+                if (draft != recordDrafts.end()) {
+                    draft->second.places.header = start;
                 }
             } else {
                 const int32_t entry = offsets::kSpritePointerTable + 2 * room;
@@ -647,6 +747,7 @@ std::vector<RoomOutOfSpaceCell> ImageDocument::StoreDrafts(const SaveOptions& op
         data.RereadRoomTables();
         recordDrafts.clear();
         roomsEditedDirectly.clear();
+        ownCopies.clear();
     }
     std::vector<RoomOutOfSpaceCell> outOfSpace;
     if (!options.packWorkLayout) {
