@@ -53,6 +53,7 @@ std::unique_ptr<CommandLine> EditLine(bool wholeRun) {
                        "[--move-sprite I:X:Y ...] [--sprite-number I:N ...] [--add-object L:X:Y:T ...] "
                        "[--remove-object L:I ...] [--add-door DIR:SLOT:TYPE ...] [--remove-door I ...] "
                        "[--add-sprite X:Y:N ...] [--remove-sprite I ...] [--own-table TABLE ...] "
+                       "[--pits-hurt on|off] "
                        "[--room N ...] "
                        "[--free-space START-END ...] [-o OUT | --backup] [--force]"),
         QStringLiteral(
@@ -90,6 +91,11 @@ std::unique_ptr<CommandLine> EditLine(bool wholeRun) {
                        "its object data with the doors, or sprites), before its edits: they then change "
                        "only its copy, which Save puts in free space of the table's kind. Repeatable."),
         QStringLiteral("TABLE")));
+    line.AddOption(QCommandLineOption(
+        QStringLiteral("pits-hurt"),
+        QStringLiteral("Put the room on the pits-hurt list (on) or take it off (off); Save lays the list out "
+                       "anew, in free space anywhere when it grows past its place."),
+        QStringLiteral("on|off")));
     AddFreeSpaceOption(line);
     line.AddOption(option::Backup());
     line.AddOption(option::Force());
@@ -151,6 +157,7 @@ int RunEdit(const QStringList& arguments) {
     std::vector<std::unique_ptr<CommandLine>> groupLines;
     std::vector<RoomOptions> rooms;
     std::vector<std::vector<SharedTable>> ownTables; // each group's --own-table
+    std::vector<std::optional<bool>> pitsHurt;       // each group's --pits-hurt
     for (const QStringList& group : *groups) {
         groupLines.push_back(EditLine(false));
         rooms.emplace_back();
@@ -162,6 +169,16 @@ int RunEdit(const QStringList& arguments) {
         if (!owned)
             return kExitUsage;
         ownTables.push_back(std::move(*owned));
+        const CommandLine& groupLine = *groupLines.back();
+        pitsHurt.emplace_back();
+        if (groupLine.IsSet(QStringLiteral("pits-hurt"))) {
+            const QString value = groupLine.Value(QStringLiteral("pits-hurt"));
+            if (value != QStringLiteral("on") && value != QStringLiteral("off")) {
+                groupLine.UsageError(QStringLiteral("--pits-hurt takes on or off, not '%1'").arg(value));
+                return kExitUsage;
+            }
+            pitsHurt.back() = value == QStringLiteral("on");
+        }
     }
     ImageDocument document;
     DocumentView view(document);
@@ -191,6 +208,14 @@ int RunEdit(const QStringList& arguments) {
         }
         if (!ApplyContentEdits(view, *groupLines[i], rooms[i]))
             return kExitUsage;
+        if (pitsHurt[i]) {
+            const Applied set = document.Apply(PitsHurtEdit{rooms[i].room, *pitsHurt[i]});
+            if (!set.Ok()) {
+                groupLines[i]->UsageError(QStringLiteral("--pits-hurt: ") +
+                                          QString::fromStdString(set.refusal));
+                return kExitUsage;
+            }
+        }
     }
     SaveOptions saving{.keepBackups = inPlace.backup, .freeSpace = std::move(*freeSpace)};
     for (const RoomOptions& room : rooms)

@@ -44,7 +44,15 @@ struct OwnTableEdit {
     bool own = true;
 };
 
-using DocumentEdit = std::variant<LayoutEdit, RoomContentEdit, ImageBytesEdit, OwnTableEdit>;
+// Whether `room` is on the pits-hurt list (a 16-bit length and a pointer to a list of 16-bit room
+// numbers): a room put on it is added at the list's end, one taken off leaves it. Save lays the list out
+// anew (in place when it fits, else in free space anywhere).
+struct PitsHurtEdit {
+    int32_t room = 0;
+    bool on = true;
+};
+
+using DocumentEdit = std::variant<LayoutEdit, RoomContentEdit, ImageBytesEdit, OwnTableEdit, PitsHurtEdit>;
 
 // The parts of a room an edit changed (bits of RoomChange::parts).
 inline constexpr uint32_t kLayoutPart = 1;   // quadrants of the work layout (listed in `quadrants`)

@@ -1,5 +1,6 @@
 #include "session/ImageDocument.h"
 
+#include "gamedata/ImageTables.h"
 #include "gamedata/RoomContentEdits.h"
 #include "gamedata/RoomListEdits.h"
 #include "rom/AtomicFile.h"
@@ -9,6 +10,7 @@
 
 #include <algorithm>
 #include <map>
+#include <ranges>
 #include <set>
 
 namespace korvu {
@@ -152,6 +154,7 @@ void ImageDocument::StartAfresh() {
     layoutDrafts.clear();
     recordDrafts.clear();
     ownCopies.clear();
+    pitsHurtDrafts.clear();
     spaceFile = {};
     freedUnrecorded = false;
     roomsEditedDirectly.clear();
@@ -223,6 +226,9 @@ std::vector<int32_t> ImageDocument::RoomsWithEdits() const {
     for (const auto& [room, record] : recordDrafts) {
         rooms.push_back(room);
     }
+    for (const auto& [room, on] : pitsHurtDrafts) {
+        rooms.push_back(room);
+    }
     std::sort(rooms.begin(), rooms.end());
     rooms.erase(std::unique(rooms.begin(), rooms.end()), rooms.end());
     return rooms;
@@ -256,9 +262,11 @@ Applied ImageDocument::Apply(const DocumentEdit& edit) {
     const auto* layout = std::get_if<LayoutEdit>(&edit);
     const auto* content = std::get_if<RoomContentEdit>(&edit);
     const auto* own = std::get_if<OwnTableEdit>(&edit);
+    const auto* pits = std::get_if<PitsHurtEdit>(&edit);
     Applied applied = layout != nullptr    ? ApplyLayout(*layout)
                       : content != nullptr ? ApplyContent(*content)
                       : own != nullptr     ? ApplyOwnTable(*own)
+                      : pits != nullptr    ? ApplyPitsHurt(*pits)
                                            : ApplyImageBytes(std::get<ImageBytesEdit>(edit));
     if (!applied.changed.Empty()) {
         Tell(applied.changed);
@@ -343,6 +351,57 @@ uint32_t PartsOfTable(SharedTable table) {
 }
 
 } // namespace
+
+bool ImageDocument::PitsHurtOf(int32_t room) const {
+    if (!IsRoom(room)) {
+        return false;
+    }
+    const auto draft = pitsHurtDrafts.find(room);
+    return draft != pitsHurtDrafts.end() ? draft->second : data.pitsHurt[size_t(room)];
+}
+
+std::vector<uint16_t> ImageDocument::PitsHurtList() const {
+    // C div 2 + 1 room numbers of 16 bits, C the length word (as the load reads it).
+    const TsnesROM& rom = *data.Rom();
+    const int32_t length = rom.ReadWord(offsets::kPitsHurtLength);
+    const int32_t list = PitsHurtListOffset(rom);
+    std::vector<uint16_t> rooms;
+    for (int32_t n = length, i = 0; n >= 0; n -= 2, ++i) {
+        rooms.push_back(uint16_t(rom.ReadWord(list + 2 * i)));
+    }
+    return rooms;
+}
+
+Applied ImageDocument::ApplyPitsHurt(const PitsHurtEdit& edit) {
+    if (!IsRoom(edit.room)) {
+        return Applied{
+            "room " + std::to_string(edit.room) + " is not a room number (0-142)", std::nullopt, {}};
+    }
+    if (PitsHurtOf(edit.room) == edit.on) {
+        return {}; // already so: nothing to undo
+    }
+    if (!edit.on) {
+        // The game reads at least one number: the list cannot be emptied.
+        const bool another = std::ranges::any_of(std::views::iota(0, kRoomCount),
+                                                 [&](int32_t r) { return r != edit.room && PitsHurtOf(r); });
+        const bool otherNumbers = std::ranges::any_of(
+            PitsHurtList(), [](uint16_t number) { return number >= uint16_t(kRoomCount); });
+        if (!another && !otherNumbers) {
+            return Applied{"room " + std::to_string(edit.room) +
+                               " is the only room on the pits-hurt list, which cannot be empty",
+                           std::nullopt,
+                           {}};
+        }
+    }
+    if (data.pitsHurt[size_t(edit.room)] == edit.on) {
+        pitsHurtDrafts.erase(edit.room);
+    } else {
+        pitsHurtDrafts[edit.room] = edit.on;
+    }
+    ChangeSet changed;
+    changed.Add(edit.room, kHeaderPart);
+    return Applied{{}, DocumentEdit{PitsHurtEdit{edit.room, !edit.on}}, std::move(changed)};
+}
 
 Applied ImageDocument::ApplyOwnTable(const OwnTableEdit& edit) {
     if (!IsRoom(edit.room)) {
@@ -636,6 +695,29 @@ std::vector<TableToPlace> ImageDocument::TablesToPlace() const {
                               roomsAt(&RoomTablePlaces::spriteData, SharedTable::Sprites, sprites)});
         }
     }
+    // The pits-hurt list: the image's numbers in their order, those taken off left out, those put on added.
+    if (!pitsHurtDrafts.empty()) {
+        const std::vector<uint16_t> old = PitsHurtList();
+        std::vector<uint8_t> bytes;
+        const auto append = [&bytes](uint16_t number) {
+            bytes.push_back(uint8_t(number & 0xFF));
+            bytes.push_back(uint8_t(number >> 8));
+        };
+        for (const uint16_t number : old) {
+            const auto draft = pitsHurtDrafts.find(number);
+            if (draft == pitsHurtDrafts.end() || draft->second) {
+                append(number);
+            }
+        }
+        for (const auto& [room, on] : pitsHurtDrafts) {
+            if (on) {
+                append(uint16_t(room));
+            }
+        }
+        const int32_t start = PitsHurtListOffset(rom);
+        tables.push_back(
+            {MovableTable::PitsHurt, {start, start + 2 * int32_t(old.size())}, std::move(bytes), {}});
+    }
     // "Only this room": each copy is a new table, in new space; the shared one stays for the others.
     for (const auto& [room, table] : ownCopies) {
         const Troom& draft = recordDrafts.at(room);
@@ -677,6 +759,15 @@ std::string ImageDocument::LayOutTables(const std::vector<ByteSpan>& alsoFree, b
         }
         // Every room that pointed at the table points at its new place; the drafts' entries go there.
         const LoRomAddress address = PcToLoRom(start);
+        if (table.kind == MovableTable::PitsHurt) {
+            // One pointer names the pits-hurt list, and its length word C makes the game read C / 2 + 1.
+            const int32_t length = int32_t(table.bytes.size()) - 2;
+            rom.WriteByte(offsets::kPitsHurtLength, uint8_t(length & 0xFF));
+            rom.WriteByte(offsets::kPitsHurtLength + 1, uint8_t(length >> 8));
+            rom.WriteByte(offsets::kPitsHurtPointer, address.low);
+            rom.WriteByte(offsets::kPitsHurtPointer + 1, address.high);
+            rom.WriteByte(offsets::kPitsHurtPointer + 2, address.bank);
+        }
         for (const int32_t room : table.rooms) {
             auto draft = recordDrafts.find(room);
             if (table.kind == MovableTable::Objects) {
@@ -748,6 +839,13 @@ std::vector<RoomOutOfSpaceCell> ImageDocument::StoreDrafts(const SaveOptions& op
         recordDrafts.clear();
         roomsEditedDirectly.clear();
         ownCopies.clear();
+        data.LoadPitsHurt();
+        pitsHurtDrafts.clear();
+    } else if (!pitsHurtDrafts.empty()) {
+        KeepOpenedBytes();
+        (void)LayOutTables(options.freeSpace, true);
+        data.LoadPitsHurt();
+        pitsHurtDrafts.clear();
     }
     std::vector<RoomOutOfSpaceCell> outOfSpace;
     if (!options.packWorkLayout) {

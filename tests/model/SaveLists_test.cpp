@@ -6,6 +6,7 @@
 #include "ScratchFiles.h"
 #include "TestImages.h"
 
+#include "gamedata/ImageTables.h"
 #include "rom/LoRom.h"
 #include "rom/RomOffsets.h"
 #include "session/ImageDocument.h"
@@ -254,6 +255,58 @@ TEST_F(SaveLists, OnlyThisRoomGivesTheRoomItsOwnCopyOfEachTable) {
         ExpectChangesOnlyIn(shared, {kHeaderFree, kSpriteBankFree, kObjectFree, pointerAt(c.table, 1)});
         EXPECT_TRUE(document.RoomsSharingEdit(1, c.edit).empty());
     }
+}
+
+// The pits-hurt list: a room put on it grows the list (moved into free space, its length word and pointer
+// rewritten), one taken off shrinks it in place; each is one edit that undoes exactly, and the list is never
+// emptied.
+TEST_F(SaveLists, PitsHurtListGrowsAndShrinks) {
+    ImageDocument document;
+    Open(document, bytes);
+    const std::array<bool, kRoomCount> before = document.Data().pitsHurt;
+    const auto off = std::ranges::find(before, false);
+    ASSERT_NE(off, before.end());
+    const int32_t room = int32_t(off - before.begin());
+    const Applied on = document.Apply(PitsHurtEdit{room, true});
+    ASSERT_TRUE(on.Ok()) << on.refusal;
+    ASSERT_TRUE(on.undo.has_value());
+    EXPECT_TRUE(document.PitsHurtOf(room));
+    EXPECT_EQ(document.RoomsWithEdits(), (std::vector<int32_t>{room}));
+    ASSERT_TRUE(document.Apply(*on.undo).Ok());
+    EXPECT_FALSE(document.PitsHurtOf(room));
+    EXPECT_FALSE(document.HasUnsavedEdits());
+    ASSERT_TRUE(document.Apply(PitsHurtEdit{room, true}).Ok());
+
+    const int32_t oldList = PitsHurtListOffset(*document.Image());
+    const int32_t oldCount = document.Image()->ReadWord(kPitsHurtLength) / 2 + 1;
+    ASSERT_TRUE(document.Save().written);
+    GameData reloaded;
+    ASSERT_TRUE(reloaded.Load(path).ok);
+    std::array<bool, kRoomCount> expected = before;
+    expected[size_t(room)] = true;
+    EXPECT_EQ(reloaded.pitsHurt, expected);
+    EXPECT_EQ(reloaded.Rom()->ReadWord(kPitsHurtLength), 2 * oldCount);
+    ExpectChangesOnlyIn(bytes, {kObjectFree,
+                                {oldList, oldList + 2 * oldCount},
+                                {kPitsHurtLength, kPitsHurtLength + 2},
+                                {kPitsHurtPointer, kPitsHurtPointer + 3}});
+
+    // Every room taken off but the last, which the list cannot lose.
+    const int32_t place = PitsHurtListOffset(*document.Image());
+    std::vector<int32_t> listed;
+    for (int32_t r = 0; r < kRoomCount; ++r)
+        if (document.PitsHurtOf(r))
+            listed.push_back(r);
+    for (size_t i = 0; i + 1 < listed.size(); ++i)
+        ASSERT_TRUE(document.Apply(PitsHurtEdit{listed[i], false}).Ok()) << listed[i];
+    const Applied last = document.Apply(PitsHurtEdit{listed.back(), false});
+    EXPECT_EQ(last.refusal, "room " + std::to_string(listed.back()) +
+                                " is the only room on the pits-hurt list, which cannot be empty");
+    ASSERT_TRUE(document.Save().written);
+    ASSERT_TRUE(reloaded.Load(path).ok);
+    for (int32_t r = 0; r < kRoomCount; ++r)
+        EXPECT_EQ(reloaded.pitsHurt[size_t(r)], r == listed.back()) << r;
+    EXPECT_EQ(PitsHurtListOffset(*reloaded.Rom()), place); // shrunk in place
 }
 
 TEST_F(SaveLists, OutOfSpaceIsRefusedWithNothingWritten) {
