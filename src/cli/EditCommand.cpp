@@ -28,6 +28,25 @@ bool IsRunOption(const QString& name) {
            name == QStringLiteral("layer");
 }
 
+// --own-table's values as tables, or nullopt (reported) when one names none of them.
+std::optional<std::vector<SharedTable>> OwnTables(const CommandLine& line) {
+    std::vector<SharedTable> tables;
+    for (const QString& value : line.Values(QStringLiteral("own-table"))) {
+        if (value == QStringLiteral("header"))
+            tables.push_back(SharedTable::Header);
+        else if (value == QStringLiteral("objects"))
+            tables.push_back(SharedTable::Objects);
+        else if (value == QStringLiteral("sprites"))
+            tables.push_back(SharedTable::Sprites);
+        else {
+            line.UsageError(
+                QStringLiteral("--own-table takes header, objects or sprites, not '%1'").arg(value));
+            return std::nullopt;
+        }
+    }
+    return tables;
+}
+
 // The edit command's line. For the whole run the options of one room may each come once per --room
 // group; a group's own line takes each single-value option once, as a run of one room does.
 std::unique_ptr<CommandLine> EditLine(bool wholeRun) {
@@ -37,7 +56,8 @@ std::unique_ptr<CommandLine> EditLine(bool wholeRun) {
                        "[--move-object L:I:X:Y ...] [--object-type L:I:T ...] [--door I:DIR:SLOT:TYPE ...] "
                        "[--move-sprite I:X:Y ...] [--sprite-number I:N ...] [--add-object L:X:Y:T ...] "
                        "[--remove-object L:I ...] [--add-door DIR:SLOT:TYPE ...] [--remove-door I ...] "
-                       "[--add-sprite X:Y:N ...] [--remove-sprite I ...] [--room N ...] "
+                       "[--add-sprite X:Y:N ...] [--remove-sprite I ...] [--own-table TABLE ...] "
+                       "[--pits-hurt on|off] [--room N ...] "
                        "[--replace-tile A:B ... [--rooms LIST] [--layer 1|2]] "
                        "[--free-space START-END ...] [-o OUT | --backup] [--force]"),
         QStringLiteral(
@@ -76,6 +96,17 @@ std::unique_ptr<CommandLine> EditLine(bool wholeRun) {
     line.AddOption(option::Output(QStringLiteral("OUT"),
                                   QStringLiteral("Write the image here and leave ROM untouched (a file: not "
                                                  "-, use patch create for a stream of the changes).")));
+    line.AddRepeatableOption(QCommandLineOption(
+        QStringLiteral("own-table"),
+        QStringLiteral("Give the room its own copy of a table it shares with other rooms (header, objects: "
+                       "its object data with the doors, or sprites), before its edits: they then change "
+                       "only its copy, which Save puts in free space of the table's kind. Repeatable."),
+        QStringLiteral("TABLE")));
+    line.AddOption(QCommandLineOption(
+        QStringLiteral("pits-hurt"),
+        QStringLiteral("Put the room on the pits-hurt list (on) or take it off (off); Save lays the list out "
+                       "anew, in free space anywhere when it grows past its place."),
+        QStringLiteral("on|off")));
     AddFreeSpaceOption(line);
     line.AddOption(option::Backup());
     line.AddOption(option::Force());
@@ -155,6 +186,8 @@ int RunEdit(const QStringList& arguments) {
     // Every group read before anything is opened: a mistake in the last room's options writes nothing.
     std::vector<std::unique_ptr<CommandLine>> groupLines;
     std::vector<RoomOptions> rooms;
+    std::vector<std::vector<SharedTable>> ownTables; // each group's --own-table
+    std::vector<std::optional<bool>> pitsHurt;       // each group's --pits-hurt
     for (const QStringList& group : *groups) {
         groupLines.push_back(EditLine(false));
         rooms.emplace_back();
@@ -162,6 +195,20 @@ int RunEdit(const QStringList& arguments) {
             return status;
         if (!ReadRoomOptions(*groupLines.back(), true, rooms.back()))
             return kExitUsage;
+        std::optional<std::vector<SharedTable>> owned = OwnTables(*groupLines.back());
+        if (!owned)
+            return kExitUsage;
+        ownTables.push_back(std::move(*owned));
+        const CommandLine& groupLine = *groupLines.back();
+        pitsHurt.emplace_back();
+        if (groupLine.IsSet(QStringLiteral("pits-hurt"))) {
+            const QString value = groupLine.Value(QStringLiteral("pits-hurt"));
+            if (value != QStringLiteral("on") && value != QStringLiteral("off")) {
+                groupLine.UsageError(QStringLiteral("--pits-hurt takes on or off, not '%1'").arg(value));
+                return kExitUsage;
+            }
+            pitsHurt.back() = value == QStringLiteral("on");
+        }
     }
     ImageDocument document;
     DocumentView view(document);
@@ -187,8 +234,24 @@ int RunEdit(const QStringList& arguments) {
         return status;
     for (size_t i = 0; i < rooms.size(); ++i) {
         PrepareRoom(view, rooms[i]);
+        for (const SharedTable table : ownTables[i]) {
+            const Applied owned = document.Apply(OwnTableEdit{rooms[i].room, table});
+            if (!owned.Ok()) {
+                groupLines[i]->UsageError(QStringLiteral("--own-table: ") +
+                                          QString::fromStdString(owned.refusal));
+                return kExitUsage;
+            }
+        }
         if (!ApplyContentEdits(view, *groupLines[i], rooms[i]))
             return kExitUsage;
+        if (pitsHurt[i]) {
+            const Applied set = document.Apply(PitsHurtEdit{rooms[i].room, *pitsHurt[i]});
+            if (!set.Ok()) {
+                groupLines[i]->UsageError(QStringLiteral("--pits-hurt: ") +
+                                          QString::fromStdString(set.refusal));
+                return kExitUsage;
+            }
+        }
     }
     for (const auto& [from, to] : replacements) {
         const TileReplacement plan = PlanReplace(document, from, to, scope);

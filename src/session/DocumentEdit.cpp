@@ -36,6 +36,12 @@ int32_t RoomOf(const DocumentEdit& edit) {
     if (const auto* content = std::get_if<RoomContentEdit>(&edit)) {
         return content->room;
     }
+    if (const auto* own = std::get_if<OwnTableEdit>(&edit)) {
+        return own->room;
+    }
+    if (const auto* pits = std::get_if<PitsHurtEdit>(&edit)) {
+        return pits->room;
+    }
     return -1;
 }
 
@@ -45,6 +51,9 @@ size_t BytesOf(const DocumentEdit& edit) {
     }
     if (const auto* image = std::get_if<ImageBytesEdit>(&edit)) {
         return sizeof(ImageBytesEdit) + (image->bytes ? image->bytes->size() : 0);
+    }
+    if (std::holds_alternative<OwnTableEdit>(edit) || std::holds_alternative<PitsHurtEdit>(edit)) {
+        return sizeof(PitsHurtEdit);
     }
     return sizeof(RoomContentEdit);
 }

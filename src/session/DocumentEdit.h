@@ -34,7 +34,25 @@ struct ImageBytesEdit {
     std::shared_ptr<const std::vector<uint8_t>> bytes;
 };
 
-using DocumentEdit = std::variant<LayoutEdit, RoomContentEdit, ImageBytesEdit>;
+// "Only this room": `room` takes its own copy of a table it shares with other rooms. From then on an edit
+// of the room changes its copy alone, and the other rooms' edits leave it; Save puts the copy in free space
+// of the table's kind (as it places a list that moves) and points the room at it. `own` false gives the
+// room the shared table again (what undoes it).
+struct OwnTableEdit {
+    int32_t room = 0;
+    SharedTable table = SharedTable::Header;
+    bool own = true;
+};
+
+// Whether `room` is on the pits-hurt list (a 16-bit length and a pointer to a list of 16-bit room
+// numbers): a room put on it is added at the list's end, one taken off leaves it. Save lays the list out
+// anew (in place when it fits, else in free space anywhere).
+struct PitsHurtEdit {
+    int32_t room = 0;
+    bool on = true;
+};
+
+using DocumentEdit = std::variant<LayoutEdit, RoomContentEdit, ImageBytesEdit, OwnTableEdit, PitsHurtEdit>;
 
 // The parts of a room an edit changed (bits of RoomChange::parts).
 inline constexpr uint32_t kLayoutPart = 1;   // quadrants of the work layout (listed in `quadrants`)

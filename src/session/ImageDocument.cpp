@@ -1,5 +1,6 @@
 #include "session/ImageDocument.h"
 
+#include "gamedata/ImageTables.h"
 #include "gamedata/RoomContentEdits.h"
 #include "gamedata/RoomListEdits.h"
 #include "rom/AtomicFile.h"
@@ -9,6 +10,7 @@
 
 #include <algorithm>
 #include <map>
+#include <ranges>
 #include <set>
 
 namespace korvu {
@@ -151,6 +153,8 @@ LoadResult ImageDocument::OpenImage(std::unique_ptr<TsnesROM> image) {
 void ImageDocument::StartAfresh() {
     layoutDrafts.clear();
     recordDrafts.clear();
+    ownCopies.clear();
+    pitsHurtDrafts.clear();
     spaceFile = {};
     freedUnrecorded = false;
     roomsEditedDirectly.clear();
@@ -227,6 +231,9 @@ std::vector<int32_t> ImageDocument::RoomsWithEdits() const {
     for (const auto& [room, record] : recordDrafts) {
         rooms.push_back(room);
     }
+    for (const auto& [room, on] : pitsHurtDrafts) {
+        rooms.push_back(room);
+    }
     std::sort(rooms.begin(), rooms.end());
     rooms.erase(std::unique(rooms.begin(), rooms.end()), rooms.end());
     return rooms;
@@ -242,7 +249,10 @@ void ImageDocument::DropDraftIfSaved(int32_t room) {
         layoutDrafts.erase(layout);
     }
     const auto record = recordDrafts.find(room);
-    if (record != recordDrafts.end() && SameContents(record->second, data.rooms[size_t(room)])) {
+    const bool ownsACopy = std::any_of(ownCopies.begin(), ownCopies.end(),
+                                       [room](const auto& own) { return own.first == room; });
+    if (record != recordDrafts.end() && !ownsACopy &&
+        SameContents(record->second, data.rooms[size_t(room)])) {
         recordDrafts.erase(record);
         roomsEditedDirectly.erase(room);
     }
@@ -256,8 +266,12 @@ Applied ImageDocument::Apply(const DocumentEdit& edit) {
     }
     const auto* layout = std::get_if<LayoutEdit>(&edit);
     const auto* content = std::get_if<RoomContentEdit>(&edit);
+    const auto* own = std::get_if<OwnTableEdit>(&edit);
+    const auto* pits = std::get_if<PitsHurtEdit>(&edit);
     Applied applied = layout != nullptr    ? ApplyLayout(*layout)
                       : content != nullptr ? ApplyContent(*content)
+                      : own != nullptr     ? ApplyOwnTable(*own)
+                      : pits != nullptr    ? ApplyPitsHurt(*pits)
                                            : ApplyImageBytes(std::get<ImageBytesEdit>(edit));
     if (!applied.changed.Empty()) {
         Tell(applied.changed);
@@ -311,7 +325,122 @@ std::vector<int32_t> ImageDocument::RoomsSharingEdit(int32_t room, const Content
     if (!IsOpen() || !IsRoom(room) || !table) {
         return {};
     }
-    return RoomsSharing(data, room, *table);
+    if (OwnsCopy(room, *table)) {
+        return {}; // its own copy from the next Save on
+    }
+    std::vector<int32_t> others = RoomsSharing(data, room, *table);
+    std::erase_if(others, [this, &table](int32_t other) { return OwnsCopy(other, *table); });
+    return others;
+}
+
+namespace {
+
+const char* TableName(SharedTable table) {
+    switch (table) {
+    case SharedTable::Header:
+        return "header";
+    case SharedTable::Objects:
+        return "object data";
+    case SharedTable::Sprites:
+        return "sprite data";
+    }
+    return "";
+}
+
+uint32_t PartsOfTable(SharedTable table) {
+    switch (table) {
+    case SharedTable::Header:
+        return kHeaderPart;
+    case SharedTable::Objects:
+        return kObjectsPart | kDoorsPart;
+    case SharedTable::Sprites:
+        return kSpritesPart;
+    }
+    return 0;
+}
+
+} // namespace
+
+bool ImageDocument::PitsHurtOf(int32_t room) const {
+    if (!IsRoom(room)) {
+        return false;
+    }
+    const auto draft = pitsHurtDrafts.find(room);
+    return draft != pitsHurtDrafts.end() ? draft->second : data.pitsHurt[size_t(room)];
+}
+
+std::vector<uint16_t> ImageDocument::PitsHurtList() const {
+    // C div 2 + 1 room numbers of 16 bits, C the length word (as the load reads it).
+    const TsnesROM& rom = *data.Rom();
+    const int32_t length = rom.ReadWord(offsets::kPitsHurtLength);
+    const int32_t list = PitsHurtListOffset(rom);
+    std::vector<uint16_t> rooms;
+    for (int32_t n = length, i = 0; n >= 0; n -= 2, ++i) {
+        rooms.push_back(uint16_t(rom.ReadWord(list + 2 * i)));
+    }
+    return rooms;
+}
+
+Applied ImageDocument::ApplyPitsHurt(const PitsHurtEdit& edit) {
+    if (!IsRoom(edit.room)) {
+        return Applied{
+            "room " + std::to_string(edit.room) + " is not a room number (0-142)", std::nullopt, {}};
+    }
+    if (PitsHurtOf(edit.room) == edit.on) {
+        return {}; // already so: nothing to undo
+    }
+    if (!edit.on) {
+        // The game reads at least one number: the list cannot be emptied.
+        const bool another = std::ranges::any_of(std::views::iota(0, kRoomCount),
+                                                 [&](int32_t r) { return r != edit.room && PitsHurtOf(r); });
+        const bool otherNumbers = std::ranges::any_of(
+            PitsHurtList(), [](uint16_t number) { return number >= uint16_t(kRoomCount); });
+        if (!another && !otherNumbers) {
+            return Applied{"room " + std::to_string(edit.room) +
+                               " is the only room on the pits-hurt list, which cannot be empty",
+                           std::nullopt,
+                           {}};
+        }
+    }
+    if (data.pitsHurt[size_t(edit.room)] == edit.on) {
+        pitsHurtDrafts.erase(edit.room);
+    } else {
+        pitsHurtDrafts[edit.room] = edit.on;
+    }
+    ChangeSet changed;
+    changed.Add(edit.room, kHeaderPart);
+    return Applied{{}, DocumentEdit{PitsHurtEdit{edit.room, !edit.on}}, std::move(changed)};
+}
+
+Applied ImageDocument::ApplyOwnTable(const OwnTableEdit& edit) {
+    if (!IsRoom(edit.room)) {
+        return Applied{
+            "room " + std::to_string(edit.room) + " is not a room number (0-142)", std::nullopt, {}};
+    }
+    const std::pair<int32_t, SharedTable> key{edit.room, edit.table};
+    if (edit.own == OwnsCopy(edit.room, edit.table)) {
+        return {}; // already so: nothing to undo
+    }
+    if (edit.own) {
+        std::vector<int32_t> others = RoomsSharing(data, edit.room, edit.table);
+        std::erase_if(others, [this, &edit](int32_t other) { return OwnsCopy(other, edit.table); });
+        if (others.empty()) {
+            return Applied{"room " + std::to_string(edit.room) + " shares its " + TableName(edit.table) +
+                               " with no other room: it is its own already",
+                           std::nullopt,
+                           {}};
+        }
+        // The draft holds the room's copy, as the table holds it now.
+        recordDrafts.emplace(edit.room, RecordOf(edit.room));
+        roomsEditedDirectly.insert(edit.room);
+        ownCopies.insert(key);
+    } else {
+        ownCopies.erase(key);
+        DropDraftIfSaved(edit.room);
+    }
+    ChangeSet changed;
+    changed.Add(edit.room, PartsOfTable(edit.table));
+    return Applied{{}, DocumentEdit{OwnTableEdit{edit.room, edit.table, !edit.own}}, std::move(changed)};
 }
 
 Applied ImageDocument::ApplyContent(const RoomContentEdit& edit) {
@@ -541,10 +670,11 @@ std::vector<TableToPlace> ImageDocument::TablesToPlace() const {
     std::vector<TableToPlace> tables;
     const TsnesROM& rom = *data.Rom();
     // The rooms whose table of a kind lies at `at`, as loaded: every one of them follows the table.
-    const auto roomsAt = [this](int32_t RoomTablePlaces::*place, int32_t at) {
+    // (Not those taking their own copy of it: theirs is placed below.)
+    const auto roomsAt = [this](int32_t RoomTablePlaces::*place, SharedTable table, int32_t at) {
         std::vector<int32_t> rooms;
         for (int32_t r = 0; r < kRoomCount; ++r) {
-            if (data.rooms[size_t(r)].places.*place == at) {
+            if (data.rooms[size_t(r)].places.*place == at && !OwnsCopy(r, table)) {
                 rooms.push_back(r);
             }
         }
@@ -554,23 +684,64 @@ std::vector<TableToPlace> ImageDocument::TablesToPlace() const {
     for (const auto& [room, draft] : recordDrafts) {
         const Troom& loaded = data.rooms[size_t(room)];
         const int32_t objects = loaded.places.objectData;
-        if ((draft.ObjectEntryCounts() != loaded.ObjectEntryCounts() ||
+        if (!OwnsCopy(room, SharedTable::Objects) &&
+            (draft.ObjectEntryCounts() != loaded.ObjectEntryCounts() ||
              draft.doors.size() != loaded.doors.size()) &&
             seen.insert({MovableTable::Objects, objects}).second) {
             const int32_t size = ObjectDataBytes(loaded.ObjectEntryCounts(), loaded.doors.size());
             tables.push_back({MovableTable::Objects,
                               {objects, objects + size},
                               ObjectTableBytes(draft, rom),
-                              roomsAt(&RoomTablePlaces::objectData, objects)});
+                              roomsAt(&RoomTablePlaces::objectData, SharedTable::Objects, objects)});
         }
         const int32_t sprites = loaded.places.spriteData;
-        if (draft.sprites.size() != loaded.sprites.size() &&
+        if (!OwnsCopy(room, SharedTable::Sprites) && draft.sprites.size() != loaded.sprites.size() &&
             seen.insert({MovableTable::Sprites, sprites}).second) {
             const int32_t size = SpriteDataBytes(loaded.sprites.size());
             tables.push_back({MovableTable::Sprites,
                               {sprites, sprites + size},
                               SpriteTableBytes(draft, rom),
-                              roomsAt(&RoomTablePlaces::spriteData, sprites)});
+                              roomsAt(&RoomTablePlaces::spriteData, SharedTable::Sprites, sprites)});
+        }
+    }
+    // The pits-hurt list: the image's numbers in their order, those taken off left out, those put on added.
+    if (!pitsHurtDrafts.empty()) {
+        const std::vector<uint16_t> old = PitsHurtList();
+        std::vector<uint8_t> bytes;
+        const auto append = [&bytes](uint16_t number) {
+            bytes.push_back(uint8_t(number & 0xFF));
+            bytes.push_back(uint8_t(number >> 8));
+        };
+        for (const uint16_t number : old) {
+            const auto draft = pitsHurtDrafts.find(number);
+            if (draft == pitsHurtDrafts.end() || draft->second) {
+                append(number);
+            }
+        }
+        for (const auto& [room, on] : pitsHurtDrafts) {
+            if (on) {
+                append(uint16_t(room));
+            }
+        }
+        const int32_t start = PitsHurtListOffset(rom);
+        tables.push_back(
+            {MovableTable::PitsHurt, {start, start + 2 * int32_t(old.size())}, std::move(bytes), {}});
+    }
+    // "Only this room": each copy is a new table, in new space; the shared one stays for the others.
+    for (const auto& [room, table] : ownCopies) {
+        const Troom& draft = recordDrafts.at(room);
+        switch (table) {
+        case SharedTable::Header: {
+            const StoredHeader header = EncodeHeader(draft.header);
+            tables.push_back({MovableTable::Header, {}, {header.begin(), header.end()}, {room}});
+            break;
+        }
+        case SharedTable::Objects:
+            tables.push_back({MovableTable::Objects, {}, ObjectTableBytes(draft, rom), {room}});
+            break;
+        case SharedTable::Sprites:
+            tables.push_back({MovableTable::Sprites, {}, SpriteTableBytes(draft, rom), {room}});
+            break;
         }
     }
     return tables;
@@ -597,6 +768,15 @@ std::string ImageDocument::LayOutTables(const std::vector<ByteSpan>& alsoFree, b
         }
         // Every room that pointed at the table points at its new place; the drafts' entries go there.
         const LoRomAddress address = PcToLoRom(start);
+        if (table.kind == MovableTable::PitsHurt) {
+            // One pointer names the pits-hurt list, and its length word C makes the game read C / 2 + 1.
+            const int32_t length = int32_t(table.bytes.size()) - 2;
+            rom.WriteByte(offsets::kPitsHurtLength, uint8_t(length & 0xFF));
+            rom.WriteByte(offsets::kPitsHurtLength + 1, uint8_t(length >> 8));
+            rom.WriteByte(offsets::kPitsHurtPointer, address.low);
+            rom.WriteByte(offsets::kPitsHurtPointer + 1, address.high);
+            rom.WriteByte(offsets::kPitsHurtPointer + 2, address.bank);
+        }
         for (const int32_t room : table.rooms) {
             auto draft = recordDrafts.find(room);
             if (table.kind == MovableTable::Objects) {
@@ -606,6 +786,17 @@ std::string ImageDocument::LayOutTables(const std::vector<ByteSpan>& alsoFree, b
                 rom.WriteByte(entry + 2, address.bank);
                 if (draft != recordDrafts.end()) {
                     draft->second.places.objectData = start;
+                }
+            } else if (table.kind == MovableTable::Header) {
+                // The header pointers are 16-bit entries of a table found through a LoROM address.
+                const int32_t pointers = LoRomToPc(rom.ReadByte(offsets::kHeaderPointerAddr),
+                                                   rom.ReadByte(offsets::kHeaderPointerAddr + 1),
+                                                   rom.ReadByte(offsets::kHeaderPointerAddr + 2));
+                const int32_t entry = pointers + 2 * room;
+                rom.WriteByte(entry, address.low);
+                rom.WriteByte(entry + 1, address.high);
+                if (draft != recordDrafts.end()) {
+                    draft->second.places.header = start;
                 }
             } else {
                 const int32_t entry = offsets::kSpritePointerTable + 2 * room;
@@ -656,6 +847,14 @@ std::vector<RoomOutOfSpaceCell> ImageDocument::StoreDrafts(const SaveOptions& op
         data.RereadRoomTables();
         recordDrafts.clear();
         roomsEditedDirectly.clear();
+        ownCopies.clear();
+        data.LoadPitsHurt();
+        pitsHurtDrafts.clear();
+    } else if (!pitsHurtDrafts.empty()) {
+        KeepOpenedBytes();
+        (void)LayOutTables(options.freeSpace, true);
+        data.LoadPitsHurt();
+        pitsHurtDrafts.clear();
     }
     std::vector<RoomOutOfSpaceCell> outOfSpace;
     if (!options.packWorkLayout) {

@@ -112,6 +112,11 @@ public:
     // The one path of every change: makes `edit` and returns what undoes it and what changed (refused with
     // a reason and no change when it cannot be made). Listeners hear of every change made.
     Applied Apply(const DocumentEdit& edit);
+    // Whether `room` takes its own copy of `table` at the next Save ("Only this room": an OwnTableEdit).
+    bool OwnsCopy(int32_t room, SharedTable table) const { return ownCopies.count({room, table}) != 0; }
+    // Whether `room` is on the pits-hurt list as the document holds it (a pending PitsHurtEdit, or the
+    // image).
+    bool PitsHurtOf(int32_t room) const;
     // The other rooms that share the table `edit` changes with `room` (the edit changes it for them too).
     std::vector<int32_t> RoomsSharingEdit(int32_t room, const ContentEdit& edit) const;
     // Applies an IPS or BPS patch to the image (behind its copier header, which stays) as one edit that can
@@ -183,6 +188,10 @@ private:
     Applied ApplyLayout(const LayoutEdit& edit);
     Applied ApplyContent(const RoomContentEdit& edit);
     Applied ApplyImageBytes(const ImageBytesEdit& edit);
+    Applied ApplyOwnTable(const OwnTableEdit& edit);
+    Applied ApplyPitsHurt(const PitsHurtEdit& edit);
+    // The pits-hurt list's room numbers as the image holds them, in order.
+    std::vector<uint16_t> PitsHurtList() const;
     ChangeSet ApplyStep(const std::vector<DocumentEdit>& edits);
     void Tell(const ChangeSet& changed);
     // Writes every content draft into the image and packs every layout draft (what Save writes), then
@@ -204,6 +213,8 @@ private:
     std::map<int32_t, WorkLayout> layoutDrafts; // rooms whose layout was edited since the last Save
     std::map<int32_t, Troom> recordDrafts;      // rooms whose contents were edited since the last Save
     std::set<int32_t> roomsEditedDirectly; // ... by an edit naming them (the rest through a shared table)
+    std::set<std::pair<int32_t, SharedTable>> ownCopies; // rooms taking their own copy of a table at Save
+    std::map<int32_t, bool> pitsHurtDrafts; // rooms put on or taken off the pits-hurt list since the Save
     History history;
     std::vector<std::pair<int32_t, std::function<void(const ChangeSet&)>>> listeners;
     int32_t nextListener = 1;

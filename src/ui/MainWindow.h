@@ -248,7 +248,7 @@ private:
     bool makeContentEdits(const QString& name, const std::vector<ContentEdit>& edits);
     // Asks, once per room and table, whether an edit of a table other rooms share may change it for all
     // of them. True when the edit may go on.
-    bool confirmSharedTable(const ContentEdit& edit);
+    bool confirmSharedTable(const ContentEdit& edit, const ContentEdit* takeBack = nullptr);
     // Pushes a content edit already made as one undo step.
     void pushContentEdit(const ContentEdit& made, const ContentEdit& undoing);
     // A header byte or the telepathic message typed into the header panel: an edit when it differs.

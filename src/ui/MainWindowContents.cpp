@@ -19,7 +19,7 @@ void MainWindow::connectSelectTool() {
     // A drag's moves are changes of the document: they redraw through documentChanged.
     connect(selectTool, &SelectTool::moveFinished, this,
             [this](const ContentEdit& made, const ContentEdit& undoing) {
-                if (confirmSharedTable(made)) {
+                if (confirmSharedTable(made, &undoing)) {
                     pushContentEdit(made, undoing);
                 } else {
                     (void)shown.ApplyContentEdit(undoing); // the drag is taken back
@@ -71,7 +71,7 @@ void MainWindow::setTool(RoomTool* chosen) {
     RedrawRoomView(); // the selection's outline shows with the Select tool only
 }
 
-bool MainWindow::confirmSharedTable(const ContentEdit& edit) {
+bool MainWindow::confirmSharedTable(const ContentEdit& edit, const ContentEdit* takeBack) {
     const std::optional<SharedTable> table = TableOf(edit);
     if (!table)
         return true;
@@ -80,8 +80,26 @@ bool MainWindow::confirmSharedTable(const ContentEdit& edit) {
     if (others.empty() || sharedTablesConfirmed.count(key) != 0)
         return true;
     const QString question = QString::fromStdString(SharedTableQuestion(shown.RoomNumber(), *table, others));
-    if (!prompter->askChangeShared(this, question))
+    const Prompter::SharedAnswer answer = prompter->askChangeShared(this, question);
+    if (answer == Prompter::SharedAnswer::Cancel)
         return false;
+    if (answer == Prompter::SharedAnswer::OnlyThisRoom) {
+        // The room takes its own copy first, a step of its own: the edit then changes that copy alone. An
+        // edit made already (a drag) is taken back first and made again on the copy.
+        if (takeBack != nullptr)
+            (void)shown.ApplyContentEdit(*takeBack);
+        const OwnTableEdit own{shown.RoomNumber(), *table};
+        const Applied owned = document.Apply(own);
+        if (!owned.Ok()) {
+            showStatusMessage(QString::fromStdString(owned.refusal));
+            return false;
+        }
+        if (owned.undo)
+            documentSignals->record(HistoryStep{"Only This Room", own.room, {own}, {*owned.undo}});
+        if (takeBack != nullptr)
+            (void)shown.ApplyContentEdit(edit);
+        return true;
+    }
     sharedTablesConfirmed.insert(key);
     return true;
 }

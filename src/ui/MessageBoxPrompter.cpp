@@ -48,12 +48,17 @@ Prompter::Answer MessageBoxPrompter::askSaveChanges(QWidget* parent, const QStri
     }
 }
 
-bool MessageBoxPrompter::askChangeShared(QWidget* parent, const QString& text) {
+Prompter::SharedAnswer MessageBoxPrompter::askChangeShared(QWidget* parent, const QString& text) {
     QMessageBox box(QMessageBox::Question, QStringLiteral("KORVU"), text, QMessageBox::NoButton, parent);
     QAbstractButton* change = box.addButton(QStringLiteral("Change"), QMessageBox::AcceptRole);
+    QAbstractButton* own = box.addButton(QStringLiteral("Only this room"), QMessageBox::ActionRole);
     box.setDefaultButton(box.addButton(QMessageBox::Cancel));
     box.exec();
-    return box.clickedButton() == change;
+    if (box.clickedButton() == change)
+        return SharedAnswer::Change;
+    if (box.clickedButton() == own)
+        return SharedAnswer::OnlyThisRoom;
+    return SharedAnswer::Cancel; // also Esc and the close button
 }
 
 Prompter::DiskAnswer MessageBoxPrompter::askChangedOnDisk(QWidget* parent, const QString& text) {

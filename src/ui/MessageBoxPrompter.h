@@ -12,7 +12,7 @@ public:
     void warning(QWidget* parent, const QString& title, const QString& text, const QString& details) override;
     Answer askSaveChanges(QWidget* parent, const QString& text) override;
     DiskAnswer askChangedOnDisk(QWidget* parent, const QString& text) override;
-    bool askChangeShared(QWidget* parent, const QString& text) override;
+    SharedAnswer askChangeShared(QWidget* parent, const QString& text) override;
     bool askSaveAnyway(QWidget* parent, const QString& text) override;
     QString getOpenFileName(QWidget* parent) override;
     QString getSaveFileName(QWidget* parent, const QString& title, const QString& suggested,

@@ -24,6 +24,8 @@ class Prompter {
 public:
     enum class Answer { Save, Discard, Cancel };
     enum class DiskAnswer { Overwrite, Reload, Cancel };
+    // The shared-table question: change the table for every room, give this room its own copy, or cancel.
+    enum class SharedAnswer { Change, OnlyThisRoom, Cancel };
 
     virtual ~Prompter() = default;
 
@@ -39,8 +41,8 @@ public:
     virtual DiskAnswer askChangedOnDisk(QWidget* parent, const QString& text) = 0;
     // A question with Save and Cancel: true for Save.
     virtual bool askSaveAnyway(QWidget* parent, const QString& text) = 0;
-    // An edit of a table other rooms share: Change (true) or Cancel.
-    virtual bool askChangeShared(QWidget* parent, const QString& text) = 0;
+    // An edit of a table other rooms share: Change, "Only this room" or Cancel.
+    virtual SharedAnswer askChangeShared(QWidget* parent, const QString& text) = 0;
     // A path chosen to open, or an empty string when the user cancelled.
     virtual QString getOpenFileName(QWidget* parent) = 0;
     // A path chosen to write, starting at `suggested`; empty when cancelled. `filter` as QFileDialog's.

@@ -242,6 +242,52 @@ TEST(CliEditContents, SharedTablesAreNotedOnceEachAndChangedForEveryRoom) {
     }
 }
 
+// --own-table: room 7 takes its own copy of the sprite data it shares with rooms 2 and 140, placed in free
+// space of bank $09; its edit changes only that copy, and the others keep theirs where it was. A table the
+// room does not share, or a name of no table, is a usage error that writes nothing.
+TEST(CliEditContents, OwnTableGivesTheRoomItsOwnCopy) {
+    std::vector<uint8_t> bytes = Write(KnownContent());
+    for (const int32_t other : {2, 140})
+        for (int32_t i = 0; i < 2; ++i)
+            bytes[size_t(offsets::kSpritePointerTable + 2 * other + i)] =
+                bytes[size_t(offsets::kSpritePointerTable + 2 * kKnownRoom + i)];
+    Scratch scratch;
+    const QString rom = scratch.Write("shared.sfc", bytes);
+    const QByteArray original = Scratch::Read(rom);
+    struct Case {
+        QStringList options;
+        QString message;
+    };
+    const Case refused[] = {
+        {{"--own-table", "header"}, "--own-table: room 7 shares its header with no other room"},
+        {{"--own-table", "walls"}, "--own-table takes header, objects or sprites, not 'walls'"},
+    };
+    for (const Case& c : refused) {
+        SCOPED_TRACE(c.options.join(' ').toStdString());
+        const CliRun run = RunCli(QStringList{"edit", rom, "--room", "7"} + c.options);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_TRUE(run.err.contains(c.message)) << run.err.toStdString();
+        EXPECT_EQ(Scratch::Read(rom), original);
+    }
+
+    const auto before = OpenSession(bytes, "before.sfc");
+    const Troom& shared = before->Data().rooms[kKnownRoom];
+    const CliRun run = RunCli({"edit", rom, "--room", "7", "--own-table", "sprites", "--sprite-number", "0:9",
+                               "--free-space", "0x4DB00-0x4DC00"});
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.err.isEmpty()) << run.err.toStdString(); // its own: no other room changes
+    const QByteArray written = Scratch::Read(rom);
+    auto view = OpenSession(std::vector<uint8_t>(written.begin(), written.end()), "written.sfc");
+    const Troom& known = view->Data().rooms[kKnownRoom];
+    EXPECT_EQ(known.sprites[0].number, 9);
+    EXPECT_EQ(known.places.spriteData, 0x4DB00);
+    for (const int32_t room : {2, 140}) {
+        const Troom& other = view->Data().rooms[size_t(room)];
+        EXPECT_EQ(other.sprites, shared.sprites) << room;
+        EXPECT_EQ(other.places.spriteData, shared.places.spriteData) << room;
+    }
+}
+
 // The command line is read in time linear in its length: four times the options take about four times as
 // long, not sixteen (each option's values used to be copied whole for every option read: 40,000 --set
 // took seconds), for one room's options and for as many --room groups.

@@ -1,5 +1,5 @@
 // korvu-cli edit's options that change a list's length (--add-object, --remove-object, --add-door,
-// --remove-door, --add-sprite, --remove-sprite) with --free-space, and their errors.
+// --remove-door, --add-sprite, --remove-sprite, --pits-hurt) with --free-space, and their errors.
 #include "CliImages.h"
 #include "CliRunner.h"
 
@@ -54,6 +54,31 @@ TEST(CliLists, AddedEntriesGoAtTheEndAndRemovedOnesAreGone) {
     // Removing shrinks the list in place, with no free space needed.
     ASSERT_EQ(RunCli({"edit", rom, "--room", "97", "--remove-sprite", "0"}).status, 0);
     EXPECT_EQ(RoomOf(rom, 97)["sprites"].toArray().size(), before["sprites"].toArray().size() - 1);
+}
+
+// --pits-hurt on grows the list into declared space (short of space: exit 1, nothing written); off shrinks
+// it.
+TEST(CliLists, PitsHurtPutsTheRoomOnTheListOrTakesItOff) {
+    Scratch scratch;
+    const QString rom = scratch.Write("demo.sfc", DemoImage());
+    const QByteArray original = Scratch::Read(rom);
+    ASSERT_FALSE(RoomOf(rom, 97)["pitsHurt"].toBool());
+    const CliRun shortRun = RunCli({"edit", rom, "--room", "97", "--pits-hurt", "on"});
+    EXPECT_EQ(shortRun.status, 1);
+    EXPECT_TRUE(shortRun.err.contains("Not saved: the pits-hurt list needs 2 more bytes."))
+        << shortRun.err.toStdString();
+    const CliRun bad = RunCli({"edit", rom, "--room", "97", "--pits-hurt", "maybe"});
+    EXPECT_EQ(bad.status, 2);
+    EXPECT_TRUE(bad.err.contains("--pits-hurt takes on or off, not 'maybe'")) << bad.err.toStdString();
+    EXPECT_EQ(Scratch::Read(rom), original);
+
+    const CliRun on =
+        RunCli({"edit", rom, "--room", "97", "--pits-hurt", "on", "--free-space", kObjectSpace});
+    ASSERT_EQ(on.status, 0) << on.err.toStdString();
+    EXPECT_TRUE(RoomOf(rom, 97)["pitsHurt"].toBool());
+    ASSERT_EQ(RunCli({"edit", rom, "--room", "97", "--pits-hurt", "off"}).status, 0);
+    EXPECT_FALSE(RoomOf(rom, 97)["pitsHurt"].toBool());
+    EXPECT_TRUE(RoomOf(rom, 4)["pitsHurt"].toBool());
 }
 
 TEST(CliLists, ShortSpaceAndBadValuesWriteNothing) {

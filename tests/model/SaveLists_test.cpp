@@ -6,6 +6,7 @@
 #include "ScratchFiles.h"
 #include "TestImages.h"
 
+#include "gamedata/ImageTables.h"
 #include "rom/LoRom.h"
 #include "rom/RomOffsets.h"
 #include "session/ImageDocument.h"
@@ -172,6 +173,140 @@ TEST_F(SaveLists, AListThatShrinksStaysAndATableSharedMovesForEveryRoom) {
     EXPECT_EQ(document.RecordOf(kSmallRoom).places.objectData, place);
     for (const int32_t room : {1, 2})
         EXPECT_EQ(document.RecordOf(room).places.spriteData, kSpriteBankFree.start) << room;
+}
+
+TEST_F(SaveLists, OnlyThisRoomGivesTheRoomItsOwnCopyOfEachTable) {
+    // Rooms 1, 2 and the small room share each of the three tables.
+    std::vector<uint8_t> shared = bytes;
+    GameData loaded;
+    {
+        std::string error;
+        ASSERT_TRUE(loaded.LoadImage(TsnesROM::FromBytes(bytes, "x.sfc", error)).ok);
+    }
+    const RoomTablePlaces places = loaded.rooms[size_t(kSmallRoom)].places;
+    const int32_t headerPointers =
+        LoRomToPc(bytes[kHeaderPointerAddr], bytes[kHeaderPointerAddr + 1], bytes[kHeaderPointerAddr + 2]);
+    const auto pointerAt = [&](SharedTable table, int32_t room) {
+        return table == SharedTable::Header
+                   ? ByteSpan{headerPointers + 2 * room, headerPointers + 2 * room + 2}
+               : table == SharedTable::Objects
+                   ? ByteSpan{kObjectPointerTable + 3 * room, kObjectPointerTable + 3 * room + 3}
+                   : ByteSpan{kSpritePointerTable + 2 * room, kSpritePointerTable + 2 * room + 2};
+    };
+    for (const int32_t room : {1, 2}) {
+        for (const auto& [table, at] : {std::pair{SharedTable::Header, places.header},
+                                        std::pair{SharedTable::Objects, places.objectData},
+                                        std::pair{SharedTable::Sprites, places.spriteData}}) {
+            const LoRomAddress to = PcToLoRom(at);
+            const ByteSpan entry = pointerAt(table, room);
+            shared[size_t(entry.start)] = to.low;
+            shared[size_t(entry.start + 1)] = to.high;
+            if (entry.Size() == 3)
+                shared[size_t(entry.start + 2)] = to.bank;
+        }
+    }
+    constexpr ByteSpan kHeaderFree{0xFF000, 0xFF100}; // bank $1F, unused by the small image
+    struct Case {
+        SharedTable table;
+        ContentEdit edit;
+        int32_t RoomTablePlaces::*place;
+        std::vector<int32_t> withoutRoom1; // the rooms sharing it once room 1 has its own
+    };
+    const Case cases[] = {
+        {SharedTable::Header, HeaderEdit{HeaderField::Tag1, 5}, &RoomTablePlaces::header, {2, kSmallRoom}},
+        {SharedTable::Objects, ObjectAdd{1, 8, 8, 3}, &RoomTablePlaces::objectData, {2, kSmallRoom}},
+        {SharedTable::Sprites, SpriteAdd{16, 16, 4}, &RoomTablePlaces::spriteData, {2, kSmallRoom}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.table));
+        ImageDocument document;
+        Open(document, shared, {kSpriteBankFree, kObjectFree, kHeaderFree});
+        const Troom before = document.RecordOf(kSmallRoom), before2 = document.RecordOf(2);
+        ASSERT_EQ(document.RoomsSharingEdit(1, c.edit), c.withoutRoom1);
+        // A room that shares nothing has nothing to take.
+        EXPECT_FALSE(document.Apply(OwnTableEdit{3, c.table}).Ok());
+        const Applied owned = document.Apply(OwnTableEdit{1, c.table});
+        ASSERT_TRUE(owned.Ok()) << owned.refusal;
+        ASSERT_TRUE(owned.undo.has_value());
+        EXPECT_TRUE(document.OwnsCopy(1, c.table));
+        EXPECT_TRUE(document.RoomsSharingEdit(1, c.edit).empty());
+        std::vector<int32_t> others = c.withoutRoom1;
+        std::erase(others, kSmallRoom);
+        EXPECT_EQ(document.RoomsSharingEdit(kSmallRoom, c.edit), others);
+        // Undone, the room shares the table again.
+        ASSERT_TRUE(document.Apply(*owned.undo).Ok());
+        EXPECT_EQ(document.RoomsSharingEdit(1, c.edit), c.withoutRoom1);
+        EXPECT_FALSE(document.HasUnsavedEdits());
+        ASSERT_TRUE(document.Apply(OwnTableEdit{1, c.table}).Ok());
+
+        // The room's edit changes its copy alone.
+        ASSERT_TRUE(Edit(document, 1, c.edit).Ok());
+        EXPECT_TRUE(SameContents(document.RecordOf(kSmallRoom), before));
+        EXPECT_TRUE(SameContents(document.RecordOf(2), before2));
+        const std::vector<Troom> held = Held(document);
+        ASSERT_TRUE(document.Save().written);
+        ExpectReloadsAs(held);
+        EXPECT_FALSE(document.OwnsCopy(1, c.table));
+        // The copy lies in new space; the others keep the shared table where it was, byte for byte.
+        const int32_t copy = document.RecordOf(1).places.*c.place;
+        EXPECT_NE(copy, places.*c.place);
+        EXPECT_EQ(document.RecordOf(2).places.*c.place, places.*c.place);
+        EXPECT_EQ(document.RecordOf(kSmallRoom).places.*c.place, places.*c.place);
+        ExpectChangesOnlyIn(shared, {kHeaderFree, kSpriteBankFree, kObjectFree, pointerAt(c.table, 1)});
+        EXPECT_TRUE(document.RoomsSharingEdit(1, c.edit).empty());
+    }
+}
+
+// The pits-hurt list: a room put on it grows the list (moved into free space, its length word and pointer
+// rewritten), one taken off shrinks it in place; each is one edit that undoes exactly, and the list is never
+// emptied.
+TEST_F(SaveLists, PitsHurtListGrowsAndShrinks) {
+    ImageDocument document;
+    Open(document, bytes);
+    const std::array<bool, kRoomCount> before = document.Data().pitsHurt;
+    const auto off = std::ranges::find(before, false);
+    ASSERT_NE(off, before.end());
+    const int32_t room = int32_t(off - before.begin());
+    const Applied on = document.Apply(PitsHurtEdit{room, true});
+    ASSERT_TRUE(on.Ok()) << on.refusal;
+    ASSERT_TRUE(on.undo.has_value());
+    EXPECT_TRUE(document.PitsHurtOf(room));
+    EXPECT_EQ(document.RoomsWithEdits(), (std::vector<int32_t>{room}));
+    ASSERT_TRUE(document.Apply(*on.undo).Ok());
+    EXPECT_FALSE(document.PitsHurtOf(room));
+    EXPECT_FALSE(document.HasUnsavedEdits());
+    ASSERT_TRUE(document.Apply(PitsHurtEdit{room, true}).Ok());
+
+    const int32_t oldList = PitsHurtListOffset(*document.Image());
+    const int32_t oldCount = document.Image()->ReadWord(kPitsHurtLength) / 2 + 1;
+    ASSERT_TRUE(document.Save().written);
+    GameData reloaded;
+    ASSERT_TRUE(reloaded.Load(path).ok);
+    std::array<bool, kRoomCount> expected = before;
+    expected[size_t(room)] = true;
+    EXPECT_EQ(reloaded.pitsHurt, expected);
+    EXPECT_EQ(reloaded.Rom()->ReadWord(kPitsHurtLength), 2 * oldCount);
+    ExpectChangesOnlyIn(bytes, {kObjectFree,
+                                {oldList, oldList + 2 * oldCount},
+                                {kPitsHurtLength, kPitsHurtLength + 2},
+                                {kPitsHurtPointer, kPitsHurtPointer + 3}});
+
+    // Every room taken off but the last, which the list cannot lose.
+    const int32_t place = PitsHurtListOffset(*document.Image());
+    std::vector<int32_t> listed;
+    for (int32_t r = 0; r < kRoomCount; ++r)
+        if (document.PitsHurtOf(r))
+            listed.push_back(r);
+    for (size_t i = 0; i + 1 < listed.size(); ++i)
+        ASSERT_TRUE(document.Apply(PitsHurtEdit{listed[i], false}).Ok()) << listed[i];
+    const Applied last = document.Apply(PitsHurtEdit{listed.back(), false});
+    EXPECT_EQ(last.refusal, "room " + std::to_string(listed.back()) +
+                                " is the only room on the pits-hurt list, which cannot be empty");
+    ASSERT_TRUE(document.Save().written);
+    ASSERT_TRUE(reloaded.Load(path).ok);
+    for (int32_t r = 0; r < kRoomCount; ++r)
+        EXPECT_EQ(reloaded.pitsHurt[size_t(r)], r == listed.back()) << r;
+    EXPECT_EQ(PitsHurtListOffset(*reloaded.Rom()), place); // shrunk in place
 }
 
 TEST_F(SaveLists, OutOfSpaceIsRefusedWithNothingWritten) {

@@ -39,8 +39,8 @@ public:
         return ask(text, diskAnswers, DiskAnswer::Cancel);
     }
     bool askSaveAnyway(QWidget*, const QString& text) override { return ask(text, saveAnywayAnswers, false); }
-    bool askChangeShared(QWidget*, const QString& text) override {
-        return ask(text, changeSharedAnswers, false);
+    SharedAnswer askChangeShared(QWidget*, const QString& text) override {
+        return ask(text, changeSharedAnswers, SharedAnswer::Cancel);
     }
     QString getOpenFileName(QWidget*) override {
         ++fileDialogs;
@@ -100,8 +100,8 @@ public:
     std::deque<DiskAnswer> diskAnswers; // to the changed-on-disk questions in order; Cancel when none is left
     std::deque<bool> saveAnywayAnswers; // to the Save / Cancel questions in order (true: Save); Cancel
                                         // when none is left
-    std::deque<bool> changeSharedAnswers; // to the shared-table questions (true: Change); Cancel when none
-    QStringList openPaths;                // chosen in the file dialogs in order; cancelled when none is left
+    std::deque<SharedAnswer> changeSharedAnswers; // to the shared-table questions; Cancel when none
+    QStringList openPaths; // chosen in the file dialogs in order; cancelled when none is left
     int fileDialogs = 0;
     QStringList savePaths;      // chosen in the save dialogs in order; cancelled when none is left
     QStringList suggestedPaths; // what the save dialogs offered

@@ -108,7 +108,8 @@ private slots:
         QFETCH(QString, stepName);
         const RoomItemRef item{RoomItemKind(kind), kind == int(RoomItemKind::Object) ? 1 : 0, 0};
         const Troom before = record();
-        f->prompter->changeSharedAnswers = {true}; // the objects and doors are shared with room 3
+        f->prompter->changeSharedAnswers = {
+            Prompter::SharedAnswer::Change}; // the objects and doors are shared with room 3
 
         view().click(Qt::LeftButton, grab);
         QCOMPARE(ItemAt(record(), kShowAll, grab), std::optional<RoomItemRef>(item));
@@ -181,7 +182,7 @@ private slots:
             ->objectTypeBox->setValue(300); // shared with room 3: cancelled
         QCOMPARE(record().objects1[1], 6);
         QCOMPARE(f->control<SelectionPanel>("selectionPanel")->objectTypeBox->value(), 6);
-        f->prompter->changeSharedAnswers = {true};
+        f->prompter->changeSharedAnswers = {Prompter::SharedAnswer::Change};
         f->control<SelectionPanel>("selectionPanel")->objectTypeBox->setValue(300);
         QCOMPARE(record().objects1[1], 300);
         QVERIFY(f->control<SelectionPanel>("selectionPanel")
@@ -314,7 +315,7 @@ private slots:
     // 31, "Crash"), and choosing one is an edit as a choice from the list is. Text that names no tag
     // goes back to the tag chosen.
     void tagListsAreSearchedByAnyPartOfAName() {
-        f->prompter->changeSharedAnswers = {true};
+        f->prompter->changeSharedAnswers = {Prompter::SharedAnswer::Change};
         auto* tags = f->control<QComboBox>("tag1Box");
         QCOMPARE(tags->currentText(), QStringLiteral("30 ($1E): Crash"));
         QTest::mouseClick(tags->lineEdit(), Qt::LeftButton);
@@ -345,7 +346,8 @@ private slots:
     // A header box's number or a tag chosen: the room shows it (a palette composes the graphics anew),
     // one undo step each, and Save writes it.
     void headerEditsRedrawAndSave() {
-        f->prompter->changeSharedAnswers = {true}; // the header is shared with room 5
+        f->prompter->changeSharedAnswers = {
+            Prompter::SharedAnswer::Change}; // the header is shared with room 5
         const QImage before = f->roomView()->bitmap();
         typeInto(f->control<QLineEdit>("paletteBox"), QStringLiteral("3"));
         QCOMPARE(int(record().GetPalette()), 3);
@@ -375,6 +377,31 @@ private slots:
         QCOMPARE(int(saved->Room().record.GetPalette()), 3); // the shared header
     }
 
+    // "Only this room": the room takes its own copy of the shared header (a step of its own), the edit
+    // changes that copy alone, and undo gives the shared header back.
+    void sharedTableOnlyThisRoom() {
+        f->prompter->changeSharedAnswers = {Prompter::SharedAnswer::OnlyThisRoom};
+        const int palette = f->shown().Document().RecordOf(kHeaderShare).GetPalette();
+        const int tag = f->shown().Document().RecordOf(kHeaderShare).GetTag1();
+        typeInto(f->control<QLineEdit>("paletteBox"), QStringLiteral("3"));
+        QCOMPARE(int(record().GetPalette()), 3);
+        QCOMPARE(int(f->shown().Document().RecordOf(kHeaderShare).GetPalette()), palette);
+        QVERIFY(f->shown().Document().OwnsCopy(kRoom, SharedTable::Header));
+        QCOMPARE(w().undoStack()->count(), 2);
+        QCOMPARE(f->prompter->questions.size(), 1);
+        // Its own copy: the next edit asks nothing.
+        f->control<QComboBox>("tag1Box")->setCurrentIndex(12);
+        emit f->control<QComboBox>("tag1Box")->activated(12);
+        QCOMPARE(int(record().GetTag1()), 12);
+        QCOMPARE(int(f->shown().Document().RecordOf(kHeaderShare).GetTag1()), tag);
+        QCOMPARE(f->prompter->questions.size(), 1);
+        for (int i = 0; i < 3; ++i)
+            f->action("undoAction")->trigger();
+        QVERIFY(!f->shown().Document().OwnsCopy(kRoom, SharedTable::Header));
+        QCOMPARE(int(record().GetPalette()), palette);
+        QVERIFY(!f->shown().Document().HasUnsavedEdits());
+    }
+
     // The question names the rooms; Cancel changes nothing (a drag is taken back), Change goes on and is
     // not asked again for that room and table.
     void sharedTableQuestion() {
@@ -393,7 +420,7 @@ private slots:
         QVERIFY(SameContents(record(), before));
         QCOMPARE(f->roomView()->bitmap().isNull(), false);
 
-        f->prompter->changeSharedAnswers = {true};
+        f->prompter->changeSharedAnswers = {Prompter::SharedAnswer::Change};
         view().drag(Qt::LeftButton, {QPoint(70, 70), QPoint(80, 80), QPoint(102, 70)});
         QCOMPARE(ItemArea(record(), {RoomItemKind::Object, 1, 0}), QRect(96, 64, 32, 32));
         QTest::keyClick(f->roomView(), Qt::Key_Down);

@@ -203,7 +203,7 @@ private slots:
             QCOMPARE(f->room(), room);
         }
         QCOMPARE(roomBox->text(), QStringLiteral("$61"));
-        f->prompter->changeSharedAnswers = {true, true};
+        f->prompter->changeSharedAnswers = {Prompter::SharedAnswer::Change, Prompter::SharedAnswer::Change};
         for (const auto& [typed, value] : {std::pair{QStringLiteral("$03"), 3}, {QStringLiteral("4"), 4}}) {
             palette->setFocus();
             palette->selectAll();
