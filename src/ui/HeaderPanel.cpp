@@ -164,6 +164,7 @@ QWidget* HeaderPanel::createDetails() {
     lastRow->addSpacing(16);
     pitsHurtBox = MakeCheckBox(panel, "pitsHurtBox", QStringLiteral("Pits Hurt"), false);
     lastRow->addWidget(pitsHurtBox);
+    connect(pitsHurtBox, &QCheckBox::clicked, this, &HeaderPanel::pitsHurtChosen); // the user's clicks only
     lastRow->addStretch(1);
     rows->addLayout(lastRow);
     return details;
@@ -202,15 +203,15 @@ void HeaderPanel::setToolTips() {
     tip({"telepathicMessageCaption", "telepathicMessageBox"},
         QStringLiteral("The telepathic message shown in the room (0-65535)"));
     tip({"pitsHurtBox"},
-        QStringLiteral("Falling into a pit in this room hurts instead of dropping a floor. Read-only: the "
-                       "image keeps a list of these rooms, and adding or removing one changes the list's "
-                       "length"));
+        QStringLiteral("Falling into a pit in this room hurts instead of dropping a floor. The image keeps "
+                       "a list of these rooms: Save lays it out again, moving it to free space when it "
+                       "grows"));
 }
 
 void HeaderPanel::enableEditing() {
     for (QWidget* box :
          std::initializer_list<QWidget*>{paletteBox, blocksetBox, tag1Box, tag2Box, tailBoxes[0],
-                                         tailBoxes[1], tailBoxes[2], tailBoxes[3], telepathicMessageBox})
+                                         tailBoxes[1], tailBoxes[2], tailBoxes[3], telepathicMessageBox, pitsHurtBox})
         box->setEnabled(true);
 }
 

@@ -3,7 +3,7 @@
 // Header Details" frame the two tags, header bytes 9-13, the telepathic message and Pits Hurt. The panel
 // shows the texts it is given and says what the user chose or typed; whether that becomes an edit is the
 // window's business, and the window shows the header again afterwards. Every box starts disabled;
-// enableEditing() opens the ones a user may change (the layout number, ST4 DR and Pits Hurt only show).
+// enableEditing() opens the ones a user may change (the layout number and ST4 DR only show).
 #include "gamedata/RoomContentEdits.h"
 #include "view/DocumentView.h"
 
@@ -40,6 +40,8 @@ signals:
     void numberTyped(korvu::HeaderField field, int value);
     // The telepathic message typed and committed.
     void messageTyped(int message);
+    // Pits Hurt ticked or cleared by the user.
+    void pitsHurtChosen(bool on);
     // Enter or Esc in a box: the keyboard may go back to the room view.
     void typingDone();
 

@@ -254,6 +254,7 @@ private:
     // A header byte or the telepathic message typed into the header panel: an edit when it differs.
     void headerNumberTyped(HeaderField field, int value);
     void messageTyped(int message);
+    void pitsHurtChosen(bool on);
     void selectionChanged();
     void showSelection();
     // Keeps an applied change of the room on show's layout as one step of the history (nothing when it

@@ -54,6 +54,19 @@ void MainWindow::messageTyped(int message) {
     fillHeaderPanel();
 }
 
+void MainWindow::pitsHurtChosen(bool on) {
+    if (!shown.IsOpen())
+        return;
+    tool->finish();
+    const PitsHurtEdit edit{shown.RoomNumber(), on};
+    const Applied applied = document.Apply(edit);
+    if (!applied.Ok())
+        showStatusMessage(QString::fromStdString(applied.refusal));
+    else if (applied.undo)
+        documentSignals->record(HistoryStep{"Set Pits Hurt", edit.room, {edit}, {*applied.undo}});
+    fillHeaderPanel(); // a refused change shows the value kept
+}
+
 void MainWindow::setTool(RoomTool* chosen) {
     tool->finish();
     if (chosen != tool)

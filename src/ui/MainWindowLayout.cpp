@@ -432,6 +432,7 @@ void MainWindow::connectPanels() {
     });
     connect(headerPanel, &HeaderPanel::numberTyped, this, &MainWindow::headerNumberTyped);
     connect(headerPanel, &HeaderPanel::messageTyped, this, &MainWindow::messageTyped);
+    connect(headerPanel, &HeaderPanel::pitsHurtChosen, this, &MainWindow::pitsHurtChosen);
     connect(pickerPanel, &PickerPanel::previousPageClicked, this, &MainWindow::previousPage);
     connect(pickerPanel, &PickerPanel::nextPageClicked, this, &MainWindow::nextPage);
     connect(roomPanel, &RoomPanel::notARoom, this,

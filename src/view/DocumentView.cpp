@@ -150,7 +150,7 @@ HeaderTexts DocumentView::Header() const {
     for (size_t i = 0; i < tail.size(); ++i) {
         texts.tail[i] = std::to_string(tail[i]);
     }
-    texts.pitsHurt = Data().pitsHurt[size_t(number)];
+    texts.pitsHurt = document.PitsHurtOf(number); // with a pending change of the list
     return texts;
 }
 

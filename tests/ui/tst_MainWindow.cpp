@@ -58,11 +58,11 @@ private slots:
         for (const char* page :
              {"previousPageButton", "nextPageButton", "roomView", "tilePicker", "pageNumberLabel"})
             row(page, true, true);
-        // The header boxes a user may change; the layout number, ST4 DR and Pits Hurt only show.
+        // The header boxes a user may change; the layout number and ST4 DR only show.
         for (const char* header : {"blocksetBox", "paletteBox", "tag1Box", "tag2Box", "headerByte9Box",
-                                   "headerByte12Box", "telepathicMessageBox"})
+                                   "headerByte12Box", "telepathicMessageBox", "pitsHurtBox"})
             row(header, false, true);
-        for (const char* display : {"layoutBox", "headerByte13Box", "pitsHurtBox"})
+        for (const char* display : {"layoutBox", "headerByte13Box"})
             row(display, false, false);
     }
     void controlsBeforeAndAfterOpen() {

@@ -12,6 +12,7 @@
 
 #include <QAbstractItemView>
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QCompleter>
 #include <QDir>
@@ -399,6 +400,31 @@ private slots:
             f->action("undoAction")->trigger();
         QVERIFY(!f->shown().Document().OwnsCopy(kRoom, SharedTable::Header));
         QCOMPARE(int(record().GetPalette()), palette);
+        QVERIFY(!f->shown().Document().HasUnsavedEdits());
+    }
+
+    // Pits Hurt clicked puts the room on the list or takes it off (a step each), never emptying the list.
+    void pitsHurtClicked() {
+        auto* box = f->control<QCheckBox>("pitsHurtBox");
+        QVERIFY(box->isChecked()); // room 97 is the only room on the list
+        box->click();
+        QVERIFY(box->isChecked());
+        QCOMPARE(w().undoStack()->count(), 0);
+        QVERIFY(w().statusBar()->currentMessage().contains("cannot be empty"));
+
+        f->action("stepRightAction")->trigger();
+        box->click();
+        QVERIFY(f->shown().Document().PitsHurtOf(kRoom + 1));
+        f->action("stepLeftAction")->trigger();
+        box->click();
+        QVERIFY(!box->isChecked());
+        QVERIFY(!f->shown().Document().PitsHurtOf(kRoom));
+        QCOMPARE(w().undoStack()->count(), 2);
+        f->action("undoAction")->trigger();
+        f->action("undoAction")->trigger();
+        QCOMPARE(f->room(), kRoom + 1); // undo shows the room its step changed
+        QVERIFY(!box->isChecked());
+        QVERIFY(f->shown().Document().PitsHurtOf(kRoom));
         QVERIFY(!f->shown().Document().HasUnsavedEdits());
     }
 
