@@ -209,9 +209,9 @@ void HeaderPanel::setToolTips() {
 }
 
 void HeaderPanel::enableEditing() {
-    for (QWidget* box :
-         std::initializer_list<QWidget*>{paletteBox, blocksetBox, tag1Box, tag2Box, tailBoxes[0],
-                                         tailBoxes[1], tailBoxes[2], tailBoxes[3], telepathicMessageBox, pitsHurtBox})
+    for (QWidget* box : std::initializer_list<QWidget*>{paletteBox, blocksetBox, tag1Box, tag2Box,
+                                                        tailBoxes[0], tailBoxes[1], tailBoxes[2],
+                                                        tailBoxes[3], telepathicMessageBox, pitsHurtBox})
         box->setEnabled(true);
 }
 

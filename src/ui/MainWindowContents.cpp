@@ -78,6 +78,9 @@ void MainWindow::setTool(RoomTool* chosen) {
                           : paintToolAction)
         ->setChecked(true);
     showRegionStatus();
+    // Copy and Paste are the chosen tool's: items with the Select tool, a region otherwise.
+    copyRegionAction->setText(selecting ? QStringLiteral("Copy Item") : QStringLiteral("Copy Region"));
+    pasteRegionAction->setText(selecting ? QStringLiteral("Paste Item") : QStringLiteral("Paste Region"));
     if (selecting)
         selectionPanel->show();
     roomView->setCursor(selecting ? Qt::ArrowCursor : Qt::CrossCursor);

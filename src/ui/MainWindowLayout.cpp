@@ -80,7 +80,8 @@ void MainWindow::createPanels() {
     roomView->setToolTip(QStringLiteral(
         "The room. Paint tool (B): left button paints, right button picks a tile (drag for a\n"
         "stamp), Shift+left fills. Select tool (S): click an object, door or sprite, drag it or\n"
-        "use the arrow keys to move it, Tab steps through them. Region tool (R): drag a rectangle\n"
+        "use the arrow keys to move it, Tab steps through them, Ctrl+C / Ctrl+V copy it to\n"
+        "another room. Region tool (R): drag a rectangle\n"
         "(Shift: both layers), Ctrl+C / Ctrl+X / Ctrl+V / Delete, drag or arrow keys to move it.\n"
         "Ctrl+wheel zooms"));
     roomViewScroll = new ViewScroll(client, "roomViewScroll", roomView, {kRoomPixels, kRoomPixels}, false);

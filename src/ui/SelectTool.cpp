@@ -143,6 +143,40 @@ bool SelectTool::listKeyPressed(int key, bool control) {
     return false;
 }
 
+void SelectTool::copy() {
+    finish();
+    if (!selected) {
+        emit refused(QStringLiteral("Nothing to copy: select an object, door or sprite first"));
+        return;
+    }
+    copied = CopyOfSelectionAt(0);
+    copiedKind = selected->kind;
+    copiedList = selected->list;
+}
+
+void SelectTool::paste() {
+    finish();
+    if (!copied) {
+        emit refused(QStringLiteral("Nothing to paste: select an item and copy it (Ctrl+C) first"));
+        return;
+    }
+    // At the end of its list, so that it is drawn on top.
+    const RoomItemRef added{copiedKind, copiedList, 0};
+    const int32_t end = ListLength(added);
+    ContentEdit edit = *copied;
+    if (auto* object = std::get_if<ObjectInsert>(&edit)) {
+        object->index = end;
+    } else if (auto* door = std::get_if<DoorInsert>(&edit)) {
+        door->index = end;
+    } else if (auto* sprite = std::get_if<SpriteInsert>(&edit)) {
+        sprite->index = end;
+    }
+    emit editRequested(edit);
+    if (ListLength(added) != end) {
+        select(RoomItemRef{copiedKind, copiedList, end});
+    }
+}
+
 void SelectTool::forget() {
     dragging = false;
     dragMade.reset();

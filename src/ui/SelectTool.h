@@ -7,7 +7,8 @@
 // do Delete (the selection removed), Ctrl+D (duplicated after itself), Ctrl+1, Ctrl+2 and Ctrl+3 (an
 // object in the edit layer's list, a door on the nearest wall slot, a sprite, added at the pointer with the
 // type last selected); Page Up and Page Down move the selection earlier or later in its list (later entries
-// are drawn on top) as two edits of one step (editsRequested).
+// are drawn on top) as two edits of one step (editsRequested). copy() keeps the selected item as it stands;
+// paste() adds it at the end of its list in the room on show (this room or another), where it was.
 #include "render/RoomItems.h"
 #include "ui/RoomTool.h"
 #include "view/DocumentView.h"
@@ -46,6 +47,9 @@ public:
     // Arrow keys, Tab and Shift+Tab, Delete, Ctrl+D, Ctrl+1-3, Page Up and Page Down: true when the key
     // was the tool's.
     bool keyPressed(int key, Qt::KeyboardModifiers modifiers) override;
+    // The Edit menu's Copy and Paste while this tool is chosen.
+    void copy();
+    void paste();
 
 signals:
     void selectionChanged();
@@ -72,6 +76,10 @@ private:
     int32_t lastDoorType = 0;
     int32_t lastSpriteNumber = 0;
     std::optional<RoomItemRef> selected;
+    // The item copied: the edit that inserts it, its index set at each paste to the end of its list.
+    std::optional<ContentEdit> copied;
+    RoomItemKind copiedKind = RoomItemKind::Object;
+    int32_t copiedList = 0;
     // The drag under way: where it started and what it has made so far.
     bool dragging = false;
     QPoint dragStart;

@@ -244,6 +244,29 @@ private slots:
         QVERIFY(f->shown().Document().RoomsWithEdits().empty());
     }
 
+    // Ctrl+C copies the selected item; Ctrl+V in another room adds it at the end of that room's list, where
+    // it stood (one step), and undo takes it back. Nothing copied: Ctrl+V says so.
+    void copyAndPasteAnItemToAnotherRoom() {
+        view().click(Qt::LeftButton, QPoint(165, 197));
+        QCOMPARE(f->action("pasteRegionAction")->text(), QStringLiteral("Paste Item"));
+        QTest::keyClick(f->roomView(), Qt::Key_V, Qt::ControlModifier);
+        QVERIFY(w().statusBar()->currentMessage().startsWith(QStringLiteral("Nothing to paste")));
+        const SpriteEntry sprite = record().sprites[0];
+        QTest::keyClick(f->roomView(), Qt::Key_C, Qt::ControlModifier);
+        f->action("stepRightAction")->trigger();
+        QCOMPARE(f->room(), kRoom + 1);
+        const size_t before = record().sprites.size();
+        f->prompter->changeSharedAnswers = {Prompter::SharedAnswer::Change};
+        QTest::keyClick(f->roomView(), Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(record().sprites.size(), before + 1);
+        QVERIFY(record().sprites.back() == sprite);
+        QVERIFY(w().undoStack()->undoText().startsWith(QStringLiteral("Insert Sprite")));
+        QCOMPARE(w().undoStack()->count(), 1);
+        f->action("undoAction")->trigger();
+        QCOMPARE(record().sprites.size(), before);
+        QVERIFY(f->shown().Document().RoomsWithEdits().empty());
+    }
+
     // The names file: read when a window is made (a broken one is one warning, and the window starts and
     // works), shown in the Selection panel, the status bar and the tag and sprite lists; Edit > Names...
     // edits it, refusing a text with a problem. The file lives in this test's own home.
