@@ -70,7 +70,7 @@ void GameData::ReserveDefinitionsOtherTablesHold() {
     if (tiles32.size() != size_t(offsets::kTiles32Count) || !IsLoaded()) {
         return;
     }
-    const std::vector<bool> held = DefinitionsHoldingOtherTables(MapImageSpace(*this));
+    const std::vector<bool> held = DefinitionsHoldingOtherTables(*this);
     for (size_t j = 0; j < held.size(); ++j) {
         tiles32[j].inUse = tiles32[j].inUse || held[j];
     }

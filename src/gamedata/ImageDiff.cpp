@@ -51,7 +51,7 @@ std::vector<Piece> CutIntoPieces(const std::vector<TableSpan>& spans) {
         for (const TableSpan& span : spans) {
             if (span.start <= start && start < span.end) {
                 if (piece.name.empty()) {
-                    piece.name = span.name;
+                    piece.name = span.Name();
                 }
                 piece.roomTable = piece.roomTable || span.roomTable;
             }

@@ -127,7 +127,7 @@ ImageSpace MapImageSpace(const GameData& romData, const SpaceDeclarations& decla
 
     // One span per table and extent: the rooms pointing at it are its owners. The four door tables run
     // into one another by design (an entry of one is an entry of the next), so they are one span.
-    std::map<std::tuple<int32_t, int32_t, std::string>, size_t> seen;
+    std::map<std::tuple<int32_t, int32_t, std::string_view>, size_t> seen;
     ByteSpan doorTables{INT32_MAX, INT32_MIN};
     for (const TableSpan& table : tables) {
         if (table.table == "door table") {
@@ -137,8 +137,9 @@ ImageSpace MapImageSpace(const GameData& romData, const SpaceDeclarations& decla
         const auto key = std::make_tuple(table.start, table.end, table.table);
         auto [it, added] = seen.try_emplace(key, space.spans.size());
         if (added) {
-            const std::string& name = table.room >= 0 ? table.table : table.name;
-            space.spans.push_back({table.start, table.end, table.table, name, {}, Movable(table)});
+            std::string name = table.room >= 0 ? std::string(table.table) : table.Name();
+            space.spans.push_back(
+                {table.start, table.end, std::string(table.table), std::move(name), {}, Movable(table)});
         }
         if (table.room >= 0) {
             space.spans[it->second].owners.push_back(table.room);
@@ -265,10 +266,15 @@ std::string DescribeSpaceAt(const ImageSpace& space, int32_t offset, int32_t byt
     return "not a table the editor reads";
 }
 
-std::vector<bool> DefinitionsHoldingOtherTables(const ImageSpace& space) {
+std::vector<bool> DefinitionsHoldingOtherTables(const GameData& romData) {
     std::vector<bool> held(size_t(kTiles32Count), false);
+    if (!romData.Rom() || !romData.IsLoaded()) {
+        return held;
+    }
     constexpr int32_t kTableEnd = kTiles32Table + kDefinitionBytes * kTiles32Count;
-    for (const SpaceSpan& span : space.spans) {
+    std::vector<TableSpan> tables = ImageTables(romData);
+    AddFixedPointers(romData, tables);
+    for (const TableSpan& span : tables) {
         if (span.table == "32x32 definitions") {
             continue;
         }

@@ -116,8 +116,9 @@ std::vector<size_t> SpansAt(const ImageSpace& space, int32_t offset, int32_t byt
 // the editor reads" (the game's own bytes). Every table there is named, separated by "; ".
 std::string DescribeSpaceAt(const ImageSpace& space, int32_t offset, int32_t bytes = 1);
 
-// Definitions of the 32x32 table whose 8 bytes hold bytes of some other table: packing must never take one
-// over. One flag per definition (4096), true where another table lies.
-std::vector<bool> DefinitionsHoldingOtherTables(const ImageSpace& space);
+// Definitions of the 32x32 table whose 8 bytes hold bytes of some other table of the image `romData` was
+// loaded from: packing must never take one over. One flag per definition (4096), true where another table
+// lies. Every Open asks this, so it reads the tables' extents alone, without mapping the whole space.
+std::vector<bool> DefinitionsHoldingOtherTables(const GameData& romData);
 
 } // namespace korvu

@@ -96,25 +96,30 @@ int32_t PitsHurtListOffset(const TsnesROM& rom) {
     return ReadLongPointer(rom, kPitsHurtPointer);
 }
 
+std::string TableSpan::Name() const {
+    std::string name(label);
+    if (number >= 0) {
+        name += ' ' + std::to_string(number);
+    }
+    if (type >= 0) {
+        name += ':' + std::to_string(type);
+    }
+    return name;
+}
+
 std::vector<TableSpan> ImageTables(const GameData& romData) {
     std::vector<TableSpan> spans;
     if (!romData.Rom() || !romData.IsLoaded()) {
         return spans;
     }
+    spans.reserve(1024); // the demo's 800-odd spans without growing
     const TsnesROM& rom = *romData.Rom();
-    // The kind of the table is the name without the number its last word is, if it is one.
-    const auto add = [&spans](int32_t start, int32_t size, std::string name, bool roomTable,
-                              int32_t room = -1) {
+    // A table of kind `table`, the `number`th of its kind when there are several.
+    const auto add = [&spans](int32_t start, int32_t size, std::string_view table, bool roomTable,
+                              int32_t number = -1, int32_t room = -1, int32_t type = -1) {
         if (size > 0) {
-            const size_t space = name.rfind(' ');
-            const bool numbered = space != std::string::npos && space + 1 < name.size() &&
-                                  name[space + 1] >= '0' && name[space + 1] <= '9';
-            std::string table = numbered ? name.substr(0, space) : name;
-            spans.push_back({start, start + size, std::move(name), roomTable, std::move(table), room});
+            spans.push_back({start, start + size, table, roomTable, table, room, number, type});
         }
-    };
-    const auto numbered = [](const char* name, int32_t n) {
-        return std::string(name) + " " + std::to_string(n);
     };
 
     // The room tables: what the room-by-room comparison reports.
@@ -130,11 +135,9 @@ std::vector<TableSpan> ImageTables(const GameData& romData) {
     add(PitsHurtListOffset(rom), kShortPointerBytes * (pitsLength / 2 + 1), "pits-hurt list", true);
     for (int32_t r = 0; r < kRoomCount; ++r) {
         const Troom& room = romData.rooms[size_t(r)];
-        add(RoomHeaderOffset(rom, r), kHeaderStoredBytes, numbered("room header", r), true, r);
-        add(RoomObjectDataOffset(rom, r), RoomObjectDataBytes(room), numbered("room object data", r), true,
-            r);
-        add(RoomSpriteDataOffset(rom, r), RoomSpriteDataBytes(room), numbered("room sprite data", r), true,
-            r);
+        add(RoomHeaderOffset(rom, r), kHeaderStoredBytes, "room header", true, r, r);
+        add(RoomObjectDataOffset(rom, r), RoomObjectDataBytes(room), "room object data", true, r, r);
+        add(RoomSpriteDataOffset(rom, r), RoomSpriteDataBytes(room), "room sprite data", true, r, r);
     }
 
     // Graphics, tiles and palettes, shared by the rooms.
@@ -149,7 +152,7 @@ std::vector<TableSpan> ImageTables(const GameData& romData) {
             const int32_t at = SheetBlockOffset(rom, sheet);
             const int32_t bytes =
                 readAtLoad ? romData.sheetBlockBytes[size_t(index)] : Decompress(rom, at, area).read;
-            add(at, bytes, numbered("graphics sheet", sheet), false);
+            add(at, bytes, "graphics sheet", false, sheet);
             ++index;
         }
     }
@@ -161,7 +164,7 @@ std::vector<TableSpan> ImageTables(const GameData& romData) {
     add(kEntranceBlocksetTable, int32_t(sizeof romData.entranceBlocksets), "entrance blocksets", false);
     add(kPalettePointerTable, kShortPointerBytes * kDungeonPaletteCount, "dungeon palette pointers", false);
     for (int32_t p = 0; p < kDungeonPaletteCount; ++p) {
-        add(DungeonPaletteOffset(rom, p), kPaletteBytes, numbered("dungeon palette", p), false);
+        add(DungeonPaletteOffset(rom, p), kPaletteBytes, "dungeon palette", false, p);
     }
     std::array<bool, 256> setUsed{};
     for (const Troom& room : romData.rooms) {
@@ -170,19 +173,18 @@ std::vector<TableSpan> ImageTables(const GameData& romData) {
     const int32_t sets = PaletteSetTableOffset(rom);
     for (int32_t set = 0; set < int32_t(setUsed.size()); ++set) {
         if (setUsed[size_t(set)]) {
-            add(sets + kPaletteSetBytes * set, kPaletteSetBytes, numbered("palette set", set), false);
+            add(sets + kPaletteSetBytes * set, kPaletteSetBytes, "palette set", false, set);
         }
     }
     for (int32_t direction = 0; direction < kDoorDirections; ++direction) {
         const int32_t table = kDoorTables[direction];
         for (int32_t type = 0; type < kDoorTypeCount; ++type) {
-            add(DoorGraphicOffset(rom, table + kShortPointerBytes * type), kDoorTileBytes,
-                "door graphic " + std::to_string(direction) + ":" + std::to_string(type), false);
+            add(DoorGraphicOffset(rom, table + kShortPointerBytes * type), kDoorTileBytes, "door graphic",
+                false, direction, -1, type);
         }
     }
     for (int32_t direction = 0; direction < kDoorDirections; ++direction) {
-        add(kDoorTables[direction], kShortPointerBytes * kDoorTypeCount, numbered("door table", direction),
-            false);
+        add(kDoorTables[direction], kShortPointerBytes * kDoorTypeCount, "door table", false, direction);
     }
     return spans;
 }

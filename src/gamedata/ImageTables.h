@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace korvu {
@@ -33,14 +34,20 @@ int32_t PitsHurtListOffset(const TsnesROM& rom);
 
 // A table's bytes [start, end) and its name. Room tables hold what the room-by-room comparison covers.
 // `table` names the kind of table without its number ("room header", "graphics sheet"), and `room` is the
-// room whose pointer names the span, for the tables each room points at (-1 for the others).
+// room whose pointer names the span, for the tables each room points at (-1 for the others). The name is
+// `label` (the kind, or what a pointer outside any table points at) followed by the span's number among
+// the tables of its kind and, for a door graphic, its type: "room header 12", "door graphic 0:3". The
+// texts are the program's own constants, so a span costs no allocation (every Open lists them all).
 struct TableSpan {
     int32_t start = 0;
     int32_t end = 0;
-    std::string name;
+    std::string_view label;
     bool roomTable = false;
-    std::string table;
+    std::string_view table;
     int32_t room = -1;
+    int32_t number = -1; // -1: the only table of its kind
+    int32_t type = -1;   // a door graphic's type
+    std::string Name() const;
 };
 
 // Every table of the image `romData` was loaded from, as that load read it (an entry's extent from the

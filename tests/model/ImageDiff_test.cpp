@@ -195,7 +195,8 @@ TEST(ImageDiff, RangesAreMergedAndBytesPastTheShorterImageDiffer) {
     ASSERT_TRUE(a.romData.LoadImage(std::move(imageA)).ok);
     ASSERT_TRUE(b.romData.LoadImage(std::move(imageB)).ok);
     for (const TableSpan& span : ImageTables(a.romData))
-        ASSERT_FALSE(span.start <= kFree + 4 && kFree < span.end) << span.name << " lies in the free stretch";
+        ASSERT_FALSE(span.start <= kFree + 4 && kFree < span.end)
+            << span.Name() << " lies in the free stretch";
     const ImageDiff diff = DiffImages(a.romData, b.romData);
     EXPECT_TRUE(diff.rooms.empty());
     const std::vector<ByteRange> expected = {
