@@ -134,7 +134,10 @@ TableLayoutPlan PlanTableLayout(const ImageSpace& space, const std::vector<Table
     const auto exclusive = [&space](ByteSpan old) {
         std::vector<ByteSpan> others;
         for (const SpaceSpan& span : space.spans) {
-            if (span.start != old.start || span.end != old.end) {
+            // Only the spans reaching into `old` take bytes from it (a Save that moves every list asks
+            // this for hundreds of tables, each against every span).
+            const bool other = span.start != old.start || span.end != old.end;
+            if (other && span.start < old.end && old.start < span.end) {
                 others.push_back({span.start, span.end});
             }
         }
