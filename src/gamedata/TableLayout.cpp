@@ -143,6 +143,12 @@ TableLayoutPlan PlanTableLayout(const ImageSpace& space, const std::vector<Table
         }
         return Without({old}, Merged(std::move(others)));
     };
+    std::vector<std::vector<ByteSpan>> owned(tables.size()); // each table's exclusive old bytes
+    for (size_t i = 0; i < tables.size(); ++i) {
+        if (tables[i].old.Size() > 0) {
+            owned[i] = exclusive(tables[i].old);
+        }
+    }
     std::vector<ByteSpan> oldBytes;
     std::vector<bool> inPlace(tables.size(), false);
 
@@ -152,7 +158,7 @@ TableLayoutPlan PlanTableLayout(const ImageSpace& space, const std::vector<Table
         if (table.old.Size() <= 0) {
             continue;
         }
-        const std::vector<ByteSpan> own = exclusive(table.old);
+        const std::vector<ByteSpan>& own = owned[i];
         std::vector<ByteSpan> usable = own;
         usable.insert(usable.end(), pool.begin(), pool.end());
         usable = Merged(std::move(usable));
@@ -178,7 +184,7 @@ TableLayoutPlan PlanTableLayout(const ImageSpace& space, const std::vector<Table
     // The tables that move leave their old bytes to the others first.
     for (size_t i = 0; i < tables.size(); ++i) {
         if (!inPlace[i] && tables[i].old.Size() > 0) {
-            const std::vector<ByteSpan> own = exclusive(tables[i].old);
+            const std::vector<ByteSpan>& own = owned[i];
             oldBytes.insert(oldBytes.end(), own.begin(), own.end());
             pool.insert(pool.end(), own.begin(), own.end());
         }
