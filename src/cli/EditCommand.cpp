@@ -16,8 +16,6 @@ namespace korvu::cli {
 
 namespace {
 
-// What File > Save shows for each cell that kept its old definition.
-const QString kOutOfSpace = QStringLiteral("Out of space for 32x32 tiles!");
 const QString kReplaceTile = QStringLiteral("replace-tile");
 
 // The options of `edit` that concern the whole run rather than one room.
@@ -265,20 +263,7 @@ int RunEdit(const QStringList& arguments) {
     SaveOptions saving{.keepBackups = inPlace.backup, .freeSpace = std::move(*freeSpace)};
     for (const RoomOptions& room : rooms)
         saving.packAlso.push_back(room.room);
-    const SaveResult saved =
-        toOtherFile ? document.SaveCopy(line.Value(output).toStdString(), saving) : document.Save(saving);
-    for (size_t i = 0; i < saved.outOfSpace.size(); ++i)
-        WriteErr(kOutOfSpace + u'\n');
-    if (!saved.written) {
-        Complain(QString::fromStdString(saved.error));
-        return kExitFailure;
-    }
-    if (!saved.spaceFileError.empty()) {
-        Complain(QStringLiteral("the image was written, but not the record of the space it left free: ") +
-                 QString::fromStdString(saved.spaceFileError));
-        return kExitFailure;
-    }
-    return saved.outOfSpace.empty() ? kExitOk : kExitOutOfSpace;
+    return SaveAsCommanded(document, toOtherFile ? line.Value(output) : QString(), saving);
 }
 
 } // namespace korvu::cli

@@ -66,13 +66,7 @@ int RunExpand(const QStringList& arguments) {
         return kExitFailure;
     }
     const SaveOptions saving{.keepBackups = inPlace.backup, .packWorkLayout = false};
-    const SaveResult saved =
-        toOtherFile ? document.SaveCopy(target.toStdString(), saving) : document.Save(saving);
-    if (!saved.written) {
-        Complain(QString::fromStdString(saved.error));
-        return kExitFailure;
-    }
-    return kExitOk;
+    return SaveAsCommanded(document, toOtherFile ? target : QString(), saving);
 }
 
 } // namespace korvu::cli

@@ -12,12 +12,6 @@
 
 namespace korvu::cli {
 
-namespace {
-
-const QString kOutOfSpace = QStringLiteral("Out of space for 32x32 tiles!");
-
-} // namespace
-
 int RunImport(const QStringList& arguments) {
     CommandLine line(
         QStringLiteral("import ROM MAP.tmx --room N [--objects] [-o OUT | --backup] [--force]"),
@@ -98,15 +92,7 @@ int RunImport(const QStringList& arguments) {
     }
     SaveOptions saving{.keepBackups = inPlace.backup};
     saving.packAlso.push_back(*room);
-    const SaveResult saved =
-        toOtherFile ? document.SaveCopy(line.Value(output).toStdString(), saving) : document.Save(saving);
-    for (size_t i = 0; i < saved.outOfSpace.size(); ++i)
-        WriteErr(kOutOfSpace + u'\n');
-    if (!saved.written) {
-        Complain(QString::fromStdString(saved.error));
-        return kExitFailure;
-    }
-    return saved.outOfSpace.empty() ? kExitOk : kExitOutOfSpace;
+    return SaveAsCommanded(document, toOtherFile ? line.Value(output) : QString(), saving);
 }
 
 } // namespace korvu::cli

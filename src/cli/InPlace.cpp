@@ -1,5 +1,6 @@
 #include "cli/InPlace.h"
 
+#include "cli/CliExit.h"
 #include "cli/CliSession.h"
 #include "cli/Console.h"
 
@@ -24,6 +25,23 @@ QCommandLineOption Force() {
                        "not write it).")};
 }
 } // namespace option
+
+int SaveAsCommanded(ImageDocument& document, const QString& otherFile, const SaveOptions& saving) {
+    const SaveResult saved =
+        otherFile.isEmpty() ? document.Save(saving) : document.SaveCopy(otherFile.toStdString(), saving);
+    for (size_t i = 0; i < saved.outOfSpace.size(); ++i)
+        WriteErr(QStringLiteral("Out of space for 32x32 tiles!\n"));
+    if (!saved.written) {
+        Complain(QString::fromStdString(saved.error));
+        return kExitFailure;
+    }
+    if (!saved.spaceFileError.empty()) {
+        Complain(QStringLiteral("the image was written, but not the record of the space it left free: ") +
+                 QString::fromStdString(saved.spaceFileError));
+        return kExitFailure;
+    }
+    return saved.outOfSpace.empty() ? kExitOk : kExitOutOfSpace;
+}
 
 bool ReadInPlaceOptions(CommandLine& line, bool toOtherFile, InPlaceOptions& options) {
     options.backup = line.IsSet(QStringLiteral("backup"));

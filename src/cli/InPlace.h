@@ -30,6 +30,12 @@ bool ReadInPlaceOptions(CommandLine& line, bool toOtherFile, InPlaceOptions& opt
 // --force. False after printing why.
 bool OpenInPlace(DocumentView& view, const QString& path, const InPlaceOptions& options);
 
+// Saves `document` as File > Save does: into `otherFile` (-o) when it is not empty, else back into its own
+// file. Prints "Out of space for 32x32 tiles!" for each cell that found no free definition, and why a write
+// failed, the image's or that of the record of the space it left free beside it. The exit status: 0, 1
+// (nothing written, or the record not), or 3 (written, some cell out of space).
+int SaveAsCommanded(ImageDocument& document, const QString& otherFile, const SaveOptions& saving);
+
 // The refusal of an image that loaded with `count` warnings (one line).
 QString LoadedWithWarnings(const QString& path, size_t count);
 // The refusal of a file without its owner's write bit (`mode`, the permission bits) (one line).

@@ -174,21 +174,8 @@ int RunApply(const QStringList& arguments) {
     // The image's bytes as patched: no packing of the work layout, which could renumber definitions.
     if (toStdout)
         return WriteToStdout(document.Image()->data) ? kExitOk : kExitFailure;
-    bool written = false;
-    if (toOtherFile) {
-        const SaveResult saved = document.SaveCopy(outPath.toStdString(), {.packWorkLayout = false});
-        written = saved.written;
-        error = saved.error;
-    } else {
-        const SaveResult saved = document.Save({.keepBackups = inPlace.backup, .packWorkLayout = false});
-        written = saved.written;
-        error = saved.error;
-    }
-    if (!written) {
-        Complain(FromStd(error));
-        return kExitFailure;
-    }
-    return kExitOk;
+    return SaveAsCommanded(document, toOtherFile ? outPath : QString(),
+                           {.keepBackups = toOtherFile ? false : inPlace.backup, .packWorkLayout = false});
 }
 
 // Both actions' usage and every option either takes, in the layout of a command's help, so that the

@@ -3,6 +3,7 @@
 #include "CliImages.h"
 #include "CliRunner.h"
 
+#include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -54,6 +55,21 @@ TEST(CliLists, AddedEntriesGoAtTheEndAndRemovedOnesAreGone) {
     // Removing shrinks the list in place, with no free space needed.
     ASSERT_EQ(RunCli({"edit", rom, "--room", "97", "--remove-sprite", "0"}).status, 0);
     EXPECT_EQ(RoomOf(rom, 97)["sprites"].toArray().size(), before["sprites"].toArray().size() - 1);
+}
+
+// A Save that leaves old bytes free records them beside the image; when that record cannot be written, the
+// run says so and exits 1, though the image itself was written.
+TEST(CliLists, AnUnwritableRecordOfFreedSpaceIsAFailure) {
+    Scratch scratch;
+    const QString rom = scratch.Write("demo.sfc", DemoImage());
+    const QString out = scratch.Path("out.sfc");
+    ASSERT_TRUE(QDir().mkpath(out + ".korvu.json")); // a folder where the record would go
+    const CliRun run = RunCli({"edit", rom, "--room", "97", "--add-sprite", "32:48:7", "--free-space",
+                               kSpriteSpace, "-o", out});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_TRUE(run.err.contains("the image was written, but not the record of the space it left free"))
+        << run.err.toStdString();
+    EXPECT_EQ(RoomOf(out, 97)["sprites"].toArray().size(), RoomOf(rom, 97)["sprites"].toArray().size() + 1);
 }
 
 // --pits-hurt on grows the list into declared space (short of space: exit 1, nothing written); off shrinks
