@@ -2,7 +2,6 @@
 
 #include <QComboBox>
 #include <QFormLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -49,15 +48,15 @@ FindTilePanel::FindTilePanel(QWidget* parent) : QDockWidget(QStringLiteral("Find
     form->addRow(QStringLiteral("Tile"), tileBox);
     form->addRow(QStringLiteral("In"), scopeBox);
     form->addRow(QStringLiteral("Layer"), layerBox);
-    column->addLayout(form);
-    auto* row = new QHBoxLayout;
     findButton = new QPushButton(QStringLiteral("Find"), body);
     findButton->setObjectName(QStringLiteral("findButton"));
+    form->addRow(QString(), findButton);
+    // The count on a line of its own, wrapping rather than widening the dock past a small screen.
     countLabel = new QLabel(body);
     countLabel->setObjectName(QStringLiteral("findCountLabel"));
-    row->addWidget(findButton);
-    row->addWidget(countLabel, 1);
-    column->addLayout(row);
+    countLabel->setWordWrap(true);
+    column->addLayout(form);
+    column->addWidget(countLabel);
     results = new QListWidget(body);
     results->setObjectName(QStringLiteral("findResults"));
     results->setToolTip(QStringLiteral("Click a place to show it"));
