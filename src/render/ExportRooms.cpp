@@ -173,8 +173,11 @@ bool WritePng(const QImage& bitmap, const std::string& path, std::string* error,
     return AtomicWriteFile(path, std::span(bytes, size_t(encoded.size())), error, ops);
 }
 
-ExportResult RenderEveryRoom(const TsnesROM& image, const ExportOptions& options, const RoomPictureSink& sink,
-                             const ExportProgress& progress) {
+namespace {
+
+// `work` done on the tables of a copy of `image`, loaded anew (the caller's tables may hold drafts); a load
+// that fails is the result.
+template <typename Work> ExportResult OnLoadedCopy(const TsnesROM& image, Work&& work) {
     GameData data;
     const LoadResult loaded = data.LoadImage(std::make_unique<TsnesROM>(image.data, image.FileName()));
     if (!loaded.ok) {
@@ -182,7 +185,15 @@ ExportResult RenderEveryRoom(const TsnesROM& image, const ExportOptions& options
         failed.error = loaded.error;
         return failed;
     }
-    return RenderEveryRoom(data, options, sink, progress);
+    return work(data);
+}
+
+} // namespace
+
+ExportResult RenderEveryRoom(const TsnesROM& image, const ExportOptions& options, const RoomPictureSink& sink,
+                             const ExportProgress& progress) {
+    return OnLoadedCopy(image,
+                        [&](const GameData& data) { return RenderEveryRoom(data, options, sink, progress); });
 }
 
 ExportResult RenderEveryRoom(const GameData& data, const ExportOptions& options, const RoomPictureSink& sink,
@@ -208,14 +219,8 @@ ExportResult RenderEveryRoom(const GameData& data, const ExportOptions& options,
 
 ExportResult ExportRooms(const TsnesROM& image, const std::string& directory, const ExportOptions& options,
                          const ExportProgress& progress) {
-    GameData data;
-    const LoadResult loaded = data.LoadImage(std::make_unique<TsnesROM>(image.data, image.FileName()));
-    if (!loaded.ok) {
-        ExportResult failed;
-        failed.error = loaded.error;
-        return failed;
-    }
-    return ExportRooms(data, directory, options, progress);
+    return OnLoadedCopy(
+        image, [&](const GameData& data) { return ExportRooms(data, directory, options, progress); });
 }
 
 ExportResult ExportRooms(const GameData& data, const std::string& directory, const ExportOptions& options,
