@@ -1,5 +1,6 @@
 #include "gamedata/RoomContentEdits.h"
 
+#include "gamedata/EditRefusals.h"
 #include "gamedata/GameData.h"
 #include "gamedata/ImageTables.h"
 #include "gamedata/LoadWarnings.h"
@@ -43,55 +44,6 @@ constexpr std::array<HeaderFieldInfo, 8> kHeaderFields{{
 
 const HeaderFieldInfo& Info(HeaderField field) {
     return kHeaderFields[size_t(field)];
-}
-
-// "" when value lies in 0-max, else why not, naming what it is.
-std::string OutOfRange(std::string_view what, int32_t value, int32_t max) {
-    if (value >= 0 && value <= max) {
-        return {};
-    }
-    return std::string(what) + " " + std::to_string(value) + " is out of range (0-" + std::to_string(max) +
-           ")";
-}
-
-// "" when the coordinate is a multiple of grid in 0 .. room size - grid.
-std::string OffGrid(std::string_view what, int32_t value, int32_t grid) {
-    const int32_t max = kRoomPixels - grid;
-    if (value < 0 || value > max) {
-        return OutOfRange(what, value, max);
-    }
-    if (value % grid != 0) {
-        return std::string(what) + " " + std::to_string(value) + " is not a multiple of " +
-               std::to_string(grid);
-    }
-    return {};
-}
-
-// "" when index names an entry of a list of `count`.
-std::string PastList(std::string_view list, int32_t index, int32_t count) {
-    if (index >= 0 && index < count) {
-        return {};
-    }
-    if (count == 0) {
-        return "index " + std::to_string(index) + ": " + std::string(list) + " is empty";
-    }
-    return "index " + std::to_string(index) + " is past " + std::string(list) + " (entries 0-" +
-           std::to_string(count - 1) + ")";
-}
-
-std::string Incomplete(std::string_view table, int32_t offset) {
-    return "the room's " + std::string(table) + " at " + HexOffset(offset) +
-           " runs past the image's end or lacks its end marker, so its entries are not edited";
-}
-
-// The first refusal of several checks, in order.
-EditResult FirstOf(std::initializer_list<std::string> checks) {
-    for (const std::string& check : checks) {
-        if (!check.empty()) {
-            return {check};
-        }
-    }
-    return {};
 }
 
 // Checks the list number and index; "" when entry `index` of object list `list` may be edited.

@@ -1,5 +1,6 @@
 #include "gamedata/RoomListEdits.h"
 
+#include "gamedata/EditRefusals.h"
 #include "gamedata/LoadWarnings.h"
 #include "gamedata/RoomGeometry.h"
 #include "rom/SNESROM.h"
@@ -15,53 +16,6 @@ constexpr int32_t kSlotMax = int32_t(DoorWord::kSlotMask);
 constexpr int32_t kDoorTypeMax = int32_t(DoorWord::kTypeMask);
 constexpr int32_t kObjectTypeMax = ObjectEntryBytes::kTypeLimit - 1;
 constexpr int32_t kSpriteNumberMax = 0xFF;
-
-std::string Incomplete(const char* table, int32_t offset) {
-    return std::string("the room's ") + table + " at " + HexOffset(offset) +
-           " runs past the image's end or lacks its end marker, so its entries are not edited";
-}
-
-// "" when `index` names an entry of a list of `count` (or, `orEnd`, the place after the last).
-std::string PastList(const std::string& list, int32_t index, int32_t count, bool orEnd) {
-    const int32_t last = orEnd ? count : count - 1;
-    if (index >= 0 && index <= last) {
-        return {};
-    }
-    if (last < 0) {
-        return "index " + std::to_string(index) + ": " + list + " is empty";
-    }
-    return "index " + std::to_string(index) + " is past " + list + " (" + (orEnd ? "places" : "entries") +
-           " 0-" + std::to_string(last) + ")";
-}
-
-std::string OutOfRange(const char* what, int32_t value, int32_t max) {
-    if (value >= 0 && value <= max) {
-        return {};
-    }
-    return std::string(what) + " " + std::to_string(value) + " is out of range (0-" + std::to_string(max) +
-           ")";
-}
-
-std::string OffGrid(const char* what, int32_t value, int32_t grid) {
-    const int32_t max = kRoomPixels - grid;
-    if (value < 0 || value > max) {
-        return OutOfRange(what, value, max);
-    }
-    if (value % grid != 0) {
-        return std::string(what) + " " + std::to_string(value) + " is not a multiple of " +
-               std::to_string(grid);
-    }
-    return {};
-}
-
-EditResult FirstOf(std::initializer_list<std::string> checks) {
-    for (const std::string& check : checks) {
-        if (!check.empty()) {
-            return {check};
-        }
-    }
-    return {};
-}
 
 std::string ObjectListRefusal(const Troom& room, int32_t list, int32_t index, bool orEnd) {
     if (list < 1 || list > kObjectLists) {
