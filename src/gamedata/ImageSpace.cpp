@@ -82,28 +82,27 @@ void AddFixedPointers(const GameData& romData, std::vector<TableSpan>& spans) {
 
 } // namespace
 
+namespace {
+
+struct FreeKindTexts {
+    const char* name;
+    const char* reason;
+};
+// By FreeKind.
+constexpr std::array<FreeKindTexts, 3> kFreeKindTexts{{
+    {"unnamed", "room table bytes no pointer names any more"},
+    {"declared", "declared free by the user"},
+    {"expanded", "added by Expand Image"},
+}};
+
+} // namespace
+
 const char* FreeKindName(FreeKind kind) {
-    switch (kind) {
-    case FreeKind::Unnamed:
-        return "unnamed";
-    case FreeKind::Declared:
-        return "declared";
-    case FreeKind::Expanded:
-        return "expanded";
-    }
-    return "";
+    return size_t(kind) < kFreeKindTexts.size() ? kFreeKindTexts[size_t(kind)].name : "";
 }
 
 const char* FreeKindReason(FreeKind kind) {
-    switch (kind) {
-    case FreeKind::Unnamed:
-        return "room table bytes no pointer names any more";
-    case FreeKind::Declared:
-        return "declared free by the user";
-    case FreeKind::Expanded:
-        return "added by Expand Image";
-    }
-    return "";
+    return size_t(kind) < kFreeKindTexts.size() ? kFreeKindTexts[size_t(kind)].reason : "";
 }
 
 std::vector<ByteSpan> RoomTableSpans(const GameData& romData) {

@@ -72,32 +72,24 @@ std::vector<ByteSpan> Pieces(const std::vector<ByteSpan>& pool, ByteSpan region)
     return pieces;
 }
 
+// What a shortage calls each kind of table, and how to free space for it, by MovableTable.
+struct KindTexts {
+    const char* name;
+    const char* freeingHint;
+};
+constexpr std::array<KindTexts, 4> kKindTexts{{
+    {"header data", "declare free space"},
+    {"object data", "remove objects or doors, declare free space, or expand the image"},
+    {"sprite data", "remove sprites, or declare free space"},
+    {"the pits-hurt list", "declare free space, or expand the image"},
+}};
+
 const char* KindText(MovableTable kind) {
-    switch (kind) {
-    case MovableTable::Header:
-        return "header data";
-    case MovableTable::Objects:
-        return "object data";
-    case MovableTable::Sprites:
-        return "sprite data";
-    case MovableTable::PitsHurt:
-        return "the pits-hurt list";
-    }
-    return "";
+    return size_t(kind) < kKindTexts.size() ? kKindTexts[size_t(kind)].name : "";
 }
 
 const char* FreeingHint(MovableTable kind) {
-    switch (kind) {
-    case MovableTable::Header:
-        return "declare free space";
-    case MovableTable::Objects:
-        return "remove objects or doors, declare free space, or expand the image";
-    case MovableTable::Sprites:
-        return "remove sprites, or declare free space";
-    case MovableTable::PitsHurt:
-        return "declare free space, or expand the image";
-    }
-    return "";
+    return size_t(kind) < kKindTexts.size() ? kKindTexts[size_t(kind)].freeingHint : "";
 }
 
 } // namespace
