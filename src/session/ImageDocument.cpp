@@ -900,14 +900,16 @@ SaveResult ImageDocument::Save(const SaveOptions& options) {
     return Save(options, RealFileOps());
 }
 
+std::string ImageDocument::SaveRefusal(const SaveOptions& options) {
+    if (!IsOpen()) {
+        return "no ROM image is open";
+    }
+    return LayOutTables(options.freeSpace, false);
+}
+
 SaveResult ImageDocument::Save(const SaveOptions& options, const FileOps& ops) {
     SaveResult result;
-    if (!IsOpen()) {
-        result.error = "no ROM image is open";
-        return result;
-    }
-    if (std::string shortage = LayOutTables(options.freeSpace, false); !shortage.empty()) {
-        result.error = std::move(shortage);
+    if (result.error = SaveRefusal(options); !result.error.empty()) {
         return result;
     }
     TsnesROM& image = *data.Rom();
@@ -937,12 +939,7 @@ SaveResult ImageDocument::Save(const SaveOptions& options, const FileOps& ops) {
 
 SaveResult ImageDocument::SaveCopy(const std::string& path, const SaveOptions& options, const FileOps& ops) {
     SaveResult result;
-    if (!IsOpen()) {
-        result.error = "no ROM image is open";
-        return result;
-    }
-    if (std::string shortage = LayOutTables(options.freeSpace, false); !shortage.empty()) {
-        result.error = std::move(shortage);
+    if (result.error = SaveRefusal(options); !result.error.empty()) {
         return result;
     }
     const bool hadDrafts = HasUnsavedEdits();
@@ -968,16 +965,11 @@ SaveResult ImageDocument::SaveCopy(const std::string& path, const SaveOptions& o
 }
 
 SaveResult ImageDocument::SaveAs(const std::string& path, const SaveOptions& options, const FileOps& ops) {
-    SaveResult result;
-    if (!IsOpen()) {
-        result.error = "no ROM image is open";
-        return result;
-    }
-    if (WriteTargetOf(path) == WriteTargetOf(data.Rom()->FileName())) {
+    if (IsOpen() && WriteTargetOf(path) == WriteTargetOf(data.Rom()->FileName())) {
         return Save(options, ops);
     }
-    if (std::string shortage = LayOutTables(options.freeSpace, false); !shortage.empty()) {
-        result.error = std::move(shortage);
+    SaveResult result;
+    if (result.error = SaveRefusal(options); !result.error.empty()) {
         return result;
     }
     // The new file is written as the document's own from now on: under its lock, replacing what is

@@ -202,6 +202,9 @@ private:
     // Places those tables (written with every owner room's pointer), or says why there is no room and
     // writes nothing.
     std::string LayOutTables(const std::vector<ByteSpan>& alsoFree, bool write);
+    // Why a Save cannot start: no image is open, or the lists that changed length find no room ("" when
+    // it can).
+    std::string SaveRefusal(const SaveOptions& options);
     // After a write of the image: the space its Save left free recorded beside `path`.
     void RecordFreedSpace(const std::string& path, SaveResult& result);
     // A room's draft dropped when it holds nothing the image does not.
