@@ -5,6 +5,7 @@
 #include "cli/Commands.h"
 #include "cli/Console.h"
 #include "cli/InPlace.h"
+#include "cli/SpaceOptions.h"
 #include "render/TiledMap.h"
 #include "rom/RomOffsets.h"
 
@@ -14,15 +15,18 @@ namespace korvu::cli {
 
 int RunImport(const QStringList& arguments) {
     CommandLine line(
-        QStringLiteral("import ROM MAP.tmx --room N [--objects] [-o OUT | --backup] [--force]"),
+        QStringLiteral("import ROM MAP.tmx --room N [--objects] [--free-space START-END ...] "
+                       "[-o OUT | --backup] [--force]"),
         QStringLiteral("Reads the tile layers BG1 and BG2 of a Tiled map, as korvu-cli export --format tmx "
                        "writes it (32 x 32 tiles of 16x16 pixels, the room's own tileset, CSV layer data), "
                        "into room N's layout, then saves as File > Save does. A map that does not fit "
                        "(another size, a tile past the table, another tileset, a flipped or rotated tile) "
                        "is an error naming the layer, place and what is wrong, and nothing is written. With "
-                       "--objects, the items of the map's Items layer are moved and retyped as the map has "
-                       "them (each on its kind's grid; an edit that cannot be made is an error and nothing "
-                       "is written). "
+                       "--objects, the room's objects, doors and sprites become what the map's Items layer "
+                       "holds: moved and retyped as it has them (each on its kind's grid), removed when it "
+                       "lacks them, added at the end of their lists for new or duplicated items (an edit "
+                       "that cannot be made is an error and nothing is written; lists that grow need free "
+                       "space, as for edit). "
                        "Exit status 3 when some cell found no free 32x32 definition (the image is still "
                        "written)."));
     line.AddPositional(QStringLiteral("ROM"), QStringLiteral("The ROM image."));
@@ -30,8 +34,9 @@ int RunImport(const QStringList& arguments) {
     line.AddOption(option::Room());
     const QString objects = QStringLiteral("objects");
     line.AddOption(
-        QCommandLineOption(objects, QStringLiteral("Also move and retype the room's objects, doors "
-                                                   "and sprites as the map's Items layer has them.")));
+        QCommandLineOption(objects, QStringLiteral("Also make the room's objects, doors and sprites "
+                                                   "what the map's Items layer holds.")));
+    AddFreeSpaceOption(line);
     line.AddOption(option::Output(QStringLiteral("OUT"),
                                   QStringLiteral("Write the image here and leave ROM untouched.")));
     line.AddOption(option::Backup());
@@ -61,6 +66,9 @@ int RunImport(const QStringList& arguments) {
     DocumentView view(document);
     if (toOtherFile ? !OpenImage(view, line.Positional()) : !OpenInPlace(view, line.Positional(), inPlace))
         return kExitFailure;
+    std::optional<std::vector<ByteSpan>> freeSpace = ReadFreeSpaceOptions(line, view.Image()->Size(), status);
+    if (!freeSpace)
+        return status;
     const TiledMapRead read = ReadTiledMap(text, mapPath, view.Data(), *room);
     if (!read.layout) {
         Complain(QString::fromStdString(read.error));
@@ -77,7 +85,7 @@ int RunImport(const QStringList& arguments) {
     if (line.IsSet(objects)) {
         std::string error;
         const std::optional<std::vector<ContentEdit>> items =
-            ItemEditsOf(document.RecordOf(*room), read.items, &error);
+            ItemEditsOf(document.RecordOf(*room), read.items, read.itemsLayer, &error);
         if (!items) {
             Complain(mapPath + QStringLiteral(": ") + QString::fromStdString(error));
             return kExitFailure;
@@ -90,7 +98,7 @@ int RunImport(const QStringList& arguments) {
             }
         }
     }
-    SaveOptions saving{.keepBackups = inPlace.backup};
+    SaveOptions saving{.keepBackups = inPlace.backup, .freeSpace = std::move(*freeSpace)};
     saving.packAlso.push_back(*room);
     return SaveAsCommanded(document, toOtherFile ? line.Value(output) : QString(), saving);
 }

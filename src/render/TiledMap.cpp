@@ -9,7 +9,10 @@
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
+#include <algorithm>
 #include <array>
+#include <set>
+#include <tuple>
 
 namespace korvu {
 
@@ -50,6 +53,35 @@ void WriteProperty(QXmlStreamWriter& xml, const QString& name, const QString& ty
     xml.writeEndElement();
 }
 
+// The object layer that holds the room's items.
+const QString kItemsLayer = QStringLiteral("Items");
+
+// A value on a grid of `step`, inside the room.
+int32_t OnGrid(int value, int32_t step, int32_t last) {
+    return std::clamp((value + step / 2) / step * step, 0, last);
+}
+
+// The edit that adds `item` as a new entry at the end of its list; none for an object list that does not
+// exist.
+std::optional<ContentEdit> AdditionOf(const TiledItem& item) {
+    switch (item.ref.kind) {
+    case RoomItemKind::Object:
+        if (item.ref.list < 1 || item.ref.list > kObjectLists)
+            return std::nullopt;
+        return ObjectAdd{item.ref.list, OnGrid(item.at.x(), kObjectGridPixels, kObjectLastPlace),
+                         OnGrid(item.at.y(), kObjectGridPixels, kObjectLastPlace), item.type};
+    case RoomItemKind::Door: {
+        const DoorPlace place =
+            NearestDoorPlace(item.at + QPoint(item.size.width() / 2, item.size.height() / 2));
+        return DoorAdd{place.direction, place.slot, item.type};
+    }
+    case RoomItemKind::Sprite:
+        return SpriteAdd{OnGrid(item.at.x(), kSpriteStepPixels, kSpriteLastPlace),
+                         OnGrid(item.at.y(), kSpriteStepPixels, kSpriteLastPlace), item.type};
+    }
+    return std::nullopt;
+}
+
 // The objects of an object layer whose properties name a room's entry (kind, list, index); others (shapes
 // a user drew) are left alone.
 void ReadItems(QXmlStreamReader& xml, std::vector<TiledItem>& items) {
@@ -61,6 +93,8 @@ void ReadItems(QXmlStreamReader& xml, std::vector<TiledItem>& items) {
         const QXmlStreamAttributes object = xml.attributes();
         const QPoint at(qRound(object.value(QStringLiteral("x")).toDouble()),
                         qRound(object.value(QStringLiteral("y")).toDouble()));
+        const QSize size(qRound(object.value(QStringLiteral("width")).toDouble()),
+                         qRound(object.value(QStringLiteral("height")).toDouble()));
         QString kind;
         std::optional<int32_t> list, index, type;
         while (xml.readNextStartElement()) {
@@ -90,7 +124,7 @@ void ReadItems(QXmlStreamReader& xml, std::vector<TiledItem>& items) {
             : kind == QStringLiteral("sprite") ? std::optional(RoomItemKind::Sprite)
                                                : std::nullopt;
         if (itemKind && list && index && type)
-            items.push_back(TiledItem{RoomItemRef{*itemKind, *list, *index}, at, *type});
+            items.push_back(TiledItem{RoomItemRef{*itemKind, *list, *index}, at, *type, size});
     }
 }
 
@@ -174,7 +208,7 @@ QByteArray TiledMapText(const GameData& data, const RoomOnShow& room, QSize tile
     // The objects, doors and sprites, for reference: where each is drawn, and what it is.
     xml.writeStartElement(QStringLiteral("objectgroup"));
     number("id", id);
-    xml.writeAttribute(QStringLiteral("name"), QStringLiteral("Items"));
+    xml.writeAttribute(QStringLiteral("name"), kItemsLayer);
     int32_t objectId = 1;
     for (const PlacedItem& item : items) {
         xml.writeStartElement(QStringLiteral("object"));
@@ -274,6 +308,8 @@ TiledMapRead ReadTiledMap(const QByteArray& text, const QString& file, const Gam
             continue;
         }
         if (xml.name() == QStringLiteral("objectgroup")) {
+            read.itemsLayer =
+                read.itemsLayer || xml.attributes().value(QStringLiteral("name")) == kItemsLayer;
             ReadItems(xml, read.items);
             continue;
         }
@@ -341,14 +377,22 @@ TiledMapRead ReadTiledMap(const QByteArray& text, const QString& file, const Gam
 }
 
 std::optional<std::vector<ContentEdit>> ItemEditsOf(const Troom& record, const std::vector<TiledItem>& items,
-                                                    std::string* error) {
+                                                    bool removeMissing, std::string* error) {
     std::vector<ContentEdit> edits;
+    std::vector<ContentEdit> additions;
+    std::set<std::tuple<RoomItemKind, int32_t, int32_t>> named; // the entries items of the map stand for
     for (const TiledItem& item : items) {
-        if (!HasItem(record, item.ref)) {
-            if (error != nullptr)
-                *error = ItemTitle(item.ref) + ": the room has no such entry (items are neither added nor "
-                                               "removed: the lists' lengths are fixed in the image)";
-            return std::nullopt;
+        if (!HasItem(record, item.ref) ||
+            !named.insert({item.ref.kind, item.ref.list, item.ref.index}).second) {
+            std::optional<ContentEdit> added = AdditionOf(item);
+            if (!added) {
+                if (error != nullptr)
+                    *error = ItemTitle(item.ref) + ": object list " + std::to_string(item.ref.list) +
+                             " does not exist (lists 1-3)";
+                return std::nullopt;
+            }
+            additions.push_back(*added);
+            continue;
         }
         const QPoint delta = item.at - ItemArea(record, item.ref).topLeft();
         std::optional<ContentEdit> moved;
@@ -380,6 +424,24 @@ std::optional<std::vector<ContentEdit>> ItemEditsOf(const Troom& record, const s
             break;
         }
     }
+    if (removeMissing) {
+        // Last first in each list, so that the indices before a removed entry still hold.
+        const auto removeMissingOf = [&](RoomItemKind kind, int32_t list, size_t count, auto removal) {
+            for (int32_t index = int32_t(count) - 1; index >= 0; --index)
+                if (named.count({kind, list, index}) == 0)
+                    edits.push_back(removal(index));
+        };
+        for (int32_t list = 1; list <= kObjectLists; ++list)
+            removeMissingOf(RoomItemKind::Object, list, record.objectBytes[size_t(list - 1)].size(),
+                            [list](int32_t index) -> ContentEdit {
+                                return ObjectRemove{list, index};
+                            });
+        removeMissingOf(RoomItemKind::Door, 0, record.doors.size(),
+                        [](int32_t index) -> ContentEdit { return DoorRemove{index}; });
+        removeMissingOf(RoomItemKind::Sprite, 0, record.sprites.size(),
+                        [](int32_t index) -> ContentEdit { return SpriteRemove{index}; });
+    }
+    edits.insert(edits.end(), additions.begin(), additions.end());
     return edits;
 }
 

@@ -37,6 +37,7 @@ struct TiledItem {
     RoomItemRef ref;
     QPoint at;
     int32_t type = 0;
+    QSize size; // of its rectangle: a new door goes to the place nearest the rectangle's centre
 };
 
 // What reading a map gave: the layout of its two tile layers and the items named in its Items layer, or
@@ -44,6 +45,7 @@ struct TiledItem {
 struct TiledMapRead {
     std::optional<WorkLayout> layout;
     std::vector<TiledItem> items;
+    bool itemsLayer = false; // the map has an object layer named Items: an entry it lacks was removed
     std::string error;
 };
 // Reads `text` (a map file's content, named `file` in messages) as a map of room `room` of `data`: the size,
@@ -53,9 +55,13 @@ TiledMapRead ReadTiledMap(const QByteArray& text, const QString& file, const Gam
 
 // The edits that bring `record`'s items where the map has them (import --objects): a move where an item's
 // rectangle moved (on its kind's grid, render/RoomItems.h's ItemMovedBy), a new type where its type
-// changed. Nothing, and `error` naming the item, for an item the record lacks: the lists' lengths are fixed
-// where the image stores them, so items are neither added nor removed.
+// changed; with `removeMissing`, the removal of every entry no item of the map names; and an addition at
+// the end of its list for every item that names no entry of the room, or one an earlier item named already
+// (a copy, as Tiled's Duplicate makes): an object or sprite at its rectangle's top-left on its kind's grid,
+// a door at the place nearest the rectangle's centre. The edits name entries by their indices as stored:
+// moves and new types first, then the removals (last first), then the additions. Nothing, and `error`
+// naming the item, for a new object of a list that does not exist.
 std::optional<std::vector<ContentEdit>> ItemEditsOf(const Troom& record, const std::vector<TiledItem>& items,
-                                                    std::string* error);
+                                                    bool removeMissing, std::string* error);
 
 } // namespace korvu

@@ -33,9 +33,14 @@ TEST(CliTiled, ARoomGoesToTiledAndBackByteForByte) {
     ASSERT_TRUE(Scratch::Exists(scratch.Path("maps/room-097-tiles.png")));
     ASSERT_TRUE(Scratch::Exists(scratch.Path("maps/room-142.tmx")));
     const QString out = scratch.Path("back.sfc");
-    const CliRun run = RunCli({"import", rom, map, "--room", "97", "-o", out});
-    ASSERT_EQ(run.status, 0) << run.err.toStdString();
-    EXPECT_EQ(Scratch::Read(out), Scratch::Read(rom));
+    for (const bool objects : {false, true}) {
+        QStringList arguments{"import", rom, map, "--room", "97", "-o", out};
+        if (objects)
+            arguments << "--objects"; // every item where it was: nothing moved, removed or added
+        const CliRun run = RunCli(arguments);
+        ASSERT_EQ(run.status, 0) << run.err.toStdString();
+        EXPECT_EQ(Scratch::Read(out), Scratch::Read(rom));
+    }
 }
 
 TEST(CliTiled, AChangeOfTheCsvArrivesInTheRoom) {
@@ -85,6 +90,74 @@ TEST(CliTiled, WithObjectsAnItemMovedInTheMapMovesInTheRoom) {
     after->ShowRoom(97);
     EXPECT_EQ(after->Room().record.sprites[0].StepColumn(), sprite.StepColumn() + 2);
     EXPECT_EQ(after->Room().record.sprites[0].StepRow(), sprite.StepRow());
+}
+
+// With --objects an item deleted in Tiled is removed from the room, and one duplicated there is added at the
+// end of its list; a list that grows needs free space (--free-space, as for edit).
+TEST(CliTiled, WithObjectsItemsDeletedOrDuplicatedInTheMapAreRemovedOrAdded) {
+    Scratch scratch;
+    const QString rom = scratch.Write("demo.sfc", DemoImage());
+    auto before = OpenSession(DemoImage(), "demo.sfc");
+    before->ShowRoom(97);
+    const std::vector<SpriteEntry> sprites = before->Room().record.sprites;
+    ASSERT_EQ(sprites.size(), size_t(2)) << "the demo's room 97 has two sprites";
+    const QString map = ExportMaps(rom, scratch.Path("maps"), 97);
+    const QByteArray exported = Scratch::Read(map);
+    // The whole <object> element of the item named `name`.
+    const auto element = [&exported](const char* name) {
+        const qsizetype named = exported.indexOf(QByteArray("name=\"") + name + "\"");
+        const qsizetype start = exported.lastIndexOf("<object", named);
+        const qsizetype end = exported.indexOf("</object>", named) + qsizetype(strlen("</object>"));
+        return exported.mid(start, end - start);
+    };
+    const QByteArray first = element("sprite 0");
+    const QByteArray second = element("sprite 1");
+    ASSERT_FALSE(first.isEmpty());
+    ASSERT_FALSE(second.isEmpty());
+    // The copy stands 32 pixels further down.
+    QByteArray copy = second;
+    const qsizetype y = copy.indexOf("y=\"") + 3;
+    const qsizetype yEnd = copy.indexOf('"', y);
+    copy.replace(y, yEnd - y, QByteArray::number(copy.mid(y, yEnd - y).toInt() + 32));
+    const auto writeMap = [&map](const QByteArray& text) {
+        QFile file(map);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(text);
+    };
+    const auto spritesOf = [](const QString& path) {
+        auto after = OpenSession(ToBytes(Scratch::Read(path)), "demo.sfc");
+        after->ShowRoom(97);
+        return after->Room().record.sprites;
+    };
+
+    // Sprite 0 deleted and sprite 1 duplicated: the list keeps its length and its place.
+    QByteArray text = exported;
+    text.replace(second, second + "\n" + copy);
+    text.replace(first, "");
+    writeMap(text);
+    const QString swapped = scratch.Path("swapped.sfc");
+    CliRun run = RunCli({"import", rom, map, "--room", "97", "--objects", "-o", swapped});
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    std::vector<SpriteEntry> after = spritesOf(swapped);
+    ASSERT_EQ(after.size(), size_t(2));
+    EXPECT_TRUE(after[0] == sprites[1]);
+    EXPECT_EQ(after[1].number, sprites[1].number);
+    EXPECT_EQ(after[1].StepColumn(), sprites[1].StepColumn());
+    EXPECT_EQ(after[1].StepRow(), sprites[1].StepRow() + 2);
+
+    // Only duplicated: the list grows, which needs free space in bank $09.
+    text = exported;
+    text.replace(second, second + "\n" + copy);
+    writeMap(text);
+    const QString grown = scratch.Path("grown.sfc");
+    run = RunCli({"import", rom, map, "--room", "97", "--objects", "-o", grown});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_TRUE(run.err.contains("Not saved: sprite data needs")) << run.err.toStdString();
+    EXPECT_FALSE(Scratch::Exists(grown));
+    run = RunCli(
+        {"import", rom, map, "--room", "97", "--objects", "--free-space", "0x4DB00-0x4DC00", "-o", grown});
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    EXPECT_EQ(spritesOf(grown).size(), size_t(3));
 }
 
 TEST(CliTiled, AMapThatDoesNotFitWritesNothing) {
