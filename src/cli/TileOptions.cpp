@@ -1,5 +1,6 @@
 #include "cli/TileOptions.h"
 
+#include "rom/NumberText.h"
 #include "rom/RomOffsets.h"
 
 #include <QStringList>
@@ -12,11 +13,6 @@ constexpr int32_t kLastRoom = offsets::kRoomCount - 1;
 constexpr int32_t kLargestTile = 0xFFFF; // a work-layout value is stored as 16 bits
 const QString kRooms = QStringLiteral("rooms");
 const QString kLayer = QStringLiteral("layer");
-
-std::optional<int32_t> RoomNumber(const QString& text) {
-    const std::optional<int32_t> room = ParseInteger(text);
-    return room && *room >= 0 && *room <= kLastRoom ? room : std::nullopt;
-}
 
 std::optional<int32_t> TileNumber(const QString& text) {
     const std::optional<int32_t> tile = ParseInteger(text);
@@ -51,26 +47,7 @@ QCommandLineOption ReplaceTile() {
 } // namespace option
 
 std::optional<std::vector<int32_t>> ParseRoomList(const QString& text) {
-    std::vector<int32_t> rooms;
-    for (const QString& part : text.split(u',')) {
-        const QStringList ends = part.split(u'-');
-        if (ends.size() == 1) {
-            const std::optional<int32_t> room = RoomNumber(ends[0]);
-            if (!room)
-                return std::nullopt;
-            rooms.push_back(*room);
-            continue;
-        }
-        if (ends.size() != 2)
-            return std::nullopt;
-        const std::optional<int32_t> first = RoomNumber(ends[0]);
-        const std::optional<int32_t> last = RoomNumber(ends[1]);
-        if (!first || !last || *first > *last)
-            return std::nullopt;
-        for (int32_t room = *first; room <= *last; ++room)
-            rooms.push_back(room);
-    }
-    return rooms;
+    return ParseRoomListText(text.toStdString());
 }
 
 std::optional<std::pair<int32_t, int32_t>> ParseTilePair(const QString& text) {

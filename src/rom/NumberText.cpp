@@ -63,6 +63,32 @@ std::optional<int32_t> ParseRoomNumberText(std::string_view text) {
     return number;
 }
 
+std::optional<std::vector<int32_t>> ParseRoomListText(std::string_view text) {
+    std::vector<int32_t> rooms;
+    for (size_t start = 0;;) {
+        const size_t comma = text.find(',', start);
+        const std::string_view part =
+            text.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start);
+        const size_t dash = part.find('-');
+        if (dash == std::string_view::npos) {
+            const std::optional<int32_t> room = ParseRoomNumberText(part);
+            if (!room)
+                return std::nullopt;
+            rooms.push_back(*room);
+        } else {
+            const std::optional<int32_t> first = ParseRoomNumberText(part.substr(0, dash));
+            const std::optional<int32_t> last = ParseRoomNumberText(part.substr(dash + 1));
+            if (!first || !last || *first > *last)
+                return std::nullopt;
+            for (int32_t room = *first; room <= *last; ++room)
+                rooms.push_back(room);
+        }
+        if (comma == std::string_view::npos)
+            return rooms;
+        start = comma + 1;
+    }
+}
+
 std::string NotARoomNumberText(std::string_view typed) {
     return "'" + std::string(Trimmed(typed)) + "' is not a room number (0-" +
            std::to_string(offsets::kRoomCount - 1) + ")";

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace korvu {
 
@@ -16,6 +17,10 @@ std::optional<int32_t> ParseNumberText(std::string_view text);
 
 // A room number 0-142 in any of those forms; nothing for text that names no room.
 std::optional<int32_t> ParseRoomNumberText(std::string_view text);
+
+// Room numbers and ranges separated by commas ("3, 5, 10-20"), each in those forms, in the order given;
+// nothing when a part names no room or a range runs backwards.
+std::optional<std::vector<int32_t>> ParseRoomListText(std::string_view text);
 
 // What is said of text that names no room: "'200' is not a room number (0-142)" (blanks around it left out).
 std::string NotARoomNumberText(std::string_view typed);

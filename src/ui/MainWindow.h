@@ -225,6 +225,8 @@ private:
     void countReplace();
     void makeReplace();
     TileScope scopeOf(bool allRooms, int layer) const;
+    // The rooms and layers the Replace dialog names; nothing while its typed rooms name none.
+    std::optional<TileScope> replaceScope() const;
     void markUnusedTiles();
     // The end of a step that changed many rooms: the forecast, marks and map it left for later.
     void endManyRoomsStep();

@@ -56,6 +56,13 @@ TileScope MainWindow::scopeOf(bool allRooms, int layer) const {
     return scope;
 }
 
+std::optional<TileScope> MainWindow::replaceScope() const {
+    std::optional<std::vector<int32_t>> rooms = replaceDialog->rooms(shown.RoomNumber());
+    if (!rooms)
+        return std::nullopt;
+    return TileScope{std::move(*rooms), replaceDialog->layer()};
+}
+
 void MainWindow::findTile() {
     tool->finish();
     if (!shown.IsOpen())
@@ -103,8 +110,12 @@ void MainWindow::replaceTile() {
 void MainWindow::countReplace() {
     if (!shown.IsOpen())
         return;
-    const TileReplacement plan = PlanReplace(document, replaceDialog->from(), replaceDialog->to(),
-                                             scopeOf(replaceDialog->allRooms(), replaceDialog->layer()));
+    const std::optional<TileScope> scope = replaceScope();
+    if (!scope) {
+        replaceDialog->showCount(QStringLiteral("Type room numbers and ranges, such as 3, 5, 10-20"), false);
+        return;
+    }
+    const TileReplacement plan = PlanReplace(document, replaceDialog->from(), replaceDialog->to(), *scope);
     replaceDialog->showCount(QString::fromStdString(PlacesText(plan.places, plan.Rooms())), plan.places > 0);
 }
 
@@ -112,10 +123,12 @@ void MainWindow::makeReplace() {
     tool->finish();
     if (!shown.IsOpen())
         return;
+    const std::optional<TileScope> scope = replaceScope();
+    if (!scope)
+        return;
     const int32_t from = replaceDialog->from();
     const int32_t to = replaceDialog->to();
-    const TileReplacement plan =
-        PlanReplace(document, from, to, scopeOf(replaceDialog->allRooms(), replaceDialog->layer()));
+    const TileReplacement plan = PlanReplace(document, from, to, *scope);
     std::optional<HistoryStep> step = ApplyAsOneStep(
         document, plan.edits, QStringLiteral("Replace Tile %1 by %2").arg(from).arg(to).toStdString());
     if (step) {

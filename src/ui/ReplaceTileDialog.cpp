@@ -1,16 +1,26 @@
 #include "ui/ReplaceTileDialog.h"
 
 #include "gamedata/RoomData.h"
+#include "rom/NumberText.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
 namespace korvu {
+
+namespace {
+
+// The entries of the scope list.
+constexpr int kThisRoom = 1;
+constexpr int kTheseRooms = 2;
+
+} // namespace
 
 ReplaceTileDialog::ReplaceTileDialog(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("replaceTileDialog"));
@@ -28,7 +38,19 @@ ReplaceTileDialog::ReplaceTileDialog(QWidget* parent) : QDialog(parent) {
     toBox = tileBox("replaceToBox");
     scopeBox = new QComboBox(this);
     scopeBox->setObjectName(QStringLiteral("replaceScopeBox"));
-    scopeBox->addItems({QStringLiteral("All rooms"), QStringLiteral("This room")});
+    scopeBox->addItems(
+        {QStringLiteral("All rooms"), QStringLiteral("This room"), QStringLiteral("These rooms")});
+    roomsBox = new QLineEdit(this);
+    roomsBox->setObjectName(QStringLiteral("replaceRoomsBox"));
+    roomsBox->setPlaceholderText(QStringLiteral("3, 5, 10-20"));
+    roomsBox->setToolTip(QStringLiteral("Room numbers and ranges, separated by commas"));
+    roomsBox->setEnabled(false);
+    connect(roomsBox, &QLineEdit::textChanged, this, &ReplaceTileDialog::countWanted);
+    connect(scopeBox, &QComboBox::currentIndexChanged, this, [this](int index) {
+        roomsBox->setEnabled(index == kTheseRooms);
+        if (index == kTheseRooms)
+            roomsBox->setFocus();
+    });
     layerBox = new QComboBox(this);
     layerBox->setObjectName(QStringLiteral("replaceLayerBox"));
     layerBox->addItem(QStringLiteral("Both layers"), 0);
@@ -39,6 +61,7 @@ ReplaceTileDialog::ReplaceTileDialog(QWidget* parent) : QDialog(parent) {
     form->addRow(QStringLiteral("Replace tile"), fromBox);
     form->addRow(QStringLiteral("By tile"), toBox);
     form->addRow(QStringLiteral("In"), scopeBox);
+    form->addRow(QStringLiteral("Rooms"), roomsBox);
     form->addRow(QStringLiteral("Layer"), layerBox);
     column->addLayout(form);
     countLabel = new QLabel(this);
@@ -67,8 +90,15 @@ int ReplaceTileDialog::to() const {
     return toBox->value();
 }
 
-bool ReplaceTileDialog::allRooms() const {
-    return scopeBox->currentIndex() == 0;
+std::optional<std::vector<int32_t>> ReplaceTileDialog::rooms(int32_t shown) const {
+    switch (scopeBox->currentIndex()) {
+    case kThisRoom:
+        return std::vector<int32_t>{shown};
+    case kTheseRooms:
+        return ParseRoomListText(roomsBox->text().toStdString());
+    default:
+        return std::vector<int32_t>{};
+    }
 }
 
 int ReplaceTileDialog::layer() const {

@@ -8,6 +8,7 @@
 #include <QDialog>
 #include <QDockWidget>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
@@ -86,6 +87,18 @@ private slots:
         f->control<QComboBox>("replaceLayerBox")->setCurrentIndex(2);
         QCOMPARE(count->text(), QStringLiteral("1 place in 1 room"));
         f->control<QComboBox>("replaceLayerBox")->setCurrentIndex(0);
+        // Rooms typed: numbers and ranges; a text that names no rooms counts nothing and replaces nothing.
+        auto* scope = f->control<QComboBox>("replaceScopeBox");
+        auto* rooms = f->control<QLineEdit>("replaceRoomsBox");
+        QVERIFY(!rooms->isEnabled());
+        scope->setCurrentIndex(2);
+        QVERIFY(rooms->isEnabled());
+        rooms->setText(QString::number(kOtherRoom) + QStringLiteral(", 140-142"));
+        QCOMPARE(count->text(), QStringLiteral("1 place in 1 room"));
+        rooms->setText(QStringLiteral("7-3"));
+        QVERIFY(count->text().startsWith(QStringLiteral("Type room numbers")));
+        QVERIFY(!f->control<QPushButton>("replaceButton")->isEnabled());
+        scope->setCurrentIndex(0);
 
         QTest::mouseClick(f->control<QPushButton>("replaceButton"), Qt::LeftButton);
         QCOMPARE(count->text(), QStringLiteral("0 places in 0 rooms"));
