@@ -22,10 +22,12 @@ std::vector<uint8_t> ToBytes(const QByteArray& bytes) {
 // The tile the demo shows in the most places of BG1.
 int32_t CommonTile(const DocumentView& view) {
     std::map<int32_t, size_t> counts;
-    for (int32_t room = 0; room < 143; ++room)
-        for (const auto& cell : view.Document().LayoutOf(room)[0])
+    for (int32_t room = 0; room < 143; ++room) {
+        const WorkLayout layout = view.Document().LayoutOf(room); // a copy: the loop reads into it
+        for (const auto& cell : layout[0])
             for (int32_t tile : cell)
                 ++counts[tile];
+    }
     return std::max_element(counts.begin(), counts.end(),
                             [](const auto& a, const auto& b) { return a.second < b.second; })
         ->first;
