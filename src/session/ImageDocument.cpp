@@ -391,8 +391,10 @@ Applied ImageDocument::ApplyPitsHurt(const PitsHurtEdit& edit) {
     }
     if (!edit.on) {
         // The game reads at least one number: the list cannot be emptied.
-        const bool another = std::ranges::any_of(std::views::iota(0, kRoomCount),
-                                                 [&](int32_t r) { return r != edit.room && PitsHurtOf(r); });
+        bool another = false;
+        for (int32_t room = 0; room < kRoomCount && !another; ++room) {
+            another = room != edit.room && PitsHurtOf(room);
+        }
         const bool otherNumbers = std::ranges::any_of(
             PitsHurtList(), [](uint16_t number) { return number >= uint16_t(kRoomCount); });
         if (!another && !otherNumbers) {
