@@ -99,13 +99,24 @@ void ReopenFile(MainWindow& window) {
     window.OpenFile(QString::fromStdString(window.Document().FileName()));
 }
 
-// The room redraw alone, in the same stroke: the quadrant is stored as the window would, then drawn.
+// The room redraw alone, in the same stroke: the quadrant is stored as the window would, then drawn. On a
+// document and view of its own, opened on the window's file and showing its room as the window does: the
+// window's own answers to a change (the forecast, the picker's marks of unused tiles, the map), which a
+// stroke leaves to its end, are not part of a redraw.
 void BM_RedrawRoomViewInEditor(benchmark::State& state) {
     MainWindow* window = WindowFor(state);
     if (window == nullptr) {
         return;
     }
-    DocumentView& view = window->Shown();
+    ImageDocument document;
+    DocumentView view{document};
+    if (!view.Open(window->Document().FileName()).ok) {
+        state.SkipWithError("the demo image did not open");
+        return;
+    }
+    view.ShowRoom(window->Shown().RoomNumber());
+    view.SetShowFlags(window->Shown().Options().showFlags);
+    view.SetGridMode(window->Shown().Options().grid);
     Stroke stroke(view);
     RoomBaseCache cache; // as the room view keeps one
     for (auto _ : state) {
@@ -114,7 +125,6 @@ void BM_RedrawRoomViewInEditor(benchmark::State& state) {
         QImage picture = RenderRoomView(view.Data(), view.Room(), view.Options(), cache);
         benchmark::DoNotOptimize(picture.constBits());
     }
-    ReopenFile(*window); // the stored layout again
 }
 
 // The demo room drawn anew.

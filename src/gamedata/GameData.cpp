@@ -83,15 +83,30 @@ WorkLayout GameData::ExpandLayout(int32_t room) const {
         return layout;
     }
     const Troom& record = rooms[size_t(room)];
-    for (int32_t cell = 0; cell < kRoomCells; ++cell) {
-        for (int32_t index = 0; index < 2; ++index) {
-            const int32_t definition = record.GetLayout(index == 0 ? kLayerBG1 : kLayerBG2, cell);
+    // The stored cells read straight from the record's arrays (Troom::GetLayout's): every new draft of a
+    // room, and every check whether one is back to what is stored, expands a layout.
+    const std::array<const std::array<int32_t, kRoomCells>*, 2> stored = {&record.bg1Layout,
+                                                                          &record.bg2Layout};
+    for (size_t index = 0; index < stored.size(); ++index) {
+        for (size_t cell = 0; cell < size_t(kRoomCells); ++cell) {
+            const int32_t definition = (*stored[index])[cell];
             if (definition >= 0 && definition < int32_t(tiles32.size())) {
-                layout[size_t(index)][size_t(cell)] = tiles32[size_t(definition)].subTiles;
+                layout[index][cell] = tiles32[size_t(definition)].subTiles;
             }
         }
     }
     return layout;
+}
+
+int32_t GameData::StoredTile(int32_t room, const QuadrantRef& where) const {
+    if (room < 0 || room >= int32_t(rooms.size()) || where.cell < 0 || where.cell >= kRoomCells ||
+        where.quadrant < 0 || where.quadrant >= kQuadrantsPerCell) {
+        return 0;
+    }
+    const int32_t definition = rooms[size_t(room)].GetLayout(where.layer, where.cell);
+    return definition >= 0 && definition < int32_t(tiles32.size())
+               ? tiles32[size_t(definition)].subTiles[size_t(where.quadrant)]
+               : 0;
 }
 
 RoomGraphics GameData::ComposeRoomGraphics(int32_t room, int32_t entranceBlockset) const {

@@ -93,6 +93,8 @@ public:
 
     // The stored block layout of `room` expanded into 16x16 tile numbers.
     WorkLayout ExpandLayout(int32_t room) const;
+    // The one tile of that expansion at `where` (0 for a room or place that does not exist).
+    int32_t StoredTile(int32_t room, const QuadrantRef& where) const;
     // Packs `layout` into 32x32 definitions for `room` (see PackPlan.h) and writes the definition table
     // and that room's layout into the image. Returns the cells that found no room in the table.
     std::vector<OutOfSpaceCell> PackWorkLayout(int32_t room, const WorkLayout& layout);

@@ -292,6 +292,8 @@ Applied ImageDocument::ApplyLayout(const LayoutEdit& edit) {
     WorkLayout& layout = draft->second;
     LayoutEdit undo{edit.room, {}};
     std::vector<QuadrantRef> stored;
+    undo.quadrants.reserve(edit.quadrants.size()); // a replace across rooms brings thousands
+    stored.reserve(edit.quadrants.size());
     for (const QuadrantEdit& quadrant : edit.quadrants) {
         if (!IsValid(quadrant.where)) {
             continue; // out-of-range references are ignored
@@ -311,8 +313,13 @@ Applied ImageDocument::ApplyLayout(const LayoutEdit& edit) {
     }
     std::reverse(undo.quadrants.begin(), undo.quadrants.end());
     // A draft this edit made differs from the stored layout where it changed a tile; an older one may have
-    // come back to it. (The record draft is not touched by a layout edit.)
-    if (!newDraft) {
+    // come back to it, but only when every tile this edit stored is the stored layout's again (checked
+    // first: a stroke stores a quadrant at a time, and comparing the whole layout each time would cost
+    // more than drawing it). (The record draft is not touched by a layout edit.)
+    const bool storedAgain = std::all_of(stored.begin(), stored.end(), [&](const QuadrantRef& where) {
+        return TileSlot(layout, where) == data.StoredTile(edit.room, where);
+    });
+    if (!newDraft && storedAgain) {
         DropDraftIfSaved(edit.room);
     }
     ChangeSet changed;
