@@ -153,11 +153,8 @@ int RunEdit(const QStringList& arguments) {
     int status = kExitOk;
     if (!line.Parse(arguments, status))
         return status;
-    const QString output = QStringLiteral("output");
-    const bool toOtherFile = line.IsSet(output);
-    InPlaceOptions inPlace;
-    if (!ReadInPlaceOptions(line, toOtherFile, inPlace) ||
-        !RefuseStdoutOutput(line, QStringLiteral("an image file")))
+    const std::optional<WriteTarget> target = ReadWriteTarget(line);
+    if (!target)
         return kExitUsage;
     // --replace-tile alone edits no room of its own: no --room group then.
     const bool replacing = line.IsSet(kReplaceTile);
@@ -210,7 +207,7 @@ int RunEdit(const QStringList& arguments) {
     }
     ImageDocument document;
     DocumentView view(document);
-    if (toOtherFile ? !OpenImage(view, line.Positional()) : !OpenInPlace(view, line.Positional(), inPlace))
+    if (!OpenForWriting(view, line.Positional(), *target))
         return kExitFailure;
     const int32_t tileCount = view.Data().Tile16Count();
     for (size_t i = 0; i < rooms.size(); ++i) {
@@ -260,10 +257,10 @@ int RunEdit(const QStringList& arguments) {
                      .arg(to)
                      .arg(QString::fromStdString(PlacesText(plan.places, plan.Rooms()))));
     }
-    SaveOptions saving{.keepBackups = inPlace.backup, .freeSpace = std::move(*freeSpace)};
+    SaveOptions saving{.keepBackups = target->inPlace.backup, .freeSpace = std::move(*freeSpace)};
     for (const RoomOptions& room : rooms)
         saving.packAlso.push_back(room.room);
-    return SaveAsCommanded(document, toOtherFile ? line.Value(output) : QString(), saving);
+    return SaveAsCommanded(document, target->otherFile, saving);
 }
 
 } // namespace korvu::cli

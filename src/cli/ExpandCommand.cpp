@@ -20,7 +20,6 @@ int RunExpand(const QStringList& arguments) {
             "(OUT.korvu.json with -o) records it. Pointers the editor does not read are the game's own: "
             "expand only images whose code does not use the mirror banks 0x40-0x7F and 0xC0-0xFF."));
     line.AddPositional(QStringLiteral("ROM"), QStringLiteral("The ROM image."));
-    const QString output = QStringLiteral("output");
     line.AddOption(option::Output(QStringLiteral("OUT"),
                                   QStringLiteral("Write the expanded image here and leave ROM untouched (a "
                                                  "file: not -, its free space is recorded beside it).")));
@@ -29,15 +28,13 @@ int RunExpand(const QStringList& arguments) {
     int status = kExitOk;
     if (!line.Parse(arguments, status))
         return status;
-    const bool toOtherFile = line.IsSet(output);
-    InPlaceOptions inPlace;
-    if (!ReadInPlaceOptions(line, toOtherFile, inPlace) ||
-        !RefuseStdoutOutput(line, QStringLiteral("an image file")))
+    const std::optional<WriteTarget> target = ReadWriteTarget(line);
+    if (!target)
         return kExitUsage;
     ImageDocument document;
     DocumentView view(document);
     const QString rom = line.Positional();
-    if (toOtherFile ? !OpenImage(view, rom) : !OpenInPlace(view, rom, inPlace))
+    if (!OpenForWriting(view, rom, *target))
         return kExitFailure;
     std::string error;
     std::vector<uint8_t> expanded = ExpandImage(*view.Image(), error);
@@ -59,14 +56,14 @@ int RunExpand(const QStringList& arguments) {
     }
     // The record of the new space first: written without the image, it names bytes the image lacks, and
     // the map passes over them.
-    const QString target = toOtherFile ? line.Value(output) : rom;
+    const QString written = target->otherFile.isEmpty() ? rom : target->otherFile;
     space->expandedFrom = kExpandableImageSize;
-    if (!WriteSpaceFile(target.toStdString(), *space, error)) {
+    if (!WriteSpaceFile(written.toStdString(), *space, error)) {
         Complain(QString::fromStdString(error));
         return kExitFailure;
     }
-    const SaveOptions saving{.keepBackups = inPlace.backup, .packWorkLayout = false};
-    return SaveAsCommanded(document, toOtherFile ? target : QString(), saving);
+    const SaveOptions saving{.keepBackups = target->inPlace.backup, .packWorkLayout = false};
+    return SaveAsCommanded(document, target->otherFile, saving);
 }
 
 } // namespace korvu::cli

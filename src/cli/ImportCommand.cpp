@@ -48,11 +48,8 @@ int RunImport(const QStringList& arguments) {
         line.RequiredInteger(QStringLiteral("room"), 0, offsets::kRoomCount - 1);
     if (!room)
         return kExitUsage;
-    const QString output = QStringLiteral("output");
-    const bool toOtherFile = line.IsSet(output);
-    InPlaceOptions inPlace;
-    if (!ReadInPlaceOptions(line, toOtherFile, inPlace) ||
-        !RefuseStdoutOutput(line, QStringLiteral("an image file")))
+    const std::optional<WriteTarget> target = ReadWriteTarget(line);
+    if (!target)
         return kExitUsage;
     const QString mapPath = line.Positional(1);
     QFile mapFile(mapPath);
@@ -64,7 +61,7 @@ int RunImport(const QStringList& arguments) {
 
     ImageDocument document;
     DocumentView view(document);
-    if (toOtherFile ? !OpenImage(view, line.Positional()) : !OpenInPlace(view, line.Positional(), inPlace))
+    if (!OpenForWriting(view, line.Positional(), *target))
         return kExitFailure;
     std::optional<std::vector<ByteSpan>> freeSpace = ReadFreeSpaceOptions(line, view.Image()->Size(), status);
     if (!freeSpace)
@@ -98,9 +95,9 @@ int RunImport(const QStringList& arguments) {
             }
         }
     }
-    SaveOptions saving{.keepBackups = inPlace.backup, .freeSpace = std::move(*freeSpace)};
+    SaveOptions saving{.keepBackups = target->inPlace.backup, .freeSpace = std::move(*freeSpace)};
     saving.packAlso.push_back(*room);
-    return SaveAsCommanded(document, toOtherFile ? line.Value(output) : QString(), saving);
+    return SaveAsCommanded(document, target->otherFile, saving);
 }
 
 } // namespace korvu::cli

@@ -26,6 +26,22 @@ QCommandLineOption Force() {
 }
 } // namespace option
 
+std::optional<WriteTarget> ReadWriteTarget(CommandLine& line) {
+    const QString output = QStringLiteral("output");
+    WriteTarget target;
+    const bool toOtherFile = line.IsSet(output);
+    if (!ReadInPlaceOptions(line, toOtherFile, target.inPlace) ||
+        !RefuseStdoutOutput(line, QStringLiteral("an image file")))
+        return std::nullopt;
+    if (toOtherFile)
+        target.otherFile = line.Value(output);
+    return target;
+}
+
+bool OpenForWriting(DocumentView& view, const QString& rom, const WriteTarget& target) {
+    return target.otherFile.isEmpty() ? OpenInPlace(view, rom, target.inPlace) : OpenImage(view, rom);
+}
+
 int SaveAsCommanded(ImageDocument& document, const QString& otherFile, const SaveOptions& saving) {
     const SaveResult saved =
         otherFile.isEmpty() ? document.Save(saving) : document.SaveCopy(otherFile.toStdString(), saving);

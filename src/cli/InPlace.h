@@ -10,6 +10,8 @@
 
 #include <QString>
 
+#include <optional>
+
 namespace korvu::cli {
 
 namespace option {
@@ -29,6 +31,18 @@ bool ReadInPlaceOptions(CommandLine& line, bool toOtherFile, InPlaceOptions& opt
 // them, and an image that loaded with warnings, or a file without its owner's write bit, refused without
 // --force. False after printing why.
 bool OpenInPlace(DocumentView& view, const QString& path, const InPlaceOptions& options);
+
+// Where a command that writes an image writes it: into -o OUT, or back into ROM (with --backup, --force).
+struct WriteTarget {
+    QString otherFile; // -o OUT; empty: ROM itself
+    InPlaceOptions inPlace;
+};
+// Reads -o, --backup and --force (-o - refused: an image is not written to stdout); a usage error is
+// reported and gives nothing.
+std::optional<WriteTarget> ReadWriteTarget(CommandLine& line);
+// Opens `rom` as `target` needs it: plainly for -o, else under its lock as OpenInPlace does. False after
+// printing why.
+bool OpenForWriting(DocumentView& view, const QString& rom, const WriteTarget& target);
 
 // Saves `document` as File > Save does: into `otherFile` (-o) when it is not empty, else back into its own
 // file. Prints "Out of space for 32x32 tiles!" for each cell that found no free definition, and why a write

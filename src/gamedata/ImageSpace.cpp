@@ -30,37 +30,6 @@ bool Movable(const TableSpan& span) {
     return std::ranges::any_of(kMovableTables, [&](const char* table) { return span.table == table; });
 }
 
-// Sorted, disjoint and merged where they touch.
-std::vector<ByteSpan> Merged(std::vector<ByteSpan> spans) {
-    std::erase_if(spans, [](const ByteSpan& span) { return span.end <= span.start; });
-    std::ranges::sort(spans, {}, &ByteSpan::start);
-    std::vector<ByteSpan> merged;
-    for (const ByteSpan& span : spans) {
-        if (!merged.empty() && span.start <= merged.back().end) {
-            merged.back().end = std::max(merged.back().end, span.end);
-        } else {
-            merged.push_back(span);
-        }
-    }
-    return merged;
-}
-
-// `span` without the bytes of `taken` (sorted and disjoint).
-std::vector<ByteSpan> Without(ByteSpan span, const std::vector<ByteSpan>& taken) {
-    std::vector<ByteSpan> left;
-    auto it = std::ranges::upper_bound(taken, span.start, {}, &ByteSpan::end);
-    for (; it != taken.end() && it->start < span.end && span.start < span.end; ++it) {
-        if (it->start > span.start) {
-            left.push_back({span.start, it->start});
-        }
-        span.start = std::max(span.start, it->end);
-    }
-    if (span.start < span.end) {
-        left.push_back(span);
-    }
-    return left;
-}
-
 // The fixed pointers the editor reads outside any table: where the header and palette-set tables lie, the
 // telepathic table's operand, the pits-hurt list's length and pointer.
 void AddFixedPointers(const GameData& romData, std::vector<TableSpan>& spans) {
@@ -81,6 +50,35 @@ void AddFixedPointers(const GameData& romData, std::vector<TableSpan>& spans) {
 }
 
 } // namespace
+
+std::vector<ByteSpan> MergedSpans(std::vector<ByteSpan> spans) {
+    std::erase_if(spans, [](const ByteSpan& span) { return span.end <= span.start; });
+    std::ranges::sort(spans, {}, &ByteSpan::start);
+    std::vector<ByteSpan> merged;
+    for (const ByteSpan& span : spans) {
+        if (!merged.empty() && span.start <= merged.back().end) {
+            merged.back().end = std::max(merged.back().end, span.end);
+        } else {
+            merged.push_back(span);
+        }
+    }
+    return merged;
+}
+
+std::vector<ByteSpan> SpanWithout(ByteSpan span, const std::vector<ByteSpan>& taken) {
+    std::vector<ByteSpan> left;
+    auto it = std::ranges::upper_bound(taken, span.start, {}, &ByteSpan::end);
+    for (; it != taken.end() && it->start < span.end && span.start < span.end; ++it) {
+        if (it->start > span.start) {
+            left.push_back({span.start, it->start});
+        }
+        span.start = std::max(span.start, it->end);
+    }
+    if (span.start < span.end) {
+        left.push_back(span);
+    }
+    return left;
+}
 
 namespace {
 
@@ -112,7 +110,7 @@ std::vector<ByteSpan> RoomTableSpans(const GameData& romData) {
             spans.push_back({span.start, span.end});
         }
     }
-    return Merged(std::move(spans));
+    return MergedSpans(std::move(spans));
 }
 
 ImageSpace MapImageSpace(const GameData& romData, const SpaceDeclarations& declarations) {
@@ -166,18 +164,18 @@ ImageSpace MapImageSpace(const GameData& romData, const SpaceDeclarations& decla
 
     // Free space, kind by kind: a byte a table occupies is never free, and a byte free for two reasons is
     // counted under the first.
-    std::vector<ByteSpan> taken = Merged(std::move(occupied));
+    std::vector<ByteSpan> taken = MergedSpans(std::move(occupied));
     const auto addFree = [&](const std::vector<ByteSpan>& candidates, FreeKind kind) {
         std::vector<ByteSpan> added;
-        for (const ByteSpan& candidate : Merged(candidates)) {
+        for (const ByteSpan& candidate : MergedSpans(candidates)) {
             const ByteSpan inside{std::max(candidate.start, 0), std::min(candidate.end, space.imageSize)};
-            for (const ByteSpan& piece : Without(inside, taken)) {
+            for (const ByteSpan& piece : SpanWithout(inside, taken)) {
                 space.free.push_back({piece.start, piece.end, kind});
                 added.push_back(piece);
             }
         }
         added.insert(added.end(), taken.begin(), taken.end());
-        taken = Merged(std::move(added));
+        taken = MergedSpans(std::move(added));
     };
     addFree(declarations.formerRoomTables, FreeKind::Unnamed);
     addFree(declarations.declared, FreeKind::Declared);

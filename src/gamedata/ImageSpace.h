@@ -27,6 +27,11 @@ struct ByteSpan {
     bool operator==(const ByteSpan&) const = default;
 };
 
+// `spans` sorted, disjoint and merged where they touch; empty ones dropped.
+std::vector<ByteSpan> MergedSpans(std::vector<ByteSpan> spans);
+// `span` without the bytes of `taken` (sorted and disjoint, as MergedSpans gives them).
+std::vector<ByteSpan> SpanWithout(ByteSpan span, const std::vector<ByteSpan>& taken);
+
 // One span of one table. A room table several rooms point at is one span with several owners.
 struct SpaceSpan {
     int32_t start = 0;

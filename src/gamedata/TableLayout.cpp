@@ -10,37 +10,12 @@ namespace {
 
 constexpr int32_t kBankBytes = 0x8000; // a LoROM bank shows 32 KiB of ROM: a table stays inside one
 
-// Sorted, disjoint, merged where they touch.
-std::vector<ByteSpan> Merged(std::vector<ByteSpan> spans) {
-    std::erase_if(spans, [](const ByteSpan& span) { return span.end <= span.start; });
-    std::ranges::sort(spans, {}, &ByteSpan::start);
-    std::vector<ByteSpan> merged;
-    for (const ByteSpan& span : spans) {
-        if (!merged.empty() && span.start <= merged.back().end) {
-            merged.back().end = std::max(merged.back().end, span.end);
-        } else {
-            merged.push_back(span);
-        }
-    }
-    return merged;
-}
-
 // `from` without the bytes of `cut` (both sorted and disjoint).
 std::vector<ByteSpan> Without(const std::vector<ByteSpan>& from, const std::vector<ByteSpan>& cut) {
     std::vector<ByteSpan> left;
-    for (ByteSpan span : from) {
-        for (const ByteSpan& hole : cut) {
-            if (hole.end <= span.start || hole.start >= span.end) {
-                continue;
-            }
-            if (hole.start > span.start) {
-                left.push_back({span.start, hole.start});
-            }
-            span.start = std::max(span.start, hole.end);
-        }
-        if (span.start < span.end) {
-            left.push_back(span);
-        }
+    for (const ByteSpan& span : from) {
+        const std::vector<ByteSpan> pieces = SpanWithout(span, cut);
+        left.insert(left.end(), pieces.begin(), pieces.end());
     }
     return left;
 }
@@ -120,7 +95,7 @@ TableLayoutPlan PlanTableLayout(const ImageSpace& space, const std::vector<Table
     for (const FreeSpan& span : space.free) {
         pool.push_back({span.start, span.end});
     }
-    pool = Merged(std::move(pool));
+    pool = MergedSpans(std::move(pool));
 
     // A table's old bytes that no other table holds: what it may write over, and what it leaves free.
     const auto exclusive = [&space](ByteSpan old) {
@@ -133,7 +108,7 @@ TableLayoutPlan PlanTableLayout(const ImageSpace& space, const std::vector<Table
                 others.push_back({span.start, span.end});
             }
         }
-        return Without({old}, Merged(std::move(others)));
+        return Without({old}, MergedSpans(std::move(others)));
     };
     std::vector<std::vector<ByteSpan>> owned(tables.size()); // each table's exclusive old bytes
     for (size_t i = 0; i < tables.size(); ++i) {
@@ -153,7 +128,7 @@ TableLayoutPlan PlanTableLayout(const ImageSpace& space, const std::vector<Table
         const std::vector<ByteSpan>& own = owned[i];
         std::vector<ByteSpan> usable = own;
         usable.insert(usable.end(), pool.begin(), pool.end());
-        usable = Merged(std::move(usable));
+        usable = MergedSpans(std::move(usable));
         const int32_t need = int32_t(table.bytes.size());
         const int32_t bankEnd = (table.old.start / kBankBytes + 1) * kBankBytes;
         const auto run = std::ranges::find_if(usable, [&](const ByteSpan& span) {
@@ -165,12 +140,12 @@ TableLayoutPlan PlanTableLayout(const ImageSpace& space, const std::vector<Table
         inPlace[i] = true;
         plan.placed[i] = {table.old.start, false};
         const ByteSpan used{table.old.start, table.old.start + need};
-        pool = Merged(Without(Merged([&] {
-                                  std::vector<ByteSpan> all = pool;
-                                  all.insert(all.end(), own.begin(), own.end());
-                                  return all;
-                              }()),
-                              {used}));
+        pool = MergedSpans(Without(MergedSpans([&] {
+                                       std::vector<ByteSpan> all = pool;
+                                       all.insert(all.end(), own.begin(), own.end());
+                                       return all;
+                                   }()),
+                                   {used}));
         oldBytes.insert(oldBytes.end(), own.begin(), own.end());
     }
     // The tables that move leave their old bytes to the others first.
@@ -181,7 +156,7 @@ TableLayoutPlan PlanTableLayout(const ImageSpace& space, const std::vector<Table
             pool.insert(pool.end(), own.begin(), own.end());
         }
     }
-    pool = Merged(std::move(pool));
+    pool = MergedSpans(std::move(pool));
 
     // Then each moves to the first free bytes of its region that hold it within one bank. Object data and
     // the pits-hurt list may lie anywhere: they take the banks sprite data and headers must stay in last.
@@ -251,7 +226,7 @@ TableLayoutPlan PlanTableLayout(const ImageSpace& space, const std::vector<Table
     for (size_t i = 0; i < tables.size(); ++i) {
         used.push_back({plan.placed[i].start, plan.placed[i].start + int32_t(tables[i].bytes.size())});
     }
-    plan.freed = Without(Merged(std::move(oldBytes)), Merged(std::move(used)));
+    plan.freed = Without(MergedSpans(std::move(oldBytes)), MergedSpans(std::move(used)));
     return plan;
 }
 

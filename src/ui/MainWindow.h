@@ -230,6 +230,8 @@ private:
     void markUnusedTiles();
     // The end of a step that changed many rooms: the forecast, marks and map it left for later.
     void endManyRoomsStep();
+    // The forecast, and the picker's marks and the map a stroke or a step of many rooms left stale.
+    void catchUpAfterGesture();
 
     // The picker: its tiles, a click on one, its pages.
     void RedrawTilePicker();

@@ -52,15 +52,7 @@ void MainWindow::pushEdit(EditRecord record, const QString& text) {
     if (record.Empty())
         return;
     documentSignals->record(StepOf(record, shown.RoomNumber(), text.toStdString()));
-    updateFreeBlocks(); // the release brings the forecast up to date at once
-    if (marksStale) {
-        marksStale = false;
-        markUnusedTiles();
-    }
-    if (mapStale) {
-        mapStale = false;
-        refreshDungeonMap();
-    }
+    catchUpAfterGesture(); // the release brings the forecast, marks and map up to date at once
 }
 
 void MainWindow::copyRoom() {

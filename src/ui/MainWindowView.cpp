@@ -201,6 +201,10 @@ void MainWindow::documentChanged(const ChangeSet& changes) {
 
 void MainWindow::endManyRoomsStep() {
     manyRoomsStep = false;
+    catchUpAfterGesture();
+}
+
+void MainWindow::catchUpAfterGesture() {
     updateFreeBlocks();
     if (marksStale) {
         marksStale = false;
